@@ -1,0 +1,29 @@
+#include "ads/AdsManager.h"
+
+#include "platform/core/scene.h"
+
+using namespace rr;
+
+void AdsManager::describe(Describe<AdsManager>& d) {
+    d.singleton("Instance", &AdsManager::_instance);
+    d.op("ShowLoadingInterstitial", &AdsManager::ShowLoadingInterstitial);
+    d.op("HideBanner", &AdsManager::HideBanner);
+}
+RR_REGISTER_COMPONENT(AdsManager)
+
+void AdsManager::awake() {
+    if (AdsManager* existing = _instance.get(); existing && existing != this) {
+        scene().destroy(&entity());
+        return;
+    }
+    _instance.set(this);
+    scene().keepAcrossLoads(&entity());
+}
+
+void AdsManager::ShowLoadingInterstitial() {
+    // No interstitial is ever loaded yet, so none is ready to show.
+}
+
+void AdsManager::HideBanner() {
+    bannerShown_ = false;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The ads manager: the game's one gateway to advertising. It is created in the first scene and kept
+// across scene loads; a second one (a later scene's copy) removes itself.
+#include "platform/core/singleton.h"
+#include "platform/scene/describe.h"
+
+class AdsManager : public rr::ComponentOf<AdsManager> {
+    RR_COMPONENT(AdsManager)
+  public:
+    // The manager, or nullptr when no scene has made one.
+    static AdsManager* Instance() { return _instance.get(); }
+
+    void awake() override;
+
+    // Shows the loading-screen interstitial if one is ready; otherwise nothing happens.
+    void ShowLoadingInterstitial();
+    void HideBanner();
+
+    int loadingInterstitialsShown() const { return loadingShown_; }
+    bool bannerShown() const { return bannerShown_; }
+
+  private:
+    static inline rr::Singleton<AdsManager> _instance{"AdsManager.Instance"};
+    int loadingShown_ = 0;
+    bool bannerShown_ = false;
+};

@@ -1,0 +1,93 @@
+#include "gameplay/InputController.h"
+
+#include "gameplay/OnpointerDown.h"
+#include "gameplay/playerCarControl.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/storage/stored_settings.h"
+
+using namespace rr;
+
+void InputController::describe(Describe<InputController>& d) {
+    d.field("HorizontalAxis", &InputController::HorizontalAxis);
+    d.singleton("Static", &InputController::Static);
+    d.field("Accelaration_Mode", &InputController::Accelaration_Mode);
+    d.field("Button_mode", &InputController::Button_mode);
+    d.field("AxisSpeed", &InputController::AxisSpeed);
+    d.field("TargetHorizontal", &InputController::TargetHorizontal);
+    d.field("isButtonMode", &InputController::isButtonMode);
+    d.op("SetHorizontalAxisToMinuesOne", &InputController::SetHorizontalAxisToMinuesOne);
+    d.op("SetHorizontalAxisToOne", &InputController::SetHorizontalAxisToOne);
+    d.op("SetHorizontalAxisToZero", &InputController::SetHorizontalAxisToZero);
+}
+RR_REGISTER_COMPONENT(InputController)
+
+void InputController::onEnable() {
+    int32_t control = StoredSettings::current().getInt("control", 1);
+    if (control == 1) {
+        if (Entity* e = Accelaration_Mode.get()) e->setActive(true);
+        if (Entity* e = Button_mode.get()) e->setActive(false);
+        isButtonMode = false;
+    } else if (control == 2) {
+        if (Entity* e = Accelaration_Mode.get()) e->setActive(false);
+        if (Entity* e = Button_mode.get()) e->setActive(true);
+        isButtonMode = true;
+    }
+    Ref<InputController> self(this);
+    OnpointerDown::buttonDown.subscribe(id(), [self](const std::string* s) {
+        if (InputController* c = self.get()) c->onButtonDown(s);
+    });
+    OnpointerDown::buttonUp.subscribe(id(), [self](const std::string* s) {
+        if (InputController* c = self.get()) c->onButtonUp(s);
+    });
+}
+
+void InputController::onDisable() {
+    OnpointerDown::buttonDown.unsubscribe(id());
+    OnpointerDown::buttonUp.unsubscribe(id());
+}
+
+void InputController::start() {
+    Static.set(this);
+}
+
+void InputController::onButtonDown(const std::string* sender) {
+    if (!sender) return;
+    if (*sender == "Button_left")
+        TargetHorizontal = -1;
+    else if (*sender == "Button_Right")
+        TargetHorizontal = 1;
+}
+
+void InputController::onButtonUp(const std::string* sender) {
+    if (!sender) return;
+    if (*sender == "Button_left" || *sender == "Button_Right") TargetHorizontal = 0;
+}
+
+void InputController::SetHorizontalAxisToMinuesOne() {
+    TargetHorizontal = -1;
+}
+void InputController::SetHorizontalAxisToOne() {
+    TargetHorizontal = 1;
+}
+void InputController::SetHorizontalAxisToZero() {
+    TargetHorizontal = 0;
+}
+
+void InputController::Inputkeys() {
+    if (Input::getKeyDown("Left")) TargetHorizontal = -1;
+    if (Input::getKeyUp("Left")) TargetHorizontal = 0;
+    if (Input::getKeyDown("Right")) TargetHorizontal = 1;
+    if (Input::getKeyUp("Right")) TargetHorizontal = 0;
+}
+
+void InputController::update() {
+    Inputkeys();
+    if (isButtonMode) {
+        HorizontalAxis = lerp(HorizontalAxis, TargetHorizontal, AxisSpeed * Time::deltaTime());
+    } else {
+        HorizontalAxis = Input::acceleration().x;
+    }
+    if (playerCarControl* car = playerCarControl::Static.need("InputController.update"))
+        car->moveHorizontal = HorizontalAxis;
+}

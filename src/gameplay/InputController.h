@@ -1,0 +1,35 @@
+#pragma once
+// Steering input: turns the active mode (tilting the device, or the two on-screen buttons and the
+// arrow keys) into one steering value per frame and hands it to the vehicle.
+#include <string>
+
+#include "platform/core/singleton.h"
+#include "platform/scene/describe.h"
+
+class InputController : public rr::ComponentOf<InputController> {
+    RR_COMPONENT(InputController)
+  public:
+    float HorizontalAxis = 0;
+    static inline rr::Singleton<InputController> Static{"InputController.Static"};
+    rr::EntityRef Accelaration_Mode;
+    rr::EntityRef Button_mode;
+    float TargetHorizontal = 0;
+
+    void onEnable() override;
+    void onDisable() override;
+    void start() override;
+    void update() override;
+
+    void onButtonDown(const std::string* sender);
+    void onButtonUp(const std::string* sender);
+    void SetHorizontalAxisToMinuesOne();
+    void SetHorizontalAxisToOne();
+    void SetHorizontalAxisToZero();
+    void Inputkeys();
+
+    bool isButtonModeActive() const { return isButtonMode; }
+
+  private:
+    float AxisSpeed = 3;
+    bool isButtonMode = true;
+};

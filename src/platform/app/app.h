@@ -1,0 +1,13 @@
+#pragma once
+// The app: reads the command line, opens the store, loads the first scene and runs the main loop
+// on a backend until the run is over. Returns the process's exit status (0 ok, 1 the game could not
+// start, 2 a bad command line or input script).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+int runApp(const std::vector<std::string>& args, const std::filesystem::path& defaultScenesDir);
+
+} // namespace rr

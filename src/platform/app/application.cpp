@@ -1,0 +1,28 @@
+#include "platform/app/application.h"
+
+namespace rr {
+namespace {
+bool gQuit = false;
+bool gDev = false;
+} // namespace
+
+void Application::quit() {
+    gQuit = true;
+}
+bool Application::quitRequested() {
+    return gQuit;
+}
+bool Application::isDevMode() {
+    return gDev;
+}
+Application::Platform Application::platform() {
+    return Platform::Other;
+}
+void Application::Control::reset() {
+    gQuit = false;
+}
+void Application::Control::setDevMode(bool dev) {
+    gDev = dev;
+}
+
+} // namespace rr

@@ -1,0 +1,23 @@
+#pragma once
+// Application services the game's components may ask for.
+#include <string>
+
+namespace rr {
+
+class Application {
+  public:
+    enum class Platform { Android, IPhone, Other };
+    // Ends the app after the current frame.
+    static void quit();
+    static bool quitRequested();
+    // Developer mode (--dev): the debugging keys work only here.
+    static bool isDevMode();
+    static Platform platform();
+
+    struct Control {
+        static void reset();
+        static void setDevMode(bool dev);
+    };
+};
+
+} // namespace rr

@@ -1,0 +1,67 @@
+#include "platform/app/dump.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/scene/scene_data.h"
+#include "platform/storage/stored_settings.h"
+
+namespace rr {
+using json = nlohmann::json;
+
+json snapshot(const Scene& scene) {
+    json out;
+    out["scene"] = scene.name;
+    out["frame"] = Time::frameCount();
+    out["time"] = Time::unscaledTime();
+    out["gameTime"] = Time::time();
+    out["levelTime"] = Time::timeSinceLevelLoad();
+    out["timeScale"] = Time::timeScale();
+    json entities = json::array();
+    scene.forEachEntity([&](Entity& e) {
+        Vec3 p = e.position(), r = e.eulerAngles();
+        json ent{{"path", e.path()},
+                 {"name", e.name},
+                 {"tag", e.tag},
+                 {"active", e.activeSelf()},
+                 {"activeInScene", e.activeInHierarchy()},
+                 {"position", {p.x, p.y, p.z}},
+                 {"euler", {r.x, r.y, r.z}}};
+        json comps = json::array();
+        for (const auto& c : e.components()) {
+            json fields = json::object();
+            for (const auto& f : c->type().fields)
+                if (auto* df = dynamic_cast<const DataField*>(f.get()))
+                    fields[df->name] = fieldToJson(*df, *c);
+            comps.push_back({{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", fields}});
+        }
+        ent["components"] = comps;
+        entities.push_back(ent);
+    });
+    out["entities"] = entities;
+    json statics = json::object();
+    for (const auto& s : staticFields())
+        statics[s.label] = valueToJson(s.value, s.address);
+    out["statics"] = statics;
+    json settings = json::object();
+    for (const auto& [key, value] : StoredSettings::current().all())
+        std::visit([&](auto v) { settings[key] = v; }, value);
+    out["settings"] = settings;
+    return out;
+}
+
+bool writeSnapshot(const Scene& scene, const std::string& file) {
+    std::ofstream f(file, std::ios::binary | std::ios::trunc);
+    if (f) f << snapshot(scene).dump(1) << '\n';
+    if (!f) {
+        logLine("Cannot write the dump to " + file);
+        return false;
+    }
+    return true;
+}
+
+} // namespace rr

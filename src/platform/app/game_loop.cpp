@@ -1,0 +1,62 @@
+#include "platform/app/game_loop.h"
+
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene_manager.h"
+
+namespace rr {
+
+GameLoop::GameLoop() : physics_(std::make_unique<PhysicsWorld>()) {
+    PhysicsWorld::setCurrent(physics_.get());
+}
+
+GameLoop::~GameLoop() {
+    if (PhysicsWorld::current() == physics_.get()) PhysicsWorld::setCurrent(nullptr);
+}
+
+void GameLoop::frame(float unscaledDt, const std::function<void()>& poll,
+                     const std::function<void()>& render) {
+    Time::Control::beginFrame(unscaledDt);
+
+    // 1. input
+    Input::Feed::beginFrame();
+    if (poll) poll();
+    Input::Feed::endPoll(unscaledDt);
+
+    // 2. physics
+    accumulator_ += Time::deltaTime();
+    int steps = 0;
+    constexpr double kEpsilon = 1e-7;
+    while (accumulator_ + kEpsilon >= Time::fixedDeltaTime) {
+        if (steps == kMaxStepsPerFrame) {
+            accumulator_ = 0;
+            break;
+        }
+        accumulator_ -= Time::fixedDeltaTime;
+        ++steps;
+        ++physicsSteps_;
+        scene_.runStarts();
+        Time::Control::beginFixedStep();
+        scene_.runFixedUpdates();
+        physics_->step(Time::fixedDeltaTime);
+        physics_->deliverEvents();
+        Time::Control::endFixedStep();
+    }
+
+    // 3. start, frame step
+    scene_.runStarts();
+    scene_.runUpdates();
+    // 4. delayed calls and sequences
+    scene_.runScheduled();
+    // 5. after-frame step
+    scene_.runLateUpdates();
+    // 6. removals
+    scene_.processRemovals();
+    // 7, 8. visibility and render
+    if (render) render();
+
+    SceneManager::processPending(scene_);
+}
+
+} // namespace rr

@@ -1,0 +1,124 @@
+#include "platform/app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace rr {
+namespace {
+
+template <class T> bool parseNumber(const std::string& s, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            size_t used = 0;
+            double v = std::stod(s, &used);
+            if (used != s.size() || !std::isfinite(v)) return false;
+            out = static_cast<T>(v);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    } else {
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && p == s.data() + s.size();
+    }
+}
+
+} // namespace
+
+std::string usageText() {
+    return "usage: roadrot [options]\n"
+           "  --headless            no window and no sound device\n"
+           "  --scene NAME          start at that scene instead of build index 0\n"
+           "  --seed N              seed of every random draw, for a repeatable run\n"
+           "  --frames N            stop after N frames\n"
+           "  --seconds S           stop after S seconds of frame time (they run on while paused)\n"
+           "  --frame-time S        fixed frame time in seconds (headless default 1/60)\n"
+           "  --input FILE          an input script of timed key, pointer, button and tilt events\n"
+           "  --autopilot           a built-in driver steers, shoots and boosts\n"
+           "  --data-dir DIR        where the stored settings live (default: the XDG data folder)\n"
+           "  --dump FILE           write a JSON snapshot of the game at exit\n"
+           "  --screenshot T:FILE   save a PNG of the frame at time T (needs the window)\n"
+           "  --scenes-dir DIR      read scene data from DIR instead of the game's own scenes\n"
+           "  --dev                 developer mode: the debugging keys are active\n"
+           "  --help                this text\n";
+}
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+    ParsedOptions r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autopilot")
+            o.autopilot = true;
+        else if (a == "--dev")
+            o.dev = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--scene") {
+            if (!value(v)) return r;
+            o.scene = v;
+        } else if (a == "--seed") {
+            uint64_t n;
+            if (!value(v)) return r;
+            if (!parseNumber(v, n)) return r.error = "--seed needs a whole number, got \"" + v + "\"", r;
+            o.seed = n;
+        } else if (a == "--frames") {
+            int64_t n;
+            if (!value(v)) return r;
+            if (!parseNumber(v, n) || n < 0)
+                return r.error = "--frames needs a whole number >= 0, got \"" + v + "\"", r;
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v)) return r;
+            if (!parseNumber(v, s) || s < 0)
+                return r.error = "--seconds needs a number >= 0, got \"" + v + "\"", r;
+            o.seconds = s;
+        } else if (a == "--frame-time") {
+            double s;
+            if (!value(v)) return r;
+            if (!parseNumber(v, s) || s <= 0 || s > 1)
+                return r.error = "--frame-time needs seconds in (0, 1], got \"" + v + "\"", r;
+            o.frameTime = s;
+        } else if (a == "--input") {
+            if (!value(v)) return r;
+            o.inputFile = v;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return r;
+            o.dataDir = v;
+        } else if (a == "--dump") {
+            if (!value(v)) return r;
+            o.dumpFile = v;
+        } else if (a == "--scenes-dir") {
+            if (!value(v)) return r;
+            o.scenesDir = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return r;
+            auto colon = v.find(':');
+            double t;
+            if (colon == std::string::npos || colon + 1 == v.size() || !parseNumber(v.substr(0, colon), t) ||
+                t < 0)
+                return r.error =
+                           "--screenshot needs T:FILE (seconds, a colon, a file name), got \"" + v + "\"",
+                       r;
+            o.screenshots.push_back({t, v.substr(colon + 1)});
+        } else {
+            r.error = "unknown option \"" + a + "\" (see --help)";
+            return r;
+        }
+    }
+    return r;
+}
+
+} // namespace rr

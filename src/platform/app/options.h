@@ -1,0 +1,40 @@
+#pragma once
+// The command line. The game's components read none of it; the app hands it to the platform.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rr {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> scene;
+    std::optional<uint64_t> seed;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<double> frameTime;
+    std::optional<std::string> inputFile;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> dumpFile;
+    std::optional<std::string> scenesDir;
+    bool autopilot = false;
+    bool dev = false;
+    bool help = false;
+    struct Screenshot {
+        double time;
+        std::string file;
+    };
+    std::vector<Screenshot> screenshots;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error; // empty when the command line was good
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+// The text of --help.
+std::string usageText();
+
+} // namespace rr

@@ -1,0 +1,58 @@
+#pragma once
+// What the platform knows of a component class: its name, how to make one, its scene-data fields
+// and its bindable operations. Each class declares these once (see scene/describe.h); the scene
+// loader, button bindings, delayed calls, triggers and the dump all read that one declaration.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace rr {
+
+class Component;
+
+// Maps an id inside a template being cloned to the id of its copy (others map to themselves).
+using IdRemap = std::function<ObjectId(ObjectId)>;
+
+struct FieldInfo {
+    std::string name;
+    // The scene data must give this array at least one entry.
+    bool nonEmpty = false;
+    virtual ~FieldInfo() = default;
+    // Rewrites the handles this field holds after its component was copied out of a template.
+    virtual void remap(Component&, const IdRemap&) const {}
+};
+
+struct OpInfo {
+    std::string name;
+    // True when the operation takes the fixed string argument of its binding (a button's name).
+    bool takesString = false;
+    std::function<void(Component&, std::string_view)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<std::unique_ptr<FieldInfo>> fields;
+    std::vector<OpInfo> ops;
+
+    const OpInfo* findOp(std::string_view op) const;
+    const FieldInfo* findField(std::string_view field) const;
+};
+
+class TypeRegistry {
+  public:
+    static TypeRegistry& instance();
+    // Takes ownership; a second registration of the same name replaces nothing and is ignored.
+    const TypeInfo& add(std::unique_ptr<TypeInfo> type);
+    const TypeInfo* find(std::string_view name) const;
+    std::vector<const TypeInfo*> all() const;
+
+  private:
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+} // namespace rr

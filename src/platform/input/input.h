@@ -1,0 +1,65 @@
+#pragma once
+// Input as the game reads it: keys (down, held, up in this frame), pointers, the device's
+// acceleration and the axis "Horizontal". A backend (the SDL window, or the headless input script)
+// feeds events between frames through Input::Feed; the main loop calls beginFrame first.
+//
+// Keys are named as SDL names them ("Left", "Escape", "Space", "A", "1"), matched without regard
+// to letter case.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace rr {
+
+struct Pointer {
+    int id = 0;
+    float x = 0, y = 0; // pixels from the top-left corner
+    bool down = false;
+};
+
+class Input {
+  public:
+    static bool getKeyDown(std::string_view key); // pressed in this frame
+    static bool getKey(std::string_view key);     // held
+    static bool getKeyUp(std::string_view key);   // released in this frame
+    // "Horizontal": -1..1 from Left/Right and A/D, ramping at 3 units per second towards the keys'
+    // target and snapping to 0 when the direction reverses, as game-engine axes do.
+    static float getAxis(std::string_view axis);
+    // The device's acceleration in units of standard gravity (x: sideways, -1 left .. +1 right).
+    static Vec3 acceleration();
+    // Pointers currently touching, and those pressed or released in this frame.
+    static const std::vector<Pointer>& pointers();
+    static bool pointerPressedThisFrame(Pointer& out);
+    static Vec3 mousePosition();
+    static bool getMouseButtonDown(int button);
+    static bool getMouseButton(int button);
+    static bool getMouseButtonUp(int button);
+
+    // The canonical form of a key name ("left" -> "Left"); empty if it names no key.
+    static std::string canonicalKey(std::string_view name);
+
+    // For backends, between frames.
+    struct Feed {
+        static void reset();
+        // Starts a frame's polling: the last frame's downs and ups are cleared.
+        static void beginFrame();
+        // Ends it: the axes advance by dt towards what is now held.
+        static void endPoll(float unscaledDt);
+        static void keyDown(std::string_view key);
+        static void keyUp(std::string_view key);
+        static void acceleration(Vec3 a);
+        static void pointerDown(int id, float x, float y);
+        static void pointerMove(int id, float x, float y);
+        static void pointerUp(int id, float x, float y);
+        // Pointer events of this frame, in order, for the UI.
+        struct PointerEvent {
+            enum Kind { Down, Move, Up } kind;
+            Pointer pointer;
+        };
+        static const std::vector<PointerEvent>& pointerEvents();
+    };
+};
+
+} // namespace rr

@@ -1,0 +1,152 @@
+#pragma once
+// Private to the physics .cpp files: the only header that includes Bullet, so Bullet never reaches
+// the rest of the game (its include path is not even visible there).
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+namespace rr {
+namespace physics_detail {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat fromBt(const btQuaternion& q) { return Quat(q.x(), q.y(), q.z(), q.w()).normalized(); }
+
+struct BodyRec;
+
+// Where a collider lives in the Bullet world.
+enum class Place {
+    None,     // registered but not yet placed (placed at the next step or ray cast)
+    Static,   // its own static object: no rigidbody above it
+    Follower, // its own kinematic object tracking its entity: a trigger attached to a body
+    Part,     // a child shape of its body's compound
+};
+
+// What a shape is built from, so a change of fields or scale is noticed.
+struct ShapeKey {
+    int kind = -1;
+    btVector3 dims{0, 0, 0};
+    bool operator==(const ShapeKey& o) const { return kind == o.kind && dims == o.dims; }
+};
+
+// Tags in btCollisionObject::getUserIndex(), telling what its user pointer is.
+enum ObjectTag : int { kTagCollider = 1, kTagBody = 2 };
+
+struct ColliderRec {
+    Collider* owner = nullptr;
+    PhysicsWorld::Impl* world = nullptr;
+    Place place = Place::None;
+    BodyRec* body = nullptr; // Follower or Part
+    bool trigger = false;    // as placed
+    ShapeKey key;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object; // Static or Follower
+    btTransform local = btTransform::getIdentity(); // Part: its pose in the body's frame
+};
+
+// The values of a Rigidbody's fields as last handed to Bullet.
+struct BodySettings {
+    bool kinematic = false;
+    float mass = 1;
+    bool gravity = true;
+    float drag = 0, angularDrag = 0;
+    bool freezeRotation = false;
+    Vec3 centerOfMass;
+    bool operator==(const BodySettings&) const = default;
+};
+
+struct BodyRec {
+    Rigidbody* owner = nullptr;
+    PhysicsWorld::Impl* world = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderRec*> parts; // in the compound's child order
+    std::vector<ColliderRec*> followers;
+    BodySettings applied;
+    float dampingStep = 0; // the step length the damping factors were worked out for
+    // The entity's pose as the simulation last left it; any other pose was set by code.
+    Vec3 lastPosition;
+    Quat lastRotation;
+    // Pushes waiting for the next step.
+    btVector3 force{0, 0, 0}, torque{0, 0, 0};
+    btVector3 acceleration{0, 0, 0}, angularAcceleration{0, 0, 0};
+    // Motion at the start of the last step, for the relative velocity of contacts.
+    btVector3 stepVelocity{0, 0, 0}, stepAngularVelocity{0, 0, 0}, stepCenter{0, 0, 0};
+};
+
+// One pair of colliders touching after a step: a is the one created first.
+struct Touch {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    uint64_t orderA = 0, orderB = 0;
+    bool trigger = false;
+    std::vector<ContactPoint> points; // normals towards a
+    Vec3 relativeVelocity;            // b's velocity minus a's
+    bool operator<(const Touch& o) const {
+        if (orderA != o.orderA) return orderA < o.orderA;
+        if (orderB != o.orderB) return orderB < o.orderB;
+        return trigger < o.trigger;
+    }
+    bool sameKey(const Touch& o) const { return orderA == o.orderA && orderB == o.orderB && trigger == o.trigger; }
+};
+
+struct ColliderAccess {
+    static ColliderRec*& rec(Collider& c) { return c.rec_.value; }
+};
+struct BodyAccess {
+    static BodyRec*& rec(Rigidbody& r) { return r.rec_.value; }
+    static BodyRec* rec(const Rigidbody& r) { return r.rec_.value; }
+};
+
+// Decides which pairs the broadphase hands to the narrowphase.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+} // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& r);
+    void removeBody(Rigidbody& r);
+
+    // Brings Bullet up to date with the components: placement, shapes, settings and poses.
+    void sync(float dt);
+    void teleport(physics_detail::BodyRec& b);
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    physics_detail::PairFilter filter;
+    btVector3 gravity{0, -9.81f, 0};
+
+    std::vector<std::unique_ptr<physics_detail::ColliderRec>> colliders; // in creation order
+    std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;
+    // Touching pairs after the last step, and as the last delivery saw them.
+    std::vector<physics_detail::Touch> current, delivered;
+    float lastDt = Time::fixedDeltaTime;
+
+    void place(physics_detail::ColliderRec& c);
+    void unplace(physics_detail::ColliderRec& c);
+    void rebuildBody(physics_detail::BodyRec& b);
+    void applySettings(physics_detail::BodyRec& b);
+    void gatherTouches();
+    void forget(const Collider& c);
+};
+
+} // namespace rr

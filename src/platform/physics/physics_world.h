@@ -1,0 +1,55 @@
+#pragma once
+// PhysicsWorld: the rigid-body simulation behind Rigidbody and the colliders. The app owns one and
+// makes it current; components join the current world when they are enabled and leave it when
+// they are disabled. Each fixed step the loop calls step() and then deliverEvents().
+#include <memory>
+
+#include "platform/core/math.h"
+
+namespace rr {
+
+class Collider;
+class Entity;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Entity* entity = nullptr; // the collider's entity
+    Vec3 point;
+    Vec3 normal; // the surface normal at the point, facing the ray's origin
+    float distance = 0;
+};
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world that components join when enabled; nullptr when there is none.
+    static PhysicsWorld* current();
+    static void setCurrent(PhysicsWorld* world);
+
+    // Default (0, -9.81, 0).
+    Vec3 gravity() const;
+    void setGravity(Vec3 gravity);
+
+    // One fixed step: poses and settings changed by code go in, the simulation advances by dt in
+    // exactly one substep, and dynamic bodies' poses come back out to their entities.
+    void step(float dt);
+    // Contact ends, then contact begins and trigger entries, found by the steps since the last
+    // call, in the order the colliders were created. Callbacks run here, never inside step().
+    void deliverEvents();
+    // The nearest non-trigger collider along the ray within maxDistance; false (hit untouched) if
+    // there is none. Sees poses changed by code since the last step.
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit);
+
+    // The Bullet side, for the physics components only.
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace rr

@@ -1,0 +1,169 @@
+#include "platform/scene/scene_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <variant>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace rr {
+namespace {
+struct State {
+    std::filesystem::path folder;
+    std::vector<std::string> order;
+    std::optional<std::variant<std::string, int>> pending;
+    std::shared_ptr<SceneLoadProgress> progress;
+};
+State& st() {
+    static State s;
+    return s;
+}
+
+bool iequals(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+int indexOf(const std::string& name) {
+    const auto& o = st().order;
+    for (size_t i = 0; i < o.size(); ++i)
+        if (iequals(o[i], name)) return static_cast<int>(i);
+    return -1;
+}
+} // namespace
+
+SceneLoadResult SceneManager::configure(const std::filesystem::path& folder) {
+    SceneLoadResult r;
+    st().folder = folder;
+    st().order.clear();
+    std::ifstream in(folder / "build.json");
+    if (!in) {
+        r.errors.push_back((folder / "build.json").filename().string() + ": cannot read the build order");
+        return r;
+    }
+    try {
+        auto doc = nlohmann::json::parse(in, nullptr, true, true);
+        if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+            throw std::runtime_error("expected {\"scenes\": [\"Name\", ...]}");
+        for (size_t i = 0; i < doc["scenes"].size(); ++i) {
+            const auto& s = doc["scenes"][i];
+            if (!s.is_string()) {
+                r.errors.push_back("build.json: /scenes/" + std::to_string(i) + ": expected a scene name");
+                continue;
+            }
+            std::string name = s.get<std::string>();
+            if (!std::filesystem::exists(folder / (name + ".json")))
+                r.errors.push_back("build.json: /scenes/" + std::to_string(i) + ": no scene file " + name +
+                                   ".json");
+            st().order.push_back(name);
+        }
+    } catch (const std::exception& e) {
+        r.errors.push_back(std::string("build.json: ") + e.what());
+    }
+    return r;
+}
+
+const std::vector<std::string>& SceneManager::buildOrder() {
+    return st().order;
+}
+const std::filesystem::path& SceneManager::scenesFolder() {
+    return st().folder;
+}
+
+std::filesystem::path SceneManager::fileOf(const std::string& name) {
+    int i = indexOf(name);
+    if (i < 0) return {};
+    return st().folder / (st().order[static_cast<size_t>(i)] + ".json");
+}
+
+void SceneManager::loadScene(const std::string& name) {
+    st().pending = name;
+}
+void SceneManager::loadScene(int buildIndex) {
+    st().pending = buildIndex;
+}
+
+std::shared_ptr<SceneLoadProgress> SceneManager::loadSceneAsync(const std::string& name) {
+    loadScene(name);
+    st().progress = std::make_shared<SceneLoadProgress>();
+    return st().progress;
+}
+
+std::shared_ptr<SceneLoadProgress> SceneManager::loadSceneAsync(int buildIndex) {
+    loadScene(buildIndex);
+    st().progress = std::make_shared<SceneLoadProgress>();
+    return st().progress;
+}
+
+bool SceneManager::hasPending() {
+    return st().pending.has_value();
+}
+
+void SceneManager::reset() {
+    st().pending.reset();
+    st().progress.reset();
+}
+
+bool SceneManager::loadFile(Scene& scene, const std::string& label, int index) {
+    if (index < 0 || index >= static_cast<int>(st().order.size())) {
+        logLine("Scene " + label + " is not in the build order; staying in " +
+                (scene.name.empty() ? std::string("the current scene") : scene.name));
+        return false;
+    }
+    const std::string& name = st().order[static_cast<size_t>(index)];
+    std::filesystem::path file = st().folder / (name + ".json");
+    // Check the new scene's data in a scratch scene first, so a broken file never costs the player
+    // the scene they are in.
+    {
+        Scene scratch;
+        SceneLoadResult check = loadSceneFile(scratch, file, {.activate = false});
+        if (!check.ok()) {
+            logLine("Scene " + name + " did not load:");
+            for (const auto& e : check.errors)
+                logLine("  " + e);
+            return false;
+        }
+    }
+    scene.unload();
+    SceneLoadResult r = loadSceneFile(scene, file);
+    scene.name = name;
+    scene.buildIndex = index;
+    Time::Control::levelLoaded();
+    for (const auto& e : r.errors)
+        logLine(e);
+    return r.ok();
+}
+
+bool SceneManager::processPending(Scene& scene) {
+    if (!st().pending) return false;
+    auto request = *st().pending;
+    st().pending.reset();
+    auto progress = std::move(st().progress);
+    bool ok;
+    if (auto* name = std::get_if<std::string>(&request))
+        ok = loadFile(scene, *name, indexOf(*name));
+    else {
+        int i = std::get<int>(request);
+        ok = loadFile(scene, "with build index " + std::to_string(i), i);
+    }
+    if (progress) {
+        progress->progress = 1;
+        progress->isDone = true;
+    }
+    return ok;
+}
+
+bool SceneManager::loadNow(Scene& scene, const std::string& name) {
+    return loadFile(scene, name, indexOf(name));
+}
+bool SceneManager::loadNow(Scene& scene, int buildIndex) {
+    return loadFile(scene, "with build index " + std::to_string(buildIndex), buildIndex);
+}
+
+} // namespace rr

@@ -1,0 +1,26 @@
+#pragma once
+// The one place through which the game plays its sound effects.
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/singleton.h"
+#include "platform/scene/describe.h"
+
+class SoundController : public rr::ComponentOf<SoundController> {
+    RR_COMPONENT(SoundController)
+  public:
+    static inline rr::Singleton<SoundController> Static{"SoundController.Static"};
+    std::vector<rr::Ref<rr::AudioSource>> audioSources;
+    std::vector<rr::AudioClip> Clips;
+    std::vector<std::string> ClipsName;
+    rr::Ref<rr::AudioSource> bgSound;
+    rr::Ref<rr::AudioSource> Booster;
+
+    void start() override;
+    void playSoundFromName(const std::string& clipName);
+    void changePitchEngine(float value);
+    // Plays the clip once on the first free source of the pool, trying source 2, then 1, then 0.
+    void swithAudioSources(const rr::AudioClip& clip);
+
+    void validate(std::vector<std::string>& problems) const override;
+};

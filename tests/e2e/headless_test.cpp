@@ -1,0 +1,184 @@
+// The game as a program: headless runs, dumps, input scripts, and a store that survives a kill.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "platform/storage/stored_settings.h"
+#include "support/process.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class HeadlessGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("rr-e2e-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string file(const std::string& name, const std::string& text = {}) {
+        if (!text.empty()) std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    json dump(const std::string& name) {
+        std::ifstream in(dir / name);
+        return json::parse(in);
+    }
+    std::vector<std::string> base() { return {"--headless", "--data-dir", (dir / "data").string()}; }
+    static const json* entity(const json& d, const std::string& name) {
+        for (const auto& e : d["entities"])
+            if (e["name"] == name) return &e;
+        return nullptr;
+    }
+    static const json* component(const json& e, const std::string& type) {
+        for (const auto& c : e["components"])
+            if (c["type"] == type) return &c;
+        return nullptr;
+    }
+    fs::path dir;
+};
+
+TEST_F(HeadlessGame, AMinuteHeldAtTheLeftLimitDrivesOnAndSpawnsCarsByDistance) {
+    auto args = base();
+    args.insert(args.end(), {"--scene", "GamePlay", "--seed", "7", "--seconds", "60", "--dump",
+                             file("out.json"), "--input", file("tilt.txt", "0 tilt -0.8\n")});
+    ProcessResult r = runGame(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    json d = dump("out.json");
+    EXPECT_EQ(d["scene"], "GamePlay");
+    EXPECT_EQ(d["frame"], 3600);
+    const json* vehicle = entity(d, "Vehicle0");
+    ASSERT_NE(vehicle, nullptr);
+    const json& car = (*component(*vehicle, "playerCarControl"))["fields"];
+    EXPECT_EQ(car["presentstate"], "move");
+    EXPECT_NEAR((*vehicle)["position"][0].get<float>(), car["limits"][0].get<float>(), 0.11);
+    EXPECT_NEAR((*vehicle)["position"][1].get<float>(), -0.443, 1e-4);
+    float z = (*vehicle)["position"][2];
+    EXPECT_GT(z, 57.5 * 6.0) << "57.5 s at 6 to 7.5 units per second";
+    EXPECT_LT((*vehicle)["euler"][1].get<float>(), -1) << "yawed into the turn";
+
+    const json& gc = (*component(*entity(d, "GameController"), "GameController"))["fields"];
+    EXPECT_EQ(gc["isGameStarted"], true);
+    EXPECT_EQ(gc["isgameOver"], false);
+    float last = gc["LastPosition"];
+    std::vector<float> carZ;
+    for (const auto& e : d["entities"])
+        if (e["tag"] == "EnemyCars") {
+            EXPECT_NEAR(e["position"][0].get<float>(), 0, 0.05) << "cars come on the centre line";
+            carZ.push_back(e["position"][2]);
+        }
+    ASSERT_GE(carZ.size(), 2u) << "the last 15 s of cars are still on the road";
+    std::sort(carZ.begin(), carZ.end());
+    EXPECT_NEAR(carZ.back(), last + 50, 0.5) << "the newest car is 50 ahead of where the vehicle was";
+    for (size_t i = 1; i < carZ.size(); ++i)
+        EXPECT_GT(carZ[i] - carZ[i - 1], 35) << "more than 35 units apart";
+    EXPECT_EQ(d["statics"]["playerCarControl.isDoubleSpeed"], 1.0);
+    EXPECT_EQ(d["statics"]["GameController.Static"], "/GameController");
+    EXPECT_EQ(d["settings"]["Infocount"], 1);
+}
+
+TEST_F(HeadlessGame, ADriverWhoDoesNotSteerMeetsTheFirstCarAndTheRunEnds) {
+    auto args = base();
+    args.insert(args.end(),
+                {"--scene", "gameplay", "--seed", "7", "--seconds", "30", "--dump", file("out.json")});
+    ProcessResult r = runGame(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    json d = dump("out.json");
+    const json& car = (*component(*entity(d, "Vehicle0"), "playerCarControl"))["fields"];
+    EXPECT_EQ(car["presentstate"], "none");
+    EXPECT_EQ((*component(*entity(d, "GameController"), "GameController"))["fields"]["isgameOver"], true);
+    EXPECT_NE(entity(d, "Explosion"), nullptr);
+    EXPECT_EQ(d["statics"]["PlayerCamera.currentCamState"], "gameEnd");
+}
+
+TEST_F(HeadlessGame, AMalformedInputScriptLineIsNamedAndNothingRuns) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (Case c : {Case{"0 tilt -0.8\n1 key-down Nokey\n", "line 2: unknown key \"Nokey\""},
+                   Case{"# fine\nsoon quit\n", "line 2: expected seconds >= 0 first"},
+                   Case{"0 jump\n", "line 1: unknown event \"jump\""},
+                   Case{"0 pointer-down 10\n", "line 1: expected two numbers"}}) {
+        auto args = base();
+        args.insert(args.end(),
+                    {"--seconds", "1", "--dump", file("never.json"), "--input", file("bad.txt", c.script)});
+        ProcessResult r = runGame(args);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "never.json"));
+    }
+}
+
+TEST_F(HeadlessGame, BadCommandLinesExitWithStatusTwo) {
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--frames", "many"},
+                                         {"--bogus"},
+                                         {"--seed"},
+                                         {"--frame-time", "0"},
+                                         {"--screenshot", "3"}}) {
+        ProcessResult r = runGame(bad);
+        EXPECT_EQ(r.status, 2) << bad[0];
+        EXPECT_NE(r.output.find("road-rot: "), std::string::npos);
+    }
+}
+
+TEST_F(HeadlessGame, ASetSurvivesTheProcessBeingKilledRightAfterIt) {
+    auto args = base();
+    args.insert(args.end(), {"--scene", "GamePlay", "--seconds", "100000", "--frame-time", "0.05"});
+    pid_t pid = startGame(args);
+    ASSERT_GT(pid, 0);
+    // Watch the store from outside until the game's start-of-run count is committed, then kill.
+    fs::path db = dir / "data" / "settings.db";
+    bool seen = false;
+    for (int i = 0; i < 2000 && !seen; ++i) {
+        sqlite3* h = nullptr;
+        if (fs::exists(db) && sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, "SELECT count(*) FROM settings WHERE key = 'Infocount'", -1, &st,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                seen = sqlite3_column_int(st, 0) == 1;
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(h);
+        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, SIGKILL);
+    EXPECT_EQ(waitGame(pid), -SIGKILL);
+    ASSERT_TRUE(seen) << "the game never stored its run count";
+    auto store = rr::StoredSettings::open(dir / "data");
+    EXPECT_EQ(store->getInt("Infocount", 0), 1);
+}
+
+TEST_F(HeadlessGame, ACorruptStoreIsMovedAsideAndTheGameStartsWithDefaults) {
+    std::string garbage(4096, '\x5a');
+    std::ofstream(dir / "data" / "settings.db", std::ios::binary) << garbage;
+    auto args = base();
+    args.insert(args.end(), {"--frames", "10", "--dump", file("out.json")});
+    ProcessResult r = runGame(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    json d = dump("out.json");
+    EXPECT_EQ(d["settings"], json({{"Infocount", 1}}));
+    bool movedAside = false;
+    for (const auto& e : fs::directory_iterator(dir / "data"))
+        if (e.path().filename().string().rfind("settings.db.corrupt-", 0) == 0) {
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string kept((std::istreambuf_iterator<char>(in)), {});
+            movedAside = kept == garbage;
+        }
+    EXPECT_TRUE(movedAside) << "the damaged store is kept, not deleted";
+}
+
+} // namespace

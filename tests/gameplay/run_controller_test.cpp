@@ -1,0 +1,197 @@
+// The run controller: setting a run up, the side cycle, and spawning by distance.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+
+#include "gameplay/GameController.h"
+#include "gameplay/playerCarControl.h"
+#include "support/game_fixture.h"
+
+using namespace rr;
+using Side = GameController::ZombieCreateStates;
+
+namespace {
+
+class RunControllerTest : public GameFixture {
+  protected:
+    // Loads the driving scene with a stand-in vehicle that only moves when the test moves it.
+    void loadWithStandIn() {
+        load();
+        standIn = scene().createEntity("StandIn");
+        standIn->tag = "Player";
+        frames(1);
+        gc = GameController::Static.get();
+        ASSERT_NE(gc, nullptr);
+    }
+    size_t count(const std::string& name) const {
+        size_t n = 0;
+        loop->scene().forEachEntity([&](Entity& e) { n += e.name == name && !e.isPendingRemoval(); });
+        return n;
+    }
+    size_t cars() const { return count("EnemySedan") + count("EnemyTruck"); }
+    size_t zombies() const { return count("SmartZombie") + count("RoadZombie"); }
+    void moveTo(float z) {
+        standIn->setPosition({0, -0.443f, z});
+        frames(1);
+    }
+    Entity* standIn = nullptr;
+    GameController* gc = nullptr;
+};
+
+TEST_F(RunControllerTest, AVehicleAlreadyInTheSceneIsUsedAndNoneIsCloned) {
+    loadWithStandIn();
+    EXPECT_EQ(gc->playerobject.get(), standIn);
+    EXPECT_EQ(count("Vehicle0"), 0u);
+}
+
+TEST_F(RunControllerTest, StoredVehicleIndexChoosesTheTemplateAndABadOneFallsBackToZero) {
+    struct Case {
+        std::optional<int32_t> stored;
+        const char* expected;
+        bool logs;
+    };
+    for (Case c : {Case{std::nullopt, "Vehicle0", false}, Case{2, "Vehicle2", false},
+                   Case{7, "Vehicle0", true}, Case{-1, "Vehicle0", true}}) {
+        SetUp();
+        if (c.stored) store->setInt("VehicleIndex", *c.stored);
+        LogCapture log;
+        load();
+        frames(1);
+        ASSERT_NE(GameController::Static.get(), nullptr);
+        EXPECT_EQ(GameController::Static->playerobject->name, c.expected) << (c.stored ? *c.stored : -99);
+        EXPECT_EQ(log.contains("names no vehicle of this scene; driving vehicle 0"), c.logs);
+        TearDown();
+    }
+}
+
+TEST_F(RunControllerTest, FirstCarComesOnceProgressExceeds35UnitsFiftyAheadOnTheCentreLine) {
+    loadWithStandIn();
+    gc->isGameStarted = true;
+    moveTo(20); // a zombie attempt is not due either (20 < 25)
+    moveTo(35);
+    EXPECT_EQ(cars(), 0u) << "exactly 35 units spawn nothing";
+    moveTo(35.01f);
+    ASSERT_EQ(cars(), 1u);
+    Entity* car = nullptr;
+    scene().forEachEntity([&](Entity& e) {
+        if (e.tag == "EnemyCars") car = &e;
+    });
+    ASSERT_NE(car, nullptr);
+    EXPECT_NEAR(car->position().x, 0, 1e-5);
+    EXPECT_NEAR(car->position().z, 85.01f, 1e-4);
+    EXPECT_EQ(car->rotation(), Quat::identity());
+    EXPECT_FLOAT_EQ(gc->LastPosition, 35.01f);
+}
+
+TEST_F(RunControllerTest, TheCarGoesFirstAndTheZombieAttemptWaitsForALaterFrame) {
+    loadWithStandIn();
+    gc->isGameStarted = true;
+    moveTo(40); // both distances are due
+    EXPECT_EQ(cars(), 1u);
+    EXPECT_EQ(zombies(), 0u);
+    moveTo(40);
+    EXPECT_EQ(zombies(), 1u);
+    EXPECT_FLOAT_EQ(gc->finalposition, 40);
+}
+
+TEST_F(RunControllerTest, AVehicleThatDoesNotAdvanceNeverCausesASpawn) {
+    loadWithStandIn();
+    gc->isGameStarted = true;
+    seconds(20);
+    EXPECT_EQ(cars() + zombies(), 0u);
+}
+
+TEST_F(RunControllerTest, NothingSpawnsBeforeTheStartOrAfterTheEnd) {
+    loadWithStandIn();
+    for (float z = 0; z < 500; z += 10)
+        moveTo(z);
+    EXPECT_EQ(cars() + zombies(), 0u);
+    gc->isGameStarted = true;
+    gc->isgameOver = true;
+    for (float z = 500; z < 1000; z += 10)
+        moveTo(z);
+    EXPECT_EQ(cars() + zombies(), 0u);
+}
+
+TEST_F(RunControllerTest, SidesCycleLeftRightMiddleFiveSecondsEach) {
+    loadWithStandIn();
+    struct At {
+        double t;
+        Side side;
+    };
+    double now = 1.0 / 60;
+    for (At a :
+         {At{0.5, Side::left}, At{4.9, Side::left}, At{5.1, Side::right}, At{9.9, Side::right},
+          At{10.1, Side::middle}, At{14.9, Side::middle}, At{15.1, Side::left}, At{20.1, Side::right}}) {
+        seconds(a.t - now);
+        now = a.t;
+        EXPECT_EQ(gc->presentstate, a.side) << "at " << a.t << " s";
+    }
+}
+
+TEST_F(RunControllerTest, TwoSmartZombiesOnASideBlockThatSideButTheAttemptStillMovesTheAnchor) {
+    loadWithStandIn();
+    gc->isGameStarted = true;
+    ASSERT_EQ(gc->presentstate, Side::left);
+    gc->numberofzombiesleft = 2;
+    moveTo(26);
+    EXPECT_EQ(zombies(), 0u);
+    EXPECT_FLOAT_EQ(gc->finalposition, 26);
+    gc->numberofzombiesleft = 1;
+    moveTo(50);
+    EXPECT_EQ(zombies(), 0u) << "the next attempt waits for another 25 units";
+    moveTo(51.5f);
+    EXPECT_EQ(count("SmartZombie"), 1u);
+    EXPECT_EQ(gc->numberofzombiesleft, 2);
+}
+
+TEST_F(RunControllerTest, ZombiesSpawnAtTheirSidesOffsets) {
+    struct Case {
+        Side side;
+        const char* name;
+        float x, dz;
+    };
+    for (Case c : {Case{Side::left, "SmartZombie", -3.5f, 40}, Case{Side::right, "SmartZombie", 3.5f, 30}}) {
+        SetUp();
+        loadWithStandIn();
+        gc->isGameStarted = true;
+        gc->presentstate = c.side;
+        moveTo(30);
+        Entity* z = scene().find(c.name);
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(z->position(), (Vec3{c.x, -0.406f, 30 + c.dz}));
+        TearDown();
+    }
+}
+
+TEST_F(RunControllerTest, MiddleZombiesStandOnWholeLanesFromMinusTwoToThreeAndGoAfterFifteenSeconds) {
+    loadWithStandIn();
+    gc->isGameStarted = true;
+    std::set<int> xs;
+    for (int i = 0; i < 60; ++i) {
+        gc->presentstate = Side::middle;
+        moveTo(26.0f * static_cast<float>(i + 1));
+        scene().forEachEntity([&](Entity& e) {
+            if (e.name == "RoadZombie") xs.insert(static_cast<int>(e.position().x));
+        });
+    }
+    EXPECT_EQ(xs, (std::set<int>{-2, -1, 0, 1, 2, 3}));
+    size_t before = zombies();
+    seconds(15.1);
+    EXPECT_LT(zombies(), before);
+    EXPECT_EQ(count("RoadZombie"), 0u);
+}
+
+TEST_F(RunControllerTest, EnemyCarsAreRemovedFifteenSecondsAfterTheyAppear) {
+    loadWithStandIn();
+    gc->isGameStarted = true;
+    moveTo(36);
+    ASSERT_EQ(cars(), 1u);
+    seconds(14.9);
+    EXPECT_EQ(cars(), 1u);
+    seconds(0.2);
+    EXPECT_EQ(cars(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// Scene data: loading, references, templates, curves and the messages bad data gets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "core/probe.h"
+#include "gameplay/GameController.h"
+#include "platform/core/time.h"
+#include "platform/scene/scene_data.h"
+#include "platform/scene/scene_manager.h"
+
+using namespace rr;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SceneDataTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("rr-scene-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir / "templates");
+        journal().clear();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    SceneLoadResult load(const std::string& text, Scene& scene) {
+        write("Test.json", text);
+        return loadSceneFile(scene, dir / "Test.json");
+    }
+    static std::string joined(const SceneLoadResult& r) {
+        std::string s;
+        for (const auto& e : r.errors)
+            s += e + "\n";
+        return s;
+    }
+    fs::path dir;
+};
+
+TEST_F(SceneDataTest, BuildsEntitiesWithPosesFieldsAndReferencesThenWakesThem) {
+    Scene scene;
+    auto r = load(R"({
+        // comments are allowed
+        "entities": [
+          { "name": "A", "tag": "T", "position": [1, 2, 3], "rotation": [0, 90, 0],
+            "components": [ { "type": "Probe", "label": "a", "other": "/B/C" } ] },
+          { "name": "B", "children": [ { "name": "C", "active": false,
+              "components": [ { "type": "Probe", "label": "c" } ] } ] }
+        ] })",
+                  scene);
+    ASSERT_TRUE(r.ok()) << joined(r);
+    Entity* a = scene.find("/A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->tag, "T");
+    EXPECT_EQ(a->position(), (Vec3{1, 2, 3}));
+    auto* p = a->getComponent<Probe>();
+    EXPECT_EQ(p->other.get(), scene.find("/B/C"));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"a.awake", "a.enable"}))
+        << "an inactive entity's components sleep";
+}
+
+TEST_F(SceneDataTest, TemplatesFromIncludedFilesCloneWithRelativeReferences) {
+    write("templates/things.json", R"({ "templates": [
+        { "name": "Thing", "components": [ { "type": "Probe", "label": "thing", "other": "Part" } ],
+          "children": [ { "name": "Part" } ] } ] })");
+    Scene scene;
+    auto r = load(R"({ "include": ["templates/things.json"],
+        "entities": [ { "name": "Holder", "components": [ { "type": "Probe", "other": "#Thing" } ] } ] })",
+                  scene);
+    ASSERT_TRUE(r.ok()) << joined(r);
+    Entity* t = scene.findTemplate("Thing");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(scene.find("/Holder")->getComponent<Probe>()->other.get(), t);
+    Entity* clone = scene.instantiate(*t);
+    EXPECT_EQ(clone->getComponent<Probe>()->other.get(), clone->findChild("Part"));
+}
+
+struct BadCase {
+    const char* what;
+    const char* sceneText;
+    const char* expected; // a fragment of the message
+};
+
+class BadSceneData : public SceneDataTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadSceneData, IsReportedWithFilePathAndExpectationAndAddsNothing) {
+    write(
+        "templates/t.json",
+        R"({ "templates": [ { "name": "Tpl", "components": [ { "type": "Probe", "other": "/Outside" } ] } ] })");
+    Scene scene;
+    auto r = load(GetParam().sceneText, scene);
+    ASSERT_FALSE(r.ok()) << GetParam().what;
+    EXPECT_NE(joined(r).find(GetParam().expected), std::string::npos) << joined(r);
+    EXPECT_EQ(scene.roots().size(), 0u);
+    EXPECT_TRUE(journal().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSceneData,
+    ::testing::Values(
+        BadCase{"unknown component", R"({"entities":[{"name":"A","components":[{"type":"Nope"}]}]})",
+                "Test.json: /entities/0/components/0/type: unknown component \"Nope\""},
+        BadCase{"unknown field", R"({"entities":[{"name":"A","components":[{"type":"Probe","lable":"x"}]}]})",
+                "Test.json: /entities/0/components/0/lable: unknown field of Probe (fields: label, other, "
+                "calls)"},
+        BadCase{"wrong type",
+                R"({"entities":[{"name":"A","components":[{"type":"Probe","calls":"three"}]}]})",
+                "/entities/0/components/0/calls: expected a whole number, got \"three\""},
+        BadCase{"fraction for an int",
+                R"({"entities":[{"name":"A","components":[{"type":"Probe","calls":1.5}]}]})",
+                "expected a whole number"},
+        BadCase{"dangling path",
+                R"({"entities":[{"name":"A","components":[{"type":"Probe","other":"/Missing"}]}]})",
+                "/entities/0/components/0/other: no entity at \"/Missing\""},
+        BadCase{"unknown template",
+                R"({"entities":[{"name":"A","components":[{"type":"Probe","other":"#Nope"}]}]})",
+                "no entity at \"#Nope\""},
+        BadCase{"relative path in a scene",
+                R"({"entities":[{"name":"A","components":[{"type":"Probe","other":"B"}]}]})",
+                "expected a path starting with \"/\" or \"#\""},
+        BadCase{"template pointing into the scene", R"({"include":["templates/t.json"],"entities":[]})",
+                "t.json: /templates/0/components/0/other: a template cannot point at scene entity"},
+        BadCase{
+            "empty required array",
+            R"({"entities":[{"name":"G","components":[{"type":"GameController","car":["#X"]}]}, {"name":"X"}]})",
+            "GameController.Zombies needs at least one entry"},
+        BadCase{"bad pose", R"({"entities":[{"name":"A","position":[1,2]}]})",
+                "/entities/0/position: expected [x, y, z]"},
+        BadCase{"unknown entity key", R"({"entities":[{"name":"A","colour":1}]})",
+                "/entities/0/colour: unknown entity key"},
+        BadCase{"not JSON", R"({"entities":[)", "Test.json: /: not valid JSON"},
+        BadCase{"missing include", R"({"include":["templates/none.json"],"entities":[]})",
+                "none.json: /: cannot read the file"}));
+
+TEST_F(SceneDataTest, CurvesEvaluateBetweenKeysAndHoldBeyondThem) {
+    Curve c({{0, 0, 0, 0}, {1, 1, 0, 0}});
+    EXPECT_FLOAT_EQ(c.evaluate(0.5f), 0.5f) << "flat tangents give a smooth step through the middle";
+    EXPECT_FLOAT_EQ(c.evaluate(-3), 0);
+    EXPECT_FLOAT_EQ(c.evaluate(7), 1);
+    Curve loop({{0, 0, 1, 1}, {2, 2, 1, 1}}, CurveWrap::Clamp, CurveWrap::Loop);
+    EXPECT_NEAR(loop.evaluate(2.5f), 0.5f, 1e-5);
+    EXPECT_NEAR(Curve::linear(0, 0, 4, 2).evaluate(1), 0.5f, 1e-6);
+}
+
+TEST_F(SceneDataTest, SceneManagerFindsScenesWithoutRegardToCaseAndStaysOnAMissingOne) {
+    write("build.json", R"({"scenes": ["First", "Second"]})");
+    write("First.json", R"({"entities":[{"name":"One"}]})");
+    write("Second.json", R"({"entities":[{"name":"Two"}]})");
+    ASSERT_TRUE(SceneManager::configure(dir).ok());
+    Scene scene;
+    ASSERT_TRUE(SceneManager::loadNow(scene, 0));
+    EXPECT_EQ(scene.name, "First");
+    SceneManager::loadScene("second");
+    EXPECT_TRUE(SceneManager::processPending(scene));
+    EXPECT_EQ(scene.name, "Second");
+    EXPECT_NE(scene.find("/Two"), nullptr);
+    EXPECT_EQ(scene.find("/One"), nullptr);
+    LogCapture log;
+    SceneManager::loadScene("Mainmenu");
+    EXPECT_FALSE(SceneManager::processPending(scene));
+    EXPECT_TRUE(log.contains("Scene Mainmenu is not in the build order; staying in Second"));
+    EXPECT_NE(scene.find("/Two"), nullptr);
+}
+
+TEST_F(SceneDataTest, ABrokenNextSceneNeverCostsTheCurrentOne) {
+    write("build.json", R"({"scenes": ["Good", "Broken"]})");
+    write("Good.json", R"({"entities":[{"name":"Here"}]})");
+    write("Broken.json", R"({"entities":[{"name":"X","components":[{"type":"Nope"}]}]})");
+    ASSERT_TRUE(SceneManager::configure(dir).ok());
+    Scene scene;
+    ASSERT_TRUE(SceneManager::loadNow(scene, "good"));
+    LogCapture log;
+    SceneManager::loadScene(1);
+    EXPECT_FALSE(SceneManager::processPending(scene));
+    EXPECT_NE(scene.find("/Here"), nullptr);
+    EXPECT_TRUE(log.contains("unknown component \"Nope\""));
+}
+
+} // namespace

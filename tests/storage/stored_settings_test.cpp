@@ -1,0 +1,576 @@
+#include "platform/storage/stored_settings.h"
+
+#include "platform/core/log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace rr {
+namespace {
+
+uint32_t bits(float f) {
+    return std::bit_cast<uint32_t>(f);
+}
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs SQL straight on a store file, to shape files the game itself would never write.
+void rawSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// Names in `folder` that start with `prefix`, so tests find moved-aside stores without knowing the time.
+std::vector<fs::path> filesStartingWith(const fs::path& folder, const std::string& prefix) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string garbage(size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (auto& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+class StoredSettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static int counter = 0;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() / ("roadrot-settings-" + std::to_string(::getpid()) + "-" +
+                                               std::to_string(counter++) + "-" + info->name());
+        fs::remove_all(folder_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        // A test may have locked the folder; it must still be cleaned up.
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(folder_, ec);
+    }
+    std::unique_ptr<StoredSettings> openStore() { return StoredSettings::open(folder_); }
+    fs::path storeFile() const { return folder_ / "settings.db"; }
+
+    fs::path folder_;
+};
+
+TEST_F(StoredSettingsTest, AbsentKeysGiveTheNamedDefault) {
+    std::unique_ptr<StoredSettings> stores[] = {StoredSettings::inMemory(), openStore()};
+    for (const auto& store : stores) {
+        EXPECT_EQ(store->getInt("missing", 42), 42);
+        EXPECT_EQ(store->getInt("missing"), 0);
+        EXPECT_EQ(bits(store->getFloat("missing", -3.25f)), bits(-3.25f));
+        EXPECT_EQ(bits(store->getFloat("missing")), bits(0.0f));
+        EXPECT_FALSE(store->hasKey("missing"));
+        EXPECT_TRUE(store->all().empty());
+    }
+}
+
+TEST_F(StoredSettingsTest, OpenCreatesTheFolderAndNamesTheFile) {
+    const fs::path nested = folder_ / "nested" / "deeper";
+    auto store = StoredSettings::open(nested);
+    EXPECT_EQ(store->file(), nested / "settings.db");
+    EXPECT_TRUE(fs::is_regular_file(nested / "settings.db"));
+    EXPECT_TRUE(StoredSettings::inMemory()->file().empty());
+}
+
+TEST_F(StoredSettingsTest, IntsRoundTripExactlyAndSurviveReopen) {
+    const std::vector<int32_t> values = {0, 1, -1, 7, -123456789, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+    {
+        auto store = openStore();
+        for (size_t i = 0; i < values.size(); ++i) {
+            store->setInt("i" + std::to_string(i), values[i]);
+            EXPECT_EQ(store->getInt("i" + std::to_string(i), 99), values[i]) << i;
+        }
+    }
+    auto store = openStore();
+    ASSERT_EQ(store->all().size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(store->getInt("i" + std::to_string(i), 99), values[i]) << i;
+}
+
+TEST_F(StoredSettingsTest, FloatsRoundTripBitExactAndSurviveReopen) {
+    const std::vector<float> values = {
+        0.0f,
+        -0.0f,
+        0.1f,
+        -2.5f,
+        1.0f / 3.0f,
+        16777217.0f,
+        3.0e38f,
+        std::numeric_limits<float>::max(),
+        std::numeric_limits<float>::lowest(),
+        std::numeric_limits<float>::min(),
+        std::numeric_limits<float>::denorm_min(),
+        std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN(),
+        std::bit_cast<float>(0xffc01234u), // a negative NaN with a payload
+    };
+    {
+        auto store = openStore();
+        for (size_t i = 0; i < values.size(); ++i) {
+            store->setFloat("f" + std::to_string(i), values[i]);
+            EXPECT_EQ(bits(store->getFloat("f" + std::to_string(i), 99.0f)), bits(values[i])) << i;
+        }
+    }
+    auto store = openStore();
+    ASSERT_EQ(store->all().size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(bits(store->getFloat("f" + std::to_string(i), 99.0f)), bits(values[i])) << i;
+}
+
+TEST_F(StoredSettingsTest, ReadingTheOtherTypeGivesTheDefault) {
+    {
+        auto store = openStore();
+        store->setInt("count", 5);
+        store->setFloat("volume", 0.75f);
+        // Changing a key's type replaces it rather than keeping both.
+        store->setInt("switched", 3);
+        store->setFloat("switched", 1.5f);
+    }
+    auto store = openStore();
+    EXPECT_EQ(bits(store->getFloat("count", 9.5f)), bits(9.5f));
+    EXPECT_EQ(store->getInt("count", -1), 5);
+    EXPECT_EQ(store->getInt("volume", -1), -1);
+    EXPECT_EQ(bits(store->getFloat("volume", 9.5f)), bits(0.75f));
+    EXPECT_EQ(store->getInt("switched", -1), -1);
+    EXPECT_EQ(bits(store->getFloat("switched", 9.5f)), bits(1.5f));
+    EXPECT_TRUE(store->hasKey("volume"));
+    EXPECT_EQ(store->all().size(), 3u);
+}
+
+TEST_F(StoredSettingsTest, OverwriteKeepsOnlyTheLastValue) {
+    {
+        auto store = openStore();
+        for (int32_t v : {1, 2, 3, 2, -40})
+            store->setInt("laps", v);
+        store->setFloat("speed", 1.0f);
+        store->setFloat("speed", 1.0f); // unchanged sets must not disturb anything
+        store->setFloat("speed", -0.0f);
+        store->setFloat("speed", 0.0f); // equal to -0.0f as a number, yet a different value
+        EXPECT_EQ(store->getInt("laps"), -40);
+    }
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("laps"), -40);
+    EXPECT_EQ(bits(store->getFloat("speed", 5.0f)), bits(0.0f));
+    EXPECT_EQ(store->all().size(), 2u);
+}
+
+TEST_F(StoredSettingsTest, DeleteAllRemovesEveryKeyOnDiskToo) {
+    {
+        auto store = openStore();
+        store->setInt("a", 1);
+        store->setFloat("b", 2.0f);
+        store->setInt("c", 3);
+        store->deleteAll();
+        EXPECT_TRUE(store->all().empty());
+        EXPECT_FALSE(store->hasKey("a"));
+        EXPECT_EQ(store->getInt("a", 77), 77);
+    }
+    {
+        auto store = openStore();
+        EXPECT_TRUE(store->all().empty());
+        store->setInt("a", 10); // the store stays usable after a wipe
+    }
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("a"), 10);
+    EXPECT_EQ(store->all().size(), 1u);
+}
+
+TEST_F(StoredSettingsTest, AnyKeyIsStoredExactly) {
+    const std::vector<std::string> keys = {
+        "x'); DROP TABLE settings;--",
+        "'; DELETE FROM settings; SELECT '",
+        "\"double\" and 'single' quotes",
+        "100% _like_ [globs] *",
+        "?1",
+        ":name",
+        "@at $dollar",
+        "",
+        " padded ",
+        "Speed",
+        "speed",
+        "SPEED",
+        "руль ハンドル 🚗",
+        std::string("nul\0inside", 10),
+        std::string("nul\0other", 9),
+        std::string(1000, 'k'),
+    };
+    {
+        auto store = openStore();
+        for (size_t i = 0; i < keys.size(); ++i)
+            store->setInt(keys[i], static_cast<int32_t>(i) + 100);
+    }
+    auto store = openStore();
+    ASSERT_EQ(store->all().size(), keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(store->getInt(keys[i], -1), static_cast<int32_t>(i) + 100) << i;
+    EXPECT_FALSE(store->hasKey("nul"));
+    EXPECT_FALSE(store->hasKey("x"));
+}
+
+TEST_F(StoredSettingsTest, InMemoryStoreBehavesLikeTheDiskStore) {
+    auto store = StoredSettings::inMemory();
+    store->setInt("k", INT32_MIN);
+    store->setFloat("f", -0.0f);
+    EXPECT_EQ(store->getInt("k"), INT32_MIN);
+    EXPECT_EQ(bits(store->getFloat("f", 1.0f)), bits(-0.0f));
+    EXPECT_EQ(store->getInt("f", 8), 8);
+    store->deleteAll();
+    EXPECT_TRUE(store->all().empty());
+}
+
+// A store that is broken in some way; each must be moved aside whole and replaced by an empty store.
+struct Breakage {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+const Breakage kBreakages[] = {
+    {"garbage bytes", [](const fs::path& f) { writeBytes(f, garbage(5000, 7)); }},
+    {"text file", [](const fs::path& f) { writeBytes(f, "volume=3\nlaps=2\n"); }},
+    {"garbage with journal files",
+     [](const fs::path& f) {
+         writeBytes(f, garbage(4096, 1));
+         writeBytes(fs::path(f) += "-wal", garbage(300, 2));
+         writeBytes(fs::path(f) += "-shm", garbage(200, 3));
+     }},
+    {"table of another shape",
+     [](const fs::path& f) {
+         rawSql(f, "CREATE TABLE settings(key TEXT, value TEXT); INSERT INTO settings VALUES('a','b');");
+     }},
+    {"table without a unique key",
+     [](const fs::path& f) { rawSql(f, "CREATE TABLE settings(key TEXT, kind INTEGER, value INTEGER);"); }},
+    {"damaged pages",
+     [](const fs::path& f) {
+         {
+             auto store = StoredSettings::open(f.parent_path());
+             for (int i = 0; i < 400; ++i)
+                 store->setInt("key number " + std::to_string(i), i);
+         }
+         std::string bytes = readBytes(f);
+         ASSERT_GT(bytes.size(), 3 * 4096u);
+         const std::string noise = garbage(1500, 9);
+         bytes.replace(4096 + 8, noise.size(), noise); // the inside of the second page
+         writeBytes(f, bytes);
+     }},
+    {"a folder in its place",
+     [](const fs::path& f) {
+         fs::create_directories(f);
+         writeBytes(f / "inside", "kept");
+     }},
+};
+
+TEST_F(StoredSettingsTest, BrokenStoreIsMovedAsideWithOneLogLine) {
+    for (const Breakage& breakage : kBreakages) {
+        SCOPED_TRACE(breakage.name);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        breakage.make(storeFile());
+        std::vector<std::pair<std::string, std::string>> before; // suffix -> bytes
+        for (const char* side : {"", "-wal", "-shm"})
+            if (fs::is_regular_file(fs::path(storeFile()) += side))
+                before.emplace_back(side, readBytes(fs::path(storeFile()) += side));
+        const bool wasFolder = fs::is_directory(storeFile());
+
+        LogCapture log;
+        {
+            auto store = openStore();
+            EXPECT_TRUE(store->all().empty());
+            EXPECT_EQ(store->file(), storeFile());
+            store->setInt("after", 5);
+            store->setFloat("after float", 0.1f);
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        const auto moved = filesStartingWith(folder_, "settings.db.corrupt-");
+        ASSERT_FALSE(moved.empty());
+        const fs::path aside = moved.front();
+        EXPECT_TRUE(log.contains(storeFile().string())) << log.lines()[0];
+        EXPECT_TRUE(log.contains(aside.string())) << log.lines()[0];
+        if (wasFolder) {
+            EXPECT_EQ(readBytes(aside / "inside"), "kept");
+        }
+        // Compared as a whole: printing a mismatch of kilobytes of garbage helps nobody. The -shm
+        // file is only an index SQLite rebuilds from the -wal whenever it looks, so it merely has to
+        // go along.
+        for (const auto& [side, bytes] : before) {
+            const fs::path moved = fs::path(aside) += side;
+            if (side == "-shm")
+                EXPECT_TRUE(fs::exists(moved));
+            else
+                EXPECT_TRUE(readBytes(moved) == bytes) << "bytes of " << side << " changed";
+        }
+        EXPECT_EQ(moved.size(), before.empty() ? 1u : before.size());
+
+        auto reopened = openStore();
+        EXPECT_EQ(reopened->getInt("after"), 5);
+        EXPECT_EQ(bits(reopened->getFloat("after float")), bits(0.1f));
+        EXPECT_EQ(reopened->all().size(), 2u);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+}
+
+TEST_F(StoredSettingsTest, RepeatedBreakageNeverOverwritesAnEarlierMovedStore) {
+    fs::create_directories(folder_);
+    const std::vector<std::string> contents = {garbage(1000, 1), garbage(1000, 2), garbage(1000, 3)};
+    LogCapture log;
+    for (const auto& bytes : contents) {
+        writeBytes(storeFile(), bytes);
+        openStore();
+    }
+    EXPECT_EQ(log.lines().size(), contents.size());
+    const auto moved = filesStartingWith(folder_, "settings.db.corrupt-");
+    ASSERT_EQ(moved.size(), contents.size());
+    std::vector<std::string> found;
+    for (const auto& p : moved)
+        found.push_back(readBytes(p));
+    std::vector<std::string> expected = contents;
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(StoredSettingsTest, UnusableRowsReadAsAbsent) {
+    {
+        auto store = openStore();
+        store->setInt("good", 1);
+    }
+    rawSql(storeFile(), "INSERT INTO settings VALUES('unknown kind', 7, 1);"
+                        "INSERT INTO settings VALUES('text value', 0, 'abc');"
+                        "INSERT INTO settings VALUES('int too wide', 0, 4294967296);"
+                        "INSERT INTO settings VALUES('float too wide', 1, -1);"
+                        "INSERT INTO settings VALUES('real value', 1, 0.5);");
+    LogCapture log;
+    {
+        auto store = openStore();
+        EXPECT_EQ(store->getInt("good"), 1);
+        EXPECT_EQ(store->all().size(), 1u);
+        EXPECT_EQ(store->getInt("int too wide", -2), -2);
+        EXPECT_EQ(bits(store->getFloat("real value", 2.0f)), bits(2.0f));
+        store->setInt("text value", 12);
+    }
+    EXPECT_TRUE(filesStartingWith(folder_, "settings.db.corrupt-").empty());
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("text value"), 12);
+    EXPECT_EQ(store->getInt("good"), 1);
+}
+
+TEST_F(StoredSettingsTest, FolderThatCannotBeMadeGivesAnInMemoryStore) {
+    fs::create_directories(folder_);
+    writeBytes(folder_ / "plain file", "x");
+    LogCapture log;
+    auto store = StoredSettings::open(folder_ / "plain file" / "sub");
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(store->file().empty());
+    store->setInt("k", 3);
+    EXPECT_EQ(store->getInt("k"), 3);
+    EXPECT_EQ(readBytes(folder_ / "plain file"), "x");
+}
+
+TEST_F(StoredSettingsTest, BrokenStoreInALockedFolderGivesAnInMemoryStore) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    fs::create_directories(folder_);
+    const std::string bytes = garbage(2000, 4);
+    writeBytes(storeFile(), bytes);
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    LogCapture log;
+    auto store = openStore();
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains(storeFile().string()));
+    EXPECT_TRUE(store->file().empty());
+    store->setInt("k", 3);
+    EXPECT_EQ(store->getInt("k"), 3);
+    fs::permissions(folder_, fs::perms::owner_all);
+    EXPECT_EQ(readBytes(storeFile()), bytes);
+}
+
+TEST_F(StoredSettingsTest, UnreadableStoreIsMovedAside) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    {
+        auto store = openStore();
+        store->setInt("k", 1);
+    }
+    fs::permissions(storeFile(), fs::perms::none);
+    LogCapture log;
+    auto store = openStore();
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(filesStartingWith(folder_, "settings.db.corrupt-").size(), 1u);
+    EXPECT_EQ(store->file(), storeFile());
+    EXPECT_FALSE(store->hasKey("k"));
+}
+
+// Waits for one byte from the child; false if it died or stayed silent.
+bool readSignal(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 20000) != 1) return false;
+    char byte = 0;
+    return ::read(fd, &byte, 1) == 1;
+}
+
+// Runs `work` in a child that signals after each completed step and then waits to be killed; the
+// parent kills it the instant `steps` signals have arrived. Returns false if the child failed first.
+template <typename Work> bool killAfter(int steps, Work work) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        ::close(fds[0]);
+        auto signal = [fd = fds[1]] {
+            const char byte = 1;
+            if (::write(fd, &byte, 1) != 1) ::_exit(3);
+        };
+        work(signal);
+        for (;;)
+            ::pause();
+    }
+    ::close(fds[1]);
+    bool ok = true;
+    for (int i = 0; i < steps && ok; ++i)
+        ok = readSignal(fds[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(fds[0]);
+    return ok && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+TEST_F(StoredSettingsTest, SetSurvivesKillRightAfterItReturns) {
+    const fs::path folder = folder_;
+    ASSERT_TRUE(killAfter(1, [&](auto signal) {
+        auto store = StoredSettings::open(folder);
+        store->setInt("best lap", 4321);
+        store->setFloat("volume", 0.1f);
+        signal();
+    }));
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("best lap"), 4321);
+    EXPECT_EQ(bits(store->getFloat("volume")), bits(0.1f));
+}
+
+TEST_F(StoredSettingsTest, KillDuringAStreamOfSetsLosesNoReturnedSet) {
+    const fs::path folder = folder_;
+    constexpr int kSteps = 30;
+    ASSERT_TRUE(killAfter(kSteps, [&](auto signal) {
+        auto store = StoredSettings::open(folder);
+        store->setInt("wiped", 1);
+        store->deleteAll();
+        for (int32_t i = 1;; ++i) {
+            store->setInt("counter", i);
+            signal();
+        }
+    }));
+    auto store = openStore();
+    EXPECT_GE(store->getInt("counter"), kSteps);
+    EXPECT_FALSE(store->hasKey("wiped"));
+}
+
+class EnvironmentGuard {
+  public:
+    explicit EnvironmentGuard(std::vector<const char*> names) {
+        for (const char* name : names) {
+            const char* v = std::getenv(name);
+            saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        }
+    }
+    ~EnvironmentGuard() {
+        for (const auto& [name, value] : saved_)
+            set(name, value);
+    }
+    static void set(const std::string& name, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(DefaultDataFolder, FollowsTheEnvironment) {
+    EnvironmentGuard guard({"XDG_DATA_HOME", "HOME"});
+    struct Case {
+        std::optional<std::string> xdg, home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/home/player", "/data/xdg/road-rot"},
+        {"relative/xdg", "/home/player", "/home/player/.local/share/road-rot"},
+        {"", "/home/player", "/home/player/.local/share/road-rot"},
+        {std::nullopt, "/home/player", "/home/player/.local/share/road-rot"},
+        {"/data/xdg", std::nullopt, "/data/xdg/road-rot"},
+        {std::nullopt, std::nullopt, fs::current_path() / "road-rot-data"},
+        {"", "", fs::current_path() / "road-rot-data"},
+    };
+    for (const Case& c : cases) {
+        EnvironmentGuard::set("XDG_DATA_HOME", c.xdg);
+        EnvironmentGuard::set("HOME", c.home);
+        EXPECT_EQ(defaultDataFolder(), c.expected)
+            << c.xdg.value_or("(unset)") << " " << c.home.value_or("(unset)");
+    }
+}
+
+TEST(CurrentStore, IsInMemoryUntilOneIsSet) {
+    StoredSettings::setCurrent(nullptr);
+    StoredSettings& fallback = StoredSettings::current();
+    EXPECT_TRUE(fallback.file().empty());
+    EXPECT_EQ(&StoredSettings::current(), &fallback);
+    fallback.setInt("seen", 1);
+    EXPECT_EQ(StoredSettings::current().getInt("seen"), 1);
+
+    auto mine = StoredSettings::inMemory();
+    StoredSettings::setCurrent(mine.get());
+    EXPECT_EQ(&StoredSettings::current(), mine.get());
+    EXPECT_FALSE(StoredSettings::current().hasKey("seen"));
+
+    StoredSettings::setCurrent(nullptr);
+    EXPECT_EQ(&StoredSettings::current(), &fallback);
+    fallback.deleteAll();
+}
+
+} // namespace
+} // namespace rr

@@ -1,0 +1,50 @@
+#pragma once
+// A game in a test: the main loop on the game's own scenes, an in-memory store, a fixed seed and a
+// fixed frame time. Input goes in through the same feed a backend uses.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app/game_loop.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/stored_settings.h"
+
+class GameFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rr::Time::Control::reset();
+        rr::Input::Feed::reset();
+        rr::SceneManager::reset();
+        rr::Random::global().reseed(7);
+        store = rr::StoredSettings::inMemory();
+        rr::StoredSettings::setCurrent(store.get());
+        ASSERT_TRUE(rr::SceneManager::configure(ROADROT_SCENES_DIR).ok());
+        loop = std::make_unique<rr::GameLoop>();
+    }
+    void TearDown() override {
+        loop.reset();
+        rr::StoredSettings::setCurrent(nullptr);
+    }
+    void load(const std::string& scene = "GamePlay") {
+        ASSERT_TRUE(rr::SceneManager::loadNow(loop->scene(), scene));
+    }
+    // Runs frames; `input` (if given) feeds each frame's events, as a backend's poll does.
+    void frames(int n, const std::function<void()>& input = {}) {
+        for (int i = 0; i < n; ++i)
+            loop->frame(frameTime, input);
+    }
+    void seconds(double s, const std::function<void()>& input = {}) {
+        frames(static_cast<int>(s / frameTime + 0.5), input);
+    }
+    rr::Scene& scene() { return loop->scene(); }
+
+    float frameTime = 1.0f / 60.0f;
+    std::unique_ptr<rr::StoredSettings> store;
+    std::unique_ptr<rr::GameLoop> loop;
+};

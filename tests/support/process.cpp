@@ -1,0 +1,74 @@
+#include "support/process.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::vector<char*> argv(const std::vector<std::string>& args, std::vector<std::string>& storage) {
+    storage.clear();
+    storage.push_back(ROADROT_GAME_BINARY);
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> v;
+    for (auto& s : storage)
+        v.push_back(s.data());
+    v.push_back(nullptr);
+    return v;
+}
+
+int decode(int raw) {
+    if (WIFEXITED(raw)) return WEXITSTATUS(raw);
+    if (WIFSIGNALED(raw)) return -WTERMSIG(raw);
+    return -1;
+}
+
+} // namespace
+
+ProcessResult runGame(const std::vector<std::string>& args) {
+    ProcessResult r;
+    int fds[2];
+    if (pipe(fds) != 0) return r;
+    std::vector<std::string> storage;
+    auto v = argv(args, storage);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        execv(v[0], v.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        r.output.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    r.status = decode(raw);
+    return r;
+}
+
+pid_t startGame(const std::vector<std::string>& args) {
+    std::vector<std::string> storage;
+    auto v = argv(args, storage);
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execv(v[0], v.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int waitGame(pid_t pid) {
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    return decode(raw);
+}

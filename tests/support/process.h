@@ -1,0 +1,18 @@
+#pragma once
+// Runs the game as a child process, as a player's shell would.
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+struct ProcessResult {
+    int status = -1;    // exit status, or -signal when killed
+    std::string output; // standard output and standard error together
+};
+
+// Runs the game binary with these arguments and waits for it.
+ProcessResult runGame(const std::vector<std::string>& args);
+// Starts it without waiting; its output goes to /dev/null.
+pid_t startGame(const std::vector<std::string>& args);
+// Waits for a started game; the status as in ProcessResult.
+int waitGame(pid_t pid);
