@@ -294,6 +294,24 @@ TEST_P(PhysicsContactTest, DrivingIntoAStaticObstacleBeginsAndEndsOneContact) {
 
 INSTANTIATE_TEST_SUITE_P(ShapeOnChild, PhysicsContactTest, ::testing::Bool());
 
+TEST_F(PhysicsTest, FastSmallBodyDoesNotPassThroughAThinWall) {
+    // Its shape sits on its origin, as the game's cars do, skimming along the road.
+    Entity* shot = box("shot", {0, 0, 0}, {0.2f, 0.2f, 0.2f});
+    shot->getComponent<Collider>()->center = {0, 0.1f, 0};
+    body(shot, BodyKind::Dynamic);
+    mover(shot, {0, 0, 60}); // 1.2 m per step, six times its own length
+    PhysicsProbe* shotProbe = probe(shot);
+    Entity* road = box("road", {0, -0.5f, 0}, {4, 1, 40});
+    box("plate", {0, 1, 10}, {4, 2, 0.1f});
+    step(5);
+    EXPECT_GT(shot->position().z, 5.0f) << "the road does not hold it back";
+    step(15);
+    ASSERT_FALSE(shotProbe->enters.empty());
+    EXPECT_EQ(shotProbe->enters.back().entity->name, "plate");
+    EXPECT_LT(shot->position().z, 10.0f);
+    (void)road;
+}
+
 TEST_F(PhysicsTest, RigidbodyAddedToAnObstacleAtContactTakesItsShapeAtOnce) {
     for (float mass : {1.0f, 50.0f}) {
         SCOPED_TRACE(mass);

@@ -84,6 +84,9 @@ struct BadCase {
     const char* expected; // a fragment of the message
 };
 
+// Keeps the test names readable: a case is named by what it gets wrong.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+
 class BadSceneData : public SceneDataTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadSceneData, IsReportedWithFilePathAndExpectationAndAddsNothing) {

@@ -10,6 +10,7 @@
 #include "platform/app/game_loop.h"
 #include "platform/app/input_script.h"
 #include "platform/app/options.h"
+#include "platform/app/window_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -25,14 +26,7 @@ void say(const std::string& s) {
 }
 
 // The headless backend: no window, no sound device, input from the script, a fixed frame time.
-int runHeadless(const Options& o, InputScriptPlayer* script) {
-    GameLoop loop;
-    bool started =
-        o.scene ? SceneManager::loadNow(loop.scene(), *o.scene) : SceneManager::loadNow(loop.scene(), 0);
-    if (!started) {
-        say("the first scene did not load (see the lines above)");
-        return 1;
-    }
+int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
     const double dt = o.frameTime.value_or(1.0 / 60.0);
     std::optional<double> seconds = o.seconds;
     if (!o.frames && !seconds && !script) {
@@ -51,8 +45,33 @@ int runHeadless(const Options& o, InputScriptPlayer* script) {
         now += dt;
         if (Application::quitRequested() || (script && script->quitRequested())) break;
     }
-    if (o.dumpFile && !writeSnapshot(loop.scene(), *o.dumpFile)) return 1;
     return 0;
+}
+
+int run(const Options& o, InputScriptPlayer* script) {
+    GameLoop loop;
+    bool started = o.scene ? SceneManager::loadNow(loop.scene(), *o.scene) : SceneManager::loadNow(loop.scene(), 0);
+    if (!started) {
+        say("the first scene did not load (see the lines above)");
+        return 1;
+    }
+    int status;
+    if (o.headless) {
+        status = runHeadless(loop, o, script);
+    } else {
+        WindowRun w = runWindow(loop, o, script);
+        if (!w.started && w.noBackend) {
+            say(w.error);
+            w.status = runHeadless(loop, o, script);
+        } else if (!w.started) {
+            say(w.error);
+            say("to play without a window: ./play --headless (add --seconds S or --input FILE)");
+            return 1;
+        }
+        status = w.status;
+    }
+    if (o.dumpFile && !writeSnapshot(loop.scene(), *o.dumpFile)) return 1;
+    return status;
 }
 
 } // namespace
@@ -104,8 +123,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     auto store = StoredSettings::open(o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataFolder());
     StoredSettings::setCurrent(store.get());
 
-    if (!o.headless) say("there is no window backend yet: running headless");
-    int status = runHeadless(o, script ? &*script : nullptr);
+    int status = run(o, script ? &*script : nullptr);
     StoredSettings::setCurrent(nullptr);
     return status;
 }

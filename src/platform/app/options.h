@@ -18,6 +18,8 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> dumpFile;
     std::optional<std::string> scenesDir;
+    // Frame cap of the window; 0 for none. Default 60 (with vsync).
+    int fps = 60;
     bool autopilot = false;
     bool dev = false;
     bool help = false;

@@ -80,7 +80,12 @@ struct BodyRec {
     btVector3 force{0, 0, 0}, torque{0, 0, 0};
     btVector3 acceleration{0, 0, 0}, angularAcceleration{0, 0, 0};
     // Motion at the start of the last step, for the relative velocity of contacts.
-    btVector3 stepVelocity{0, 0, 0}, stepAngularVelocity{0, 0, 0}, stepCenter{0, 0, 0};
+    btVector3 stepVelocity{0, 0, 0}, stepAngularVelocity{0, 0, 0};
+    btTransform stepFrame = btTransform::getIdentity();
+    // Moving further than sweepThreshold in a step, the body is swept as a sphere of sweepRadius
+    // around sweepCenter (in its frame): the middle of its shapes, wherever its centre of mass is.
+    btScalar sweepThreshold = 0, sweepRadius = 0;
+    btVector3 sweepCenter{0, 0, 0};
 };
 
 // One pair of colliders touching after a step: a is the one created first.
@@ -146,6 +151,7 @@ struct PhysicsWorld::Impl {
     void rebuildBody(physics_detail::BodyRec& b);
     void applySettings(physics_detail::BodyRec& b);
     void gatherTouches();
+    void sweepFastBodies();
     void forget(const Collider& c);
 };
 

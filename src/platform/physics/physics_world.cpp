@@ -133,7 +133,7 @@ btVector3 velocityAt(const ColliderRec& c, const btVector3& point) {
     // A kinematic body's velocity comes from how far its entity moved in this step.
     btVector3 v = b.applied.kinematic ? b.body->getLinearVelocity() : b.stepVelocity;
     btVector3 w = b.applied.kinematic ? b.body->getAngularVelocity() : b.stepAngularVelocity;
-    return v + w.cross(point - b.stepCenter);
+    return v + w.cross(point - b.stepFrame.getOrigin());
 }
 
 BodySettings settingsOf(const Rigidbody& r) {
@@ -167,6 +167,23 @@ void sendTo(Collider& self, F&& call) {
             if (Component* c = ref.get(); c && c->isActiveAndEnabled()) call(*c);
     }
 }
+
+// The first solid thing a swept body runs into, ignoring itself and whatever it moves away from.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* self;
+    SweepCallback(const btCollisionObject* me, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self(me) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o != self && o->hasContactResponse();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
     int childIndex = -1;
@@ -241,6 +258,8 @@ void PhysicsWorld::Impl::addBody(Rigidbody& r) {
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get());
     info.m_friction = kFriction;
     b.body = std::make_unique<btRigidBody>(info);
+    // Bullet's default lets a body sliding at 0.8 m/s fall asleep; only near-rest should.
+    b.body->setSleepingThresholds(0.1f, 0.1f);
     b.body->setUserIndex(kTagBody);
     b.body->setUserPointer(&b);
     BodyAccess::rec(r) = &b;
@@ -359,16 +378,16 @@ void PhysicsWorld::Impl::rebuildBody(BodyRec& b) {
     b.compound = std::move(compound);
     applySettings(b);
 
-    // Sweep fast bodies so they cannot tunnel through thin obstacles within one step.
+    // A body moving more than half its thickness in a step could pass through a thin obstacle.
+    b.sweepThreshold = b.sweepRadius = 0;
     if (!b.parts.empty()) {
         btVector3 lo, hi;
         b.compound->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 ext = hi - lo;
         btScalar smallest = std::max(ext[ext.minAxis()], btScalar(kMinExtent));
-        body.setCcdMotionThreshold(smallest * 0.5f);
-        body.setCcdSweptSphereRadius(smallest * 0.4f);
-    } else {
-        body.setCcdMotionThreshold(0);
+        b.sweepThreshold = smallest * 0.5f;
+        b.sweepRadius = smallest * 0.4f;
+        b.sweepCenter = (lo + hi) * 0.5f;
     }
 
     btTransform frame = bodyFrame(b);
@@ -440,6 +459,27 @@ void PhysicsWorld::Impl::sync(float dt) {
         } else if (!(e.position() == b->lastPosition) || !(e.rotation() == b->lastRotation)) {
             teleport(*b);
         }
+    }
+}
+
+// Bullet sweeps only convex bodies and ours are compounds: a fast body that ran into something
+// within the step is set back to where it met it, keeping its velocity, and the next step's
+// contact stops it there.
+void PhysicsWorld::Impl::sweepFastBodies() {
+    for (auto& b : bodies) {
+        if (b->applied.kinematic || b->sweepThreshold <= 0) continue;
+        btRigidBody& body = *b->body;
+        btTransform end = body.getWorldTransform();
+        btVector3 from = b->stepFrame * b->sweepCenter;
+        btVector3 to = end * b->sweepCenter;
+        if ((to - from).length2() <= b->sweepThreshold * b->sweepThreshold) continue;
+        btSphereShape probe(b->sweepRadius);
+        SweepCallback hit(&body, from, to);
+        world.convexSweepTest(&probe, btTransform(end.getBasis(), from), btTransform(end.getBasis(), to), hit);
+        if (!hit.hasHit() || hit.m_closestHitFraction >= 1) continue;
+        end.setOrigin(end.getOrigin() + (from.lerp(to, hit.m_closestHitFraction) - to));
+        body.setWorldTransform(end);
+        body.setInterpolationWorldTransform(end);
     }
 }
 
@@ -518,13 +558,15 @@ void PhysicsWorld::step(float dt) {
         b->force = b->torque = b->acceleration = b->angularAcceleration = btVector3(0, 0, 0);
         b->stepVelocity = body.getLinearVelocity();
         b->stepAngularVelocity = body.getAngularVelocity();
-        b->stepCenter = body.getCenterOfMassPosition();
+        b->stepFrame = body.getWorldTransform();
     }
 
     w.world.stepSimulation(dt, 0);
+    w.sweepFastBodies();
 
+    // Sleeping bodies too: one may have fallen asleep after moving in this very step.
     for (auto& b : w.bodies) {
-        if (b->applied.kinematic || !b->body->isActive()) continue;
+        if (b->applied.kinematic) continue;
         const btTransform& t = b->body->getWorldTransform();
         Quat q = fromBt(t.getRotation());
         Entity& e = b->owner->entity();

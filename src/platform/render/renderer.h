@@ -1,0 +1,25 @@
+#pragma once
+// The renderer: draws a scene's cameras, in order, into the current OpenGL context (OpenGL 3.3
+// core, using only what OpenGL ES 3.0 also has). The window backend makes the context and calls
+// render() once a frame (steps 7 and 8 of the main loop); visibility is separate (visibility.h) so
+// headless runs have it too.
+#include <memory>
+#include <string>
+
+namespace rr {
+
+class Scene;
+
+class Renderer {
+public:
+    // Needs a current OpenGL 3.3 context; nullptr with `error` set when it cannot work there.
+    static std::unique_ptr<Renderer> create(std::string& error);
+    virtual ~Renderer() = default;
+
+    // Draws every enabled camera of the scene into a drawable of width x height pixels.
+    virtual void render(const Scene& scene, int width, int height) = 0;
+    // Writes what the last render() drew to a PNG file; false (with `error`) if it could not.
+    virtual bool screenshot(const std::string& file, std::string& error) = 0;
+};
+
+} // namespace rr
