@@ -65,6 +65,17 @@ struct DataField : FieldInfo {
 // How a C++ type is written in scene data.
 template <class V, class = void> struct ValueTraits;
 
+// A bool that can live in a std::vector (which packs plain bools into bits with no address).
+struct Flag {
+    bool on = false;
+    Flag() = default;
+    Flag(bool v) : on(v) {}
+    operator bool() const { return on; }
+};
+template <> struct ValueTraits<Flag> {
+    static ValueType type() { return ValueType(ValueKind::Bool); }
+};
+
 template <> struct ValueTraits<bool> {
     static ValueType type() { return ValueType(ValueKind::Bool); }
 };
