@@ -29,6 +29,8 @@ class VehicleTest : public GameFixture {
         load();
         frames(1);
         scene().find("/HudController")->getComponent<GamePlayStarter>()->cancelInvoke("Show_Info");
+        // The shake holds what the vehicle assigned, instead of running it down frame by frame.
+        CameraShake::Static->setEnabled(false);
         car = playerCarControl::Static.get();
         ASSERT_NE(car, nullptr);
         body = car->entity().getComponent<Rigidbody>();

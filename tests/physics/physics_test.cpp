@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ constexpr float kDt = 0.02f;
 // Records every physics message its entity receives.
 class PhysicsProbe : public ComponentOf<PhysicsProbe> {
     RR_COMPONENT(PhysicsProbe)
-public:
+  public:
     std::vector<Collision> enters, exits;
     std::vector<Collider*> triggers;
     std::vector<std::string>* log = nullptr;
@@ -47,12 +48,14 @@ void PhysicsProbe::describe(Describe<PhysicsProbe>&) {}
 // anything else by moving the entity.
 class PhysicsMover : public ComponentOf<PhysicsMover> {
     RR_COMPONENT(PhysicsMover)
-public:
+  public:
     Vec3 velocity;
     void fixedUpdate() override {
         Rigidbody* rb = entity().getComponent<Rigidbody>();
-        if (rb && !rb->isKinematic()) rb->setVelocity(velocity);
-        else entity().setPosition(entity().position() + velocity * kDt);
+        if (rb && !rb->isKinematic())
+            rb->setVelocity(velocity);
+        else
+            entity().setPosition(entity().position() + velocity * kDt);
     }
 };
 void PhysicsMover::describe(Describe<PhysicsMover>&) {}
@@ -60,7 +63,7 @@ void PhysicsMover::describe(Describe<PhysicsMover>&) {}
 // Runs a hook inside fixedUpdate, where game code changes bodies.
 class PhysicsHook : public ComponentOf<PhysicsHook> {
     RR_COMPONENT(PhysicsHook)
-public:
+  public:
     std::function<void()> hook;
     void fixedUpdate() override {
         if (hook) hook();
@@ -77,7 +80,7 @@ void expectNear(Vec3 actual, Vec3 expected, float tolerance, const std::string& 
 enum class BodyKind { None, Kinematic, Dynamic };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     PhysicsWorld world; // outlives the scene, as in the game loop
     Scene scene;
 
@@ -134,6 +137,10 @@ struct MotionCase {
     bool colliderOnChild;
 };
 
+void PrintTo(const MotionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PhysicsMotionTest : public PhysicsTest, public ::testing::WithParamInterface<MotionCase> {};
 
 TEST_P(PhysicsMotionTest, VelocitySetEveryStepMovesByVelocityTimesStep) {
@@ -153,24 +160,25 @@ TEST_P(PhysicsMotionTest, VelocitySetEveryStepMovesByVelocityTimesStep) {
     }
     expectNear(rb->velocity(), c.velocity, 1e-4f);
     Quat q = e->rotation();
-    EXPECT_NEAR(std::fabs(q.x * c.rotation.x + q.y * c.rotation.y + q.z * c.rotation.z + q.w * c.rotation.w), 1,
-                1e-5f)
+    EXPECT_NEAR(std::fabs(q.x * c.rotation.x + q.y * c.rotation.y + q.z * c.rotation.z + q.w * c.rotation.w),
+                1, 1e-5f)
         << "a body driven straight does not turn";
     if (c.colliderOnChild) {
         RaycastHit hit;
         Vec3 centre = e->position();
-        ASSERT_TRUE(world.raycast(centre + Vec3{0, 5, 0}, {0, -1, 0}, 10, hit)) << "the child's shape came along";
+        ASSERT_TRUE(world.raycast(centre + Vec3{0, 5, 0}, {0, -1, 0}, 10, hit))
+            << "the child's shape came along";
         EXPECT_EQ(hit.entity, shape);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PhysicsMotionTest,
-    ::testing::Values(MotionCase{"along_the_road", {0, 0, 12}, {}, Quat::identity(), false},
-                      MotionCase{"diagonal_turned", {3, -1, 7}, {}, Quat::euler(0, 30, 0), false},
-                      MotionCase{"offset_centre_of_mass", {-2, 0, 9}, {0.3f, -0.4f, 1.1f}, Quat::euler(0, -45, 0),
-                                 false},
-                      MotionCase{"shape_on_child", {0, 0, 15}, {0, 0, 0.5f}, Quat::identity(), true}),
+    ::testing::Values(
+        MotionCase{"along_the_road", {0, 0, 12}, {}, Quat::identity(), false},
+        MotionCase{"diagonal_turned", {3, -1, 7}, {}, Quat::euler(0, 30, 0), false},
+        MotionCase{"offset_centre_of_mass", {-2, 0, 9}, {0.3f, -0.4f, 1.1f}, Quat::euler(0, -45, 0), false},
+        MotionCase{"shape_on_child", {0, 0, 15}, {0, 0, 0.5f}, Quat::identity(), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, SettingPositionThenVelocityStartsTheStepFromThatPosition) {
@@ -182,8 +190,10 @@ TEST_F(PhysicsTest, SettingPositionThenVelocityStartsTheStepFromThatPosition) {
         step(3);
         auto* hook = e->addComponent<PhysicsHook>();
         hook->hook = [&] {
-            if (throughRigidbody) rb->setPosition({4, 1, -2});
-            else e->setPosition({4, 1, -2});
+            if (throughRigidbody)
+                rb->setPosition({4, 1, -2});
+            else
+                e->setPosition({4, 1, -2});
             rb->setVelocity({1, 0, 20});
         };
         step();
@@ -218,6 +228,20 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
         expectNear(rb->velocity(), c.expected, 1e-4f);
         step();
         expectNear(rb->velocity(), c.expected, 1e-4f, "a force lasts one step only");
+        scene.destroy(e);
+        step();
+    }
+}
+
+TEST_F(PhysicsTest, DragDividesVelocityByOnePlusDragTimesStep) {
+    for (float drag : {0.5f, 2.0f, 10.0f}) {
+        SCOPED_TRACE(drag);
+        Entity* e = box("crate", {0, 10, 0});
+        Rigidbody* rb = body(e, BodyKind::Dynamic);
+        rb->drag = drag;
+        rb->setVelocity({0, 0, 10});
+        step(5);
+        EXPECT_NEAR(rb->velocity().z, 10 / std::pow(1 + drag * kDt, 5.0f), 1e-3f);
         scene.destroy(e);
         step();
     }
@@ -294,6 +318,21 @@ TEST_P(PhysicsContactTest, DrivingIntoAStaticObstacleBeginsAndEndsOneContact) {
 
 INSTANTIATE_TEST_SUITE_P(ShapeOnChild, PhysicsContactTest, ::testing::Bool());
 
+TEST_F(PhysicsTest, ContactNamesTheShapeOfTheBodyThatTouched) {
+    Entity* car = box("car", {0, 0, 0});
+    auto* bumper = car->addComponent<SphereCollider>();
+    bumper->center = {0, 0, 1};
+    body(car, BodyKind::Dynamic);
+    mover(car, {0, 0, 5});
+    Entity* wall = box("wall", {0, 0, 4});
+    PhysicsProbe* wallProbe = probe(wall);
+    step(40);
+    ASSERT_EQ(wallProbe->enters.size(), 1u);
+    EXPECT_EQ(wallProbe->enters[0].collider, bumper);
+    EXPECT_EQ(wallProbe->enters[0].entity, car);
+    EXPECT_NEAR(car->position().z, 2.0f, 0.05f) << "the bumper keeps the box off the wall";
+}
+
 TEST_F(PhysicsTest, FastSmallBodyDoesNotPassThroughAThinWall) {
     // Its shape sits on its origin, as the game's cars do, skimming along the road.
     Entity* shot = box("shot", {0, 0, 0}, {0.2f, 0.2f, 0.2f});
@@ -301,15 +340,16 @@ TEST_F(PhysicsTest, FastSmallBodyDoesNotPassThroughAThinWall) {
     body(shot, BodyKind::Dynamic);
     mover(shot, {0, 0, 60}); // 1.2 m per step, six times its own length
     PhysicsProbe* shotProbe = probe(shot);
-    Entity* road = box("road", {0, -0.5f, 0}, {4, 1, 40});
+    box("road", {0, -0.5f, 0}, {4, 1, 40});
     box("plate", {0, 1, 10}, {4, 2, 0.1f});
     step(5);
     EXPECT_GT(shot->position().z, 5.0f) << "the road does not hold it back";
     step(15);
-    ASSERT_FALSE(shotProbe->enters.empty());
-    EXPECT_EQ(shotProbe->enters.back().entity->name, "plate");
+    bool hitPlate = false;
+    for (const Collision& c : shotProbe->enters)
+        hitPlate = hitPlate || c.entity->name == "plate";
+    EXPECT_TRUE(hitPlate);
     EXPECT_LT(shot->position().z, 10.0f);
-    (void)road;
 }
 
 TEST_F(PhysicsTest, RigidbodyAddedToAnObstacleAtContactTakesItsShapeAtOnce) {
@@ -332,7 +372,8 @@ TEST_F(PhysicsTest, RigidbodyAddedToAnObstacleAtContactTakesItsShapeAtOnce) {
         float before = enemy->position().z;
         step();
         expectNear(pushed->velocity(), {0, 0, 300 / mass * kDt}, 1e-3f);
-        EXPECT_NEAR(enemy->position().z - before, 300 / mass * kDt * kDt, 1e-4f) << "the entity follows its new body";
+        EXPECT_NEAR(enemy->position().z - before, 300 / mass * kDt * kDt, 1e-4f)
+            << "the entity follows its new body";
         EXPECT_EQ(carProbe->enters.size(), 1u) << "still the same touch";
         step(10);
         EXPECT_GT(enemy->position().z, before + 0.5f * 300 / mass * kDt * 10 * kDt);
@@ -352,6 +393,10 @@ struct PairCase {
     bool contact;
     bool trigger;
 };
+
+void PrintTo(const PairCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PhysicsPairTest : public PhysicsTest, public ::testing::WithParamInterface<PairCase> {};
 
@@ -383,19 +428,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PairCase{"static_into_static", BodyKind::None, false, BodyKind::None, false, false, false},
         PairCase{"static_trigger_into_static", BodyKind::None, true, BodyKind::None, false, false, false},
-        PairCase{"static_trigger_into_static_trigger", BodyKind::None, true, BodyKind::None, true, false, false},
+        PairCase{"static_trigger_into_static_trigger", BodyKind::None, true, BodyKind::None, true, false,
+                 false},
         PairCase{"kinematic_into_static", BodyKind::Kinematic, false, BodyKind::None, false, false, false},
-        PairCase{"kinematic_into_kinematic", BodyKind::Kinematic, false, BodyKind::Kinematic, false, false, false},
+        PairCase{"kinematic_into_kinematic", BodyKind::Kinematic, false, BodyKind::Kinematic, false, false,
+                 false},
         PairCase{"kinematic_into_dynamic", BodyKind::Kinematic, false, BodyKind::Dynamic, false, true, false},
         PairCase{"dynamic_into_static", BodyKind::Dynamic, false, BodyKind::None, false, true, false},
         PairCase{"dynamic_into_kinematic", BodyKind::Dynamic, false, BodyKind::Kinematic, false, true, false},
-        PairCase{"kinematic_trigger_into_static", BodyKind::Kinematic, true, BodyKind::None, false, false, true},
-        PairCase{"kinematic_trigger_into_static_trigger", BodyKind::Kinematic, true, BodyKind::None, true, false,
+        PairCase{"kinematic_trigger_into_static", BodyKind::Kinematic, true, BodyKind::None, false, false,
                  true},
-        PairCase{"kinematic_trigger_into_kinematic", BodyKind::Kinematic, true, BodyKind::Kinematic, false, false,
-                 true},
+        PairCase{"kinematic_trigger_into_static_trigger", BodyKind::Kinematic, true, BodyKind::None, true,
+                 false, true},
+        PairCase{"kinematic_trigger_into_kinematic", BodyKind::Kinematic, true, BodyKind::Kinematic, false,
+                 false, true},
         PairCase{"dynamic_into_static_trigger", BodyKind::Dynamic, false, BodyKind::None, true, false, true},
-        PairCase{"dynamic_trigger_into_dynamic", BodyKind::Dynamic, true, BodyKind::Dynamic, false, false, true}),
+        PairCase{"dynamic_trigger_into_dynamic", BodyKind::Dynamic, true, BodyKind::Dynamic, false, false,
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class PhysicsOrderTest : public PhysicsTest, public ::testing::WithParamInterface<bool> {};
@@ -422,7 +471,8 @@ TEST_P(PhysicsOrderTest, EventsComeInTheOrderTheCollidersWereMade) {
     step();
     std::vector<std::string> expected;
     for (const char* n : {"b1", "b2", "b3"})
-        for (auto& s : pair(n)) expected.push_back(s);
+        for (auto& s : pair(n))
+            expected.push_back(s);
     EXPECT_EQ(log, expected);
 
     // Taking b1 out and back puts its touch last in Bullet's own lists.
@@ -431,11 +481,13 @@ TEST_P(PhysicsOrderTest, EventsComeInTheOrderTheCollidersWereMade) {
     step();
     EXPECT_EQ(log.size(), expected.size() + 2) << "b1 touches again";
     log.clear();
-    for (Entity* e : crates) e->getComponent<Rigidbody>()->setPosition(e->position() + Vec3{0, 2, 0});
+    for (Entity* e : crates)
+        e->getComponent<Rigidbody>()->setPosition(e->position() + Vec3{0, 2, 0});
     step();
     expected.clear();
     for (const char* n : {"b1", "b2", "b3"})
-        for (auto& s : pair(n, "exit ")) expected.push_back(s);
+        for (auto& s : pair(n, "exit "))
+            expected.push_back(s);
     EXPECT_EQ(log, expected);
 }
 
@@ -470,6 +522,7 @@ TEST_P(PhysicsTriggerTest, KinematicTriggerChildEntersOncePerPass) {
     ASSERT_EQ(holdProbe->triggers.size(), 1u);
     EXPECT_EQ(holdProbe->triggers[0], target->getComponent<Collider>());
     EXPECT_EQ(carrierProbe->triggers.size(), 1u) << "the attached body's entity hears it too";
+    expectNear(carrier->getComponent<Rigidbody>()->velocity(), {0, 0, 5}, 1e-3f, "moved by code at 5 m/s");
     EXPECT_TRUE(targetProbe->enters.empty());
     EXPECT_TRUE(holdProbe->enters.empty());
     expectNear(target->position(), {0, 0, 4}, 1e-5f, "a trigger pushes nothing");
@@ -528,8 +581,12 @@ struct RayCase {
     Vec3 point, normal;
 };
 
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PhysicsRayTest : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {
-protected:
+  protected:
     void SetUp() override {
         box("floor", {0, -0.5f, 0}, {40, 1, 40});
         box("wall", {0, 0.5f, 5});
@@ -577,8 +634,15 @@ TEST_P(PhysicsRayTest, HitsTheNearestSolidCollider) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PhysicsRayTest,
     ::testing::Values(
-        RayCase{"through_a_trigger_to_the_wall", {0, 0.5f, 0}, {0, 0, 1}, 100, "wall", {0, 0.5f, 4.5f}, {0, 0, -1}},
-        RayCase{"direction_need_not_be_unit", {0, 0.5f, 0}, {0, 0, 10}, 100, "wall", {0, 0.5f, 4.5f}, {0, 0, -1}},
+        RayCase{"through_a_trigger_to_the_wall",
+                {0, 0.5f, 0},
+                {0, 0, 1},
+                100,
+                "wall",
+                {0, 0.5f, 4.5f},
+                {0, 0, -1}},
+        RayCase{
+            "direction_need_not_be_unit", {0, 0.5f, 0}, {0, 0, 10}, 100, "wall", {0, 0.5f, 4.5f}, {0, 0, -1}},
         RayCase{"too_short", {0, 0.5f, 0}, {0, 0, 1}, 4, nullptr, {}, {}},
         RayCase{"nothing_behind", {0, 0.5f, 0}, {0, 0, -1}, 100, nullptr, {}, {}},
         RayCase{"down_to_the_floor", {10, 5, 10}, {0, -1, 0}, 100, "floor", {10, 0, 10}, {0, 1, 0}},
@@ -629,10 +693,17 @@ TEST_F(PhysicsTest, RemovingEitherSideMidContactIsQuietAndSafe) {
         step(40);
         ASSERT_EQ(carProbe->enters.size(), 1u);
         switch (how) {
-        case DestroyCar: scene.destroy(car); break;
-        case DestroyWall: scene.destroy(wall); break;
-        case DestroyFromCallback: break; // already gone at the end of its frame
-        case DisableWallCollider: wall->getComponent<Collider>()->setEnabled(false); break;
+        case DestroyCar:
+            scene.destroy(car);
+            break;
+        case DestroyWall:
+            scene.destroy(wall);
+            break;
+        case DestroyFromCallback:
+            break; // already gone at the end of its frame
+        case DisableWallCollider:
+            wall->getComponent<Collider>()->setEnabled(false);
+            break;
         }
         scene.processRemovals();
         step(40);

@@ -35,8 +35,7 @@ void Collider::onDisable() {
     if (rec_.value) rec_.value->world->removeCollider(*this);
 }
 
-template <class T>
-void Collider::describeCommon(Describe<T>& d) {
+template <class T> void Collider::describeCommon(Describe<T>& d) {
     d.template field<bool>("isTrigger", &Collider::trigger_);
     d.template field<Vec3>("center", &Collider::center);
 }

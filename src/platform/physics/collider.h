@@ -27,7 +27,7 @@ struct ColliderAccess;
 } // namespace physics_detail
 
 class Collider : public Component {
-public:
+  public:
     // The shape's offset in its entity's local frame (scaled with the entity).
     Vec3 center;
 
@@ -45,12 +45,11 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-protected:
+  protected:
     // The fields every collider shares, for the concrete classes' describe().
-    template <class T>
-    static void describeCommon(Describe<T>& d);
+    template <class T> static void describeCommon(Describe<T>& d);
 
-private:
+  private:
     friend struct physics_detail::ColliderAccess;
     bool trigger_ = false;
     uint64_t order_;
@@ -58,9 +57,8 @@ private:
 };
 
 // Fills in type(), clone() and callbacks() for a concrete collider, as ComponentOf does.
-template <class T>
-class ColliderOf : public Collider {
-public:
+template <class T> class ColliderOf : public Collider {
+  public:
     const TypeInfo& type() const override { return T::typeInfo(); }
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
@@ -76,21 +74,21 @@ public:
 
 class BoxCollider : public ColliderOf<BoxCollider> {
     RR_COMPONENT(BoxCollider)
-public:
+  public:
     // Edge lengths in the entity's local frame, before its scale.
     Vec3 size = Vec3::one();
 };
 
 class SphereCollider : public ColliderOf<SphereCollider> {
     RR_COMPONENT(SphereCollider)
-public:
+  public:
     // Scaled by the largest of the entity's scale axes.
     float radius = 0.5f;
 };
 
 class CapsuleCollider : public ColliderOf<CapsuleCollider> {
     RR_COMPONENT(CapsuleCollider)
-public:
+  public:
     float radius = 0.5f;
     // End to end, caps included; never less than twice the radius.
     float height = 2.0f;

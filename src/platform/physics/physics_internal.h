@@ -16,10 +16,18 @@
 namespace rr {
 namespace physics_detail {
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat fromBt(const btQuaternion& q) { return Quat(q.x(), q.y(), q.z(), q.w()).normalized(); }
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat fromBt(const btQuaternion& q) {
+    return Quat(q.x(), q.y(), q.z(), q.w()).normalized();
+}
 
 struct BodyRec;
 
@@ -49,7 +57,7 @@ struct ColliderRec {
     bool trigger = false;    // as placed
     ShapeKey key;
     std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> object; // Static or Follower
+    std::unique_ptr<btCollisionObject> object;      // Static or Follower
     btTransform local = btTransform::getIdentity(); // Part: its pose in the body's frame
 };
 
@@ -101,7 +109,9 @@ struct Touch {
         if (orderB != o.orderB) return orderB < o.orderB;
         return trigger < o.trigger;
     }
-    bool sameKey(const Touch& o) const { return orderA == o.orderA && orderB == o.orderB && trigger == o.trigger; }
+    bool sameKey(const Touch& o) const {
+        return orderA == o.orderA && orderB == o.orderB && trigger == o.trigger;
+    }
 };
 
 struct ColliderAccess {

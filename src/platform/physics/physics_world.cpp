@@ -25,9 +25,13 @@ constexpr float kFriction = 0.7745967f;
 constexpr float kMinExtent = 1e-3f;
 constexpr float kMinMass = 1e-6f;
 
-Vec3 absv(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vec3 absv(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
-btTransform toTransform(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+btTransform toTransform(Vec3 p, Quat q) {
+    return btTransform(toBt(q), toBt(p));
+}
 
 // The frame Bullet moves a body in: its entity's pose with the origin at the centre of mass.
 btTransform bodyFrame(const BodyRec& b) {
@@ -49,7 +53,8 @@ Quat rotationBelow(const Entity* e, const Entity* top) {
 }
 Vec3 pointBelow(const Entity* e, const Entity* top, Vec3 p) {
     if (e == top) return scale(top->lossyScale(), p);
-    return pointBelow(e->parent(), top, e->localPosition()) + rotationBelow(e, top) * scale(e->lossyScale(), p);
+    return pointBelow(e->parent(), top, e->localPosition()) +
+           rotationBelow(e, top) * scale(e->lossyScale(), p);
 }
 
 btTransform partPose(const ColliderRec& c, const BodyRec& b) {
@@ -89,11 +94,16 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
         box->setMargin(std::min(btScalar(0.04), k.dims[k.dims.minAxis()] * 0.2f));
         return box;
     }
-    case 1: return std::make_unique<btSphereShape>(k.dims.x());
-    case 2: return std::make_unique<btCapsuleShapeX>(k.dims.x(), k.dims.y());
-    case 3: return std::make_unique<btCapsuleShape>(k.dims.x(), k.dims.y());
-    case 4: return std::make_unique<btCapsuleShapeZ>(k.dims.x(), k.dims.y());
-    default: return std::make_unique<btSphereShape>(kMinExtent);
+    case 1:
+        return std::make_unique<btSphereShape>(k.dims.x());
+    case 2:
+        return std::make_unique<btCapsuleShapeX>(k.dims.x(), k.dims.y());
+    case 3:
+        return std::make_unique<btCapsuleShape>(k.dims.x(), k.dims.y());
+    case 4:
+        return std::make_unique<btCapsuleShapeZ>(k.dims.x(), k.dims.y());
+    default:
+        return std::make_unique<btSphereShape>(kMinExtent);
     }
 }
 
@@ -154,15 +164,16 @@ btScalar dampingFor(float drag, float dt) {
     return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
-template <class F>
-void sendTo(Collider& self, F&& call) {
+template <class F> void sendTo(Collider& self, F&& call) {
     Entity* targets[2] = {&self.entity(), nullptr};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->entity() != targets[0]) targets[1] = &rb->entity();
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->entity() != targets[0])
+        targets[1] = &rb->entity();
     for (Entity* e : targets) {
         if (!e) continue;
         // Callbacks may add or remove components; walk handles taken beforehand.
         std::vector<Ref<Component>> comps;
-        for (const auto& c : e->components()) comps.emplace_back(c.get());
+        for (const auto& c : e->components())
+            comps.emplace_back(c.get());
         for (auto& ref : comps)
             if (Component* c = ref.get(); c && c->isActiveAndEnabled()) call(*c);
     }
@@ -178,8 +189,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         return o != self && o->hasContactResponse();
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (normal.dot(m_convexToWorld - m_convexFromWorld) >= 0) return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
@@ -235,8 +247,9 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     rec->owner = &c;
     rec->world = this;
     ColliderAccess::rec(c) = rec.get();
-    auto at = std::upper_bound(colliders.begin(), colliders.end(), c.creationOrder(),
-                               [](uint64_t order, const auto& r) { return order < r->owner->creationOrder(); });
+    auto at =
+        std::upper_bound(colliders.begin(), colliders.end(), c.creationOrder(),
+                         [](uint64_t order, const auto& r) { return order < r->owner->creationOrder(); });
     colliders.insert(at, std::move(rec));
 }
 
@@ -294,7 +307,8 @@ void PhysicsWorld::Impl::forget(const Collider& c) {
 
 void PhysicsWorld::Impl::unplace(ColliderRec& c) {
     switch (c.place) {
-    case Place::None: break;
+    case Place::None:
+        break;
     case Place::Static:
     case Place::Follower:
         world.removeCollisionObject(c.object.get());
@@ -344,8 +358,9 @@ void PhysicsWorld::Impl::place(ColliderRec& c) {
     c.body = body;
     c.place = want;
     if (want == Place::Part) {
-        auto at = std::upper_bound(body->parts.begin(), body->parts.end(), col.creationOrder(),
-                                   [](uint64_t order, const ColliderRec* p) { return order < p->owner->creationOrder(); });
+        auto at = std::upper_bound(
+            body->parts.begin(), body->parts.end(), col.creationOrder(),
+            [](uint64_t order, const ColliderRec* p) { return order < p->owner->creationOrder(); });
         body->parts.insert(at, &c);
         rebuildBody(*body);
         return;
@@ -355,7 +370,8 @@ void PhysicsWorld::Impl::place(ColliderRec& c) {
     c.object->setUserIndex(kTagCollider);
     c.object->setUserPointer(&c);
     c.object->setFriction(kFriction);
-    int flags = want == Place::Follower ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags = want == Place::Follower ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                        : btCollisionObject::CF_STATIC_OBJECT;
     if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object->setCollisionFlags(flags);
     // A follower must stay awake to notice what a sleeping body drifts into.
@@ -448,7 +464,8 @@ void PhysicsWorld::Impl::sync(float dt) {
         }
     }
     // Placing never adds or removes records, only moves them between places.
-    for (auto& c : colliders) place(*c);
+    for (auto& c : colliders)
+        place(*c);
     for (auto& b : bodies) {
         const Entity& e = b->owner->entity();
         if (b->applied.kinematic) {
@@ -475,7 +492,8 @@ void PhysicsWorld::Impl::sweepFastBodies() {
         if ((to - from).length2() <= b->sweepThreshold * b->sweepThreshold) continue;
         btSphereShape probe(b->sweepRadius);
         SweepCallback hit(&body, from, to);
-        world.convexSweepTest(&probe, btTransform(end.getBasis(), from), btTransform(end.getBasis(), to), hit);
+        world.convexSweepTest(&probe, btTransform(end.getBasis(), from), btTransform(end.getBasis(), to),
+                              hit);
         if (!hit.hasHit() || hit.m_closestHitFraction >= 1) continue;
         end.setOrigin(end.getOrigin() + (from.lerp(to, hit.m_closestHitFraction) - to));
         body.setWorldTransform(end);
@@ -517,7 +535,8 @@ void PhysicsWorld::Impl::gatherTouches() {
         }
     }
     current.clear();
-    for (auto& [key, t] : found) current.push_back(std::move(t));
+    for (auto& [key, t] : found)
+        current.push_back(std::move(t));
 }
 
 // --- PhysicsWorld -------------------------------------------------------------------------------
@@ -528,10 +547,16 @@ PhysicsWorld::~PhysicsWorld() {
     if (g_current == this) g_current = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::current() { return g_current; }
-void PhysicsWorld::setCurrent(PhysicsWorld* world) { g_current = world; }
+PhysicsWorld* PhysicsWorld::current() {
+    return g_current;
+}
+void PhysicsWorld::setCurrent(PhysicsWorld* world) {
+    g_current = world;
+}
 
-Vec3 PhysicsWorld::gravity() const { return fromBt(impl_->gravity); }
+Vec3 PhysicsWorld::gravity() const {
+    return fromBt(impl_->gravity);
+}
 
 void PhysicsWorld::setGravity(Vec3 g) {
     impl_->gravity = toBt(g);
@@ -552,8 +577,10 @@ void PhysicsWorld::step(float dt) {
             if (!force.isZero()) body.applyCentralForce(force);
             if (!b->torque.isZero()) body.applyTorque(b->torque);
             if (!b->angularAcceleration.isZero())
-                body.setAngularVelocity(body.getAngularVelocity() + b->angularAcceleration * dt * body.getAngularFactor());
-            if (!force.isZero() || !b->torque.isZero() || !b->angularAcceleration.isZero()) body.activate(true);
+                body.setAngularVelocity(body.getAngularVelocity() +
+                                        b->angularAcceleration * dt * body.getAngularFactor());
+            if (!force.isZero() || !b->torque.isZero() || !b->angularAcceleration.isZero())
+                body.activate(true);
         }
         b->force = b->torque = b->acceleration = b->angularAcceleration = btVector3(0, 0, 0);
         b->stepVelocity = body.getLinearVelocity();
@@ -619,14 +646,17 @@ void PhysicsWorld::deliverEvents() {
         }
         Collision toA{b, &b->entity(), ev.points, ev.relativeVelocity};
         Collision toB{a, &a->entity(), ev.points, -ev.relativeVelocity};
-        for (auto& p : toB.contacts) p.normal = -p.normal;
+        for (auto& p : toB.contacts)
+            p.normal = -p.normal;
         bool enter = ev.kind == Kind::Enter;
         sendTo(*a, [&](Component& c) { enter ? c.onCollisionEnter(toA) : c.onCollisionExit(toA); });
         if (ev.a.get() && ev.b.get())
             sendTo(*b, [&](Component& c) { enter ? c.onCollisionEnter(toB) : c.onCollisionExit(toB); });
     };
-    for (auto& ev : exits) deliver(ev);
-    for (auto& ev : enters) deliver(ev);
+    for (auto& ev : exits)
+        deliver(ev);
+    for (auto& ev : enters)
+        deliver(ev);
 }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {

@@ -34,7 +34,9 @@ void Rigidbody::onDisable() {
     if (rec_.value) rec_.value->world->removeBody(*this);
 }
 
-Vec3 Rigidbody::velocity() const { return rec_.value ? fromBt(rec_.value->body->getLinearVelocity()) : Vec3{}; }
+Vec3 Rigidbody::velocity() const {
+    return rec_.value ? fromBt(rec_.value->body->getLinearVelocity()) : Vec3{};
+}
 
 void Rigidbody::setVelocity(Vec3 v) {
     if (!rec_.value) return;
@@ -53,8 +55,12 @@ void Rigidbody::setAngularVelocity(Vec3 v) {
     rec_.value->body->activate(true);
 }
 
-Vec3 Rigidbody::position() const { return entity().position(); }
-Quat Rigidbody::rotation() const { return entity().rotation(); }
+Vec3 Rigidbody::position() const {
+    return entity().position();
+}
+Quat Rigidbody::rotation() const {
+    return entity().rotation();
+}
 
 void Rigidbody::setPosition(Vec3 p) {
     entity().setPosition(p);
@@ -70,10 +76,18 @@ void Rigidbody::addForce(Vec3 f, ForceMode mode) {
     physics_detail::BodyRec* b = rec_.value;
     if (!b || kinematic_) return;
     switch (mode) {
-    case ForceMode::Force: b->force += toBt(f); break;
-    case ForceMode::Acceleration: b->acceleration += toBt(f); break;
-    case ForceMode::Impulse: setVelocity(velocity() + f / std::max(mass, 1e-6f)); break;
-    case ForceMode::VelocityChange: setVelocity(velocity() + f); break;
+    case ForceMode::Force:
+        b->force += toBt(f);
+        break;
+    case ForceMode::Acceleration:
+        b->acceleration += toBt(f);
+        break;
+    case ForceMode::Impulse:
+        setVelocity(velocity() + f / std::max(mass, 1e-6f));
+        break;
+    case ForceMode::VelocityChange:
+        setVelocity(velocity() + f);
+        break;
     }
     wake();
 }
@@ -82,10 +96,18 @@ void Rigidbody::addTorque(Vec3 t, ForceMode mode) {
     physics_detail::BodyRec* b = rec_.value;
     if (!b || kinematic_ || freezeRotation) return;
     switch (mode) {
-    case ForceMode::Force: b->torque += toBt(t); break;
-    case ForceMode::Acceleration: b->angularAcceleration += toBt(t); break;
-    case ForceMode::Impulse: b->body->applyTorqueImpulse(toBt(t)); break;
-    case ForceMode::VelocityChange: setAngularVelocity(angularVelocity() + t); break;
+    case ForceMode::Force:
+        b->torque += toBt(t);
+        break;
+    case ForceMode::Acceleration:
+        b->angularAcceleration += toBt(t);
+        break;
+    case ForceMode::Impulse:
+        b->body->applyTorqueImpulse(toBt(t));
+        break;
+    case ForceMode::VelocityChange:
+        setAngularVelocity(angularVelocity() + t);
+        break;
     }
     wake();
 }

@@ -23,7 +23,7 @@ enum class ForceMode {
 
 class Rigidbody : public ComponentOf<Rigidbody> {
     RR_COMPONENT(Rigidbody)
-public:
+  public:
     float mass = 1.0f; // kilograms
     bool useGravity = true;
     float drag = 0.0f; // linear: each step the velocity is divided by (1 + drag * dt)
@@ -62,7 +62,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend struct physics_detail::BodyAccess;
     bool kinematic_ = false;
     Fresh<physics_detail::BodyRec*> rec_;
