@@ -5,13 +5,19 @@
 using namespace rr;
 
 void SoundController::describe(Describe<SoundController>& d) {
+    d.field("ClickSound", &SoundController::ClickSound);
     d.singleton("Static", &SoundController::Static);
     d.field("audioSources", &SoundController::audioSources);
     d.field("Clips", &SoundController::Clips);
     d.field("ClipsName", &SoundController::ClipsName);
     d.field("bgSound", &SoundController::bgSound);
     d.field("Booster", &SoundController::Booster);
+    d.field("thisListner", &SoundController::thisListner);
+    d.op("PlayClickSound", &SoundController::PlayClickSound);
+    d.op("ToggleMute", &SoundController::ToggleMute);
     d.op("playSoundFromName", &SoundController::playSoundFromName);
+    d.op("StopSounds", &SoundController::StopSounds);
+    d.op("StopBG", &SoundController::StopBG);
 }
 RR_REGISTER_COMPONENT(SoundController)
 
@@ -48,4 +54,18 @@ void SoundController::swithAudioSources(const AudioClip& clip) {
             }
     }
     if (AudioSource* s = audioSources[0].get()) s->playOneShot(clip);
+}
+
+void SoundController::PlayClickSound() {
+    swithAudioSources(ClickSound);
+}
+
+void SoundController::ToggleMute() {
+    if (AudioListener* l = thisListner.get()) l->setEnabled(!l->enabled());
+}
+
+void SoundController::StopSounds() {}
+
+void SoundController::StopBG() {
+    if (AudioSource* bg = bgSound.get()) bg->entity().setActive(false);
 }

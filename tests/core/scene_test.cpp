@@ -223,7 +223,9 @@ struct RoundCase {
     float in;
     int32_t out;
 };
-void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.in; }
+void PrintTo(const RoundCase& c, std::ostream* os) {
+    *os << c.in;
+}
 class RoundTest : public ::testing::TestWithParam<RoundCase> {};
 TEST_P(RoundTest, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(roundToInt(GetParam().in), GetParam().out);

@@ -29,7 +29,11 @@ class RunControllerTest : public GameFixture {
         loop->scene().forEachEntity([&](Entity& e) { n += e.name == name && !e.isPendingRemoval(); });
         return n;
     }
-    size_t cars() const { return count("EnemySedan") + count("EnemyTruck"); }
+    size_t cars() const {
+        size_t n = 0;
+        loop->scene().forEachEntity([&](Entity& e) { n += e.tag == "EnemyCars" && !e.isPendingRemoval(); });
+        return n;
+    }
     size_t zombies() const { return count("SmartZombie") + count("RoadZombie"); }
     void moveTo(float z) {
         standIn->setPosition({0, -0.443f, z});

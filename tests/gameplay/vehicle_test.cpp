@@ -263,7 +263,7 @@ TEST_F(VehicleTest, EachMountPointFiresItsBulletAtItsPoseForASecondAndAHalf) {
     car->Bulletegenerateinposition3();
     Entity* bullet = nullptr;
     scene().forEachEntity([&](Entity& e) {
-        if (e.name == "Bullet") bullet = &e;
+        if (e.name == "BulletRight") bullet = &e;
     });
     ASSERT_NE(bullet, nullptr);
     EXPECT_EQ(bullet->position(), car->BulletPosition3->position());

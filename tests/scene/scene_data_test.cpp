@@ -85,7 +85,9 @@ struct BadCase {
 };
 
 // Keeps the test names readable: a case is named by what it gets wrong.
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class BadSceneData : public SceneDataTest, public ::testing::WithParamInterface<BadCase> {};
 

@@ -11,6 +11,7 @@
 #include "platform/app/input_script.h"
 #include "platform/app/options.h"
 #include "platform/app/window_backend.h"
+#include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -50,7 +51,8 @@ int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
 
 int run(const Options& o, InputScriptPlayer* script) {
     GameLoop loop;
-    bool started = o.scene ? SceneManager::loadNow(loop.scene(), *o.scene) : SceneManager::loadNow(loop.scene(), 0);
+    bool started =
+        o.scene ? SceneManager::loadNow(loop.scene(), *o.scene) : SceneManager::loadNow(loop.scene(), 0);
     if (!started) {
         say("the first scene did not load (see the lines above)");
         return 1;
@@ -123,7 +125,11 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     auto store = StoredSettings::open(o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataFolder());
     StoredSettings::setCurrent(store.get());
 
+    // Without a device (headless, or a machine with no sound) the game plays silently.
+    std::string audioError;
+    Audio::init(!o.headless, audioError);
     int status = run(o, script ? &*script : nullptr);
+    Audio::shutdown();
     StoredSettings::setCurrent(nullptr);
     return status;
 }

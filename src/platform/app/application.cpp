@@ -18,6 +18,13 @@ bool Application::isDevMode() {
 Application::Platform Application::platform() {
     return Platform::Other;
 }
+Notification<>& Application::focusLost() {
+    static Notification<> n;
+    return n;
+}
+void Application::notifyFocusLost() {
+    focusLost().raise();
+}
 void Application::Control::reset() {
     gQuit = false;
 }

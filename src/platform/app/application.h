@@ -2,6 +2,8 @@
 // Application services the game's components may ask for.
 #include <string>
 
+#include "platform/core/notification.h"
+
 namespace rr {
 
 class Application {
@@ -13,6 +15,10 @@ class Application {
     // Developer mode (--dev): the debugging keys work only here.
     static bool isDevMode();
     static Platform platform();
+    // Raised when the window loses focus or the app goes to the background (the HUD pauses).
+    static Notification<>& focusLost();
+    // For backends: tells every subscriber of focusLost.
+    static void notifyFocusLost();
 
     struct Control {
         static void reset();

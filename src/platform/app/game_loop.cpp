@@ -1,8 +1,10 @@
 #include "platform/app/game_loop.h"
 
+#include "platform/audio/audio.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/visibility.h"
 #include "platform/scene/scene_manager.h"
 
 namespace rr {
@@ -54,7 +56,10 @@ void GameLoop::frame(float unscaledDt, const std::function<void()>& poll,
     // 6. removals
     scene_.processRemovals();
     // 7, 8. visibility and render
+    updateVisibility(scene_);
     if (render) render();
+    // Sources take this frame's volume, pitch and switches; finished sounds free their voices.
+    Audio::update();
 
     SceneManager::processPending(scene_);
 }

@@ -11,7 +11,8 @@
 //   5. Every enabled component's lateUpdate (the chase camera).
 //   6. Removals that came due: each component's onDisable, then its entity is gone.
 //   7. Visibility: renderers no camera sees any more tell their components.
-//   8. Render: cameras, then the canvas, then the immediate-mode GUI pass, then ad overlays.
+//   8. Render: cameras, then the canvas, then the immediate-mode GUI pass, then ad overlays;
+//      then the sound sources take this frame's settings.
 // Then a scene load that was asked for is carried out. Frame steps run on at time scale 0.
 #include <functional>
 #include <memory>

@@ -95,7 +95,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--fps") {
             int n;
             if (!value(v)) return r;
-            if (!parseNumber(v, n) || n < 0 || n > 1000) return r.error = "--fps needs a whole number from 0 to 1000, got \"" + v + "\"", r;
+            if (!parseNumber(v, n) || n < 0 || n > 1000)
+                return r.error = "--fps needs a whole number from 0 to 1000, got \"" + v + "\"", r;
             o.fps = n;
         } else if (a == "--input") {
             if (!value(v)) return r;

@@ -1,6 +1,30 @@
 #include "platform/audio/audio_source.h"
 
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_internal.h"
+
 namespace rr {
+namespace {
+
+constexpr float kMinPitch = 0.01f;
+constexpr float kMaxPitch = 10.0f;
+
+// Written so that NaN falls to the quiet, slow end.
+float gainOf(float volume, float scale) {
+    float v = volume > 0 ? std::min(volume, 1.0f) : 0.0f;
+    float s = scale > 0 ? scale : 0.0f;
+    return v * s;
+}
+float pitchOf(float pitch) {
+    return pitch > kMinPitch ? std::min(pitch, kMaxPitch) : kMinPitch;
+}
+
+} // namespace
 
 void AudioSource::describe(Describe<AudioSource>& d) {
     d.field("clip", &AudioSource::clip);
@@ -11,25 +35,132 @@ void AudioSource::describe(Describe<AudioSource>& d) {
 }
 RR_REGISTER_COMPONENT(AudioSource)
 
-void AudioSource::awake() {
+AudioSource::AudioSource() {
+    audio_internal::addSource(this);
+}
+
+AudioSource::AudioSource(const AudioSource& other)
+    : ComponentOf<AudioSource>(other), clip(other.clip), volume(other.volume), pitch(other.pitch),
+      loop(other.loop), playOnAwake(other.playOnAwake) {
+    audio_internal::addSource(this);
+}
+
+AudioSource::~AudioSource() {
+    stop();
+    audio_internal::removeSource(this);
+}
+
+void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
+void AudioSource::onDisable() {
+    stop();
+}
+
 void AudioSource::play() {
-    playing_ = loop && !clip.empty();
-    if (!clip.empty()) played_.value.push_back(clip.name);
+    if (clip.empty()) return;
+    played_->push_back(clip.name);
+    silence(own_.value);
+    ownPlaying_.value = isActiveAndEnabled() && start(own_.value, clip, 1.0f, loop);
 }
 
 void AudioSource::stop() {
-    playing_ = false;
+    silence(own_.value);
+    ownPlaying_.value = false;
+    for (Voice& v : oneShots_.value)
+        silence(v);
+    oneShots_->clear();
 }
 
-void AudioSource::playOneShot(const AudioClip& c, float) {
-    if (!c.empty()) played_.value.push_back(c.name);
+void AudioSource::playOneShot(const AudioClip& c, float volumeScale) {
+    if (c.empty()) return;
+    played_->push_back(c.name);
+    if (!isActiveAndEnabled()) return;
+    Voice v;
+    if (!start(v, c, volumeScale, false)) return;
+    auto& shots = oneShots_.value;
+    if (shots.size() >= kMaxOneShots) {
+        silence(shots.front());
+        shots.erase(shots.begin());
+    }
+    shots.push_back(v);
 }
 
 bool AudioSource::isPlaying() const {
-    return playing_ && isActiveAndEnabled();
+    return ownPlaying_.value || !oneShots_->empty();
+}
+
+bool AudioSource::start(Voice& v, const AudioClip& c, float volumeScale, bool loops) {
+    const Clip* data = ClipLibrary::get(c.name);
+    if (!data || data->samples.empty()) return false;
+    v = Voice{};
+    v.clip = data;
+    v.volumeScale = volumeScale;
+    v.loops = loops;
+    if (!Audio::hasDevice()) return true;
+    // Without a buffer or a free AL source the voice still runs its course, unheard.
+    if (unsigned buffer = ClipLibrary::buffer(*data)) {
+        v.al = audio_internal::acquireVoice();
+        if (v.al) {
+            alSourcei(v.al, AL_BUFFER, static_cast<ALint>(buffer));
+            apply(v);
+            alSourcePlay(v.al);
+        }
+    }
+    return true;
+}
+
+void AudioSource::apply(const Voice& v) const {
+    if (!v.al) return;
+    alSourcef(v.al, AL_GAIN, gainOf(volume, v.volumeScale));
+    alSourcef(v.al, AL_PITCH, pitchOf(pitch));
+    alSourcei(v.al, AL_LOOPING, v.loops ? AL_TRUE : AL_FALSE);
+}
+
+bool AudioSource::advance(Voice& v, float dt) const {
+    if (v.al) {
+        ALint st = AL_STOPPED;
+        alGetSourcei(v.al, AL_SOURCE_STATE, &st);
+        return st == AL_PLAYING || st == AL_PAUSED;
+    }
+    if (v.fresh) {
+        v.fresh = false;
+        return true;
+    }
+    v.position += static_cast<double>(dt) * pitchOf(pitch);
+    double length = v.clip->seconds();
+    if (v.loops) {
+        v.position = std::fmod(v.position, length);
+        return true;
+    }
+    return v.position < length;
+}
+
+void AudioSource::silence(Voice& v) {
+    audio_internal::releaseVoice(v.al);
+    v = Voice{};
+}
+
+void AudioSource::refresh(float dt) {
+    if (ownPlaying_.value) {
+        own_->loops = loop;
+        apply(own_.value);
+        if (!advance(own_.value, dt)) {
+            silence(own_.value);
+            ownPlaying_.value = false;
+        }
+    }
+    auto& shots = oneShots_.value;
+    for (auto it = shots.begin(); it != shots.end();) {
+        apply(*it);
+        if (advance(*it, dt)) {
+            ++it;
+        } else {
+            silence(*it);
+            it = shots.erase(it);
+        }
+    }
 }
 
 } // namespace rr

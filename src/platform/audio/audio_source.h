@@ -1,9 +1,11 @@
 #pragma once
 // Sound clips and the sources that play them. Without a sound device (headless, tests) sources keep
-// their whole state (volume, pitch, what was played) and simply make no noise.
+// their whole state (volume, pitch, what was played, how long it sounds) and simply make no noise.
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "platform/audio/clip_library.h"
 #include "platform/scene/describe.h"
 
 namespace rr {
@@ -19,7 +21,10 @@ template <> struct ValueTraits<AudioClip> {
     static ValueType type() {
         ValueType t(ValueKind::Asset);
         t.getName = [](const void* p) { return static_cast<const AudioClip*>(p)->name; };
+        // An unknown name is logged here, at load, and later plays nothing: a missing sound is no
+        // reason to refuse a scene.
         t.setName = [](void* p, const std::string& n) {
+            if (!n.empty()) ClipLibrary::check(n);
             static_cast<AudioClip*>(p)->name = n;
             return std::string();
         };
@@ -31,23 +36,55 @@ class AudioSource : public ComponentOf<AudioSource> {
     RR_COMPONENT(AudioSource)
   public:
     AudioClip clip;
-    float volume = 1;
-    float pitch = 1;
+    float volume = 1; // 0 is silent but keeps playing
+    float pitch = 1;  // speed and pitch together
     bool loop = false;
-    bool playOnAwake = false;
+    bool playOnAwake = false; // plays each time the source is switched on
 
-    void awake() override;
+    // The most one-shots a source layers at once; one more drops the oldest.
+    static constexpr size_t kMaxOneShots = 4;
+
+    AudioSource();
+    AudioSource(const AudioSource& other);
+    ~AudioSource() override;
+
+    void onEnable() override;
+    void onDisable() override;
+    // Plays `clip` from its start (looping while `loop`), in place of what it played before.
+    // A source that is switched off records the request and stays silent.
     void play();
+    // Silences the clip and every one-shot.
     void stop();
     // Plays the clip once on top of whatever this source plays, at volume x volumeScale.
     void playOneShot(const AudioClip& c, float volumeScale = 1.0f);
+    // True while the source's clip or any of its one-shots still sounds.
     bool isPlaying() const;
 
     // What this source has been asked to play, oldest first (one-shots and play() alike).
     const std::vector<std::string>& played() const { return played_.value; }
 
   private:
-    bool playing_ = false;
+    friend class Audio;
+    struct Voice {
+        const Clip* clip = nullptr;
+        unsigned al = 0;     // AL source; 0 without a device, when the time is counted instead
+        double position = 0; // seconds into the clip, counted when there is no AL source
+        float volumeScale = 1;
+        bool loops = false;
+        bool fresh = true; // started since the last refresh: that frame's time is not its own
+    };
+
+    bool start(Voice& v, const AudioClip& c, float volumeScale, bool loops);
+    void apply(const Voice& v) const;
+    // Advances the voice by dt; false once it has ended.
+    bool advance(Voice& v, float dt) const;
+    static void silence(Voice& v);
+    // Brings AL in line with the fields, and drops what has ended (Audio::update).
+    void refresh(float dt);
+
+    Fresh<Voice> own_;
+    Fresh<bool> ownPlaying_;
+    Fresh<std::vector<Voice>> oneShots_;
     Fresh<std::vector<std::string>> played_;
 };
 

@@ -58,6 +58,7 @@ void WaitSeconds::await_suspend(TimedSequence::Handle h) const {
     auto& p = h.promise();
     p.wait = TimedSequence::promise_type::Wait::Seconds;
     p.until = Time::time() + seconds;
+    p.frame = Time::frameCount();
 }
 
 void NextFrame::await_suspend(TimedSequence::Handle h) const {

@@ -51,7 +51,7 @@ class TimedSequence {
     Handle h_{};
 };
 
-// Waits this many seconds of game time.
+// Waits this many seconds of game time, and at least until the next frame.
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstring>
 #include <set>
+#include <unordered_map>
+
+#include <SDL.h>
 
 namespace rr {
 namespace {
@@ -16,19 +21,52 @@ struct State {
     std::set<int> mouseHeld, mouseDown, mouseUp;
     Vec3 mouse{};
     float horizontal = 0;
+    float stick = 0;
 };
 State& st() {
     static State s;
     return s;
 }
 
-// SDL's names for the keys a player or a script may press (a subset: what the game can use).
-const std::array<const char*, 34> kNamedKeys = {
-    "Left",         "Right",      "Up",          "Down",      "Escape",     "Space",    "Return",
-    "Tab",          "Backspace",  "AC Back",     "F1",        "F2",         "F3",       "F4",
-    "F5",           "F6",         "F7",          "F8",        "F9",         "F10",      "F11",
-    "F12",          "Left Shift", "Right Shift", "Left Ctrl", "Right Ctrl", "Left Alt", "Right Alt",
-    "Keypad Enter", "Delete",     "Home",        "End",       "PageUp",     "PageDown"};
+// The gamepad's buttons, as keys of their own (SDL gives them no key names).
+const std::array<const char*, 12> kGamepadKeys = {
+    "Gamepad A",  "Gamepad B",  "Gamepad X",  "Gamepad Y",    "Gamepad Start", "Gamepad Back",
+    "Gamepad LB", "Gamepad RB", "Gamepad Up", "Gamepad Down", "Gamepad Left",  "Gamepad Right"};
+
+std::string lower(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+// Every key name longer than one character, by its lower-case form. SDL's scancode names are also
+// the names SDL_GetKeyName gives every key that is not a character, whatever the layout.
+const std::unordered_map<std::string, std::string>& namedKeys() {
+    static const auto names = [] {
+        std::unordered_map<std::string, std::string> m;
+        auto add = [&](const char* name) {
+            if (name && std::strlen(name) > 1) m.emplace(lower(name), name);
+        };
+        for (int i = 0; i < SDL_NUM_SCANCODES; ++i)
+            add(SDL_GetScancodeName(static_cast<SDL_Scancode>(i)));
+        for (const char* k : kGamepadKeys)
+            add(k);
+        return m;
+    }();
+    return names;
+}
+
+// True when `s` is exactly one well-formed UTF-8 character of two to four bytes (a letter of a
+// layout beyond ASCII, which SDL names by the character itself).
+bool oneWideCharacter(std::string_view s) {
+    auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    size_t n = s.empty() ? 0 : b(0) >= 0xF0 && b(0) <= 0xF4 ? 4 : b(0) >= 0xE0 ? 3 : b(0) >= 0xC2 ? 2 : 0;
+    if (n == 0 || s.size() != n) return false;
+    for (size_t i = 1; i < n; ++i)
+        if ((b(i) & 0xC0) != 0x80) return false;
+    return true;
+}
 
 bool iequals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -46,9 +84,10 @@ std::string Input::canonicalKey(std::string_view name) {
         if (std::ispunct(c)) return std::string(name);
         return {};
     }
-    for (const char* k : kNamedKeys)
-        if (iequals(name, k)) return k;
-    return {};
+    if (oneWideCharacter(name)) return std::string(name);
+    const auto& names = namedKeys();
+    auto it = names.find(lower(name));
+    return it == names.end() ? std::string() : it->second;
 }
 
 bool Input::getKeyDown(std::string_view key) {
@@ -62,7 +101,10 @@ bool Input::getKeyUp(std::string_view key) {
 }
 
 float Input::getAxis(std::string_view axis) {
-    if (iequals(axis, "Horizontal")) return st().horizontal;
+    if (iequals(axis, "Horizontal")) {
+        const State& s = st();
+        return std::abs(s.stick) > std::abs(s.horizontal) ? s.stick : s.horizontal;
+    }
     return 0;
 }
 
@@ -136,6 +178,10 @@ void Input::Feed::keyUp(std::string_view key) {
 
 void Input::Feed::acceleration(Vec3 a) {
     st().accel = a;
+}
+
+void Input::Feed::analogHorizontal(float x) {
+    st().stick = std::clamp(x, -1.0f, 1.0f);
 }
 
 void Input::Feed::pointerDown(int id, float x, float y) {

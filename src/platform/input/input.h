@@ -3,8 +3,13 @@
 // acceleration and the axis "Horizontal". A backend (the SDL window, or the headless input script)
 // feeds events between frames through Input::Feed; the main loop calls beginFrame first.
 //
-// Keys are named as SDL names them ("Left", "Escape", "Space", "A", "1"), matched without regard
-// to letter case.
+// Keys are named as SDL names them ("Left", "Escape", "Space", "A", "1", "Keypad 7"), matched
+// without regard to letter case; a gamepad's buttons are the keys "Gamepad A", "Gamepad B",
+// "Gamepad X", "Gamepad Y", "Gamepad Start", "Gamepad Back", "Gamepad LB", "Gamepad RB" (and
+// "Gamepad Up", "Gamepad Down", "Gamepad Left", "Gamepad Right" for its pad). The back key (Escape,
+// a phone's back key, a gamepad's Back or B) always also arrives as "Escape".
+//
+// Pointer 0 is the mouse; touches are pointers 1, 2, ... in the order the fingers came down.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +30,8 @@ class Input {
     static bool getKey(std::string_view key);     // held
     static bool getKeyUp(std::string_view key);   // released in this frame
     // "Horizontal": -1..1 from Left/Right and A/D, ramping at 3 units per second towards the keys'
-    // target and snapping to 0 when the direction reverses, as game-engine axes do.
+    // target and snapping to 0 when the direction reverses, as game-engine axes do; a gamepad's
+    // stick takes over while it is pushed further than the keys have ramped.
     static float getAxis(std::string_view axis);
     // The device's acceleration in units of standard gravity (x: sideways, -1 left .. +1 right).
     static Vec3 acceleration();
@@ -37,7 +43,8 @@ class Input {
     static bool getMouseButton(int button);
     static bool getMouseButtonUp(int button);
 
-    // The canonical form of a key name ("left" -> "Left"); empty if it names no key.
+    // The canonical form of a key name ("left" -> "Left", "keypad 7" -> "Keypad 7"); empty if it
+    // names no key. Every name SDL_GetKeyName can give is a key, and so is every single character.
     static std::string canonicalKey(std::string_view name);
 
     // For backends, between frames.
@@ -50,6 +57,8 @@ class Input {
         static void keyDown(std::string_view key);
         static void keyUp(std::string_view key);
         static void acceleration(Vec3 a);
+        // A gamepad stick's x, -1..1 with its dead zone already applied (0 when centred).
+        static void analogHorizontal(float x);
         static void pointerDown(int id, float x, float y);
         static void pointerMove(int id, float x, float y);
         static void pointerUp(int id, float x, float y);

@@ -10,6 +10,16 @@ namespace rr {
 
 class Scene;
 
+// What the last render() did, for benchmarks and the developer overlay.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int meshes = 0;        // MeshRenderers drawn one by one (instanced), summed over cameras
+    int batchChunks = 0;   // pieces of StaticBatches drawn, summed over cameras
+    int sprites = 0;       // particles, blob shadows and trail segments
+    bool antiAliased = false;
+};
+
 class Renderer {
 public:
     // Needs a current OpenGL 3.3 context; nullptr with `error` set when it cannot work there.
@@ -20,6 +30,7 @@ public:
     virtual void render(const Scene& scene, int width, int height) = 0;
     // Writes what the last render() drew to a PNG file; false (with `error`) if it could not.
     virtual bool screenshot(const std::string& file, std::string& error) = 0;
+    virtual const RenderStats& stats() const = 0;
 };
 
 } // namespace rr

@@ -1,0 +1,126 @@
+#include "platform/app/window.h"
+
+#include <cstdio>
+
+#include <SDL.h>
+
+#include "platform/core/log.h"
+
+namespace rr {
+namespace {
+
+std::string sdlError() {
+    const char* e = SDL_GetError();
+    return e && *e ? e : "unknown error";
+}
+
+// The context's real version: a driver may hand out less than was asked for.
+bool versionAtLeast33(std::string& version) {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlVersion = 0x1F02;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* v = get ? get(kGlVersion) : nullptr;
+    if (!v) return false;
+    version = reinterpret_cast<const char*>(v);
+    int major = 0, minor = 0;
+    if (std::sscanf(version.c_str(), "%d.%d", &major, &minor) != 2) return false;
+    return major > 3 || (major == 3 && minor >= 3);
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error) {
+    // The phone's back key comes as a key (the game answers it), and an accelerometer stays a
+    // sensor instead of posing as a joystick.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = "no display (SDL: " + sdlError() + ")";
+        return nullptr;
+    }
+    // SDL falls back on drivers that show nothing; a player without a display must hear so. Asked
+    // for by name (SDL_VIDEODRIVER), they are the caller's choice.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = std::string("no display (SDL: only the ") + driver + " video driver is available)";
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!w->gamepads_) logLine("no gamepads (SDL: " + sdlError() + ")");
+    // Most desktops have no sensors; that is not worth a line.
+    w->sensors_ = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    w->window_ =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = "no OpenGL 3.3: no window with OpenGL could be made (SDL: " + sdlError() + ")";
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = "no OpenGL 3.3: " + sdlError();
+        return nullptr;
+    }
+    if (SDL_GL_MakeCurrent(w->window_, w->context_) != 0) {
+        error = "no OpenGL 3.3: the context cannot be made current (SDL: " + sdlError() + ")";
+        return nullptr;
+    }
+    std::string version;
+    if (!versionAtLeast33(version)) {
+        error = "no OpenGL 3.3: the driver gives " + (version.empty() ? std::string("no version") : version);
+        return nullptr;
+    }
+    return w;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sensors_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
+    if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::setSwapInterval(int interval) {
+    return SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+void Window::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::toggleFullscreen() {
+    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        logLine("fullscreen could not be switched (SDL: " + sdlError() + ")");
+}
+
+bool Window::hidden() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void Window::size(int& width, int& height) const {
+    SDL_GetWindowSize(window_, &width, &height);
+}
+
+void Window::drawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+} // namespace rr

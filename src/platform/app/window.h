@@ -1,0 +1,44 @@
+#pragma once
+// The game's one window: SDL's video, a resizable window and its OpenGL 3.3 core context. It owns
+// SDL's video, gamepad and sensor subsystems while it lives.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace rr {
+
+class Window {
+  public:
+    // Opens the window with its context current; nullptr with `error` set to one line ("no display
+    // (SDL: ...)", "no OpenGL 3.3: ...") when it cannot.
+    static std::unique_ptr<Window> open(const std::string& title, int width, int height, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // 1 waits for the display's refresh, 0 does not; false when the driver refuses.
+    bool setSwapInterval(int interval);
+    void swap();
+    // Between a window and the desktop's own resolution (no mode change).
+    void toggleFullscreen();
+    bool fullscreen() const;
+    // Minimised or hidden: nothing of it can be seen.
+    bool hidden() const;
+    // In SDL's window coordinates (what mouse events use).
+    void size(int& width, int& height) const;
+    // In pixels (what the renderer draws), larger than size() on a high-density display.
+    void drawableSize(int& width, int& height) const;
+    SDL_Window* sdl() const { return window_; }
+    // The subsystems that did start (gamepads and sensors are optional).
+    bool hasGamepads() const { return gamepads_; }
+    bool hasSensors() const { return sensors_; }
+
+  private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool gamepads_ = false, sensors_ = false;
+};
+
+} // namespace rr

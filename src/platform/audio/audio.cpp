@@ -1,0 +1,186 @@
+#include "platform/audio/audio.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/audio/audio_internal.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/clip_library.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace rr {
+namespace {
+
+struct State {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    std::vector<ALuint> idleVoices;
+    std::vector<AudioSource*> sources;
+    std::vector<AudioListener*> listeners;
+    float listenerGain = -1; // what AL was last told
+};
+
+State& state() {
+    // Never destroyed: components may still unregister while statics are torn down at exit.
+    static State* s = new State;
+    return *s;
+}
+
+// The sound libraries underneath OpenAL (ALSA above all) write their own complaints to standard
+// error when there is no sound card; the game says it once, in its own words. Someone chasing a
+// sound problem sets ALSOFT_LOGLEVEL and sees everything.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return;
+        std::fflush(stderr);
+        int null = ::open("/dev/null", O_WRONLY);
+        if (null < 0) return;
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ >= 0) ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
+
+bool openDevice(std::string& error) {
+    State& s = state();
+    QuietStandardError quiet;
+    s.device = alcOpenDevice(nullptr);
+    if (!s.device) {
+        error = "no sound output could be opened";
+        return false;
+    }
+    s.context = alcCreateContext(s.device, nullptr);
+    if (!s.context || !alcMakeContextCurrent(s.context)) {
+        error = "the sound device would not start";
+        if (s.context) alcDestroyContext(s.context);
+        alcCloseDevice(s.device);
+        s.context = nullptr;
+        s.device = nullptr;
+        return false;
+    }
+    s.listenerGain = -1;
+    return true;
+}
+
+} // namespace
+
+namespace audio_internal {
+
+void addSource(AudioSource* src) {
+    state().sources.push_back(src);
+}
+
+void removeSource(AudioSource* src) {
+    auto& all = state().sources;
+    all.erase(std::remove(all.begin(), all.end(), src), all.end());
+}
+
+std::vector<AudioListener*>& listeners() {
+    return state().listeners;
+}
+
+void applyListener() {
+    State& s = state();
+    if (!s.context) return;
+    float gain = Audio::muted() ? 0.0f : 1.0f;
+    if (gain == s.listenerGain) return;
+    alListenerf(AL_GAIN, gain);
+    s.listenerGain = gain;
+}
+
+unsigned acquireVoice() {
+    State& s = state();
+    if (!s.context) return 0;
+    if (!s.idleVoices.empty()) {
+        ALuint v = s.idleVoices.back();
+        s.idleVoices.pop_back();
+        return v;
+    }
+    alGetError();
+    ALuint v = 0;
+    alGenSources(1, &v);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    // The game's sounds are not placed in the world: every voice sits on the listener.
+    alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(v, AL_POSITION, 0, 0, 0);
+    alSourcef(v, AL_ROLLOFF_FACTOR, 0);
+    return v;
+}
+
+void releaseVoice(unsigned voice) {
+    if (!voice || !state().context) return;
+    alSourceStop(voice);
+    alSourcei(voice, AL_BUFFER, 0);
+    state().idleVoices.push_back(voice);
+}
+
+} // namespace audio_internal
+
+bool Audio::init(bool withDevice, std::string& error) {
+    if (hasDevice()) shutdown();
+    if (!withDevice) return true;
+    if (openDevice(error)) return true;
+    logLine("No sound device: playing silently (" + error + ")");
+    return false;
+}
+
+void Audio::shutdown() {
+    State& s = state();
+    for (AudioSource* src : s.sources)
+        src->stop();
+    if (!s.context) return;
+    if (!s.idleVoices.empty())
+        alDeleteSources(static_cast<ALsizei>(s.idleVoices.size()), s.idleVoices.data());
+    s.idleVoices.clear();
+    ClipLibrary::releaseBuffers();
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(s.context);
+    alcCloseDevice(s.device);
+    s.context = nullptr;
+    s.device = nullptr;
+}
+
+void Audio::update() {
+    update(Time::unscaledDeltaTime());
+}
+
+void Audio::update(float unscaledDt) {
+    float dt = unscaledDt > 0 ? unscaledDt : 0.0f;
+    audio_internal::applyListener();
+    // A refresh never adds or removes sources, so the list can be walked as it is.
+    for (AudioSource* src : state().sources)
+        src->refresh(dt);
+}
+
+bool Audio::hasDevice() {
+    return state().context != nullptr;
+}
+
+bool Audio::muted() {
+    const auto& all = state().listeners;
+    if (all.empty()) return false;
+    return std::none_of(all.begin(), all.end(),
+                        [](const AudioListener* l) { return l->isActiveAndEnabled(); });
+}
+
+} // namespace rr

@@ -1,0 +1,26 @@
+#pragma once
+// The sound system: the device (OpenAL Soft), the voices the sources play on, and the once-a-frame
+// refresh. Without a device (headless runs, tests, a machine with no sound) everything goes on in
+// silence with the same state: sources play, finish and report it on the same frames.
+#include <string>
+
+namespace rr {
+
+class Audio {
+  public:
+    // Opens the default sound device and a context. Without `withDevice` opens nothing and logs
+    // nothing. When no device can be opened it logs one line, puts the reason in `error` and
+    // returns false; the game goes on silently.
+    static bool init(bool withDevice, std::string& error);
+    // Stops every sound and closes the device; sources keep their fields and what they played.
+    static void shutdown();
+    // Once a frame: applies the sources' fields and the listener's switch, notes which sounds have
+    // ended (counted in this frame's unscaled time without a device) and recycles their voices.
+    static void update();
+    static void update(float unscaledDt);
+    static bool hasDevice();
+    // True while the scene has listeners and none of them is on: nothing is heard.
+    static bool muted();
+};
+
+} // namespace rr

@@ -1,0 +1,26 @@
+#pragma once
+// What the sound system's parts share among themselves; nothing outside platform/audio uses it.
+#include <vector>
+
+namespace rr {
+
+class AudioSource;
+class AudioListener;
+
+namespace audio_internal {
+
+// Every AudioSource alive, for the frame's refresh.
+void addSource(AudioSource* s);
+void removeSource(AudioSource* s);
+// Every AudioListener that has awoken and not yet gone.
+std::vector<AudioListener*>& listeners();
+// Sets the AL listener's gain from the listeners' switches at once (when there is a device).
+void applyListener();
+
+// An AL source ready to play, not placed in space; 0 without a device or when AL has none left.
+unsigned acquireVoice();
+// Stops it and keeps it for the next sound.
+void releaseVoice(unsigned voice);
+
+} // namespace audio_internal
+} // namespace rr

@@ -1,0 +1,33 @@
+#pragma once
+// The sound clips the game plays, found by name. A clip is rendered by the synthesiser the first
+// time it is asked for and kept for the rest of the run; while a sound device is open it is also
+// uploaded, once, to an AL buffer.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rr {
+
+// A rendered clip: mono 16-bit samples.
+struct Clip {
+    std::string name;
+    std::vector<int16_t> samples;
+    int sampleRate = 0;
+    bool loop = false; // made to loop seamlessly
+    double seconds() const { return sampleRate ? static_cast<double>(samples.size()) / sampleRate : 0.0; }
+};
+
+class ClipLibrary {
+  public:
+    // The clip of that name; nullptr for a name no clip has (logged once per name).
+    static const Clip* get(std::string_view name);
+    // Whether a clip of that name exists; the first time an unknown name is met it is logged.
+    static bool check(std::string_view name);
+    // The AL buffer holding the clip, uploaded on first use; 0 while there is no sound device.
+    static unsigned buffer(const Clip& clip);
+    // Deletes every AL buffer, for the device to close; the rendered samples stay.
+    static void releaseBuffers();
+};
+
+} // namespace rr

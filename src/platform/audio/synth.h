@@ -1,0 +1,25 @@
+#pragma once
+// The game's sound cues come from this synthesiser rather than from recordings: each cue is
+// rendered from its name alone, sample for sample the same on every run, so the game ships no
+// sound files and a run's audio is as reproducible as the rest of it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rr::synth {
+
+// Every cue is mono, 16-bit, at this rate.
+constexpr int kSampleRate = 44100;
+
+// The names of every cue the synthesiser renders, in a fixed order.
+const std::vector<std::string>& cueNames();
+
+// Whether the cue is made to be played as a loop: its last sample leads smoothly into its first.
+bool isLoop(std::string_view name);
+
+// The cue's samples; nothing for a name the synthesiser does not know.
+std::optional<std::vector<int16_t>> render(std::string_view name);
+
+} // namespace rr::synth

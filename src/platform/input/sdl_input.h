@@ -1,0 +1,100 @@
+#pragma once
+// The window's input: SDL events become the game's input (rr::Input::Feed), and where the machine
+// has no accelerometer, a virtual phone is tilted by the keys, a gamepad's stick or the mouse.
+// Nothing here opens a device or needs a window, so the translation runs on hand-made events.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/core/math.h"
+
+namespace rr {
+
+// The tilt of a virtual phone, for machines without an accelerometer: -1 (left) .. 1 (right).
+class TiltEmulation {
+  public:
+    // Ramp speed of the keys, in units per second, towards their side and back to 0.
+    static constexpr float kRate = 3.0f;
+
+    // The keys' direction: -1, 0 or 1.
+    void setKeys(int direction) { keys_ = direction; }
+    // A stick's value, dead zone applied; it sets the tilt at once.
+    void setStick(float x);
+    // Mouse tilt: the mouse's x across the window, 0..1.
+    void setMouseFraction(float f);
+    void setMouseTilt(bool on) { mouseTilt_ = on; }
+    bool mouseTilt() const { return mouseTilt_; }
+
+    // Advances the keys' ramp by dt seconds; returns the tilt.
+    float advance(float dt);
+    float value() const { return value_; }
+
+  private:
+    int keys_ = 0;
+    float stick_ = 0;
+    float mouse_ = 0.5f;
+    bool mouseTilt_ = false;
+    float value_ = 0;
+};
+
+// A stick's raw axis value (-32768..32767) as -1..1 with a dead zone of 0.15 around the centre,
+// rescaled so that the value rises from 0 at the dead zone's edge.
+float stickValue(Sint16 raw);
+
+// An accelerometer's reading (m/s², the device's own axes) as the game's acceleration in g, taken
+// in the display's orientation: x is to the right of the screen as the player sees it, and tilting
+// the right edge down gives +x.
+Vec3 accelerationFromSensor(const float data[3], SDL_DisplayOrientation orientation);
+
+class SdlInput {
+  public:
+    // What an event asks of the window itself.
+    enum class Command { None, Quit, ToggleFullscreen, FocusLost };
+
+    // The window's size in SDL's coordinates (mouse events) and its drawable in pixels (what the
+    // game's pointers are measured in).
+    void setViewport(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
+    // The accelerometer the backend opened; its updates become the acceleration and the
+    // emulation stops.
+    void setAccelerometer(SDL_SensorID id) { sensor_ = id; }
+    bool hasAccelerometer() const { return sensor_ >= 0; }
+    void setOrientation(SDL_DisplayOrientation o) { orientation_ = o; }
+
+    // Feeds one event into the game's input; returns what the window must do about it.
+    Command handle(const SDL_Event& e);
+    // Once a frame, after the events: advances the tilt emulation by dt and feeds it, unless an
+    // accelerometer is there. An emulation resting at 0 is not fed again, so an input script's
+    // tilt stands until the player tilts.
+    void endEvents(float dt);
+
+    const TiltEmulation& tilt() const { return tilt_; }
+    // How many keys, of any source, hold this key name.
+    int holders(const std::string& name) const;
+
+  private:
+    // Who holds a key: (-1, scancode or key code) for the keyboard, (instance, button) for a gamepad.
+    using Source = std::pair<int, int64_t>;
+    void press(Source s, std::vector<std::string> names);
+    void release(Source s);
+    void releaseAll(int device);
+    void pointerFromMouse(int x, int y, float& px, float& py) const;
+    int touchPointer(SDL_TouchID touch, SDL_FingerID finger, bool create);
+    void updateKeyTilt();
+
+    std::map<Source, std::vector<std::string>> pressed_;
+    std::map<std::string, int> holders_;
+    std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+    SDL_JoystickID stickOwner_ = -1;
+    int windowW_ = 1280, windowH_ = 720, pixelW_ = 1280, pixelH_ = 720;
+    float mouseX_ = -1;
+    SDL_SensorID sensor_ = -1;
+    SDL_DisplayOrientation orientation_ = SDL_ORIENTATION_UNKNOWN;
+    TiltEmulation tilt_;
+    float lastFed_ = 0;
+};
+
+} // namespace rr

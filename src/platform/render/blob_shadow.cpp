@@ -1,0 +1,18 @@
+#include "platform/render/blob_shadow.h"
+
+namespace rr {
+
+void BlobShadow::describe(Describe<BlobShadow>& d) {
+    d.field("radius", &BlobShadow::radius);
+    d.field("strength", &BlobShadow::strength);
+    d.field("length", &BlobShadow::length);
+    d.field("groundY", &BlobShadow::groundY);
+}
+RR_REGISTER_COMPONENT(BlobShadow)
+
+LiveList<BlobShadow>& BlobShadow::live() {
+    static LiveList<BlobShadow> list;
+    return list;
+}
+
+} // namespace rr

@@ -1,0 +1,31 @@
+#pragma once
+// BlobShadow: a soft dark disc lying flat at world height "groundY" straight below its entity, turned
+// with the entity's heading. "length" stretches it along the entity's z (0 keeps it round).
+#include "platform/render/live_list.h"
+#include "platform/scene/describe.h"
+
+namespace rr {
+
+class BlobShadow : public ComponentOf<BlobShadow> {
+    RR_COMPONENT(BlobShadow)
+  public:
+    // Where the road's surface is; castBlobShadow renderers put theirs there too.
+    static constexpr float kDefaultGroundY = -0.45f;
+
+    float radius = 1.2f;
+    float strength = 0.5f; // darkness at the centre, 0..1
+    float length = 0;
+    float groundY = kDefaultGroundY;
+
+    static const std::vector<BlobShadow*>& enabledShadows() { return live().items(); }
+
+    void onEnable() override { live().add(this, slot_); }
+    void onDisable() override { live().remove(slot_); }
+    ~BlobShadow() override { live().remove(slot_); }
+
+  private:
+    static LiveList<BlobShadow>& live();
+    ListSlot slot_;
+};
+
+} // namespace rr

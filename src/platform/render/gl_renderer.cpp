@@ -1,0 +1,921 @@
+// The OpenGL renderer behind Renderer::create. Per camera: every MeshRenderer it can see goes into
+// one instance buffer, sorted by shape (then near to far, so the depth test rejects early), and each
+// shape is one instanced draw; StaticBatches draw their culled chunks; the sky fills what is left;
+// then trails, blob shadows and particles are blended on top. Every frame is drawn off screen, so
+// the screenshot has the last frame whatever the window did since, then copied to the window.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/render/anti_aliasing.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/gl_shaders.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/render/png_file.h"
+#include "platform/render/primitive_mesh.h"
+#include "platform/render/procedural_textures.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/static_batch.h"
+#include "platform/render/trail_renderer.h"
+
+namespace rr {
+
+namespace {
+
+using namespace rr::gl;
+using namespace rr::shaders;
+
+// One MeshRenderer as the instanced vertex layout reads it: the rows of its world matrix, then
+// colour and material.
+struct Instance {
+    float row[3][4];
+    float color[4];
+    float material[4];
+};
+static_assert(sizeof(Instance) == 20 * sizeof(float));
+
+struct SpriteVertex {
+    Vec3 position;
+    float u, v;
+    float r, g, b, a;
+};
+
+struct SortItem {
+    uint64_t key;
+    uint32_t index;
+    bool operator<(const SortItem& o) const { return key < o.key; }
+};
+
+// Lift of ground decals above the ground, against depth fighting with the road.
+constexpr float kDecalLift = 0.01f;
+
+const void* byteOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+bool sameScene(const Component& c, const Scene& s) {
+    return &c.entity().scene() == &s;
+}
+
+struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GpuBatch {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint32_t version = 0;
+    int64_t seenFrame = 0;
+};
+
+struct MeshUniforms {
+    GLint viewProjection, cameraPosition, ambient, directionalCount, directionalDirection, directionalColor,
+        pointCount, pointPositionRange, pointColor, fogColor, fog, textures;
+};
+struct SkyUniforms {
+    GLint right, up, forward, tan, top, horizon, ground;
+};
+struct SpriteUniforms {
+    GLint viewProjection, softness, fadeInFog, cameraPosition, fogColor, fog;
+};
+
+// What one camera's passes share.
+struct View {
+    Mat4 viewProjection;
+    Frustum frustum;
+    WorldPose pose;
+    Vec3 forward, right, up;
+    float tanHalf, aspect;
+    float fog[3];
+    Vec3 fogColor;
+};
+
+class GlRenderer final : public Renderer {
+  public:
+    ~GlRenderer() override;
+    bool init(std::string& error);
+    void render(const Scene& scene, int width, int height) override;
+    bool screenshot(const std::string& file, std::string& error) override;
+    const RenderStats& stats() const override { return stats_; }
+
+  private:
+    GLuint compile(const char* vertex, const char* fragment, std::string& error);
+    void makeShapes();
+    void makeTextures();
+    void ensureTargets(int width, int height);
+    void freeTargets();
+    void prepareBatches(const Scene& scene);
+    void gatherLights(const Scene& scene);
+    void drawCamera(const Scene& scene, const Camera& cam, const RenderSettings& look);
+    void drawMeshes(const Scene& scene, const View& view);
+    void drawBatches(const Scene& scene, const View& view);
+    void drawSky(const View& view, const RenderSettings& look);
+    void drawSprites(const Scene& scene, const View& view);
+    void flushSprites(const View& view, float softness, float fadeInFog, bool additive);
+    void addQuad(Vec3 c, Vec3 halfU, Vec3 halfV, float r, float g, float b, float a);
+    void ensureQuadIndices(size_t quads);
+    void antiAlias(int from, int to);
+    void restoreState();
+
+    bool loaded_ = false;
+    bool es_ = false;
+    GLuint meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0, fxaaProgram_ = 0;
+    MeshUniforms mu_{};
+    SkyUniforms su_{};
+    SpriteUniforms pu_{};
+    GLint fxaaScene_ = -1, fxaaTexel_ = -1;
+    GpuMesh shapes_[kMeshShapeCount];
+    GLuint instanceVbo_ = 0;
+    size_t instanceBytes_ = 0;
+    GLuint textures_ = 0;
+    GLuint spriteVao_ = 0, spriteVbo_ = 0, quadIbo_ = 0;
+    size_t spriteBytes_ = 0, quadCapacity_ = 0;
+    GLuint emptyVao_ = 0;
+    Target targets_[2];
+    int width_ = 0, height_ = 0;
+    int lastTarget_ = -1;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    std::unordered_map<uint64_t, GpuBatch> batches_;
+    int64_t frame_ = 0;
+    RenderStats stats_;
+
+    // Scratch kept from frame to frame so drawing allocates nothing once warmed up.
+    std::vector<const Camera*> cameras_;
+    std::vector<Instance> instances_;
+    std::vector<Instance> sorted_;
+    std::vector<SortItem> order_;
+    std::vector<SpriteVertex> sprites_;
+    std::vector<const Light*> points_;
+    std::vector<float> directional_, directionalColor_, pointData_, pointColor_;
+    std::vector<uint8_t> pixels_;
+};
+
+uint64_t batchKey(const StaticBatch& b) {
+    return (static_cast<uint64_t>(b.id().index) << 32) | b.id().generation;
+}
+
+GLuint compileStage(GLenum stage, const std::string& source, std::string& error) {
+    GLuint s = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(s, 1, &text, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string("shader did not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint GlRenderer::compile(const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = compileStage(GL_VERTEX_SHADER, glslSource(vertex, es_), error);
+    if (!vs) return 0;
+    GLuint fs = compileStage(GL_FRAGMENT_SHADER, glslSource(fragment, es_), error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        error = std::string("shader did not link: ") + log;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+bool GlRenderer::init(std::string& error) {
+    if (!gl::load(error)) return false;
+    loaded_ = true;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        error = "no current OpenGL context";
+        return false;
+    }
+    std::string v = version;
+    es_ = v.rfind("OpenGL ES", 0) == 0;
+    int major = 0, minor = 0;
+    std::sscanf(v.c_str() + (es_ ? 10 : 0), "%d.%d", &major, &minor);
+    if (es_ ? major < 3 : (major < 3 || (major == 3 && minor < 3))) {
+        error = "OpenGL " + std::string(es_ ? "ES 3.0" : "3.3") + " is needed, this context has " + v;
+        return false;
+    }
+
+    meshProgram_ = compile(kMeshVertex, kMeshFragment, error);
+    skyProgram_ = meshProgram_ ? compile(kFullscreenVertex, kSkyFragment, error) : 0;
+    spriteProgram_ = skyProgram_ ? compile(kSpriteVertex, kSpriteFragment, error) : 0;
+    fxaaProgram_ = spriteProgram_ ? compile(kFullscreenVertex, kFxaaFragment, error) : 0;
+    if (!fxaaProgram_) return false;
+
+    auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+    mu_ = {loc(meshProgram_, "u_viewProjection"),
+           loc(meshProgram_, "u_cameraPosition"),
+           loc(meshProgram_, "u_ambient"),
+           loc(meshProgram_, "u_directionalCount"),
+           loc(meshProgram_, "u_directionalDirection"),
+           loc(meshProgram_, "u_directionalColor"),
+           loc(meshProgram_, "u_pointCount"),
+           loc(meshProgram_, "u_pointPositionRange"),
+           loc(meshProgram_, "u_pointColor"),
+           loc(meshProgram_, "u_fogColor"),
+           loc(meshProgram_, "u_fog"),
+           loc(meshProgram_, "u_textures")};
+    su_ = {loc(skyProgram_, "u_right"), loc(skyProgram_, "u_up"),      loc(skyProgram_, "u_forward"),
+           loc(skyProgram_, "u_tan"),   loc(skyProgram_, "u_top"),     loc(skyProgram_, "u_horizon"),
+           loc(skyProgram_, "u_ground")};
+    pu_ = {loc(spriteProgram_, "u_viewProjection"), loc(spriteProgram_, "u_softness"),
+           loc(spriteProgram_, "u_fadeInFog"),      loc(spriteProgram_, "u_cameraPosition"),
+           loc(spriteProgram_, "u_fogColor"),       loc(spriteProgram_, "u_fog")};
+    fxaaScene_ = loc(fxaaProgram_, "u_scene");
+    fxaaTexel_ = loc(fxaaProgram_, "u_texel");
+    glUseProgram(meshProgram_);
+    glUniform1i(mu_.textures, 0);
+    glUseProgram(fxaaProgram_);
+    glUniform1i(fxaaScene_, 0);
+    glUseProgram(0);
+
+    glGenBuffers(1, &instanceVbo_);
+    makeShapes();
+    makeTextures();
+
+    glGenVertexArrays(1, &spriteVao_);
+    glGenBuffers(1, &spriteVbo_);
+    glGenBuffers(1, &quadIbo_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+    glEnableVertexAttribArray(sPosition);
+    glVertexAttribPointer(sPosition, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), byteOffset(0));
+    glEnableVertexAttribArray(sUv);
+    glVertexAttribPointer(sUv, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), byteOffset(offsetof(SpriteVertex, u)));
+    glEnableVertexAttribArray(sColor);
+    glVertexAttribPointer(sColor, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), byteOffset(offsetof(SpriteVertex, r)));
+    glBindVertexArray(0);
+    ensureQuadIndices(1024);
+
+    glGenVertexArrays(1, &emptyVao_);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+        return false;
+    }
+    return true;
+}
+
+GlRenderer::~GlRenderer() {
+    if (!loaded_) return;
+    for (GLuint p : {meshProgram_, skyProgram_, spriteProgram_, fxaaProgram_})
+        if (p) glDeleteProgram(p);
+    for (GpuMesh& m : shapes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [key, b] : batches_) {
+        glDeleteVertexArrays(1, &b.vao);
+        glDeleteBuffers(1, &b.vbo);
+        glDeleteBuffers(1, &b.ibo);
+    }
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteTextures(1, &textures_);
+    glDeleteVertexArrays(1, &spriteVao_);
+    glDeleteBuffers(1, &spriteVbo_);
+    glDeleteBuffers(1, &quadIbo_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    freeTargets();
+}
+
+// Points the instanced attributes at `first` in the instance buffer (ES 3.0 has no base instance).
+void pointInstances(size_t first) {
+    size_t base = first * sizeof(Instance);
+    for (int k = 0; k < 3; ++k)
+        glVertexAttribPointer(aRow0 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              byteOffset(base + offsetof(Instance, row) + k * 4 * sizeof(float)));
+    glVertexAttribPointer(aColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), byteOffset(base + offsetof(Instance, color)));
+    glVertexAttribPointer(aMaterial, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          byteOffset(base + offsetof(Instance, material)));
+}
+
+void GlRenderer::makeShapes() {
+    for (int s = 0; s < kMeshShapeCount; ++s) {
+        const MeshData& mesh = primitiveMesh(static_cast<MeshShape>(s));
+        GpuMesh& g = shapes_[s];
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(aPosition);
+        glVertexAttribPointer(aPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(0));
+        glEnableVertexAttribArray(aUv);
+        glVertexAttribPointer(aUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, u)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        for (int a = aRow0; a <= aMaterial; ++a) {
+            glEnableVertexAttribArray(static_cast<GLuint>(a));
+            glVertexAttribDivisor(static_cast<GLuint>(a), 1);
+        }
+        pointInstances(0);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::makeTextures() {
+    const auto& names = textureNames();
+    glGenTextures(1, &textures_);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, static_cast<GLsizei>(names.size()), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    std::vector<uint8_t> all;
+    all.reserve(names.size() * kTextureSize * kTextureSize * 4);
+    for (const std::string& n : names) {
+        std::vector<uint8_t> px = generateTexture(n);
+        all.insert(all.end(), px.begin(), px.end());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, static_cast<GLsizei>(names.size()), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+}
+
+void GlRenderer::freeTargets() {
+    for (Target& t : targets_) {
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.color) glDeleteTextures(1, &t.color);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t = {};
+    }
+}
+
+void GlRenderer::ensureTargets(int width, int height) {
+    if (width == width_ && height == height_ && targets_[0].fbo) return;
+    freeTargets();
+    width_ = width;
+    height_ = height;
+    for (Target& t : targets_) {
+        glGenTextures(1, &t.color);
+        glBindTexture(GL_TEXTURE_2D, t.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::ensureQuadIndices(size_t quads) {
+    if (quads <= quadCapacity_) return;
+    size_t n = std::max(quads, quadCapacity_ * 2);
+    std::vector<uint32_t> idx(n * 6);
+    for (size_t q = 0; q < n; ++q) {
+        uint32_t b = static_cast<uint32_t>(q * 4);
+        uint32_t* i = &idx[q * 6];
+        i[0] = b, i[1] = b + 1, i[2] = b + 2, i[3] = b, i[4] = b + 2, i[5] = b + 3;
+    }
+    glBindVertexArray(spriteVao_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    quadCapacity_ = n;
+}
+
+void GlRenderer::prepareBatches(const Scene& scene) {
+    for (StaticBatch* b : StaticBatch::enabledBatches()) {
+        if (!sameScene(*b, scene) || !b->started()) continue;
+        b->refresh();
+        GpuBatch& g = batches_[batchKey(*b)];
+        g.seenFrame = frame_;
+        if (g.vao && g.version == b->version()) continue;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            auto attrib = [](GLuint loc, GLint n, size_t offset) {
+                glEnableVertexAttribArray(loc);
+                glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), byteOffset(offset));
+            };
+            attrib(aPosition, 3, offsetof(BatchVertex, position));
+            attrib(aUv, 2, offsetof(BatchVertex, u));
+            attrib(aColor, 4, offsetof(BatchVertex, r));
+            attrib(aMaterial, 4, offsetof(BatchVertex, tileU));
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->vertices().size() * sizeof(BatchVertex)),
+                     b->vertices().data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b->indices().size() * sizeof(uint32_t)),
+                     b->indices().data(), GL_STATIC_DRAW);
+        g.version = b->version();
+    }
+    glBindVertexArray(0);
+    // Batches gone or switched off since the last frame give their buffers back.
+    for (auto it = batches_.begin(); it != batches_.end();) {
+        if (it->second.seenFrame == frame_) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        it = batches_.erase(it);
+    }
+}
+
+void GlRenderer::gatherLights(const Scene& scene) {
+    directional_.clear();
+    directionalColor_.clear();
+    for (const Light* l : Light::enabledLights()) {
+        if (!sameScene(*l, scene) || l->type != Light::Type::directional) continue;
+        if (directional_.size() >= 3 * Light::kMaxDirectionalLights) break;
+        Vec3 d = worldPose(l->entity()).rotation * Vec3::forward();
+        Vec3 c = l->color * l->intensity;
+        directional_.insert(directional_.end(), {d.x, d.y, d.z});
+        directionalColor_.insert(directionalColor_.end(), {c.x, c.y, c.z});
+    }
+}
+
+void GlRenderer::render(const Scene& scene, int width, int height) {
+    stats_ = {};
+    if (width <= 0 || height <= 0) return;
+    ++frame_;
+    Camera::setDrawableSize(width, height);
+    ensureTargets(width, height);
+    prepareBatches(scene);
+    gatherLights(scene);
+
+    cameras_.clear();
+    for (const Camera* c : Camera::enabledCameras())
+        if (sameScene(*c, scene)) cameras_.push_back(c);
+    // Equal depths keep scene order, so the picture never flickers between two orders.
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->id().index < b->id().index;
+    });
+    int lastSmoothed = -1;
+    for (size_t i = 0; i < cameras_.size(); ++i)
+        if (const auto* aa = cameras_[i]->entity().getComponent<AntiAliasing>(); aa && aa->isActiveAndEnabled())
+            lastSmoothed = static_cast<int>(i);
+
+    const RenderSettings* settings = RenderSettings::of(scene);
+    const RenderSettings& look = settings ? *settings : RenderSettings::defaults();
+
+    int target = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_[0].fbo);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFrontFace(GL_CW); // outward faces wind clockwise in the left-handed view
+    glCullFace(GL_BACK);
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+        drawCamera(scene, *cameras_[i], look);
+        ++stats_.cameras;
+        if (static_cast<int>(i) == lastSmoothed) {
+            antiAlias(0, 1);
+            target = 1;
+            stats_.antiAliased = true;
+        }
+    }
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[target].fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    lastTarget_ = target;
+    lastWidth_ = width;
+    lastHeight_ = height;
+    restoreState();
+}
+
+void GlRenderer::antiAlias(int from, int to) {
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_[to].fbo);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT); // later cameras draw over the smoothed picture
+    glUseProgram(fxaaProgram_);
+    glUniform2f(fxaaTexel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targets_[from].color);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::restoreState() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glFrontFace(GL_CCW);
+}
+
+void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderSettings& look) {
+    View view;
+    view.aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    view.pose = worldPose(cam.entity());
+    view.viewProjection = cam.projectionMatrix(view.aspect) * Mat4::view(view.pose.position, view.pose.rotation);
+    view.frustum = Frustum::fromViewProjection(view.viewProjection);
+    view.forward = view.pose.rotation * Vec3::forward();
+    view.right = view.pose.rotation * Vec3::right();
+    view.up = view.pose.rotation * Vec3::up();
+    view.tanHalf = std::tan(clamp(cam.fieldOfView(), 1.0f, 179.0f) * kDegToRad * 0.5f);
+    float span = std::max(look.fogEnd - look.fogStart, 1e-3f);
+    view.fog[0] = look.fogStart;
+    view.fog[1] = 1.0f / span;
+    view.fog[2] = look.fog ? 1.0f : 0.0f;
+    view.fogColor = look.fogColor;
+
+    switch (cam.clearFlags) {
+    case Camera::ClearFlags::color:
+        glClearColor(cam.clearColor.x, cam.clearColor.y, cam.clearColor.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case Camera::ClearFlags::skybox:
+    case Camera::ClearFlags::depthOnly:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+
+    // The mesh program's per-camera uniforms: one upload each per camera.
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(mu_.viewProjection, 1, GL_FALSE, view.viewProjection.m);
+    glUniform3f(mu_.cameraPosition, view.pose.position.x, view.pose.position.y, view.pose.position.z);
+    glUniform3f(mu_.ambient, look.ambientColor.x, look.ambientColor.y, look.ambientColor.z);
+    glUniform3f(mu_.fogColor, look.fogColor.x, look.fogColor.y, look.fogColor.z);
+    glUniform3f(mu_.fog, view.fog[0], view.fog[1], view.fog[2]);
+    int dirCount = static_cast<int>(directional_.size() / 3);
+    glUniform1i(mu_.directionalCount, dirCount);
+    if (dirCount) {
+        glUniform3fv(mu_.directionalDirection, dirCount, directional_.data());
+        glUniform3fv(mu_.directionalColor, dirCount, directionalColor_.data());
+    }
+    // The point lights nearest this camera, when there are more than the shader takes.
+    points_.clear();
+    for (const Light* l : Light::enabledLights())
+        if (sameScene(*l, scene) && l->type == Light::Type::point && l->range > 0 && l->intensity > 0)
+            points_.push_back(l);
+    if (points_.size() > static_cast<size_t>(Light::kMaxPointLights)) {
+        Vec3 eye = view.pose.position;
+        std::nth_element(points_.begin(), points_.begin() + Light::kMaxPointLights, points_.end(),
+                         [eye](const Light* a, const Light* b) {
+                             return (a->entity().position() - eye).lengthSquared() <
+                                    (b->entity().position() - eye).lengthSquared();
+                         });
+        points_.resize(Light::kMaxPointLights);
+    }
+    pointData_.clear();
+    pointColor_.clear();
+    for (const Light* l : points_) {
+        Vec3 p = worldPose(l->entity()).position;
+        Vec3 c = l->color * l->intensity;
+        pointData_.insert(pointData_.end(), {p.x, p.y, p.z, l->range});
+        pointColor_.insert(pointColor_.end(), {c.x, c.y, c.z});
+    }
+    glUniform1i(mu_.pointCount, static_cast<GLint>(points_.size()));
+    if (!points_.empty()) {
+        glUniform4fv(mu_.pointPositionRange, static_cast<GLsizei>(points_.size()), pointData_.data());
+        glUniform3fv(mu_.pointColor, static_cast<GLsizei>(points_.size()), pointColor_.data());
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
+
+    drawBatches(scene, view);
+    drawMeshes(scene, view);
+    if (cam.clearFlags == Camera::ClearFlags::skybox) drawSky(view, look);
+    drawSprites(scene, view);
+}
+
+void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
+    instances_.clear();
+    order_.clear();
+    for (const MeshRenderer* r : MeshRenderer::enabledRenderers()) {
+        if (!sameScene(*r, scene) || r->batched()) continue;
+        Mat4 m = r->worldMatrix();
+        Bounds b = r->worldBounds(m);
+        if (!view.frustum.intersects(b)) continue;
+        float depth = dot(b.center() - view.pose.position, view.forward);
+        // Near first within a shape: 16 bits of depth over the first 1000 units.
+        uint64_t d = static_cast<uint64_t>(clamp(depth, 0.0f, 1000.0f) * 65.0f);
+        bool mirrored = m.determinant3() < 0;
+        uint64_t key = (static_cast<uint64_t>(r->shape) << 60) | (static_cast<uint64_t>(mirrored) << 59) |
+                       (std::min<uint64_t>(d, 0xffff) << 32) | instances_.size();
+        order_.push_back({key, static_cast<uint32_t>(instances_.size())});
+        Instance in;
+        for (int row = 0; row < 3; ++row)
+            for (int c = 0; c < 4; ++c)
+                in.row[row][c] = m.at(row, c);
+        in.color[0] = r->color.x, in.color[1] = r->color.y, in.color[2] = r->color.z, in.color[3] = r->emission;
+        in.material[0] = r->tiling.x, in.material[1] = r->tiling.y;
+        in.material[2] = static_cast<float>(r->texture.layer), in.material[3] = r->shadeless ? 1.0f : 0.0f;
+        instances_.push_back(in);
+    }
+    if (instances_.empty()) return;
+    std::sort(order_.begin(), order_.end());
+    sorted_.resize(instances_.size());
+    for (size_t i = 0; i < order_.size(); ++i)
+        sorted_[i] = instances_[order_[i].index];
+
+    size_t bytes = sorted_.size() * sizeof(Instance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    if (bytes > instanceBytes_) instanceBytes_ = std::max(bytes, instanceBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted_.data());
+
+    size_t start = 0;
+    while (start < order_.size()) {
+        uint64_t group = order_[start].key >> 59;
+        size_t end = start + 1;
+        while (end < order_.size() && (order_[end].key >> 59) == group)
+            ++end;
+        const GpuMesh& mesh = shapes_[group >> 1];
+        glFrontFace((group & 1) ? GL_CCW : GL_CW);
+        glBindVertexArray(mesh.vao);
+        pointInstances(start);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - start));
+        ++stats_.drawCalls;
+        start = end;
+    }
+    stats_.meshes += static_cast<int>(order_.size());
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::drawBatches(const Scene& scene, const View& view) {
+    for (const StaticBatch* b : StaticBatch::enabledBatches()) {
+        if (!sameScene(*b, scene) || b->indices().empty()) continue;
+        auto it = batches_.find(batchKey(*b));
+        if (it == batches_.end()) continue;
+        Mat4 m = worldMatrix(b->entity());
+        // With the vertex arrays for the rows switched off, every vertex reads these constants.
+        for (int row = 0; row < 3; ++row) {
+            float r[4] = {m.at(row, 0), m.at(row, 1), m.at(row, 2), m.at(row, 3)};
+            glVertexAttrib4fv(static_cast<GLuint>(aRow0 + row), r);
+        }
+        glFrontFace(m.determinant3() < 0 ? GL_CCW : GL_CW);
+        glBindVertexArray(it->second.vao);
+        const auto& chunks = b->chunks();
+        // Neighbouring visible chunks go out as one draw.
+        size_t i = 0;
+        while (i < chunks.size()) {
+            if (!view.frustum.intersects(transformBounds(m, chunks[i].bounds))) {
+                ++i;
+                continue;
+            }
+            uint32_t first = chunks[i].firstIndex, count = chunks[i].indexCount;
+            ++stats_.batchChunks;
+            ++i;
+            while (i < chunks.size() && view.frustum.intersects(transformBounds(m, chunks[i].bounds))) {
+                count += chunks[i].indexCount;
+                ++stats_.batchChunks;
+                ++i;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                           byteOffset(first * sizeof(uint32_t)));
+            ++stats_.drawCalls;
+        }
+    }
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::drawSky(const View& view, const RenderSettings& look) {
+    // Behind everything: only where nothing was drawn is the depth still at the far plane.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(skyProgram_);
+    glUniform3f(su_.right, view.right.x, view.right.y, view.right.z);
+    glUniform3f(su_.up, view.up.x, view.up.y, view.up.z);
+    glUniform3f(su_.forward, view.forward.x, view.forward.y, view.forward.z);
+    glUniform2f(su_.tan, view.tanHalf * view.aspect, view.tanHalf);
+    glUniform3f(su_.top, look.skyTop.x, look.skyTop.y, look.skyTop.z);
+    glUniform3f(su_.horizon, look.skyHorizon.x, look.skyHorizon.y, look.skyHorizon.z);
+    glUniform3f(su_.ground, look.groundColor.x, look.groundColor.y, look.groundColor.z);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::addQuad(Vec3 c, Vec3 halfU, Vec3 halfV, float r, float g, float b, float a) {
+    Vec3 p[4] = {c - halfU - halfV, c + halfU - halfV, c + halfU + halfV, c - halfU + halfV};
+    const float uv[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int i = 0; i < 4; ++i)
+        sprites_.push_back({p[i], uv[i][0], uv[i][1], r, g, b, a});
+}
+
+void GlRenderer::flushSprites(const View& view, float softness, float fadeInFog, bool additive) {
+    if (sprites_.empty()) return;
+    size_t quads = sprites_.size() / 4;
+    stats_.sprites += static_cast<int>(quads);
+    ensureQuadIndices(quads);
+    glUseProgram(spriteProgram_);
+    glUniformMatrix4fv(pu_.viewProjection, 1, GL_FALSE, view.viewProjection.m);
+    glUniform1f(pu_.softness, softness);
+    glUniform1f(pu_.fadeInFog, fadeInFog);
+    glUniform3f(pu_.cameraPosition, view.pose.position.x, view.pose.position.y, view.pose.position.z);
+    glUniform3f(pu_.fogColor, view.fogColor.x, view.fogColor.y, view.fogColor.z);
+    glUniform3f(pu_.fog, view.fog[0], view.fog[1], view.fog[2]);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(spriteVao_);
+    size_t bytes = sprites_.size() * sizeof(SpriteVertex);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    if (bytes > spriteBytes_) spriteBytes_ = std::max(bytes, spriteBytes_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteBytes_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sprites_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    glBindVertexArray(0);
+    sprites_.clear();
+}
+
+void GlRenderer::drawSprites(const Scene& scene, const View& view) {
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    sprites_.clear();
+
+    // Trails: a strip per piece, each point's cross direction halfway between its two segments.
+    double now = Time::time();
+    for (const TrailRenderer* t : TrailRenderer::allTrails()) {
+        if (!sameScene(*t, scene) || !t->entity().activeInHierarchy()) continue;
+        const auto& pts = t->points();
+        if (pts.size() < 2) continue;
+        Bounds b = t->worldBounds(now);
+        if (b.isEmpty() || !view.frustum.intersects(b)) continue;
+        auto flatDir = [](Vec3 a, Vec3 c) { return Vec3{c.x - a.x, 0, c.z - a.z}.normalized(); };
+        auto across = [&](size_t i) {
+            Vec3 d;
+            if (i > 0 && !pts[i].startsPiece) d += flatDir(pts[i - 1].position, pts[i].position);
+            if (i + 1 < pts.size() && !pts[i + 1].startsPiece) d += flatDir(pts[i].position, pts[i + 1].position);
+            d = d.normalized();
+            return Vec3{d.z, 0, -d.x} * (t->width * 0.5f);
+        };
+        Vec3 lift{0, kDecalLift, 0};
+        Vec3 prevAcross = across(0);
+        for (size_t i = 1; i < pts.size(); ++i) {
+            Vec3 nextAcross = across(i);
+            float fa = t->fade(pts[i - 1], now), fb = t->fade(pts[i], now);
+            if (!pts[i].startsPiece && (fa > 0 || fb > 0)) {
+                Vec3 a = pts[i - 1].position + lift, c = pts[i].position + lift;
+                const Vec3 corner[4] = {a - prevAcross, a + prevAcross, c + nextAcross, c - nextAcross};
+                const float u[4] = {-1, 1, 1, -1};
+                const float alpha[4] = {fa, fa, fb, fb};
+                for (int k = 0; k < 4; ++k)
+                    sprites_.push_back({corner[k], u[k], 0, t->color.x, t->color.y, t->color.z, alpha[k]});
+            }
+            prevAcross = nextAcross;
+        }
+    }
+    flushSprites(view, 0.6f, 1.0f, false);
+
+    // Blob shadows, and the ones renderers cast from their bounds.
+    for (const BlobShadow* s : BlobShadow::enabledShadows()) {
+        if (!sameScene(*s, scene) || s->radius <= 0) continue;
+        WorldPose p = worldPose(s->entity());
+        Vec3 f = p.rotation * Vec3::forward();
+        f = Vec3{f.x, 0, f.z}.normalized();
+        if (f.lengthSquared() == 0) f = Vec3::forward();
+        Vec3 r{f.z, 0, -f.x};
+        Vec3 c{p.position.x, s->groundY + kDecalLift, p.position.z};
+        float along = s->radius + std::max(s->length, 0.0f) * 0.5f;
+        Bounds b = Bounds::fromCenterExtents(c, {along, 0.01f, along});
+        if (!view.frustum.intersects(b)) continue;
+        addQuad(c, r * s->radius, f * along, 0, 0, 0, clamp01(s->strength));
+    }
+    for (const MeshRenderer* m : MeshRenderer::enabledRenderers()) {
+        if (!m->castBlobShadow || !sameScene(*m, scene)) continue;
+        Bounds wb = m->worldBounds();
+        Vec3 e = wb.extents() * 1.2f;
+        Vec3 c{wb.center().x, BlobShadow::kDefaultGroundY + kDecalLift, wb.center().z};
+        if (!view.frustum.intersects(Bounds::fromCenterExtents(c, {e.x, 0.01f, e.z}))) continue;
+        addQuad(c, {e.x, 0, 0}, {0, 0, e.z}, 0, 0, 0, 0.5f);
+    }
+    flushSprites(view, 0.0f, 1.0f, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    // Particles: covering ones first, glowing ones over them.
+    for (int pass = 0; pass < 2; ++pass) {
+        bool additive = pass == 1;
+        for (const ParticleEmitter* e : ParticleEmitter::enabledEmitters()) {
+            if (!sameScene(*e, scene) || e->additive != additive || e->particles().empty()) continue;
+            if (!view.frustum.intersects(e->worldBounds())) continue;
+            WorldPose pose = worldPose(e->entity());
+            float life = std::max(e->lifetime, 1e-4f);
+            for (const Particle& p : e->particles()) {
+                float t = clamp01(p.age / life);
+                float size = lerp(e->size, e->sizeEnd, t) * 0.5f;
+                Vec3 col = lerp(e->colorStart, e->colorEnd, t);
+                Vec3 pos = e->worldSpace ? p.position : pose.position + pose.rotation * p.position;
+                addQuad(pos, view.right * size, view.up * size, col.x, col.y, col.z, 1.0f - t);
+            }
+        }
+        flushSprites(view, 0.35f, additive ? 1.0f : 0.0f, additive);
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+bool GlRenderer::screenshot(const std::string& file, std::string& error) {
+    if (lastTarget_ < 0) {
+        error = "nothing has been drawn yet";
+        return false;
+    }
+    int w = lastWidth_, h = lastHeight_;
+    pixels_.resize(static_cast<size_t>(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[lastTarget_].fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // OpenGL's rows run bottom up; the file's top down.
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* src = &pixels_[static_cast<size_t>(h - 1 - y) * w * 4];
+        uint8_t* dst = &rgb[static_cast<size_t>(y) * w * 3];
+        for (int x = 0; x < w; ++x) {
+            dst[x * 3] = src[x * 4];
+            dst[x * 3 + 1] = src[x * 4 + 1];
+            dst[x * 3 + 2] = src[x * 4 + 2];
+        }
+    }
+    return writePngRgb(file, w, h, rgb.data(), error);
+}
+
+} // namespace
+
+std::unique_ptr<Renderer> Renderer::create(std::string& error) {
+    auto r = std::make_unique<GlRenderer>();
+    if (!r->init(error)) return nullptr;
+    return r;
+}
+
+} // namespace rr

@@ -1,0 +1,174 @@
+#pragma once
+// The renderer's shaders, written once for GLSL 3.30 core and GLSL ES 3.00: the bodies carry no
+// #version line; glslSource() puts the right one (and ES's precisions) in front.
+#include <string>
+
+namespace rr::shaders {
+
+std::string glslSource(const char* body, bool es);
+
+// Attribute locations shared by the mesh shader's two vertex layouts (instanced and batched).
+enum MeshAttribute { aPosition = 0, aUv = 1, aRow0 = 2, aRow1 = 3, aRow2 = 4, aColor = 5, aMaterial = 6 };
+// The sprite shader's (particles, blob shadows, trails).
+enum SpriteAttribute { sPosition = 0, sUv = 1, sColor = 2 };
+
+// Flat-shaded, textured, lit and fogged primitives. Each face's normal comes from the screen-space
+// derivatives of the world position, so meshes need no normals and shared corners stay flat.
+inline const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_row0;
+layout(location = 3) in vec4 a_row1;
+layout(location = 4) in vec4 a_row2;
+layout(location = 5) in vec4 a_color;    // rgb, emission
+layout(location = 6) in vec4 a_material; // tiling u, tiling v, texture layer, shadeless
+uniform mat4 u_viewProjection;
+out vec3 v_world;
+out vec2 v_uv;
+flat out vec4 v_color;
+flat out vec4 v_material;
+void main() {
+    vec4 p = vec4(a_position, 1.0);
+    v_world = vec3(dot(a_row0, p), dot(a_row1, p), dot(a_row2, p));
+    v_uv = a_uv * a_material.xy;
+    v_color = a_color;
+    v_material = a_material;
+    gl_Position = u_viewProjection * vec4(v_world, 1.0);
+}
+)";
+
+inline const char* kMeshFragment = R"(
+in vec3 v_world;
+in vec2 v_uv;
+flat in vec4 v_color;
+flat in vec4 v_material;
+uniform sampler2DArray u_textures;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_ambient;
+uniform int u_directionalCount;
+uniform vec3 u_directionalDirection[2];
+uniform vec3 u_directionalColor[2];
+uniform int u_pointCount;
+uniform vec4 u_pointPositionRange[16];
+uniform vec3 u_pointColor[16];
+uniform vec3 u_fogColor;
+uniform vec3 u_fog; // start, 1 / (end - start), on
+out vec4 o_color;
+void main() {
+    // The world is left-handed (x right, y up, z forward), so dFdy x dFdx faces the viewer.
+    vec3 n = normalize(cross(dFdy(v_world), dFdx(v_world)));
+    vec3 albedo = v_color.rgb * texture(u_textures, vec3(v_uv, v_material.z)).rgb;
+    vec3 light = u_ambient;
+    for (int i = 0; i < u_directionalCount; ++i)
+        light += u_directionalColor[i] * max(dot(n, -u_directionalDirection[i]), 0.0);
+    for (int i = 0; i < u_pointCount; ++i) {
+        vec3 d = u_pointPositionRange[i].xyz - v_world;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / u_pointPositionRange[i].w, 0.0, 1.0);
+        light += u_pointColor[i] * (fall * fall) * max(dot(n, d / max(dist, 1e-4)), 0.0);
+    }
+    vec3 c = v_material.w > 0.5 ? albedo : albedo * light;
+    c = mix(c, albedo, clamp(v_color.a, 0.0, 1.0));
+    float f = u_fog.z * clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);
+    o_color = vec4(mix(c, u_fogColor, f), 1.0);
+}
+)";
+
+// One triangle over the whole viewport, from gl_VertexID alone.
+inline const char* kFullscreenVertex = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// The gradient sky: horizon to top above, horizon to ground below.
+inline const char* kSkyFragment = R"(
+in vec2 v_ndc;
+uniform vec3 u_right;
+uniform vec3 u_up;
+uniform vec3 u_forward;
+uniform vec2 u_tan; // tan(fov / 2) * aspect, tan(fov / 2)
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+out vec4 o_color;
+void main() {
+    vec3 dir = normalize(u_forward + v_ndc.x * u_tan.x * u_right + v_ndc.y * u_tan.y * u_up);
+    vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, pow(dir.y, 0.6))
+                          : mix(u_horizon, u_ground, clamp(-dir.y * 6.0, 0.0, 1.0));
+    o_color = vec4(c, 1.0);
+}
+)";
+
+// Soft-edged quads: uv runs -1..1 across, and alpha falls off from `u_softness` to the rim.
+inline const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProjection;
+out vec3 v_world;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_world = a_position;
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+inline const char* kSpriteFragment = R"(
+in vec3 v_world;
+in vec2 v_uv;
+in vec4 v_color;
+uniform float u_softness;
+uniform float u_fadeInFog; // 1: fog thins it out (glows, shadows); 0: fog tints it
+uniform vec3 u_cameraPosition;
+uniform vec3 u_fogColor;
+uniform vec3 u_fog;
+out vec4 o_color;
+void main() {
+    float a = v_color.a * (1.0 - smoothstep(u_softness, 1.0, length(v_uv)));
+    float f = u_fog.z * clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);
+    vec3 c = mix(v_color.rgb, u_fogColor, f * (1.0 - u_fadeInFog));
+    o_color = vec4(c, a * (1.0 - f * u_fadeInFog));
+}
+)";
+
+// Edge smoothing after Lottes' FXAA: blend along the local edge direction found from luma.
+inline const char* kFxaaFragment = R"(
+in vec2 v_ndc;
+uniform sampler2D u_scene;
+uniform vec2 u_texel;
+out vec4 o_color;
+void main() {
+    vec2 uv = v_ndc * 0.5 + 0.5;
+    const vec3 toLuma = vec3(0.299, 0.587, 0.114);
+    vec3 rgbM = texture(u_scene, uv).rgb;
+    float lNW = dot(texture(u_scene, uv + vec2(-1.0, -1.0) * u_texel).rgb, toLuma);
+    float lNE = dot(texture(u_scene, uv + vec2(1.0, -1.0) * u_texel).rgb, toLuma);
+    float lSW = dot(texture(u_scene, uv + vec2(-1.0, 1.0) * u_texel).rgb, toLuma);
+    float lSE = dot(texture(u_scene, uv + vec2(1.0, 1.0) * u_texel).rgb, toLuma);
+    float lM = dot(rgbM, toLuma);
+    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    if (lMax - lMin < max(0.0312, lMax * 0.125)) {
+        o_color = vec4(rgbM, 1.0);
+        return;
+    }
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+    vec3 a = 0.5 * (texture(u_scene, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                    texture(u_scene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(u_scene, uv - dir * 0.5).rgb + texture(u_scene, uv + dir * 0.5).rgb);
+    float lB = dot(b, toLuma);
+    o_color = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+}
+)";
+
+} // namespace rr::shaders

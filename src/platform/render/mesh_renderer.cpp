@@ -1,0 +1,103 @@
+#include "platform/render/mesh_renderer.h"
+
+#include "platform/core/log.h"
+#include "platform/render/static_batch.h"
+
+namespace rr {
+
+ValueType ValueTraits<TextureName>::type() {
+    ValueType t(ValueKind::Asset);
+    t.getName = [](const void* p) { return static_cast<const TextureName*>(p)->name; };
+    t.setName = [](void* p, const std::string& n) {
+        int layer = textureLayer(n);
+        if (layer < 0) {
+            std::string known;
+            for (const std::string& name : textureNames())
+                if (!name.empty()) known += (known.empty() ? "" : ", ") + name;
+            return "unknown texture \"" + n + "\" (textures: " + known + ")";
+        }
+        *static_cast<TextureName*>(p) = {n, layer};
+        return std::string();
+    };
+    return t;
+}
+
+void MeshRenderer::describe(Describe<MeshRenderer>& d) {
+    d.enumField("shape", &MeshRenderer::shape, {"box", "cylinder", "sphere", "capsule", "wedge", "plane"});
+    d.field("size", &MeshRenderer::size);
+    d.field("offset", &MeshRenderer::offset);
+    d.field("rotation", &MeshRenderer::rotation);
+    d.field("color", &MeshRenderer::color);
+    d.field("texture", &MeshRenderer::texture);
+    d.field("tiling", &MeshRenderer::tiling);
+    d.field("emission", &MeshRenderer::emission);
+    d.field("shadeless", &MeshRenderer::shadeless);
+    d.field("castBlobShadow", &MeshRenderer::castBlobShadow);
+}
+RR_REGISTER_COMPONENT(MeshRenderer)
+
+LiveList<MeshRenderer>& MeshRenderer::live() {
+    static LiveList<MeshRenderer> list;
+    return list;
+}
+
+void MeshRenderer::onEnable() {
+    live().add(this, slot_);
+    changed();
+}
+
+void MeshRenderer::onDisable() {
+    live().remove(slot_);
+    seen_.value = false;
+    changed();
+}
+
+MeshRenderer::~MeshRenderer() {
+    live().remove(slot_);
+}
+
+void MeshRenderer::setColor(Vec3 c) {
+    color = c;
+    changed();
+}
+
+void MeshRenderer::setTexture(const std::string& name) {
+    int layer = textureLayer(name);
+    if (layer < 0) {
+        logLine("MeshRenderer: unknown texture \"" + name + "\" on " + entity().path() + ": drawn untextured");
+        texture = {};
+    } else {
+        texture = {name, layer};
+    }
+    changed();
+}
+
+bool MeshRenderer::batched() const {
+    return static_cast<bool>(batch_.value);
+}
+
+void MeshRenderer::setBatch(StaticBatch* batch) {
+    batch_.value = batch;
+}
+
+void MeshRenderer::changed() {
+    if (StaticBatch* b = batch_.value.get()) b->markDirty();
+}
+
+Mat4 MeshRenderer::localMatrix() const {
+    return Mat4::trs(offset, Quat::euler(rotation), size);
+}
+
+Mat4 MeshRenderer::worldMatrix() const {
+    return rr::worldMatrix(entity()) * localMatrix();
+}
+
+Bounds MeshRenderer::worldBounds(const Mat4& world) const {
+    return transformBounds(world, primitiveMesh(shape).bounds);
+}
+
+Bounds MeshRenderer::worldBounds() const {
+    return worldBounds(worldMatrix());
+}
+
+} // namespace rr

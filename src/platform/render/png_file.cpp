@@ -1,0 +1,75 @@
+#include "platform/render/png_file.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <png.h>
+
+namespace rr {
+
+namespace {
+
+struct PngErrors {
+    std::string message;
+};
+
+void onPngError(png_structp png, png_const_charp msg) {
+    if (auto* e = static_cast<PngErrors*>(png_get_error_ptr(png))) e->message = msg;
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+// Everything libpng may jump over lives outside this function, so the jump skips no destructor.
+bool writeRows(FILE* f, int width, int height, png_bytep* rows, PngErrors& errors) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onPngError, onPngWarning);
+    if (!png) {
+        errors.message = "out of memory";
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        if (errors.message.empty()) errors.message = "out of memory";
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3); // screenshots are taken mid-run: favour speed over size
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+} // namespace
+
+bool writePngRgb(const std::string& file, int width, int height, const uint8_t* rgb, std::string& error) {
+    if (width <= 0 || height <= 0 || !rgb) {
+        error = "no picture to write";
+        return false;
+    }
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) {
+        error = "cannot write " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(rgb + static_cast<size_t>(y) * width * 3);
+    PngErrors errors;
+    bool ok = writeRows(f, width, height, rows.data(), errors);
+    if (std::fclose(f) != 0 && ok) {
+        errors.message = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) error = "cannot write " + file + ": " + errors.message;
+    return ok;
+}
+
+} // namespace rr

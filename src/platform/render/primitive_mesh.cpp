@@ -1,0 +1,149 @@
+#include "platform/render/primitive_mesh.h"
+
+#include <array>
+#include <cmath>
+
+namespace rr {
+
+namespace {
+
+constexpr int kSegments = 12; // around the y axis: few enough to read as low-poly facets
+
+class Builder {
+  public:
+    uint32_t vertex(Vec3 p, float u, float v) {
+        mesh.vertices.push_back({p, u, v});
+        return static_cast<uint32_t>(mesh.vertices.size() - 1);
+    }
+    void triangle(uint32_t a, uint32_t b, uint32_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
+    // Four corners in order around the quad (either direction).
+    void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        triangle(a, b, c);
+        triangle(a, c, d);
+    }
+
+    // Turns every triangle to face away from `inside` (the shapes are convex), drops slivers, and
+    // takes the bounds from the vertices.
+    MeshData finish(Vec3 inside) {
+        std::vector<uint32_t> kept;
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+            Vec3 pa = mesh.vertices[a].position, pb = mesh.vertices[b].position, pc = mesh.vertices[c].position;
+            Vec3 n = cross(pb - pa, pc - pa);
+            if (n.lengthSquared() < 1e-12f) continue;
+            if (dot(n, (pa + pb + pc) * (1.0f / 3.0f) - inside) < 0) std::swap(b, c);
+            kept.insert(kept.end(), {a, b, c});
+        }
+        mesh.indices = std::move(kept);
+        mesh.bounds = Bounds::empty();
+        for (const MeshVertex& v : mesh.vertices)
+            mesh.bounds.encapsulate(v.position);
+        return std::move(mesh);
+    }
+
+    MeshData mesh;
+};
+
+MeshData makeBox() {
+    Builder b;
+    // Each face: its outward axis and two in-plane axes (u to the right, v up as seen from outside).
+    struct Face {
+        Vec3 n, u, v;
+    };
+    const std::array<Face, 6> faces = {{
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+    }};
+    for (const Face& f : faces) {
+        Vec3 c = f.n * 0.5f;
+        uint32_t i0 = b.vertex(c - f.u * 0.5f - f.v * 0.5f, 0, 0);
+        uint32_t i1 = b.vertex(c + f.u * 0.5f - f.v * 0.5f, 1, 0);
+        uint32_t i2 = b.vertex(c + f.u * 0.5f + f.v * 0.5f, 1, 1);
+        uint32_t i3 = b.vertex(c - f.u * 0.5f + f.v * 0.5f, 0, 1);
+        b.quad(i0, i1, i2, i3);
+    }
+    return b.finish({0, 0, 0});
+}
+
+Vec3 ring(int i, float radius, float y) {
+    float a = 2.0f * kPi * static_cast<float>(i) / kSegments;
+    return {std::sin(a) * radius, y, std::cos(a) * radius};
+}
+
+void addCap(Builder& b, float y) {
+    uint32_t centre = b.vertex({0, y, 0}, 0.5f, 0.5f);
+    for (int i = 0; i < kSegments; ++i) {
+        Vec3 p = ring(i, 0.5f, y), q = ring(i + 1, 0.5f, y);
+        b.triangle(centre, b.vertex(p, p.x + 0.5f, p.z + 0.5f), b.vertex(q, q.x + 0.5f, q.z + 0.5f));
+    }
+}
+
+MeshData makeCylinder() {
+    Builder b;
+    for (int i = 0; i < kSegments; ++i) {
+        float u0 = static_cast<float>(i) / kSegments, u1 = static_cast<float>(i + 1) / kSegments;
+        b.quad(b.vertex(ring(i, 0.5f, -0.5f), u0, 0), b.vertex(ring(i + 1, 0.5f, -0.5f), u1, 0),
+               b.vertex(ring(i + 1, 0.5f, 0.5f), u1, 1), b.vertex(ring(i, 0.5f, 0.5f), u0, 1));
+    }
+    addCap(b, 0.5f);
+    addCap(b, -0.5f);
+    return b.finish({0, 0, 0});
+}
+
+// A sphere of radius 0.5 cut at the equator, its halves pulled `stretch` apart and joined by a
+// straight band: 0 gives the sphere, 1 the capsule.
+MeshData makeRounded(float stretch) {
+    Builder b;
+    constexpr int kBands = 8; // latitude bands, pole to pole
+    float height = 1.0f + stretch;
+    auto add = [&](int seg, int band, float shift) {
+        float lat = kPi * (static_cast<float>(band) / kBands - 0.5f);
+        Vec3 p = ring(seg, std::cos(lat) * 0.5f, std::sin(lat) * 0.5f + shift);
+        return b.vertex(p, static_cast<float>(seg) / kSegments, p.y / height + 0.5f);
+    };
+    for (int band = 0; band < kBands; ++band) {
+        float shift = (band * 2 < kBands ? -0.5f : 0.5f) * stretch;
+        for (int s = 0; s < kSegments; ++s)
+            b.quad(add(s, band, shift), add(s + 1, band, shift), add(s + 1, band + 1, shift), add(s, band + 1, shift));
+    }
+    if (stretch > 0)
+        for (int s = 0; s < kSegments; ++s)
+            b.quad(add(s, kBands / 2, -0.5f * stretch), add(s + 1, kBands / 2, -0.5f * stretch),
+                   add(s + 1, kBands / 2, 0.5f * stretch), add(s, kBands / 2, 0.5f * stretch));
+    return b.finish({0, 0, 0});
+}
+
+MeshData makeWedge() {
+    Builder b;
+    const float h = 0.5f;
+    Vec3 bl{-h, -h, -h}, br{h, -h, -h}, fl{-h, -h, h}, fr{h, -h, h}; // bottom corners, back and front
+    Vec3 tl{-h, h, -h}, tr{h, h, -h};                                 // top edge, at the back
+    b.quad(b.vertex(bl, 0, 0), b.vertex(br, 1, 0), b.vertex(fr, 1, 1), b.vertex(fl, 0, 1)); // bottom
+    b.quad(b.vertex(br, 0, 0), b.vertex(bl, 1, 0), b.vertex(tl, 1, 1), b.vertex(tr, 0, 1)); // back
+    b.quad(b.vertex(fl, 0, 0), b.vertex(fr, 1, 0), b.vertex(tr, 1, 1), b.vertex(tl, 0, 1)); // slope
+    b.triangle(b.vertex(bl, 0, 0), b.vertex(fl, 1, 0), b.vertex(tl, 0, 1));                 // left
+    b.triangle(b.vertex(fr, 0, 0), b.vertex(br, 1, 0), b.vertex(tr, 1, 1));                 // right
+    return b.finish({0, -0.25f, -0.2f});
+}
+
+MeshData makePlane() {
+    Builder b;
+    b.quad(b.vertex({-0.5f, 0, -0.5f}, 0, 0), b.vertex({0.5f, 0, -0.5f}, 1, 0), b.vertex({0.5f, 0, 0.5f}, 1, 1),
+           b.vertex({-0.5f, 0, 0.5f}, 0, 1));
+    return b.finish({0, -1, 0});
+}
+
+} // namespace
+
+const MeshData& primitiveMesh(MeshShape shape) {
+    static const std::array<MeshData, kMeshShapeCount> meshes = {makeBox(),       makeCylinder(), makeRounded(0),
+                                                                 makeRounded(1), makeWedge(),    makePlane()};
+    int i = static_cast<int>(shape);
+    return meshes[i >= 0 && i < kMeshShapeCount ? i : 0];
+}
+
+} // namespace rr

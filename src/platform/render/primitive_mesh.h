@@ -1,0 +1,31 @@
+#pragma once
+// The unit primitives every MeshRenderer draws: built once, in code, on first use. Triangles wind
+// so that cross(b - a, c - a) points out of the shape (clockwise on screen from outside, as the
+// renderer's left-handed view sees them). No normals: shading takes each face's own.
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/bounds.h"
+
+namespace rr {
+
+enum class MeshShape { box, cylinder, sphere, capsule, wedge, plane };
+constexpr int kMeshShapeCount = 6;
+
+struct MeshVertex {
+    Vec3 position;
+    float u = 0, v = 0;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    Bounds bounds;
+};
+
+// Box 1x1x1; cylinder diameter 1 height 1 along y; sphere diameter 1; capsule diameter 1 height 2
+// along y; wedge a box whose top slopes from full height at -z to nothing at +z; plane 1x1 in xz
+// facing +y. All centred on the origin.
+const MeshData& primitiveMesh(MeshShape shape);
+
+} // namespace rr

@@ -1,0 +1,21 @@
+#pragma once
+// The procedural textures MeshRenderer names ("asphalt", "roadLines", ...): made in code, once,
+// deterministically, each tileable in both directions. u runs across the image (x), v along it (y):
+// road textures put the lines along v, so tiling v repeats them down the road.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rr {
+
+constexpr int kTextureSize = 256;
+
+// Every texture name, in layer order; layer 0 is "" (no texture: plain white).
+const std::vector<std::string>& textureNames();
+// The layer of a name, or -1 when there is no such texture.
+int textureLayer(std::string_view name);
+// kTextureSize x kTextureSize RGBA pixels, 8 bits each, row v = 0 first; an unknown name gives white.
+std::vector<uint8_t> generateTexture(std::string_view name);
+
+} // namespace rr

@@ -1,0 +1,34 @@
+#include "platform/render/render_settings.h"
+
+namespace rr {
+
+void RenderSettings::describe(Describe<RenderSettings>& d) {
+    d.field("ambientColor", &RenderSettings::ambientColor);
+    d.field("fog", &RenderSettings::fog);
+    d.field("fogColor", &RenderSettings::fogColor);
+    d.field("fogStart", &RenderSettings::fogStart);
+    d.field("fogEnd", &RenderSettings::fogEnd);
+    d.field("skyTop", &RenderSettings::skyTop);
+    d.field("skyHorizon", &RenderSettings::skyHorizon);
+    d.field("groundColor", &RenderSettings::groundColor);
+}
+RR_REGISTER_COMPONENT(RenderSettings)
+
+LiveList<RenderSettings>& RenderSettings::live() {
+    static LiveList<RenderSettings> list;
+    return list;
+}
+
+const RenderSettings* RenderSettings::of(const Scene& scene) {
+    for (const RenderSettings* s : live().items())
+        if (&s->entity().scene() == &scene) return s;
+    return nullptr;
+}
+
+const RenderSettings& RenderSettings::defaults() {
+    // Never destroyed: a component outliving the handle table at exit would touch it.
+    static const RenderSettings* d = new RenderSettings();
+    return *d;
+}
+
+} // namespace rr

@@ -1,0 +1,36 @@
+#pragma once
+// RenderSettings: the look of a scene (ambient light, linear distance fog, the gradient sky). One
+// per scene; without one the renderer uses these defaults.
+#include "platform/render/live_list.h"
+#include "platform/scene/describe.h"
+
+namespace rr {
+
+class Scene;
+
+class RenderSettings : public ComponentOf<RenderSettings> {
+    RR_COMPONENT(RenderSettings)
+  public:
+    Vec3 ambientColor{0.42f, 0.44f, 0.50f};
+    bool fog = true;
+    Vec3 fogColor{0.72f, 0.78f, 0.84f};
+    float fogStart = 40;
+    float fogEnd = 160;
+    Vec3 skyTop{0.28f, 0.48f, 0.80f};
+    Vec3 skyHorizon{0.74f, 0.82f, 0.90f};
+    Vec3 groundColor{0.36f, 0.34f, 0.30f}; // the sky below the horizon
+
+    // The enabled settings of that scene (the first, if it has several), or null.
+    static const RenderSettings* of(const Scene& scene);
+    static const RenderSettings& defaults();
+
+    void onEnable() override { live().add(this, slot_); }
+    void onDisable() override { live().remove(slot_); }
+    ~RenderSettings() override { live().remove(slot_); }
+
+  private:
+    static LiveList<RenderSettings>& live();
+    ListSlot slot_;
+};
+
+} // namespace rr

@@ -1,0 +1,91 @@
+#pragma once
+// Canvas: the root of a screen-space UI tree. Its descendants with UI components are its widgets,
+// drawn in tree order (a later sibling over an earlier one, a child over its parent) and hit in the
+// reverse order. The canvas scales its reference size to the screen as a canvas scaler matching
+// width or height does: the scale is the geometric blend of the width and height ratios.
+//
+// Layout is cached: it is redone when a RectTransform, a widget or a canvas changes, or the screen
+// size does. Re-parenting a widget by hand is the one change it cannot see: call layoutChanged().
+// A Canvas below another enabled Canvas is part of the outer one (its own settings unused).
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene/describe.h"
+#include "platform/ui/rect_transform.h"
+
+namespace rr {
+
+class Button;
+class CanvasGroup;
+class Image;
+class RawImage;
+class Text;
+
+// One widget of a laid-out canvas. Valid until the next layout change.
+struct CanvasNode {
+    Entity* entity = nullptr;
+    RectTransform* rectTransform = nullptr; // null: the entity fills its parent's rect
+    Image* image = nullptr;                 // each null unless present, enabled and active
+    RawImage* rawImage = nullptr;
+    Text* text = nullptr;
+    CanvasGroup* group = nullptr;
+    Button* button = nullptr;
+    Rect rect;       // screen pixels, origin top-left
+    int parent = -1; // index of the nearest widget above it; -1 for the canvas's own entity
+};
+
+class Canvas : public ComponentOf<Canvas> {
+    RR_COMPONENT(Canvas)
+  public:
+    float referenceWidth = 1280;
+    float referenceHeight = 720;
+    float matchWidthOrHeight = 0.5f; // 0: match the width, 1: the height
+    float safeAreaMargin = 0;        // reference pixels kept clear on every side
+    int32_t sortOrder = 0;           // higher draws over lower and is hit first
+
+    ~Canvas() override;
+
+    // The drawable's size in pixels; the window backend sets it each frame (1280x720 until then).
+    static void setScreenSize(int width, int height);
+    static int screenWidth();
+    static int screenHeight();
+
+    // Screen pixels per reference pixel.
+    float scaleFactor() const;
+    // The rect its widgets lay out in: the screen less the safe-area margin, in screen pixels.
+    Rect rootRect() const;
+    // True when no enabled Canvas is above it, so it draws and is hit on its own.
+    bool isRoot() const;
+
+    // Lays the widgets out if anything changed since the last time; cheap otherwise.
+    void layout();
+    // Its widgets after layout(), in drawing order (the canvas's own entity first).
+    const std::vector<CanvasNode>& nodes() const { return nodes_.value; }
+
+    // The enabled root canvases of `scene`, in drawing order: lower sortOrder first, then in the
+    // order they were enabled.
+    static std::vector<Canvas*> roots(const Scene& scene);
+
+    // Invalidates every canvas's layout (each lays out again when next used).
+    static void layoutChanged();
+    // Bumped by every layout change; never 0.
+    static uint64_t layoutGeneration();
+
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    struct Params {
+        float refW = 0, refH = 0, match = 0, margin = 0;
+        int screenW = 0, screenH = 0;
+        bool operator==(const Params&) const = default;
+    };
+    void build(Entity& e, int parent, const Rect& parentRect, float scale);
+
+    Fresh<std::vector<CanvasNode>> nodes_;
+    Fresh<uint64_t> laidOut_;
+    Fresh<Params> params_;
+    Fresh<uint64_t> enableOrder_;
+};
+
+} // namespace rr

@@ -1,0 +1,327 @@
+#include "platform/ui/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+
+#include "platform/core/log.h"
+#include "platform/ui/utf8.h"
+
+namespace rr {
+namespace {
+
+constexpr int kPadding = 1; // between glyphs, so sampling never bleeds into a neighbour
+FontLibrary* gCurrent = nullptr;
+uint64_t gSerial = 0;
+
+FT_Face asFace(void* f) {
+    return static_cast<FT_Face>(f);
+}
+
+struct Candidate {
+    std::string file;
+    int index = 0;
+    std::vector<std::string> families;
+    int weight = FC_WEIGHT_REGULAR;
+};
+
+// Every font fontconfig offers for `pattern`, best first.
+std::vector<Candidate> candidates(FcConfig* config, const std::string& pattern, std::string& askedFamily) {
+    std::vector<Candidate> out;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+    if (!pat) return out;
+    FcChar8* fam = nullptr;
+    if (FcPatternGetString(pat, FC_FAMILY, 0, &fam) == FcResultMatch && fam)
+        askedFamily = reinterpret_cast<const char*>(fam);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result;
+    FcFontSet* set = FcFontSort(config, pat, FcFalse, nullptr, &result);
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern* font = FcFontRenderPrepare(config, pat, set->fonts[i]);
+            if (!font) continue;
+            Candidate c;
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file) {
+                c.file = reinterpret_cast<const char*>(file);
+                FcPatternGetInteger(font, FC_INDEX, 0, &c.index);
+                FcPatternGetInteger(font, FC_WEIGHT, 0, &c.weight);
+                FcChar8* f = nullptr;
+                for (int k = 0; FcPatternGetString(font, FC_FAMILY, k, &f) == FcResultMatch && f; ++k)
+                    c.families.emplace_back(reinterpret_cast<const char*>(f));
+                out.push_back(std::move(c));
+            }
+            FcPatternDestroy(font);
+        }
+        FcFontSetDestroy(set);
+    }
+    FcPatternDestroy(pat);
+    return out;
+}
+
+// Squared distances along one line to the nearest zero of `f` (Felzenszwalb and Huttenlocher's
+// lower envelope of parabolas); `v` and `z` are scratch of n and n + 1 entries.
+void distanceLine(const float* f, float* d, int n, int* v, float* z) {
+    constexpr float kInf = 1e20f;
+    int k = 0;
+    v[0] = 0;
+    z[0] = -kInf;
+    z[1] = kInf;
+    auto meet = [&](int q, int p) {
+        return ((f[q] + static_cast<float>(q * q)) - (f[p] + static_cast<float>(p * p))) /
+               static_cast<float>(2 * q - 2 * p);
+    };
+    for (int q = 1; q < n; ++q) {
+        float s = meet(q, v[k]);
+        // z[0] is -infinity, so k never runs below 0.
+        while (s <= z[k])
+            s = meet(q, v[--k]);
+        ++k;
+        v[k] = q;
+        z[k] = s;
+        z[k + 1] = kInf;
+    }
+    k = 0;
+    for (int q = 0; q < n; ++q) {
+        while (z[k + 1] < static_cast<float>(q))
+            ++k;
+        float dq = static_cast<float>(q - v[k]);
+        d[q] = dq * dq + f[v[k]];
+    }
+}
+
+// Squared distance of every cell to the nearest cell where `zero` holds, in two separable passes.
+void distanceTransform(std::vector<float>& grid, int w, int h) {
+    int n = std::max(w, h);
+    std::vector<float> f(static_cast<size_t>(n)), d(static_cast<size_t>(n)), z(static_cast<size_t>(n) + 1);
+    std::vector<int> v(static_cast<size_t>(n));
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y)
+            f[static_cast<size_t>(y)] = grid[static_cast<size_t>(y * w + x)];
+        distanceLine(f.data(), d.data(), h, v.data(), z.data());
+        for (int y = 0; y < h; ++y)
+            grid[static_cast<size_t>(y * w + x)] = d[static_cast<size_t>(y)];
+    }
+    for (int y = 0; y < h; ++y) {
+        float* row = &grid[static_cast<size_t>(y * w)];
+        std::copy(row, row + w, f.begin());
+        distanceLine(f.data(), row, w, v.data(), z.data());
+    }
+}
+
+// A coverage bitmap as a signed distance field with Font::kSpread pixels of margin on every side:
+// 128 on the edge, 255 kSpread pixels inside, 0 as far outside. FreeType's own distance renderer
+// does the same from the outline but is a hundred times slower, which a first frame full of text
+// would feel.
+std::vector<uint8_t> distanceField(const uint8_t* coverage, int bw, int bh, int pitch, int& w, int& h) {
+    constexpr float kInf = 1e20f;
+    const int m = Font::kSpread;
+    w = bw + 2 * m;
+    h = bh + 2 * m;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<float> cov(n, 0.0f);
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x)
+            cov[static_cast<size_t>((y + m) * w + x + m)] = coverage[y * pitch + x] / 255.0f;
+    std::vector<float> toInside(n), toOutside(n);
+    for (size_t i = 0; i < n; ++i) {
+        bool inside = cov[i] >= 0.5f;
+        toInside[i] = inside ? 0.0f : kInf;
+        toOutside[i] = inside ? kInf : 0.0f;
+    }
+    distanceTransform(toInside, w, h);
+    distanceTransform(toOutside, w, h);
+    std::vector<uint8_t> out(n);
+    for (size_t i = 0; i < n; ++i) {
+        float sd;
+        if (cov[i] > 0.0f && cov[i] < 1.0f)
+            sd = cov[i] - 0.5f; // an edge cell: its coverage places the edge within it
+        else if (cov[i] >= 0.5f)
+            sd = std::sqrt(toOutside[i]) - 0.5f;
+        else
+            sd = 0.5f - std::sqrt(toInside[i]);
+        float value = 128.0f + sd * 128.0f / static_cast<float>(m);
+        out[i] = static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f);
+    }
+    return out;
+}
+
+bool namesFamily(const Candidate& c, const std::string& family) {
+    return std::any_of(c.families.begin(), c.families.end(),
+                       [&](const std::string& f) { return ::strcasecmp(f.c_str(), family.c_str()) == 0; });
+}
+
+} // namespace
+
+GlyphAtlas::GlyphAtlas() : pixels_(static_cast<size_t>(kWidth) * 1024, 0), height_(1024) {}
+
+bool GlyphAtlas::allocate(int w, int h, int& x, int& y) {
+    if (w + kPadding > kWidth) return false;
+    if (shelfX_ + w + kPadding > kWidth) {
+        shelfY_ += shelfHeight_;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    while (shelfY_ + h + kPadding > height_) {
+        if (height_ * 2 > kMaxHeight) return false;
+        height_ *= 2;
+        pixels_.resize(static_cast<size_t>(kWidth) * static_cast<size_t>(height_), 0);
+        ++version_;
+    }
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w + kPadding;
+    shelfHeight_ = std::max(shelfHeight_, h + kPadding);
+    return true;
+}
+
+void GlyphAtlas::write(int x, int y, int w, int h, const uint8_t* src, int pitch) {
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&pixels_[static_cast<size_t>(y + row) * kWidth + static_cast<size_t>(x)],
+                    src + static_cast<ptrdiff_t>(row) * pitch, static_cast<size_t>(w));
+    ++version_;
+}
+
+Font::~Font() {
+    if (face_) FT_Done_Face(asFace(face_));
+}
+
+unsigned Font::glyphIndex(char32_t cp) const {
+    FT_Face face = asFace(face_);
+    unsigned index = FT_Get_Char_Index(face, cp);
+    if (index == 0) index = FT_Get_Char_Index(face, kReplacementCharacter);
+    return index;
+}
+
+const Glyph& Font::glyph(char32_t cp) {
+    auto it = glyphs_.find(cp);
+    if (it != glyphs_.end()) return it->second;
+    Glyph& g = glyphs_[cp];
+    FT_Face face = asFace(face_);
+    if (FT_Load_Glyph(face, glyphIndex(cp), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return g;
+    FT_GlyphSlot slot = face->glyph;
+    if (emboldenSynthetic_) FT_GlyphSlot_Embolden(slot);
+    g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    // Blanks have no outline to measure a distance to.
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return g;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
+    const FT_Bitmap& bm = slot->bitmap;
+    if (bm.width == 0 || bm.rows == 0 || bm.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+    int w, h;
+    std::vector<uint8_t> field =
+        distanceField(bm.buffer, static_cast<int>(bm.width), static_cast<int>(bm.rows), bm.pitch, w, h);
+    int x, y;
+    if (!library_->atlas_.allocate(w, h, x, y)) {
+        if (!library_->atlasFullLogged_)
+            logLine("the glyph atlas is full: characters not yet drawn will be left out");
+        library_->atlasFullLogged_ = true;
+        return g;
+    }
+    library_->atlas_.write(x, y, w, h, field.data(), w);
+    g.atlasX = x;
+    g.atlasY = y;
+    g.width = w;
+    g.height = h;
+    g.left = static_cast<float>(slot->bitmap_left - Font::kSpread);
+    g.top = static_cast<float>(slot->bitmap_top + Font::kSpread);
+    return g;
+}
+
+float Font::kerning(char32_t left, char32_t right) {
+    if (!hasKerning_) return 0;
+    FT_Vector k{};
+    if (FT_Get_Kerning(asFace(face_), glyphIndex(left), glyphIndex(right), FT_KERNING_UNFITTED, &k) != 0)
+        return 0;
+    return static_cast<float>(k.x) / 64.0f;
+}
+
+std::unique_ptr<FontLibrary> FontLibrary::load(const FontOptions& options, std::string& error) {
+    std::unique_ptr<FontLibrary> lib(new FontLibrary());
+    FT_Library ft = nullptr;
+    if (FT_Init_FreeType(&ft) != 0) {
+        error = "FreeType could not start";
+        return nullptr;
+    }
+    lib->ft_ = ft;
+    lib->serial_ = ++gSerial;
+
+    FcConfig* own = nullptr;
+    if (!options.fontconfigXml.empty()) {
+        own = FcConfigCreate();
+        if (!own || !FcConfigParseAndLoadFromMemory(own, reinterpret_cast<const FcChar8*>(options.fontconfigXml.c_str()),
+                                                    FcTrue)) {
+            if (own) FcConfigDestroy(own);
+            error = "the font configuration given could not be read";
+            return nullptr;
+        }
+        FcConfigBuildFonts(own);
+    } else if (!FcInit()) {
+        error = "fontconfig could not start";
+        return nullptr;
+    }
+    FcConfig* config = own; // null: the current (system) configuration
+
+    bool fellBack = false;
+    auto open = [&](const std::string& pattern, bool wantBold) -> std::unique_ptr<Font> {
+        std::string asked = options.family;
+        std::vector<Candidate> list = candidates(config, pattern, asked);
+        // The asked-for family if it is there at all, else fontconfig's next best.
+        std::stable_partition(list.begin(), list.end(), [&](const Candidate& c) { return namesFamily(c, asked); });
+        for (const Candidate& c : list) {
+            FT_Face face = nullptr;
+            if (FT_New_Face(ft, c.file.c_str(), c.index, &face) != 0) continue;
+            if (!FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, Font::kBaseSize) != 0) {
+                FT_Done_Face(face);
+                continue;
+            }
+            std::unique_ptr<Font> f(new Font());
+            f->library_ = lib.get();
+            f->face_ = face;
+            f->file_ = c.file;
+            f->family_ = c.families.empty() ? std::string(face->family_name ? face->family_name : "") : c.families[0];
+            f->hasKerning_ = FT_HAS_KERNING(face);
+            f->emboldenSynthetic_ = wantBold && c.weight < FC_WEIGHT_DEMIBOLD;
+            f->ascender_ = static_cast<float>(face->size->metrics.ascender) / 64.0f;
+            f->lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
+            if (!namesFamily(c, asked) && !fellBack) {
+                logLine("font \"" + asked + "\" not found: using \"" + f->family_ + "\" (" + c.file + ")");
+                fellBack = true;
+            }
+            return f;
+        }
+        return nullptr;
+    };
+    lib->regular_ = open(options.family, false);
+    if (lib->regular_) lib->bold_ = open(options.family + ":bold", true);
+    if (own) FcConfigDestroy(own);
+    if (!lib->regular_ || !lib->bold_) {
+        error = "no font: fontconfig offers no scalable font that FreeType can open (asked for \"" +
+                options.family + "\")";
+        return nullptr;
+    }
+    return lib;
+}
+
+FontLibrary::~FontLibrary() {
+    if (gCurrent == this) gCurrent = nullptr;
+    regular_.reset();
+    bold_.reset();
+    if (ft_) FT_Done_FreeType(static_cast<FT_Library>(ft_));
+}
+
+FontLibrary* FontLibrary::current() {
+    return gCurrent;
+}
+
+void FontLibrary::setCurrent(FontLibrary* library) {
+    gCurrent = library;
+}
+
+} // namespace rr

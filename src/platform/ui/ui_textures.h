@@ -1,0 +1,36 @@
+#pragma once
+// The UI's own pictures, made in code: what an Image's "texture" names. Each is a square of RGBA
+// pixels, white where it is opaque, so the Image's colour tints it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/describe.h"
+
+namespace rr {
+
+constexpr int kUiTextureSize = 64;
+
+// Every name, "" (a plain quad) first: "", "roundRect", "circle", "arrowLeft", "arrowRight", "bar".
+const std::vector<std::string>& uiTextureNames();
+// Its place in uiTextureNames(), or -1.
+int uiTextureIndex(std::string_view name);
+// kUiTextureSize squared RGBA pixels, rows from the top; an unknown name gives the plain quad.
+std::vector<uint8_t> makeUiTexture(std::string_view name);
+// How far in from each edge, in texture pixels, a texture keeps its corners when stretched (a
+// rounded rectangle's corners stay round); 0 for textures that simply stretch.
+int uiTextureBorder(std::string_view name);
+
+// An Image's texture, written in scene data by its name.
+struct UiTexture {
+    std::string name;
+    int index = 0;
+    bool operator==(const UiTexture&) const = default;
+};
+
+template <> struct ValueTraits<UiTexture> {
+    static ValueType type();
+};
+
+} // namespace rr

@@ -1,0 +1,142 @@
+// The game in its window, on the display the test program runs under: frames, screenshots, the
+// frame cap, input scripts as headless runs play them, and a clear word when there is no display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "support/process.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class WindowGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("rr-window-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string file(const std::string& name, const std::string& text = {}) {
+        if (!text.empty()) std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    std::vector<std::string> base() {
+        return {"--scene", "GamePlay", "--data-dir", (dir / "data").string(), "--seed", "1"};
+    }
+    ProcessResult run(std::vector<std::string> extra) {
+        auto args = base();
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runGame(args);
+    }
+    // Width and height from a PNG's header; nullopt when the file is no PNG.
+    static std::optional<std::pair<uint32_t, uint32_t>> pngSize(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        unsigned char h[24] = {};
+        if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+        const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (!std::equal(signature, signature + 8, h) || std::string(h + 12, h + 16) != "IHDR")
+            return std::nullopt;
+        auto be = [&](int at) {
+            return uint32_t{h[at]} << 24 | uint32_t{h[at + 1]} << 16 | uint32_t{h[at + 2]} << 8 |
+                   uint32_t{h[at + 3]};
+        };
+        return std::make_pair(be(16), be(20));
+    }
+    fs::path dir;
+};
+
+TEST_F(WindowGame, ThirtyFramesOfPlayLeaveAScreenshotOfTheWholeWindow) {
+    std::string shot = file("shot.png");
+    ProcessResult r = run({"--frames", "30", "--screenshot", "0.2:" + shot});
+    ASSERT_EQ(r.status, 0) << r.output;
+    auto size = pngSize(shot);
+    ASSERT_TRUE(size) << "no PNG at " << shot << "\n" << r.output;
+    EXPECT_EQ(*size, std::make_pair(1280u, 720u)) << "the default window, on a display of one pixel a point";
+    EXPECT_EQ(r.output.find("screenshot"), std::string::npos) << r.output;
+}
+
+TEST_F(WindowGame, WithoutAFrameCapTheRunCompletes) {
+    ProcessResult r = run({"--fps", "0", "--frames", "120"});
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(WindowGame, AScreenshotDueAfterTheRunEndsIsReportedNotTaken) {
+    std::string shot = file("late.png");
+    ProcessResult r = run({"--frames", "3", "--screenshot", "30:" + shot});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(fs::exists(shot));
+    EXPECT_NE(r.output.find("screenshot " + shot + " not taken"), std::string::npos) << r.output;
+}
+
+// Script times count unscaled frame time from the start, in the window as headless, so a fixed
+// frame time gives both the same run.
+TEST_F(WindowGame, AnInputScriptPlaysAsInAHeadlessRun) {
+    std::string script = file("tilt.txt", "0 tilt -0.8\n2 quit\n");
+    json dumps[2];
+    for (int headless = 0; headless < 2; ++headless) {
+        std::string out = file(headless ? "headless.json" : "window.json");
+        std::vector<std::string> args = {"--frame-time", "0.02", "--input", script, "--dump", out};
+        if (headless) args.push_back("--headless");
+        ProcessResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::ifstream in(out);
+        dumps[headless] = json::parse(in);
+    }
+    EXPECT_EQ(dumps[0]["frame"], 101) << "frames at 0, 0.02 .. 2.00 s, the quit's frame the last";
+    EXPECT_EQ(dumps[0]["frame"], dumps[1]["frame"]);
+    EXPECT_EQ(dumps[0]["time"], dumps[1]["time"]);
+    auto vehicleX = [](const json& d) {
+        for (const auto& e : d["entities"])
+            if (e["name"] == "Vehicle0") return e["position"][0].get<float>();
+        return 999.0f;
+    };
+    EXPECT_LT(vehicleX(dumps[0]), -0.5f) << "the script's tilt stood against the idle emulation";
+    EXPECT_FLOAT_EQ(vehicleX(dumps[0]), vehicleX(dumps[1]));
+}
+
+// Scoped changes of the environment the game inherits.
+class Environment {
+  public:
+    void set(const char* name, const char* value) {
+        remember(name);
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~Environment() {
+        for (auto& [name, old] : saved_)
+            old ? ::setenv(name.c_str(), old->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+
+  private:
+    void remember(const char* name) {
+        const char* v = std::getenv(name);
+        saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(WindowGame, WithoutADisplayTheGameSaysSoAndHowToRunHeadless) {
+    for (const char* driver : {"x11", static_cast<const char*>(nullptr)}) {
+        Environment env;
+        env.set("DISPLAY", nullptr);
+        env.set("WAYLAND_DISPLAY", nullptr);
+        // Without a driver named, SDL may fall back on one that shows nothing: that is no display.
+        env.set("SDL_VIDEODRIVER", driver);
+        ProcessResult r = run({"--frames", "3"});
+        std::string label = driver ? driver : "any driver";
+        EXPECT_EQ(r.status, 1) << label << "\n" << r.output;
+        EXPECT_NE(r.output.find("no display (SDL: "), std::string::npos) << label << "\n" << r.output;
+        EXPECT_NE(r.output.find("--headless"), std::string::npos) << label << "\n" << r.output;
+    }
+}
+
+} // namespace

@@ -1,0 +1,517 @@
+#!/usr/bin/env python3
+"""Writes the driving scene's data: the scene file and its template files under scenes/.
+
+The low-poly models (vehicles, enemy cars, zombies, roadside scenery) are built here from
+primitives, so that their proportions, colours and attachment points stay consistent. Edit this
+file and run it again (python3 tools/scenegen.py); the JSON it writes is what the game loads, and
+tools/scenecheck checks it as part of ./test.
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENES = os.path.join(HERE, "..", "scenes")
+
+GROUND_Y = -0.45  # the road surface; the vehicle's root rides at -0.443
+ZOMBIE_Y = -0.406
+
+
+def mesh(shape, size=(1, 1, 1), color=(0.8, 0.8, 0.8), offset=(0, 0, 0), rotation=None, **extra):
+    m = {"type": "MeshRenderer", "shape": shape, "size": list(size), "color": list(color), "offset": list(offset)}
+    if rotation:
+        m["rotation"] = list(rotation)
+    m.update(extra)
+    return m
+
+
+def part(name, *components, position=(0, 0, 0), rotation=None, children=None, tag=None, active=None):
+    e = {"name": name, "position": list(position)}
+    if rotation:
+        e["rotation"] = list(rotation)
+    if tag:
+        e["tag"] = tag
+    if active is not None:
+        e["active"] = active
+    if components:
+        e["components"] = list(components)
+    if children:
+        e["children"] = children
+    return e
+
+
+def write(path, header, doc):
+    with open(os.path.join(SCENES, path), "w") as f:
+        f.write("// " + header + "\n// Written by tools/scenegen.py: edit that and run it again.\n")
+        f.write(json.dumps(doc, indent=1))
+        f.write("\n")
+
+
+# --- shared pieces -------------------------------------------------------------------------------
+
+TYRE = (0.08, 0.08, 0.09)
+RIM = (0.7, 0.7, 0.72)
+GLASS = (0.12, 0.16, 0.2)
+CHROME = (0.75, 0.75, 0.78)
+GUNMETAL = (0.22, 0.23, 0.25)
+
+
+def wheel(name, x, y, z, radius, width):
+    # The wheel's entity spins about its own x axis; the cylinder inside lies along x.
+    return part(name,
+                mesh("cylinder", (radius * 2, width, radius * 2), TYRE, rotation=(0, 0, 90)),
+                position=(x, y, z),
+                children=[part("Rim", mesh("cylinder", (radius * 1.1, width + 0.02, radius * 1.1), RIM, rotation=(0, 0, 90)))])
+
+
+def headlights(w, y, z):
+    return [part("HeadlightL", mesh("box", (0.3, 0.14, 0.05), (1, 0.95, 0.75), emission=0.9), position=(-w / 2 + 0.25, y, z)),
+            part("HeadlightR", mesh("box", (0.3, 0.14, 0.05), (1, 0.95, 0.75), emission=0.9), position=(w / 2 - 0.25, y, z))]
+
+
+def taillights(w, y, z):
+    return [part("TailL", mesh("box", (0.28, 0.12, 0.05), (0.9, 0.05, 0.05), emission=0.7), position=(-w / 2 + 0.22, y, z)),
+            part("TailR", mesh("box", (0.28, 0.12, 0.05), (0.9, 0.05, 0.05), emission=0.7), position=(w / 2 - 0.22, y, z))]
+
+
+def gun(name, x, y, z, side):
+    # A roof gun pointing out to its flank; its mount point sits at the muzzle.
+    sx = -1 if side == "left" else 1
+    flash = part("Flash", {"type": "ParticleEmitter", "emit": False, "rate": 60, "lifetime": 0.07, "speed": 6,
+                           "spread": 12, "size": 0.35, "sizeEnd": 0.1, "colorStart": [1, 0.85, 0.3],
+                           "colorEnd": [1, 0.3, 0.05], "additive": True},
+                 position=(sx * 0.75, 0, 0), rotation=(0, 90 * sx, 0))
+    return part(name,
+                mesh("box", (0.3, 0.22, 0.34), GUNMETAL),
+                mesh("cylinder", (0.09, 0.7, 0.09), (0.1, 0.1, 0.1), offset=(sx * 0.45, 0.02, 0), rotation=(0, 0, 90)),
+                position=(x, y, z), children=[flash, part("Muzzle", position=(sx * 0.8, 0.02, 0))])
+
+
+def vehicle(name, spec):
+    w, h, l = spec["size"]
+    wheel_r, wheel_w = spec["wheel"]
+    body_y = wheel_r * 0.9
+    hx = w / 2
+    roof_y = body_y + h
+    body = [
+        mesh("box", (w, h * 0.55, l), spec["paint"], offset=(0, body_y + h * 0.275, 0)),
+        mesh("box", (w * 0.98, 0.12, l * 0.98), (0.1, 0.1, 0.1), offset=(0, body_y - 0.02, 0)),
+    ]
+    body += spec["shell"](w, h, l, body_y)
+    wheels = [wheel("WheelFL", -hx, wheel_r, l / 2 - 0.75, wheel_r, wheel_w),
+              wheel("WheelFR", hx, wheel_r, l / 2 - 0.75, wheel_r, wheel_w),
+              wheel("WheelBL", -hx, wheel_r, -l / 2 + 0.75, wheel_r, wheel_w),
+              wheel("WheelBR", hx, wheel_r, -l / 2 + 0.75, wheel_r, wheel_w)]
+    driver = part("Driver",
+                  mesh("box", (0.42, 0.45, 0.3), (0.25, 0.3, 0.5), offset=(0, 0.22, 0)),
+                  mesh("sphere", (0.26, 0.28, 0.26), (0.95, 0.75, 0.6), offset=(0, 0.6, 0)),
+                  mesh("box", (0.28, 0.08, 0.28), (0.15, 0.1, 0.05), offset=(0, 0.75, 0)),
+                  position=(-0.35, body_y + h * 0.5, spec["cab_z"]))
+    gun_y = roof_y + 0.15
+    guns = part("Guns", children=[
+        gun("GunFrontLeft", -hx + 0.2, gun_y, l / 4, "left"),
+        gun("GunBackLeft", -hx + 0.2, gun_y, -l / 4, "left"),
+        gun("GunFrontRight", hx - 0.2, gun_y, l / 4, "right"),
+        gun("GunBackRight", hx - 0.2, gun_y, -l / 4, "right")])
+    holds = []
+    for side, tag, sx in (("Left", "ZombiePositionLeft", -1), ("Right", "ZombiePositionRight", 1)):
+        for end, z in (("Front", l / 4), ("Back", -l / 4)):
+            holds.append(part("Hold" + side + end,
+                              {"type": "BoxCollider", "isTrigger": True, "size": [0.6, 1.0, 0.8]},
+                              position=(sx * (hx + 0.35), 0.5, z), tag=tag))
+    children = [
+        part("Body", {"type": "Animator"}, *body, children=[driver] + wheels + headlights(w, body_y + h * 0.35, l / 2 + 0.01)
+             + taillights(w, body_y + h * 0.4, -l / 2 - 0.01)),
+        part("CamTarget", position=(0, 1.0, 0)),
+        part("ZombieHolds"),
+        part("SkidLeft", {"type": "TrailRenderer", "width": 0.28, "time": 1.6, "color": [0.05, 0.05, 0.05]},
+             position=(-hx + 0.15, 0.02, -l / 2 + 0.75)),
+        part("SkidRight", {"type": "TrailRenderer", "width": 0.28, "time": 1.6, "color": [0.05, 0.05, 0.05]},
+             position=(hx - 0.15, 0.02, -l / 2 + 0.75)),
+        guns,
+        part("carTrigger", {"type": "BoxCollider", "isTrigger": True, "size": [w + 0.2, 1.2, 0.8]},
+             position=(0, 0.6, l / 2 + 0.4)),
+    ] + holds
+    guns_path = "Guns/"
+    return {
+        "name": name, "tag": "Player", "position": [0, -0.443, 0],
+        "components": [
+            {"type": "Rigidbody", "mass": 1200, "useGravity": False, "freezeRotation": True},
+            {"type": "BoxCollider", "size": [w, h, l], "center": [0, h / 2 + 0.05, 0]},
+            {"type": "BlobShadow", "radius": w * 0.75, "length": l * 0.55, "strength": 0.55},
+            {"type": "playerCarControl", "turnSpeed": 1, "carSpeed": spec["speed"], "tilt": spec["tilt"],
+             "limits": spec["limits"],
+             "wheelObjs": ["Body/WheelFL", "Body/WheelFR", "Body/WheelBL", "Body/WheelBR"],
+             "wheelSpeed": spec["wheelSpeed"], "steerAngle": spec["steer"], "camTarget": "CamTarget",
+             "skid_marks": ["SkidLeft:TrailRenderer", "SkidRight:TrailRenderer"],
+             "PlayerAnim": "Body:Animator", "parent": "ZombieHolds",
+             "Bullet1": "#BulletLeft", "Bullet2": "#BulletRight",
+             "BulletPosition1": guns_path + "GunFrontLeft/Muzzle", "BulletPosition2": guns_path + "GunBackLeft/Muzzle",
+             "BulletPosition3": guns_path + "GunFrontRight/Muzzle", "BulletPosition4": guns_path + "GunBackRight/Muzzle"},
+            {"type": "carMuzzleFlash", "timeToWait": 0.08,
+             "frontLeft": guns_path + "GunFrontLeft/Flash:ParticleEmitter",
+             "backLeft": guns_path + "GunBackLeft/Flash:ParticleEmitter",
+             "FrontRight": guns_path + "GunFrontRight/Flash:ParticleEmitter",
+             "backRight": guns_path + "GunBackRight/Flash:ParticleEmitter"},
+        ],
+        "children": children}
+
+
+def pickup_shell(w, h, l, y):
+    # A cab towards the front and an open bed with a roll bar at the back.
+    return [mesh("box", (w * 0.92, h * 0.5, l * 0.38), (0.95, 0.5, 0.1), offset=(0, y + h * 0.78, l * 0.08)),
+            mesh("box", (w * 0.86, h * 0.34, 0.05), GLASS, offset=(0, y + h * 0.8, l * 0.27 + 0.01)),
+            mesh("wedge", (w * 0.92, h * 0.18, l * 0.22), (0.95, 0.5, 0.1), offset=(0, y + h * 0.62, l * 0.37)),
+            mesh("box", (w, 0.1, 0.1), CHROME, offset=(0, y + h * 0.85, -l * 0.12)),
+            mesh("box", (0.1, h * 0.5, 0.1), CHROME, offset=(-w / 2 + 0.1, y + h * 0.65, -l * 0.12)),
+            mesh("box", (0.1, h * 0.5, 0.1), CHROME, offset=(w / 2 - 0.1, y + h * 0.65, -l * 0.12)),
+            mesh("box", (w * 1.02, 0.3, 0.18), GUNMETAL, offset=(0, y + h * 0.15, l / 2 + 0.05))]
+
+
+def muscle_shell(w, h, l, y):
+    # Low and long: a raked windscreen, racing stripes and a rear wing.
+    return [mesh("box", (w * 0.88, h * 0.42, l * 0.36), (0.75, 0.05, 0.05), offset=(0, y + h * 0.72, -l * 0.05)),
+            mesh("wedge", (w * 0.86, h * 0.42, l * 0.16), GLASS, offset=(0, y + h * 0.72, l * 0.2)),
+            mesh("box", (0.28, 0.02, l * 1.0), (0.95, 0.95, 0.95), offset=(-0.25, y + h * 0.56, 0)),
+            mesh("box", (0.28, 0.02, l * 1.0), (0.95, 0.95, 0.95), offset=(0.25, y + h * 0.56, 0)),
+            mesh("box", (w * 0.95, 0.06, 0.35), (0.1, 0.1, 0.1), offset=(0, y + h * 0.95, -l / 2 + 0.2)),
+            mesh("box", (0.08, 0.3, 0.2), (0.1, 0.1, 0.1), offset=(-w / 2 + 0.2, y + h * 0.75, -l / 2 + 0.2)),
+            mesh("box", (0.08, 0.3, 0.2), (0.1, 0.1, 0.1), offset=(w / 2 - 0.2, y + h * 0.75, -l / 2 + 0.2)),
+            mesh("box", (0.5, 0.12, 0.6), (0.2, 0.2, 0.2), offset=(0, y + h * 0.6, l * 0.32))]
+
+
+def van_shell(w, h, l, y):
+    # Tall and armoured: riveted plates, a slit windscreen and a ram at the front.
+    return [mesh("box", (w * 0.96, h * 0.55, l * 0.9), (0.28, 0.33, 0.22), offset=(0, y + h * 0.78, -l * 0.03), texture="stripes", tiling=[2, 1, 0]),
+            mesh("box", (w * 0.8, 0.14, 0.05), GLASS, offset=(0, y + h * 0.85, l * 0.42 + 0.01)),
+            mesh("box", (w * 1.04, 0.12, l * 0.8), GUNMETAL, offset=(0, y + h * 0.5, 0)),
+            mesh("wedge", (w * 1.05, 0.5, 0.6), GUNMETAL, offset=(0, y + h * 0.2, l / 2 + 0.25), rotation=(0, 180, 0)),
+            mesh("box", (0.12, 0.45, 0.12), CHROME, offset=(-w * 0.3, y + h * 0.28, l / 2 + 0.45)),
+            mesh("box", (0.12, 0.45, 0.12), CHROME, offset=(w * 0.3, y + h * 0.28, l / 2 + 0.45))]
+
+
+VEHICLES = [
+    # The pickup: steady and forgiving.
+    ("Vehicle0", {"size": (1.8, 1.3, 4.2), "wheel": (0.4, 0.3), "paint": (0.95, 0.5, 0.1), "shell": pickup_shell,
+                  "speed": 6.0, "steer": 5.0, "tilt": 1.0, "limits": [-2.5, 2.5], "wheelSpeed": 720, "cab_z": 0.35}),
+    # The muscle car: quicker and sharper.
+    ("Vehicle1", {"size": (1.7, 1.1, 4.4), "wheel": (0.36, 0.32), "paint": (0.75, 0.05, 0.05), "shell": muscle_shell,
+                  "speed": 7.5, "steer": 6.0, "tilt": 0.8, "limits": [-2.45, 2.45], "wheelSpeed": 900, "cab_z": -0.2}),
+    # The armoured van: the fastest, wide, with heavy steering.
+    ("Vehicle2", {"size": (2.0, 1.6, 4.8), "wheel": (0.45, 0.34), "paint": (0.28, 0.33, 0.22), "shell": van_shell,
+                  "speed": 9.0, "steer": 6.5, "tilt": 0.6, "limits": [-2.55, 2.55], "wheelSpeed": 1080, "cab_z": 1.2}),
+]
+
+
+def bullet(name, side):
+    return {"name": name, "tag": "Bullets", "components": [
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.18},
+        {"type": "BulletController", "Speed": 3.0, "PresentMoveSide": side},
+        mesh("capsule", (0.09, 0.12, 0.09), (1, 0.85, 0.35), rotation=(0, 0, 90), emission=1.0, shadeless=True)]}
+
+
+def vehicles_file():
+    templates = [vehicle(n, s) for n, s in VEHICLES]
+    templates += [bullet("BulletLeft", "left"), bullet("BulletRight", "right")]
+    write("templates/vehicles.json",
+          "The player's vehicles, one per showroom slot (\"VehicleIndex\" 0 to 2), and their bullets. Lane limits leave\n"
+          "// room, even yawed into a full turn, to pass an enemy car on the centre line.",
+          {"templates": templates})
+
+
+# --- enemy cars ----------------------------------------------------------------------------------
+
+def enemy(name, size, paint, kind):
+    w, h, l = size
+    r = 0.38 if kind != "truck" else 0.5
+    y = r * 0.9
+    parts = [mesh("box", (w, h * 0.5, l), paint, offset=(0, y + h * 0.25, 0))]
+    if kind == "truck":
+        parts += [mesh("box", (w, h * 0.55, l * 0.3), paint, offset=(0, y + h * 0.72, l * 0.33)),
+                  mesh("box", (w * 0.9, h * 0.25, 0.05), GLASS, offset=(0, y + h * 0.8, l * 0.48 + 0.01)),
+                  mesh("box", (w * 1.02, h * 0.62, l * 0.62), (0.85, 0.85, 0.8), offset=(0, y + h * 0.78, -l * 0.17))]
+    else:
+        parts += [mesh("box", (w * 0.86, h * 0.38, l * 0.48), paint, offset=(0, y + h * 0.68, -l * 0.04)),
+                  mesh("box", (w * 0.8, h * 0.3, 0.05), GLASS, offset=(0, y + h * 0.68, l * 0.2 + 0.01)),
+                  mesh("box", (w * 0.88, h * 0.28, l * 0.4), GLASS, offset=(0, y + h * 0.68, -l * 0.04))]
+        if kind == "taxi":
+            parts.append(mesh("box", (0.5, 0.14, 0.2), (1, 0.95, 0.4), offset=(0, y + h * 0.92, -l * 0.04), emission=0.6))
+    hx = w / 2
+    wheels = [wheel("WheelFL", -hx, r, l / 2 - 0.8, r, 0.28), wheel("WheelFR", hx, r, l / 2 - 0.8, r, 0.28),
+              wheel("WheelBL", -hx, r, -l / 2 + 0.8, r, 0.28), wheel("WheelBR", hx, r, -l / 2 + 0.8, r, 0.28)]
+    # Enemy cars come towards the vehicle: their front faces -z.
+    body = part("Body", *parts, rotation=(0, 180, 0),
+                children=wheels + headlights(w, y + h * 0.3, l / 2 + 0.01) + taillights(w, y + h * 0.3, -l / 2 - 0.01))
+    return {"name": name, "tag": "EnemyCars", "components": [
+        {"type": "BoxCollider", "size": [w, h, l], "center": [0, h / 2, 0]},
+        {"type": "BlobShadow", "radius": w * 0.75, "length": l * 0.55, "strength": 0.5, "groundY": GROUND_Y}],
+        "children": [body, {"name": "DamageZone", "tag": "Damagecars", "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [w + 1.6, h, l + 0.6], "center": [0, h / 2, 0]}]}]}
+
+
+def enemies_file():
+    write("templates/enemies.json",
+          "Enemy cars: the body ends a run on contact; the wider zone around it shakes and scrapes.",
+          {"templates": [enemy("EnemySedan", (1.8, 1.4, 4.0), (0.2, 0.35, 0.75), "sedan"),
+                         enemy("EnemyTaxi", (1.8, 1.4, 4.1), (0.95, 0.8, 0.1), "taxi"),
+                         enemy("EnemyTruck", (2.0, 2.2, 5.5), (0.55, 0.1, 0.1), "truck")]})
+
+
+# --- zombies -------------------------------------------------------------------------------------
+
+SKIN = [(0.45, 0.6, 0.35), (0.55, 0.62, 0.42), (0.4, 0.52, 0.38)]
+RAGS = [(0.35, 0.25, 0.2), (0.25, 0.3, 0.4), (0.45, 0.4, 0.3)]
+
+
+def zombie(name, skin, rags):
+    limbs = [
+        part("LegL", mesh("box", (0.16, 0.8, 0.18), (0.2, 0.2, 0.25), offset=(0, -0.4, 0)), position=(-0.12, 0.85, 0)),
+        part("LegR", mesh("box", (0.16, 0.8, 0.18), (0.2, 0.2, 0.25), offset=(0, -0.4, 0)), position=(0.12, 0.85, 0)),
+        part("Torso", mesh("box", (0.46, 0.6, 0.26), rags, offset=(0, 0.3, 0)), position=(0, 0.85, 0), children=[
+            part("Head", mesh("sphere", (0.3, 0.32, 0.3), skin),
+                 mesh("box", (0.06, 0.05, 0.02), (0.9, 0.1, 0.05), offset=(-0.07, 0.03, 0.15), emission=0.8),
+                 mesh("box", (0.06, 0.05, 0.02), (0.9, 0.1, 0.05), offset=(0.07, 0.03, 0.15), emission=0.8),
+                 position=(0, 0.78, 0.04)),
+            # Arms reach forward, as zombies' do.
+            part("ArmL", mesh("box", (0.12, 0.12, 0.62), skin, offset=(0, 0, 0.28)), position=(-0.3, 0.5, 0.05), rotation=(10, 0, 0)),
+            part("ArmR", mesh("box", (0.12, 0.12, 0.62), skin, offset=(0, 0, 0.28)), position=(0.3, 0.5, 0.05), rotation=(-5, 0, 0))]),
+    ]
+    return {"name": name, "tag": "Zombie", "components": [
+        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+        {"type": "CapsuleCollider", "isTrigger": True, "radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]},
+        {"type": "BlobShadow", "radius": 0.45, "strength": 0.45, "groundY": GROUND_Y}],
+        "children": [part("Figure", {"type": "Animator"}, children=limbs)]}
+
+
+def zombies_file():
+    write("templates/zombies.json",
+          "Zombies: the smart ones that chase the vehicle, and the plain ones that wander the road.",
+          {"templates": [zombie("SmartZombie", SKIN[0], RAGS[0]), zombie("RoadZombie", SKIN[1], RAGS[1])]})
+
+
+# --- effects -------------------------------------------------------------------------------------
+
+def effects_file():
+    sparks = {"name": "Sparks", "components": [
+        {"type": "ParticleEmitter", "emit": False, "burst": 24, "lifetime": 0.45, "speed": 5, "spread": 70,
+         "size": 0.08, "sizeEnd": 0.02, "colorStart": [1, 0.9, 0.5], "colorEnd": [1, 0.4, 0.1], "gravity": 9,
+         "additive": True}]}
+    explosion = {"name": "Explosion", "components": [
+        {"type": "ParticleEmitter", "emit": False, "burst": 90, "lifetime": 0.9, "speed": 7, "spread": 180,
+         "size": 0.9, "sizeEnd": 0.2, "colorStart": [1, 0.75, 0.2], "colorEnd": [0.6, 0.1, 0.02], "gravity": -1,
+         "additive": True},
+        {"type": "Light", "type_": "point"}],
+        "children": [
+            part("Smoke", {"type": "ParticleEmitter", "emit": True, "rate": 18, "lifetime": 2.6, "speed": 1.6,
+                           "spread": 25, "size": 0.8, "sizeEnd": 2.2, "colorStart": [0.18, 0.16, 0.15],
+                           "colorEnd": [0.5, 0.5, 0.5], "gravity": -1.2}, rotation=(-90, 0, 0)),
+            part("Fire", {"type": "ParticleEmitter", "emit": True, "rate": 40, "lifetime": 0.5, "speed": 2.2,
+                          "spread": 20, "size": 0.6, "sizeEnd": 0.1, "colorStart": [1, 0.6, 0.1],
+                          "colorEnd": [0.8, 0.15, 0.02], "additive": True}, rotation=(-90, 0, 0), position=(0, 0.6, 0))]}
+    # Light's own field is "type" too; set it apart from the component's type key.
+    explosion["components"][1] = {"type": "Light", "lightType": "point", "color": [1, 0.6, 0.25], "intensity": 3, "range": 14}
+    write("templates/effects.json", "Effects cloned where things hit and burn.", {"templates": [sparks, explosion]})
+
+
+# --- the road and the roadside -------------------------------------------------------------------
+
+# Longer than the fog's reach, so the road never visibly ends before the next segment jumps ahead.
+SEGMENT = 200.0
+ROAD_W = 7.6
+
+
+def road_segment(name, z, other):
+    half = SEGMENT / 2
+    lamp_posts = []
+    for i in range(7):
+        lz = -half + 15 + i * 30
+        for sx in (-1, 1):
+            lamp_posts.append(part("Lamp%d%s" % (i, "L" if sx < 0 else "R"),
+                                   mesh("cylinder", (0.14, 5.2, 0.14), (0.3, 0.3, 0.32), offset=(0, 2.6, 0)),
+                                   mesh("box", (1.2, 0.1, 0.16), (0.3, 0.3, 0.32), offset=(-sx * 0.55, 5.15, 0)),
+                                   mesh("box", (0.4, 0.08, 0.22), (1, 0.92, 0.7), offset=(-sx * 1.0, 5.08, 0), emission=1.0),
+                                   position=(sx * 5.6, GROUND_Y, lz)))
+    fence = []
+    for sx in (-1, 1):
+        fence.append(part("Rail" + ("L" if sx < 0 else "R"),
+                          mesh("box", (0.08, 0.25, SEGMENT), (0.72, 0.72, 0.7), offset=(0, 0.55, 0)),
+                          position=(sx * 6.4, GROUND_Y, 0)))
+        for i in range(20):
+            fence.append(part("Post%d%s" % (i, "L" if sx < 0 else "R"),
+                              mesh("box", (0.1, 0.7, 0.1), (0.5, 0.5, 0.5), offset=(0, 0.35, 0)),
+                              position=(sx * 6.4, GROUND_Y, -half + 5 + i * 10)))
+    surface = part("Surface",
+                   mesh("plane", (ROAD_W, 1, SEGMENT), (0.32, 0.32, 0.34), texture="roadLines", tiling=[1, SEGMENT / 10, 0]),
+                   mesh("plane", (1.6, 1, SEGMENT), (0.45, 0.38, 0.3), texture="dirt", tiling=[1, SEGMENT / 4, 0],
+                        offset=(-ROAD_W / 2 - 0.8, -0.01, 0)),
+                   mesh("plane", (1.6, 1, SEGMENT), (0.45, 0.38, 0.3), texture="dirt", tiling=[1, SEGMENT / 4, 0],
+                        offset=(ROAD_W / 2 + 0.8, -0.01, 0)),
+                   mesh("plane", (60, 1, SEGMENT), (0.3, 0.5, 0.22), texture="grass", tiling=[12, SEGMENT / 5, 0],
+                        offset=(-ROAD_W / 2 - 1.6 - 30, -0.03, 0)),
+                   mesh("plane", (60, 1, SEGMENT), (0.3, 0.5, 0.22), texture="grass", tiling=[12, SEGMENT / 5, 0],
+                        offset=(ROAD_W / 2 + 1.6 + 30, -0.03, 0)),
+                   position=(0, GROUND_Y, 0))
+    # Crossing this gate means the vehicle has left the segment behind: that one leapfrogs ahead.
+    gate = part("Gate", {"type": "BoxCollider", "isTrigger": True, "size": [20, 6, 1]},
+                {"type": "Waygenerator", "Distance": SEGMENT, "Way": "/Road/" + other},
+                position=(0, 1, -half + 10))
+    return part(name, {"type": "StaticBatch"}, position=(0, 0, z),
+                children=[surface, gate] + lamp_posts + fence)
+
+
+def tree(name, crown, trunk_h, crowns):
+    kids = [mesh("sphere", (r * 2, r * 1.8, r * 2), crown, offset=(0, trunk_h + dy, 0)) for dy, r in crowns]
+    return {"name": name, "components": [
+        mesh("cylinder", (0.35, trunk_h + 0.3, 0.35), (0.35, 0.24, 0.15), offset=(0, (trunk_h + 0.3) / 2, 0)),
+        *kids,
+        {"type": "BlobShadow", "radius": crowns[0][1] * 1.1, "strength": 0.35, "groundY": GROUND_Y},
+        {"type": "RemoveWhenUnseen"}]}
+
+
+def pine(name):
+    return {"name": name, "components": [
+        mesh("cylinder", (0.3, 1.2, 0.3), (0.3, 0.2, 0.12), offset=(0, 0.6, 0)),
+        mesh("cylinder", (2.4, 1.6, 2.4), (0.12, 0.35, 0.18), offset=(0, 1.8, 0)),
+        mesh("cylinder", (1.8, 1.4, 1.8), (0.14, 0.4, 0.2), offset=(0, 3.0, 0)),
+        mesh("cylinder", (1.1, 1.2, 1.1), (0.16, 0.45, 0.22), offset=(0, 4.0, 0)),
+        {"type": "RemoveWhenUnseen"}]}
+
+
+def house(name, wall, roof, w, d, h):
+    return {"name": name, "components": [
+        mesh("box", (w, h, d), wall, offset=(0, h / 2, 0), texture="windows", tiling=[w / 3, h / 3, 0]),
+        mesh("wedge", (w + 0.4, 1.6, d / 2 + 0.2), roof, offset=(0, h + 0.8, d / 4), rotation=(0, 180, 0)),
+        mesh("wedge", (w + 0.4, 1.6, d / 2 + 0.2), roof, offset=(0, h + 0.8, -d / 4)),
+        mesh("box", (1.0, 2.0, 0.1), (0.3, 0.2, 0.12), offset=(0, 1.0, d / 2 + 0.02)),
+        {"type": "RemoveWhenUnseen"}]}
+
+
+def wreck(name, paint):
+    return {"name": name, "rotation": [0, 35, 8], "components": [
+        mesh("box", (1.8, 0.7, 4.0), paint, offset=(0, 0.45, 0)),
+        mesh("box", (1.5, 0.55, 1.8), (0.25, 0.22, 0.2), offset=(0, 1.05, -0.2)),
+        mesh("cylinder", (0.7, 0.28, 0.7), TYRE, offset=(-0.9, 0.3, 1.3), rotation=(0, 0, 90)),
+        mesh("cylinder", (0.7, 0.28, 0.7), TYRE, offset=(0.9, 0.3, -1.3), rotation=(0, 0, 90)),
+        {"type": "RemoveWhenUnseen"}]}
+
+
+def billboard(name, color):
+    return {"name": name, "components": [
+        mesh("box", (0.25, 4.5, 0.25), (0.35, 0.35, 0.35), offset=(-2, 2.25, 0)),
+        mesh("box", (0.25, 4.5, 0.25), (0.35, 0.35, 0.35), offset=(2, 2.25, 0)),
+        mesh("box", (5.5, 2.6, 0.2), color, offset=(0, 5.2, 0), texture="stripes", tiling=[3, 1, 0]),
+        {"type": "RemoveWhenUnseen"}]}
+
+
+def rock(name):
+    return {"name": name, "components": [
+        mesh("sphere", (1.6, 0.9, 1.3), (0.45, 0.44, 0.42), offset=(0, 0.2, 0), texture="noise"),
+        mesh("sphere", (0.9, 0.6, 0.8), (0.5, 0.48, 0.46), offset=(0.8, 0.1, 0.3), texture="noise"),
+        {"type": "RemoveWhenUnseen"}]}
+
+
+def scenery_file():
+    templates = [
+        tree("TreeRound", (0.22, 0.5, 0.18), 1.6, [(0.6, 1.3), (1.5, 0.9)]),
+        tree("TreeTall", (0.3, 0.55, 0.2), 2.4, [(0.5, 1.0), (1.4, 0.8), (2.2, 0.55)]),
+        pine("Pine"),
+        house("HouseRed", (0.75, 0.35, 0.3), (0.3, 0.18, 0.15), 6, 5, 4),
+        house("HouseBlue", (0.5, 0.6, 0.75), (0.25, 0.25, 0.3), 7, 6, 6),
+        house("HouseDark", (0.45, 0.42, 0.4), (0.2, 0.2, 0.22), 5, 5, 8),
+        wreck("WreckRust", (0.5, 0.28, 0.15)),
+        wreck("WreckWhite", (0.7, 0.7, 0.68)),
+        billboard("Billboard", (0.85, 0.2, 0.15)),
+        billboard("BillboardBlue", (0.2, 0.4, 0.85)),
+        rock("Rock"),
+    ]
+    write("templates/scenery.json", "Roadside scenery, streamed in ahead of the vehicle and let go behind it.",
+          {"templates": templates})
+
+
+def creator(name, templates, x, spread, every, start=0.0, z=150.0):
+    # The last template of each list is never picked, so each list ends with a spare.
+    return part(name, {"type": "ObjectCreatorOnScene", "ObjectName": name,
+                       "TemplatesToCreate": ["#" + t for t in templates],
+                       "OffsetPosition": [x, GROUND_Y, z], "startAtCreationTime": start,
+                       "TimeDifferenceBetweenEachCreation": every,
+                       "RandomizeOffsetAxis": [True, False, True],
+                       "RandomizeLastValueForX": spread, "X_multipler": 1 if x > 0 else -1,
+                       "RandomizeLastValueForZ": 6, "Z_multipler": 1},
+                {"type": "CallOnStart", "target": "/Scenery/" + name + ":ObjectCreatorOnScene",
+                 "operation": "StartCreatingObjects"})
+
+
+def gameplay_scene():
+    entities = [
+        {"name": "AdsManager", "keep": True, "components": [{"type": "AdsManager"}]},
+        {"name": "World", "components": [
+            {"type": "RenderSettings", "ambientColor": [0.42, 0.44, 0.5], "fogColor": [0.72, 0.78, 0.86],
+             "fogStart": 45, "fogEnd": 150, "skyTop": [0.35, 0.55, 0.85], "skyHorizon": [0.78, 0.84, 0.9],
+             "groundColor": [0.3, 0.45, 0.25]}],
+         "children": [part("Sun", {"type": "Light", "lightType": "directional", "color": [1, 0.95, 0.85], "intensity": 1.1},
+                           rotation=(50, -35, 0))]},
+        {"name": "GameController", "components": [{"type": "GameController",
+            "Zombies": ["#SmartZombie"], "car": ["#EnemySedan", "#EnemyTaxi", "#EnemyTruck"],
+            "NormalZombie": ["#RoadZombie"], "playerCars": ["#Vehicle0", "#Vehicle1", "#Vehicle2"],
+            "hitParticles": "#Sparks", "explosionTemplate": "#Explosion"}]},
+        {"name": "InputController", "components": [{"type": "InputController",
+            "Accelaration_Mode": "/Canvas/HudMenu/TiltLayout", "Button_mode": "/Canvas/HudMenu/ButtonLayout"}]},
+        {"name": "Canvas", "children": [
+            {"name": "HudMenu", "active": False, "children": [
+                {"name": "TiltLayout"},
+                {"name": "ButtonLayout", "children": [
+                    {"name": "Button_left", "components": [{"type": "OnpointerDown"}]},
+                    {"name": "Button_Right", "components": [{"type": "OnpointerDown"}]}]}]},
+            {"name": "TutorialInfo"}]},
+        {"name": "HudController", "components": [
+            {"type": "Zub_IngameUiControl"},
+            {"type": "GamePlayStarter", "hud": "/Canvas/HudMenu", "tutorial_info": "/Canvas/TutorialInfo"}]},
+        part("CameraRig", {"type": "PlayerCamera", "offset": [0, 3.6, -7.5], "camera": "/CameraRig/Camera"},
+             position=(0, 3.6, -7.5), rotation=(14, 0, 0),
+             children=[part("Camera", {"type": "CameraShake", "shakeAmount": 0.35},
+                            {"type": "Camera", "fieldOfView": 62, "nearClip": 0.3, "farClip": 220},
+                            {"type": "CameraFieldOfViewChange", "SpeedtoChange": 2.5},
+                            {"type": "AntiAliasing"},
+                            {"type": "AudioListener"}, tag="MainCamera")]),
+        {"name": "Sound", "components": [{"type": "SoundController",
+            "ClickSound": "Click",
+            "audioSources": ["/Sound/Pool0:AudioSource", "/Sound/Pool1:AudioSource", "/Sound/Pool2:AudioSource"],
+            "ClipsName": ["Bullet1", "crash", "CarHit", "ZomieRoar", "ZomieHit", "ZomieRoar2"],
+            "Clips": ["Bullet1", "crash", "CarHit", "ZomieRoar", "ZomieHit", "ZomieRoar2"],
+            "bgSound": "/Sound/Engine:AudioSource", "Booster": "/Sound/Booster:AudioSource",
+            "thisListner": "/CameraRig/Camera:AudioListener"}],
+         "children": [
+            {"name": "Pool0", "components": [{"type": "AudioSource"}]},
+            {"name": "Pool1", "components": [{"type": "AudioSource"}]},
+            {"name": "Pool2", "components": [{"type": "AudioSource"}]},
+            {"name": "Engine", "components": [{"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True,
+                                               "pitch": 1.28, "volume": 0.55}]},
+            {"name": "Booster", "components": [{"type": "AudioSource", "clip": "boost", "loop": True, "playOnAwake": True,
+                                                "volume": 0}]}]},
+        part("Road", children=[road_segment("SegmentA", SEGMENT / 2 - 20, "SegmentB"),
+                               road_segment("SegmentB", SEGMENT * 1.5 - 20, "SegmentA")]),
+        # An endless floor under the road, so cars knocked loose land on something.
+        {"name": "Ground", "tag": "Ground", "position": [0, GROUND_Y - 0.5, 50000],
+         "components": [{"type": "BoxCollider", "size": [60, 1, 100000]}]},
+        part("Scenery", children=[
+            creator("TreesLeft", ["TreeRound", "TreeTall", "Pine", "TreeRound"], -9, 14, 0.7),
+            creator("TreesRight", ["Pine", "TreeRound", "TreeTall", "Pine"], 9, 14, 0.8, 0.3),
+            creator("HousesLeft", ["HouseRed", "HouseBlue", "HouseDark", "HouseRed"], -22, 10, 3.1, 0.5),
+            creator("HousesRight", ["HouseBlue", "HouseDark", "HouseRed", "HouseBlue"], 22, 10, 2.7, 1.5),
+            creator("WrecksLeft", ["WreckRust", "WreckWhite", "Rock", "WreckRust"], -7.5, 2, 4.3, 2.0),
+            creator("SignsRight", ["Billboard", "BillboardBlue", "Rock", "Billboard"], 8.5, 3, 5.2, 1.0),
+        ]),
+    ]
+    doc = {"include": ["templates/vehicles.json", "templates/enemies.json", "templates/zombies.json",
+                       "templates/effects.json", "templates/scenery.json"],
+           "entities": entities}
+    write("GamePlay.json", "The driving scene: one run, from the start prompt to the scorecard.", doc)
+
+
+if __name__ == "__main__":
+    vehicles_file()
+    enemies_file()
+    zombies_file()
+    effects_file()
+    scenery_file()
+    gameplay_scene()
