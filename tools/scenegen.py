@@ -97,10 +97,14 @@ def vehicle(name, spec):
         mesh("box", (w * 0.98, 0.12, l * 0.98), (0.1, 0.1, 0.1), offset=(0, body_y - 0.02, 0)),
     ]
     body += spec["shell"](w, h, l, body_y)
-    wheels = [wheel("WheelFL", -hx, wheel_r, l / 2 - 0.75, wheel_r, wheel_w),
-              wheel("WheelFR", hx, wheel_r, l / 2 - 0.75, wheel_r, wheel_w),
-              wheel("WheelBL", -hx, wheel_r, -l / 2 + 0.75, wheel_r, wheel_w),
-              wheel("WheelBR", hx, wheel_r, -l / 2 + 0.75, wheel_r, wheel_w)]
+    wx = hx + wheel_w * 0.3  # the tyres stand proud of the body, so they read from behind
+    wheels = [wheel("WheelFL", -wx, wheel_r, l / 2 - 0.75, wheel_r, wheel_w),
+              wheel("WheelFR", wx, wheel_r, l / 2 - 0.75, wheel_r, wheel_w),
+              wheel("WheelBL", -wx, wheel_r, -l / 2 + 0.75, wheel_r, wheel_w),
+              wheel("WheelBR", wx, wheel_r, -l / 2 + 0.75, wheel_r, wheel_w)]
+    arches = [mesh("box", (0.12, 0.22, wheel_r * 2.6), (0.1, 0.1, 0.1), offset=(sx * (hx + 0.02), body_y + wheel_r * 0.55, z))
+              for sx in (-1, 1) for z in (l / 2 - 0.75, -l / 2 + 0.75)]
+    body += arches
     driver = part("Driver",
                   mesh("box", (0.42, 0.45, 0.3), (0.25, 0.3, 0.5), offset=(0, 0.22, 0)),
                   mesh("sphere", (0.26, 0.28, 0.26), (0.95, 0.75, 0.6), offset=(0, 0.6, 0)),
@@ -346,9 +350,9 @@ def road_segment(name, z, other):
                         offset=(-ROAD_W / 2 - 0.8, -0.01, 0)),
                    mesh("plane", (1.6, 1, SEGMENT), (0.45, 0.38, 0.3), texture="dirt", tiling=[1, SEGMENT / 4, 0],
                         offset=(ROAD_W / 2 + 0.8, -0.01, 0)),
-                   mesh("plane", (60, 1, SEGMENT), (0.3, 0.5, 0.22), texture="grass", tiling=[12, SEGMENT / 5, 0],
+                   mesh("plane", (60, 1, SEGMENT), (0.34, 0.46, 0.24), texture="grass", tiling=[12, SEGMENT / 5, 0],
                         offset=(-ROAD_W / 2 - 1.6 - 30, -0.03, 0)),
-                   mesh("plane", (60, 1, SEGMENT), (0.3, 0.5, 0.22), texture="grass", tiling=[12, SEGMENT / 5, 0],
+                   mesh("plane", (60, 1, SEGMENT), (0.34, 0.46, 0.24), texture="grass", tiling=[12, SEGMENT / 5, 0],
                         offset=(ROAD_W / 2 + 1.6 + 30, -0.03, 0)),
                    position=(0, GROUND_Y, 0))
     # Crossing this gate means the vehicle has left the segment behind: that one leapfrogs ahead.
@@ -356,7 +360,41 @@ def road_segment(name, z, other):
                 {"type": "Waygenerator", "Distance": SEGMENT, "Way": "/Road/" + other},
                 position=(0, 1, -half + 10))
     return part(name, {"type": "StaticBatch"}, position=(0, 0, z),
-                children=[surface, gate] + lamp_posts + fence)
+                children=[surface, gate] + lamp_posts + fence + roadside(name, half))
+
+
+def roadside(seed_name, half):
+    # A fixed scatter of trees, bushes and rocks that travels with its segment. Streamed scenery
+    # from the creators adds variety on top of it.
+    import random
+    rnd = random.Random(seed_name)
+    out = []
+    for i in range(26):
+        sx = -1 if i % 2 == 0 else 1
+        x = sx * rnd.uniform(8.0, 26.0)
+        z = rnd.uniform(-half, half)
+        kind = rnd.choice(["round", "round", "pine", "bush", "rock"])
+        if kind == "round":
+            r = rnd.uniform(0.9, 1.5)
+            out.append(part("Tree%d" % i,
+                            mesh("cylinder", (0.32, 2.0, 0.32), (0.35, 0.24, 0.15), offset=(0, 1.0, 0)),
+                            mesh("sphere", (r * 2, r * 1.8, r * 2), (0.2 + rnd.uniform(0, 0.08), 0.45 + rnd.uniform(0, 0.1), 0.16),
+                                 offset=(0, 2.0 + r * 0.6, 0)),
+                            position=(x, GROUND_Y, z)))
+        elif kind == "pine":
+            out.append(part("Pine%d" % i,
+                            mesh("cylinder", (0.28, 1.0, 0.28), (0.3, 0.2, 0.12), offset=(0, 0.5, 0)),
+                            mesh("cylinder", (2.2, 1.5, 2.2), (0.12, 0.35, 0.18), offset=(0, 1.6, 0)),
+                            mesh("cylinder", (1.5, 1.3, 1.5), (0.14, 0.4, 0.2), offset=(0, 2.7, 0)),
+                            mesh("cylinder", (0.8, 1.1, 0.8), (0.16, 0.45, 0.22), offset=(0, 3.6, 0)),
+                            position=(x, GROUND_Y, z)))
+        elif kind == "bush":
+            out.append(part("Bush%d" % i, mesh("sphere", (1.6, 0.9, 1.4), (0.22, 0.42, 0.15), offset=(0, 0.35, 0)),
+                            position=(x, GROUND_Y, z)))
+        else:
+            out.append(part("Stone%d" % i, mesh("sphere", (1.2, 0.7, 1.0), (0.46, 0.45, 0.43), offset=(0, 0.15, 0), texture="noise"),
+                            position=(x, GROUND_Y, z)))
+    return out
 
 
 def tree(name, crown, trunk_h, crowns):

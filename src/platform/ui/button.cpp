@@ -1,16 +1,52 @@
 #include "platform/ui/button.h"
 
+#include <algorithm>
+
 #include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 
 namespace rr {
+namespace {
+
+std::vector<Button*>& enabledList() {
+    static std::vector<Button*> list;
+    return list;
+}
+
+} // namespace
 
 void Button::describe(Describe<Button>& d) {
     d.field("target", &Button::target);
     d.field("operation", &Button::operation);
     d.field("argument", &Button::argument);
     d.field("interactable", &Button::interactable);
+    d.field("shortcuts", &Button::shortcuts);
+    d.field("normalColor", &Button::normalColor);
+    d.field("pressedColor", &Button::pressedColor);
 }
 RR_REGISTER_COMPONENT(Button)
+
+Button::~Button() {
+    std::erase(enabledList(), this);
+    Canvas::layoutChanged();
+}
+
+void Button::onEnable() {
+    auto& list = enabledList();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    Canvas::layoutChanged();
+}
+
+void Button::onDisable() {
+    std::erase(enabledList(), this);
+    Canvas::layoutChanged();
+}
+
+const std::vector<Button*>& Button::enabledButtons() {
+    return enabledList();
+}
 
 void Button::click() {
     if (!interactable || operation.empty()) return;
@@ -21,13 +57,21 @@ const std::string& Button::boundName() const {
     return argument.empty() ? entity().name : argument;
 }
 
+bool Button::isInteractable() const {
+    if (!interactable) return false;
+    for (const Entity* e = &entity(); e; e = e->parent())
+        if (const CanvasGroup* g = e->getComponent<CanvasGroup>(); g && g->enabled() && !g->interactable)
+            return false;
+    return true;
+}
+
 bool Button::clickByName(Scene& scene, const std::string& name) {
     Button* found = nullptr;
     scene.forEachEntity([&](Entity& e) {
         if (found || !e.activeInHierarchy()) return;
         for (const auto& c : e.components())
             if (auto* b = dynamic_cast<Button*>(c.get());
-                b && b->isActiveAndEnabled() && b->interactable && b->boundName() == name) {
+                b && b->isActiveAndEnabled() && b->isInteractable() && b->boundName() == name) {
                 found = b;
                 return;
             }
@@ -38,6 +82,10 @@ bool Button::clickByName(Scene& scene, const std::string& name) {
 }
 
 void Button::validate(std::vector<std::string>& problems) const {
+    for (const std::string& key : shortcuts)
+        if (Input::canonicalKey(key).empty())
+            problems.push_back("shortcut \"" + key + "\" names no key (keys are named as SDL names them: \"Space\", "
+                               "\"1\", \"P\", \"Gamepad A\")");
     if (operation.empty()) return;
     const Component* c = target.get();
     if (!c) {

@@ -2,6 +2,11 @@
 // Button: a UI control bound in scene data to one operation of one component, with a fixed string
 // argument (the button's name, by which handlers tell their buttons apart). A click, from a pointer,
 // a shortcut or the input script, calls the operation with the argument.
+//
+// A pointer clicks it by pressing and releasing on it; a shortcut key (a key name as the input
+// layer gives it: "1", "Space", "P", "Gamepad A") presses it when the key goes down and clicks it
+// when the key comes up, just as a pointer would. While pressed, the Image on its entity is tinted
+// with pressedColor, otherwise with normalColor.
 #include <string>
 #include <vector>
 
@@ -16,16 +21,35 @@ class Button : public ComponentOf<Button> {
     std::string operation;
     std::string argument;
     bool interactable = true;
+    std::vector<std::string> shortcuts;
+    Vec3 normalColor{1, 1, 1};
+    Vec3 pressedColor{0.78f, 0.78f, 0.78f};
+
+    ~Button() override;
 
     // Calls the bound operation; nothing for a button without a binding or not interactable.
     void click();
     // The name a script or shortcut clicks it by: its argument, or its entity's name without one.
     const std::string& boundName() const;
+    // Interactable itself and not below a CanvasGroup that turns interaction off.
+    bool isInteractable() const;
+    // Held down by a pointer or a shortcut now.
+    bool isPressed() const { return presses_.value > 0; }
+    // What its Image's colour is multiplied by.
+    Vec3 tint() const { return isPressed() ? pressedColor : normalColor; }
 
     // Clicks the first active, interactable button bound with that name; false if none is active.
     static bool clickByName(Scene& scene, const std::string& name);
+    // The enabled buttons of every scene, in the order they were enabled.
+    static const std::vector<Button*>& enabledButtons();
 
     void validate(std::vector<std::string>& problems) const override;
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class Ui;
+    Fresh<int> presses_;
 };
 
 } // namespace rr

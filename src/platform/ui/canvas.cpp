@@ -1,0 +1,162 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/entity.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace rr {
+namespace {
+
+int gScreenW = 1280, gScreenH = 720;
+uint64_t gGeneration = 1;
+uint64_t gEnableCounter = 0;
+
+// Enabled canvases in the order they were enabled: few, and the order breaks sortOrder ties.
+std::vector<Canvas*>& enabledCanvases() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+template <class T> T* live(const Entity& e) {
+    T* c = e.getComponent<T>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+} // namespace
+
+void Canvas::describe(Describe<Canvas>& d) {
+    d.field("referenceWidth", &Canvas::referenceWidth);
+    d.field("referenceHeight", &Canvas::referenceHeight);
+    d.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    d.field("safeAreaMargin", &Canvas::safeAreaMargin);
+    d.field("sortOrder", &Canvas::sortOrder);
+}
+RR_REGISTER_COMPONENT(Canvas)
+
+Canvas::~Canvas() {
+    std::erase(enabledCanvases(), this);
+    layoutChanged();
+}
+
+void Canvas::setScreenSize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == gScreenW && height == gScreenH) return;
+    gScreenW = width;
+    gScreenH = height;
+    layoutChanged();
+}
+
+int Canvas::screenWidth() {
+    return gScreenW;
+}
+
+int Canvas::screenHeight() {
+    return gScreenH;
+}
+
+void Canvas::layoutChanged() {
+    ++gGeneration;
+}
+
+uint64_t Canvas::layoutGeneration() {
+    return gGeneration;
+}
+
+float Canvas::scaleFactor() const {
+    // A reference size that makes no sense falls back to the game's own.
+    const float refW = referenceWidth > 0 ? referenceWidth : 1280.0f;
+    const float refH = referenceHeight > 0 ? referenceHeight : 720.0f;
+    const float match = std::isnan(matchWidthOrHeight) ? 0.5f : clamp01(matchWidthOrHeight);
+    const float logW = std::log2(static_cast<float>(gScreenW) / refW);
+    const float logH = std::log2(static_cast<float>(gScreenH) / refH);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+Rect Canvas::rootRect() const {
+    const float screenW = static_cast<float>(gScreenW), screenH = static_cast<float>(gScreenH);
+    float m = std::max(0.0f, safeAreaMargin) * scaleFactor();
+    // A margin that would leave nothing keeps the middle of the screen.
+    m = std::min({m, screenW * 0.5f, screenH * 0.5f});
+    return {m, m, screenW - 2 * m, screenH - 2 * m};
+}
+
+bool Canvas::isRoot() const {
+    if (!enabled()) return false;
+    for (const Entity* e = entity().parent(); e; e = e->parent())
+        if (const Canvas* c = e->getComponent<Canvas>(); c && c->enabled()) return false;
+    return true;
+}
+
+void Canvas::onEnable() {
+    auto& list = enabledCanvases();
+    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    enableOrder_.value = ++gEnableCounter;
+    layoutChanged();
+}
+
+void Canvas::onDisable() {
+    std::erase(enabledCanvases(), this);
+    layoutChanged();
+}
+
+std::vector<Canvas*> Canvas::roots(const Scene& scene) {
+    std::vector<Canvas*> out;
+    for (Canvas* c : enabledCanvases())
+        if (&c->scene() == &scene && c->entity().activeInHierarchy() && c->isRoot()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->enableOrder_.value < b->enableOrder_.value;
+    });
+    return out;
+}
+
+void Canvas::layout() {
+    Params p{referenceWidth, referenceHeight, matchWidthOrHeight, safeAreaMargin, gScreenW, gScreenH};
+    // Fields written by hand since the last layout change everything laid out before.
+    if (!(p == params_.value)) {
+        params_.value = p;
+        layoutChanged();
+    }
+    if (laidOut_.value == gGeneration) return;
+    nodes_->clear();
+    build(entity(), -1, rootRect(), scaleFactor());
+    laidOut_.value = gGeneration;
+}
+
+void Canvas::build(Entity& e, int parent, const Rect& parentRect, float scale) {
+    if (!e.activeInHierarchy()) return;
+    CanvasNode node;
+    node.entity = &e;
+    node.image = live<Image>(e);
+    node.rawImage = live<RawImage>(e);
+    node.text = live<Text>(e);
+    node.group = live<CanvasGroup>(e);
+    node.button = live<Button>(e);
+    node.parent = parent;
+    const bool self = &e == &entity();
+    if (!self) node.rectTransform = e.getComponent<RectTransform>();
+    node.rect = node.rectTransform ? node.rectTransform->rectIn(parentRect, scale) : parentRect;
+    if (node.rectTransform) {
+        // What worldRect() gives from here on, without a walk up the tree.
+        auto& cache = node.rectTransform->cache_.value;
+        cache.rect = node.rect;
+        cache.scale = scale;
+        cache.generation = gGeneration;
+    }
+    int index = parent;
+    // Entities with no UI component of their own only pass their parent's rect on to children.
+    if (self || node.rectTransform || node.image || node.rawImage || node.text || node.group || node.button) {
+        index = static_cast<int>(nodes_->size());
+        nodes_->push_back(node);
+    }
+    for (Entity* child : e.children())
+        build(*child, index, node.rect, scale);
+}
+
+} // namespace rr
