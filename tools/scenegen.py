@@ -134,6 +134,16 @@ def vehicle(name, spec):
         guns,
         part("carTrigger", {"type": "BoxCollider", "isTrigger": True, "size": [w + 0.2, 1.2, 0.8]},
              position=(0, 0.6, l / 2 + 0.4)),
+        # Nitrous flames out of the back, lit only while a boost runs.
+        part("NitroFlames", position=(0, body_y + 0.25, -l / 2 - 0.1), children=[
+            part("FlameL", {"type": "ParticleEmitter", "emit": True, "rate": 70, "lifetime": 0.25, "speed": 6,
+                            "spread": 10, "size": 0.35, "sizeEnd": 0.05, "colorStart": [0.5, 0.7, 1],
+                            "colorEnd": [1, 0.45, 0.1], "additive": True},
+                 position=(-w / 4, 0, 0), rotation=(0, 180, 0)),
+            part("FlameR", {"type": "ParticleEmitter", "emit": True, "rate": 70, "lifetime": 0.25, "speed": 6,
+                            "spread": 10, "size": 0.35, "sizeEnd": 0.05, "colorStart": [0.5, 0.7, 1],
+                            "colorEnd": [1, 0.45, 0.1], "additive": True},
+                 position=(w / 4, 0, 0), rotation=(0, 180, 0))]),
     ] + holds
     guns_path = "Guns/"
     return {
@@ -151,6 +161,7 @@ def vehicle(name, spec):
              "Bullet1": "#BulletLeft", "Bullet2": "#BulletRight",
              "BulletPosition1": guns_path + "GunFrontLeft/Muzzle", "BulletPosition2": guns_path + "GunBackLeft/Muzzle",
              "BulletPosition3": guns_path + "GunFrontRight/Muzzle", "BulletPosition4": guns_path + "GunBackRight/Muzzle"},
+            {"type": "carParticleController", "ObjectsToEnable": ["NitroFlames"]},
             {"type": "carMuzzleFlash", "timeToWait": 0.08,
              "frontLeft": guns_path + "GunFrontLeft/Flash:ParticleEmitter",
              "backLeft": guns_path + "GunBackLeft/Flash:ParticleEmitter",
@@ -479,6 +490,164 @@ def creator(name, templates, x, spread, every, start=0.0, z=150.0):
                  "operation": "StartCreatingObjects"})
 
 
+# --- the interface -------------------------------------------------------------------------------
+# Reference size 1280 x 720 (landscape); anchors are fractions of the parent, y up from the bottom.
+
+WHITE = (1, 1, 1)
+INK = (0.06, 0.07, 0.09)
+AMBER = (1, 0.72, 0.15)
+DANGER = (0.9, 0.18, 0.12)
+PANEL = (0.07, 0.08, 0.1)
+
+
+def rect(anchor_min, anchor_max=None, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": [anchor_min[0], anchor_min[1], 0],
+            "anchorMax": [(anchor_max or anchor_min)[0], (anchor_max or anchor_min)[1], 0],
+            "pivot": [pivot[0], pivot[1], 0], "anchoredPosition": [pos[0], pos[1], 0], "sizeDelta": [size[0], size[1], 0]}
+
+
+def widget(name, r, *components, children=None, active=None):
+    e = {"name": name, "components": [r] + list(components)}
+    if children:
+        e["children"] = children
+    if active is not None:
+        e["active"] = active
+    return e
+
+
+def image(color=PANEL, alpha=1.0, texture="roundRect", **extra):
+    i = {"type": "Image", "color": list(color), "alpha": alpha, "texture": texture}
+    i.update(extra)
+    return i
+
+
+def text(value, size=32, color=WHITE, align="center", valign="middle", bold=True, outline=True):
+    return {"type": "Text", "text": value, "fontSize": size, "color": list(color), "alignment": align,
+            "verticalAlignment": valign, "bold": bold, "outline": outline}
+
+
+def fill():
+    return rect((0, 0), (1, 1))
+
+
+def hud_button(name, r, label, arg, shortcuts=(), color=PANEL, alpha=0.72, label_size=30, texture="roundRect",
+               sub=None):
+    kids = [widget("Label", fill(), text(label, label_size))]
+    if sub:
+        kids.append(widget("Key", rect((0.5, 0), pos=(0, 14), size=(120, 24)), text(sub, 18, (0.85, 0.85, 0.85))))
+    return widget(name, r, image(color, alpha, texture),
+                  {"type": "Button", "target": "/HudController:Zub_IngameUiControl", "operation": "OnButtonClick",
+                   "argument": arg, "shortcuts": list(shortcuts), "normalColor": list(color),
+                   "pressedColor": [min(1, c + 0.35) for c in color]},
+                  children=kids)
+
+
+def counter(name, r, caption, value, value_name):
+    return widget(name, r, image(PANEL, 0.6), children=[
+        widget("Caption", rect((0, 1), (1, 1), pos=(0, -14), size=(0, 22)), text(caption, 17, (0.8, 0.85, 0.9))),
+        widget(value_name, rect((0, 0), (1, 1), pos=(0, -8), size=(0, -16)), text(value, 34))])
+
+
+def hud_menu():
+    fire = []
+    # Fire buttons sit where thumbs rest: two per side, front gun above, back gun below.
+    for name, arg, ax, ay, label, key in (("FireFrontLeft", "Topleft", 0, 0.62, "FRONT", "1"),
+                                          ("FireBackLeft", "BottomLeft", 0, 0.36, "BACK", "2"),
+                                          ("FireFrontRight", "TopRight", 1, 0.62, "FRONT", "3"),
+                                          ("FireBackRight", "BottomRight ", 1, 0.36, "BACK", "4")):
+        fire.append(hud_button(name, rect((ax, ay), pos=(95 if ax == 0 else -95, 0), size=(150, 150)),
+                               label, arg, [key], color=(0.55, 0.1, 0.08), alpha=0.75, label_size=28,
+                               texture="circle", sub="FIRE  " + key))
+    tilt_layout = widget("TiltLayout", fill(), children=[
+        widget("NitroCount", rect((0.5, 0), pos=(190, 112), size=(60, 40)), text("2", 30, AMBER))])
+    steer_left = widget("Button_left", rect((0, 0), pos=(250, 90), size=(170, 130)), image(PANEL, 0.7, "arrowLeft"),
+                        {"type": "OnpointerDown"}, children=[
+                            widget("Key", rect((0.5, 0), pos=(0, -14), size=(160, 24)), text("LEFT", 18))])
+    steer_right = widget("Button_Right", rect((1, 0), pos=(-250, 90), size=(170, 130)), image(PANEL, 0.7, "arrowRight"),
+                         {"type": "OnpointerDown"}, children=[
+                             widget("Key", rect((0.5, 0), pos=(0, -14), size=(160, 24)), text("RIGHT", 18))])
+    button_layout = widget("ButtonLayout", fill(), children=[
+        steer_left, steer_right,
+        widget("NitroCount", rect((0.5, 0), pos=(190, 112), size=(60, 40)), text("2", 30, AMBER))])
+    health = widget("Health", rect((1, 1), pos=(-250, -42), size=(300, 44)), image(PANEL, 0.6), children=[
+        widget("Bar", rect((0, 0), (1, 1), size=(-12, -12)), image(DANGER, 1.0, "bar", fillMethod="horizontal")),
+        widget("Caption", fill(), text("HEALTH", 20))])
+    return widget("HudMenu", fill(), active=False, children=[
+        counter("Kills", rect((0, 1), pos=(100, -52), size=(170, 84)), "KILLS", "0", "Value"),
+        counter("Cash", rect((0, 1), pos=(285, -52), size=(170, 84)), "CASH $", "0", "Value"),
+        counter("Distance", rect((0.5, 1), pos=(0, -52), size=(210, 84)), "DISTANCE", "0 m", "Value"),
+        widget("Best", rect((0.5, 1), pos=(0, -110), size=(260, 30)), image(PANEL, 0.45), children=[
+            widget("Value", fill(), text("0", 22, AMBER))]),
+        health,
+        hud_button("Pause", rect((1, 1), pos=(-52, -52), size=(80, 80)), "II", "Pause", ["P"], label_size=34),
+        hud_button("Nitro", rect((0.5, 0), pos=(0, 90), size=(220, 110)), "N2O", "N20", ["Space"],
+                   color=(0.1, 0.35, 0.75), alpha=0.85, label_size=44, sub="SPACE"),
+        tilt_layout, button_layout] + fire)
+
+
+def menu_button(name, r, label, arg, color):
+    return widget(name, r, image(color, 0.95),
+                  {"type": "Button", "target": "/HudController:Zub_IngameUiControl", "operation": "OnButtonClick",
+                   "argument": arg, "normalColor": list(color), "pressedColor": [min(1, c + 0.3) for c in color]},
+                  children=[widget("Label", fill(), text(label, 36))])
+
+
+def pause_menu():
+    return widget("PauseMenu", fill(), image(INK, 0.7, ""), active=False, children=[
+        widget("Title", rect((0.5, 0.5), pos=(0, 170), size=(600, 90)), text("PAUSED", 72)),
+        menu_button("Resume", rect((0.5, 0.5), pos=(0, 30), size=(360, 96)), "RESUME", "Resume", (0.15, 0.55, 0.25)),
+        menu_button("Home", rect((0.5, 0.5), pos=(0, -90), size=(360, 96)), "MENU", "Home", (0.3, 0.32, 0.38)),
+        widget("Hint", rect((0.5, 0), pos=(0, 50), size=(900, 40)), text("Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
+
+
+def game_end_menu():
+    rows = []
+    for i, (caption, name) in enumerate((("KILLS", "Kills"), ("CASH", "Cash"), ("DISTANCE", "Distance"), ("BEST", "Best"))):
+        y = 95 - i * 62
+        rows.append(widget(name + "Row", rect((0.5, 0.5), pos=(0, y), size=(560, 54)), image(INK, 0.55), children=[
+            widget("Caption", rect((0, 0), (0.5, 1), pos=(24, 0)), text(caption, 30, (0.8, 0.85, 0.9), align="left")),
+            widget("Value", rect((0.5, 0), (1, 1), pos=(-24, 0)), text("0", 38, AMBER if name == "Best" else WHITE, align="right"))]))
+    return widget("GameEndMenu", fill(), image(INK, 0.72, ""), {
+        "type": "GameEnd", "finalCoins": "/Canvas/GameEndMenu/Panel/KillsRow/Value:Text",
+        "finalScore": "/Canvas/GameEndMenu/Panel/CashRow/Value:Text",
+        "finalDistance": "/Canvas/GameEndMenu/Panel/DistanceRow/Value:Text",
+        "bestDistance": "/Canvas/GameEndMenu/Panel/BestRow/Value:Text",
+        "buttonGroup": "/Canvas/GameEndMenu/Panel/Buttons", "newSticker": "/Canvas/GameEndMenu/Panel/NewBest"},
+        active=False, children=[
+            widget("Panel", rect((0.5, 0.5), size=(640, 520)), image(PANEL, 0.9), children=[
+                widget("Title", rect((0.5, 1), pos=(0, -52), size=(600, 80)), text("WRECKED!", 60, DANGER)),
+                *rows,
+                widget("Buttons", fill(), children=[
+                    menu_button("PlayAgain", rect((0.5, 0), pos=(-140, 70), size=(250, 90)), "AGAIN", "PlayAgain", (0.15, 0.55, 0.25)),
+                    menu_button("Home", rect((0.5, 0), pos=(140, 70), size=(250, 90)), "MENU", "Home", (0.3, 0.32, 0.38))]),
+                widget("NewBest", rect((1, 1), pos=(-40, -40), size=(210, 70)), image(AMBER, 1.0), children=[
+                    widget("Label", fill(), text("NEW BEST!", 32, INK, outline=False))])])])
+
+
+def tutorial_info():
+    lines = ["Tilt, or use the arrows, to steer between the lanes",
+             "Fire the guns on the flank where zombies cling (1 2 3 4)",
+             "N2O boosts you through anything for 5 s (Space)",
+             "Enemy cars end the run: steer around them!"]
+    kids = [widget("Title", rect((0.5, 1), pos=(0, -50), size=(800, 70)), text("GET READY", 54, AMBER))]
+    for i, line in enumerate(lines):
+        kids.append(widget("Line%d" % i, rect((0.5, 1), pos=(0, -125 - i * 52), size=(860, 46)), text(line, 28, bold=False)))
+    return widget("TutorialInfo", rect((0.5, 0.5), pos=(0, 60), size=(920, 360)), image(PANEL, 0.75), children=kids)
+
+
+def best_banner():
+    return widget("BestBanner", rect((0, 0.5), pos=(170, 200), size=(300, 64)), image(AMBER, 0.95), {
+        "type": "BestDistanceUIMover", "curve": {"keys": [[0, 0.02], [1, 0.2], [2, 1]]}, "speed": 1,
+        "move_delay_time": 0.6, "QuickSlideOnEnable": True, "quickSlideDistance": [-500, 0, 0]},
+        children=[widget("Label", fill(), {"type": "BestDistanceLabel"}, text("BEST 0 m", 30, INK, outline=False))])
+
+
+def canvas():
+    return {"name": "Canvas", "components": [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720,
+                                              "matchWidthOrHeight": 0.5, "safeAreaMargin": 12}],
+            "children": [hud_menu(), pause_menu(), game_end_menu(), tutorial_info(), best_banner()]}
+
+
 def gameplay_scene():
     entities = [
         {"name": "AdsManager", "keep": True, "components": [{"type": "AdsManager"}]},
@@ -494,16 +663,18 @@ def gameplay_scene():
             "hitParticles": "#Sparks", "explosionTemplate": "#Explosion"}]},
         {"name": "InputController", "components": [{"type": "InputController",
             "Accelaration_Mode": "/Canvas/HudMenu/TiltLayout", "Button_mode": "/Canvas/HudMenu/ButtonLayout"}]},
-        {"name": "Canvas", "children": [
-            {"name": "HudMenu", "active": False, "children": [
-                {"name": "TiltLayout"},
-                {"name": "ButtonLayout", "children": [
-                    {"name": "Button_left", "components": [{"type": "OnpointerDown"}]},
-                    {"name": "Button_Right", "components": [{"type": "OnpointerDown"}]}]}]},
-            {"name": "TutorialInfo"}]},
+        canvas(),
         {"name": "HudController", "components": [
-            {"type": "Zub_IngameUiControl"},
-            {"type": "GamePlayStarter", "hud": "/Canvas/HudMenu", "tutorial_info": "/Canvas/TutorialInfo"}]},
+            {"type": "Zub_IngameUiControl", "HudMenu": "/Canvas/HudMenu", "ResumeMenuParent": "/Canvas/PauseMenu",
+             "GameEndMenuParent": "/Canvas/GameEndMenu",
+             "ZombiekillsText": "/Canvas/HudMenu/Kills/Value:Text", "cashCountText": "/Canvas/HudMenu/Cash/Value:Text",
+             "distanceCountText": "/Canvas/HudMenu/Distance/Value:Text",
+             "bestDistancecount": "/Canvas/HudMenu/Best/Value:Text",
+             "nitrousCount_ForButtonMode": "/Canvas/HudMenu/ButtonLayout/NitroCount:Text",
+             "nitrousCount_ForAccelarationMode": "/Canvas/HudMenu/TiltLayout/NitroCount:Text",
+             "playerhealthimage": "/Canvas/HudMenu/Health/Bar:Image"},
+            {"type": "GamePlayStarter", "hud": "/Canvas/HudMenu", "tutorial_info": "/Canvas/TutorialInfo"},
+            {"type": "TutorialController", "hud": "/Canvas/HudMenu", "tutorial_info": "/Canvas/TutorialInfo"}]},
         part("CameraRig", {"type": "PlayerCamera", "offset": [0, 3.6, -7.5], "camera": "/CameraRig/Camera"},
              position=(0, 3.6, -7.5), rotation=(14, 0, 0),
              children=[part("Camera", {"type": "CameraShake", "shakeAmount": 0.35},
@@ -546,6 +717,12 @@ def gameplay_scene():
     write("GamePlay.json", "The driving scene: one run, from the start prompt to the scorecard.", doc)
 
 
+def loading_scene():
+    write("LoadingScen.json", "The short loading scene in front of every run.",
+          {"entities": [{"name": "AdsManager", "keep": True, "components": [{"type": "AdsManager"}]},
+                        {"name": "Loading", "components": [{"type": "LoadingScen"}]}]})
+
+
 if __name__ == "__main__":
     vehicles_file()
     enemies_file()
@@ -553,3 +730,4 @@ if __name__ == "__main__":
     effects_file()
     scenery_file()
     gameplay_scene()
+    loading_scene()

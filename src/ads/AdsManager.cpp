@@ -8,6 +8,9 @@ void AdsManager::describe(Describe<AdsManager>& d) {
     d.singleton("Instance", &AdsManager::_instance);
     d.op("ShowLoadingInterstitial", &AdsManager::ShowLoadingInterstitial);
     d.op("HideBanner", &AdsManager::HideBanner);
+    d.op("ShowInterstitial", &AdsManager::ShowInterstitial);
+    d.op("ShowBanner", &AdsManager::ShowBanner);
+    d.op("RequestLoadingInterstitial", &AdsManager::RequestLoadingInterstitial);
 }
 RR_REGISTER_COMPONENT(AdsManager)
 
@@ -27,3 +30,13 @@ void AdsManager::ShowLoadingInterstitial() {
 void AdsManager::HideBanner() {
     bannerShown_ = false;
 }
+
+void AdsManager::ShowInterstitial() {
+    // As with the loading interstitial: none is ever ready until an ad source exists.
+}
+
+void AdsManager::ShowBanner() {
+    bannerShown_ = true;
+}
+
+void AdsManager::RequestLoadingInterstitial() {}

@@ -15,6 +15,10 @@ class AdsManager : public rr::ComponentOf<AdsManager> {
     // Shows the loading-screen interstitial if one is ready; otherwise nothing happens.
     void ShowLoadingInterstitial();
     void HideBanner();
+    // Shows an interstitial if one is loaded and ready; otherwise nothing happens.
+    void ShowInterstitial();
+    void ShowBanner();
+    void RequestLoadingInterstitial();
 
     int loadingInterstitialsShown() const { return loadingShown_; }
     bool bannerShown() const { return bannerShown_; }

@@ -1,23 +1,277 @@
 #include "hud/Zub_IngameUiControl.h"
 
+#include "ads/AdsManager.h"
+#include "gameplay/CameraFieldOfViewChange.h"
 #include "gameplay/GameController.h"
+#include "gameplay/carMuzzleFlash.h"
+#include "gameplay/carParticleController.h"
+#include "gameplay/playerCarControl.h"
+#include "platform/app/application.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/stored_settings.h"
+#include "presentation/SoundController.h"
 
 using namespace rr;
 
 void Zub_IngameUiControl::describe(Describe<Zub_IngameUiControl>& d) {
+    d.field("ResumeMenuParent", &Zub_IngameUiControl::ResumeMenuParent);
+    d.field("GameEndMenuParent", &Zub_IngameUiControl::GameEndMenuParent);
+    d.field("HudMenu", &Zub_IngameUiControl::HudMenu);
+    d.field("inGameKillsCount", &Zub_IngameUiControl::inGameKillsCount);
+    d.field("inGameCashCount", &Zub_IngameUiControl::inGameCashCount);
+    d.field("inGameNitrousCount", &Zub_IngameUiControl::inGameNitrousCount);
+    d.field("ingamebestDistance", &Zub_IngameUiControl::ingamebestDistance);
+    d.field("inGameDistance", &Zub_IngameUiControl::inGameDistance);
+    d.field("cashCountText", &Zub_IngameUiControl::cashCountText);
+    d.field("ZombiekillsText", &Zub_IngameUiControl::ZombiekillsText);
+    d.field("distanceCountText", &Zub_IngameUiControl::distanceCountText);
+    d.field("bestDistancecount", &Zub_IngameUiControl::bestDistancecount);
     d.singleton("Static", &Zub_IngameUiControl::Static);
+    d.field("isN2o", &Zub_IngameUiControl::isN2o);
+    d.field("nitrousCount_ForButtonMode", &Zub_IngameUiControl::nitrousCount_ForButtonMode);
+    d.field("nitrousCount_ForAccelarationMode", &Zub_IngameUiControl::nitrousCount_ForAccelarationMode);
+    d.field("playerhealthimage", &Zub_IngameUiControl::playerhealthimage);
     d.field("doOnce", &Zub_IngameUiControl::doOnce);
+    d.field("distanceCount", &Zub_IngameUiControl::distanceCount);
+    d.op("OnButtonClick", &Zub_IngameUiControl::OnButtonClick);
+    d.op("DecreasePlayerHealth", &Zub_IngameUiControl::DecreasePlayerHealth);
     d.op("GameEnd", &Zub_IngameUiControl::GameEnd);
+    d.op("lateActiveGameEndMenu", &Zub_IngameUiControl::lateActiveGameEndMenu);
+    d.op("Replay", &Zub_IngameUiControl::Replay);
+    d.op("bootupN2OSpeed", &Zub_IngameUiControl::bootupN2OSpeed);
+    d.op("DisableN2oSpeed", &Zub_IngameUiControl::DisableN2oSpeed);
+    d.op("Multiplier_IngameCount", &Zub_IngameUiControl::Multiplier_IngameCount);
 }
 RR_REGISTER_COMPONENT(Zub_IngameUiControl)
 
+namespace {
+void show(const EntityRef& e, bool on) {
+    if (Entity* p = e.get()) p->setActive(on);
+}
+bool shown(const EntityRef& e) {
+    return e && e->activeSelf();
+}
+void setText(const Ref<Text>& t, const std::string& s) {
+    if (Text* p = t.get()) p->text = s;
+}
+} // namespace
+
+void Zub_IngameUiControl::onEnable() {
+    show(HudMenu, false);
+    // A phone call or a switch to another window pauses the run, as the pause button does.
+    Ref<Zub_IngameUiControl> self(this);
+    Application::focusLost().subscribe(id(), [self] {
+        Zub_IngameUiControl* hud = self.get();
+        if (hud && !hud->doOnce && shown(hud->HudMenu)) hud->OnButtonClick("Pause");
+    });
+}
+
+void Zub_IngameUiControl::onDisable() {
+    Application::focusLost().unsubscribe(id());
+}
+
 void Zub_IngameUiControl::start() {
     Static.set(this);
+    auto& store = StoredSettings::current();
+    switch (store.getInt("VehicleIndex", 0)) {
+    case 0:
+        inGameNitrousCount = store.getInt("Nitrous1", 0) + 2;
+        break;
+    case 1:
+        inGameNitrousCount = store.getInt("Nitrous2", 0) + 3;
+        break;
+    case 2:
+        inGameNitrousCount = store.getInt("Nitrous3", 0) + 4;
+        break;
+    default:
+        inGameNitrousCount = 2;
+        break;
+    }
+    BestDistance();
+}
+
+void Zub_IngameUiControl::BestDistance() {
+    auto& store = StoredSettings::current();
+    if (store.getFloat("BestDistance", 0) < static_cast<float>(inGameDistance)) {
+        ingamebestDistance = inGameDistance;
+        store.setFloat("BestDistance", static_cast<float>(inGameDistance));
+    }
+    // Whole numbers print without a decimal point, as every stored best is one.
+    float best = store.getFloat("BestDistance", 0);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(best));
+    setText(bestDistancecount, buf);
+}
+
+void Zub_IngameUiControl::update() {
+    GameController* gc = GameController::Static.need("Zub_IngameUiControl.update");
+    bool over = gc && gc->isgameOver;
+    if (!over) {
+        Distance_IngameCount();
+        Kills_IngameCount();
+        Cash_IngameCount();
+        NitrousCount();
+    }
+    if (Input::getKeyUp("Escape")) {
+        if (over) {
+            SceneManager::loadSceneAsync(1);
+        } else if (shown(ResumeMenuParent)) {
+            OnButtonClick("Resume");
+        } else if (shown(HudMenu)) {
+            OnButtonClick("Pause");
+        }
+    }
+}
+
+void Zub_IngameUiControl::Distance_IngameCount() {
+    GameController* gc = GameController::Static.get();
+    if (!gc || !gc->isGameStarted) return;
+    distanceCount += Time::deltaTime();
+    inGameDistance = roundToInt(distanceCount);
+    setText(distanceCountText, std::to_string(inGameDistance) + " m");
+}
+
+void Zub_IngameUiControl::Kills_IngameCount() {
+    setText(ZombiekillsText, std::to_string(inGameKillsCount));
+}
+void Zub_IngameUiControl::Cash_IngameCount() {
+    setText(cashCountText, std::to_string(inGameCashCount));
+}
+
+void Zub_IngameUiControl::NitrousCount() {
+    std::string n = std::to_string(inGameNitrousCount);
+    setText(nitrousCount_ForButtonMode, n);
+    setText(nitrousCount_ForAccelarationMode, n);
+}
+
+void Zub_IngameUiControl::click() {
+    if (SoundController* s = SoundController::Static.need("Zub_IngameUiControl"))
+        s->swithAudioSources(s->ClickSound);
+}
+
+void Zub_IngameUiControl::pause() {
+    logLine("Pressed");
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->ShowInterstitial();
+        ads->ShowBanner();
+    }
+    Time::setTimeScale(0);
+    show(HudMenu, false);
+    show(ResumeMenuParent, true);
+    SoundController* s = SoundController::Static.need("Zub_IngameUiControl.Pause");
+    if (s && s->bgSound) s->bgSound->entity().setActive(false);
+    click();
+    if (s) s->ToggleMute();
+}
+
+void Zub_IngameUiControl::resume() {
+    Time::setTimeScale(1);
+    show(ResumeMenuParent, false);
+    show(HudMenu, true);
+    SoundController* s = SoundController::Static.need("Zub_IngameUiControl.Resume");
+    if (s) s->ToggleMute();
+    if (s && s->bgSound) s->bgSound->entity().setActive(true);
+    click();
+}
+
+void Zub_IngameUiControl::OnButtonClick(const std::string& ButtonName) {
+    playerCarControl* car = playerCarControl::Static.get();
+    carMuzzleFlash* flash = carMuzzleFlash::Static.get();
+    if (ButtonName == "Pause") {
+        pause();
+    } else if (ButtonName == "Resume") {
+        resume();
+    } else if (ButtonName == "N20") {
+        if (!isN2o) bootupN2OSpeed();
+        invoke("DisableN2oSpeed", kBoostSeconds);
+    } else if (ButtonName == "PlayAgain") {
+        click();
+        SceneManager::loadScene("LoadingScen");
+    } else if (ButtonName == "Home") {
+        show(ResumeMenuParent, false);
+        click();
+        SceneManager::loadSceneAsync("MainMenu");
+    } else if (ButtonName == "Topleft") {
+        if (car) car->Bulletegenerateinposition1();
+        if (flash) flash->flashPositionfrontLeft();
+    } else if (ButtonName == "TopRight") {
+        if (car) car->Bulletegenerateinposition3();
+        if (flash) flash->flashPositionFrontRight();
+    } else if (ButtonName == "BottomLeft") {
+        if (car) car->Bulletegenerateinposition2();
+        if (flash) flash->flashPositionbackLeft();
+    } else if (ButtonName == "BottomRight ") {
+        if (car) car->Bulletegenerateinposition4();
+        if (flash) flash->flashPositionbackRight();
+    } else if (ButtonName == "TestEndScreen") {
+        lateActiveGameEndMenu();
+    }
+}
+
+void Zub_IngameUiControl::Replay() {
+    SceneManager::loadScene("LoadingScen");
+}
+
+void Zub_IngameUiControl::DecreasePlayerHealth() {
+    playerCarControl* car = playerCarControl::Static.need("Zub_IngameUiControl.DecreasePlayerHealth");
+    if (!car) return;
+    car->health -= kHealthPerDrain;
+    if (Image* bar = playerhealthimage.get()) bar->setFillAmount(car->health);
 }
 
 void Zub_IngameUiControl::GameEnd() {
     if (doOnce) return;
     doOnce = true;
+    DisableN2oSpeed();
     if (GameController* gc = GameController::Static.need("Zub_IngameUiControl.GameEnd"))
         gc->isgameOver = true;
+    show(HudMenu, false);
+    if (SoundController* s = SoundController::Static.need("Zub_IngameUiControl.GameEnd"))
+        if (AudioSource* bg = s->bgSound.get()) bg->setEnabled(false);
+    invoke("lateActiveGameEndMenu", kEndMenuDelay);
+}
+
+void Zub_IngameUiControl::lateActiveGameEndMenu() {
+    show(GameEndMenuParent, true);
+    startSequence(ShowHouseAd());
+}
+
+TimedSequence Zub_IngameUiControl::ShowHouseAd() {
+    co_await WaitSeconds{kHouseAdDelay};
+    if (AdsManager* ads = AdsManager::Instance()) {
+        ads->ShowInterstitial();
+        ads->ShowBanner();
+    }
+    Time::setTimeScale(0);
+}
+
+void Zub_IngameUiControl::bootupN2OSpeed() {
+    if (inGameNitrousCount == 0) return;
+    playerCarControl::isDoubleSpeed = kBoostFactor;
+    isN2o = true;
+    inGameNitrousCount -= 1;
+    SoundController* s = SoundController::Static.need("Zub_IngameUiControl.bootupN2OSpeed");
+    if (s && s->Booster) s->Booster->volume = 1;
+    if (playerCarControl* car = playerCarControl::Static.need("Zub_IngameUiControl.bootupN2OSpeed"))
+        car->NitroAnimTrigger();
+    if (carParticleController* fx = carParticleController::Static.need("Zub_IngameUiControl.bootupN2OSpeed"))
+        fx->SwithchNitrousEffect(true);
+    if (CameraFieldOfViewChange* fov =
+            CameraFieldOfViewChange::Static.need("Zub_IngameUiControl.bootupN2OSpeed"))
+        fov->SmoothChangeFov(kBoostFieldOfView);
+}
+
+void Zub_IngameUiControl::DisableN2oSpeed() {
+    playerCarControl::isDoubleSpeed = 1;
+    isN2o = false;
+    SoundController* s = SoundController::Static.need("Zub_IngameUiControl.DisableN2oSpeed");
+    if (s && s->Booster) s->Booster->volume = 0;
+    if (carParticleController* fx = carParticleController::Static.need("Zub_IngameUiControl.DisableN2oSpeed"))
+        fx->SwithchNitrousEffect(false);
+    if (CameraFieldOfViewChange* fov =
+            CameraFieldOfViewChange::Static.need("Zub_IngameUiControl.DisableN2oSpeed"))
+        fov->Reset();
 }

@@ -166,7 +166,7 @@ TEST_F(SceneDataTest, SceneManagerFindsScenesWithoutRegardToCaseAndStaysOnAMissi
     LogCapture log;
     SceneManager::loadScene("Mainmenu");
     EXPECT_FALSE(SceneManager::processPending(scene));
-    EXPECT_TRUE(log.contains("Scene Mainmenu is not in the build order; staying in Second"));
+    EXPECT_TRUE(log.contains("Scene Mainmenu does not exist; staying in Second"));
     EXPECT_NE(scene.find("/Two"), nullptr);
 }
 

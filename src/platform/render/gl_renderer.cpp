@@ -57,6 +57,9 @@ struct SortItem {
     bool operator<(const SortItem& o) const { return key < o.key; }
 };
 
+// Below this many pixels of radius on screen a shape is drawn with its coarse facets.
+constexpr float kCoarsePixels = 24.0f;
+
 // Lift of ground decals above the ground, against depth fighting with the road.
 constexpr float kDecalLift = 0.01f;
 
@@ -139,7 +142,7 @@ class GlRenderer final : public Renderer {
     SkyUniforms su_{};
     SpriteUniforms pu_{};
     GLint fxaaScene_ = -1, fxaaTexel_ = -1;
-    GpuMesh shapes_[kMeshShapeCount];
+    GpuMesh shapes_[kMeshDetailLevels][kMeshShapeCount];
     GLuint instanceVbo_ = 0;
     size_t instanceBytes_ = 0;
     GLuint textures_ = 0;
@@ -293,11 +296,12 @@ GlRenderer::~GlRenderer() {
     if (!loaded_) return;
     for (GLuint p : {meshProgram_, skyProgram_, spriteProgram_, fxaaProgram_})
         if (p) glDeleteProgram(p);
-    for (GpuMesh& m : shapes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    for (auto& level : shapes_)
+        for (GpuMesh& m : level) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ibo);
+        }
     for (auto& [key, b] : batches_) {
         glDeleteVertexArrays(1, &b.vao);
         glDeleteBuffers(1, &b.vbo);
@@ -324,9 +328,10 @@ void pointInstances(size_t first) {
 }
 
 void GlRenderer::makeShapes() {
-    for (int s = 0; s < kMeshShapeCount; ++s) {
-        const MeshData& mesh = primitiveMesh(static_cast<MeshShape>(s));
-        GpuMesh& g = shapes_[s];
+    for (int i = 0; i < kMeshDetailLevels * kMeshShapeCount; ++i) {
+        int level = i / kMeshShapeCount, s = i % kMeshShapeCount;
+        const MeshData& mesh = primitiveMesh(static_cast<MeshShape>(s), level);
+        GpuMesh& g = shapes_[level][s];
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
@@ -660,11 +665,15 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
         Bounds b = r->worldBounds(m);
         if (!view.frustum.intersects(b)) continue;
         float depth = dot(b.center() - view.pose.position, view.forward);
+        // Shapes a few pixels across take the coarse facets: llvmpipe's cost is mostly triangles.
+        float pixels = depth > 0 ? b.extents().length() / (depth * view.tanHalf) * (0.5f * height_) : 1e9f;
+        uint64_t coarse = pixels < kCoarsePixels ? 1 : 0;
         // Near first within a shape: 16 bits of depth over the first 1000 units.
         uint64_t d = static_cast<uint64_t>(clamp(depth, 0.0f, 1000.0f) * 65.0f);
         bool mirrored = m.determinant3() < 0;
-        uint64_t key = (static_cast<uint64_t>(r->shape) << 60) | (static_cast<uint64_t>(mirrored) << 59) |
-                       (std::min<uint64_t>(d, 0xffff) << 32) | instances_.size();
+        uint64_t key = (static_cast<uint64_t>(r->shape) << 61) | (coarse << 60) |
+                       (static_cast<uint64_t>(mirrored) << 59) | (std::min<uint64_t>(d, 0xffff) << 32) |
+                       instances_.size();
         order_.push_back({key, static_cast<uint32_t>(instances_.size())});
         Instance in;
         for (int row = 0; row < 3; ++row)
@@ -693,7 +702,7 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
         size_t end = start + 1;
         while (end < order_.size() && (order_[end].key >> 59) == group)
             ++end;
-        const GpuMesh& mesh = shapes_[group >> 1];
+        const GpuMesh& mesh = shapes_[(group >> 1) & 1][group >> 2];
         glFrontFace((group & 1) ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.vao);
         pointInstances(start);

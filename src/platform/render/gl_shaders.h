@@ -57,16 +57,22 @@ out vec4 o_color;
 void main() {
     // The world is left-handed (x right, y up, z forward), so dFdy x dFdx faces the viewer.
     vec3 n = normalize(cross(dFdy(v_world), dFdx(v_world)));
+#ifdef NOTEX
+    vec3 albedo = v_color.rgb;
+#else
     vec3 albedo = v_color.rgb * texture(u_textures, vec3(v_uv, v_material.z)).rgb;
+#endif
     vec3 light = u_ambient;
     for (int i = 0; i < u_directionalCount; ++i)
         light += u_directionalColor[i] * max(dot(n, -u_directionalDirection[i]), 0.0);
+#ifndef NOPOINT
     for (int i = 0; i < u_pointCount; ++i) {
         vec3 d = u_pointPositionRange[i].xyz - v_world;
         float dist = length(d);
         float fall = clamp(1.0 - dist / u_pointPositionRange[i].w, 0.0, 1.0);
         light += u_pointColor[i] * (fall * fall) * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
+#endif
     vec3 c = v_material.w > 0.5 ? albedo : albedo * light;
     c = mix(c, albedo, clamp(v_color.a, 0.0, 1.0));
     float f = u_fog.z * clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);

@@ -1,19 +1,31 @@
 #include "platform/render/primitive_mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace rr {
 
 namespace {
 
-constexpr int kSegments = 12; // around the y axis: few enough to read as low-poly facets
+// Facets around the y axis and latitude bands pole to pole, near and far: few enough to read as
+// low-poly, and fewer still where a shape covers only a few pixels.
+struct Detail {
+    int segments, bands;
+};
+constexpr Detail kDetail[kMeshDetailLevels] = {{10, 6}, {6, 4}};
 
 class Builder {
   public:
+    // Corners with the same position and uv are one vertex: shading takes each face's own normal,
+    // so sharing costs nothing in looks and saves vertex work.
     uint32_t vertex(Vec3 p, float u, float v) {
-        mesh.vertices.push_back({p, u, v});
-        return static_cast<uint32_t>(mesh.vertices.size() - 1);
+        auto key = std::make_tuple(p.x, p.y, p.z, u, v);
+        auto [it, added] = index_.try_emplace(key, static_cast<uint32_t>(mesh.vertices.size()));
+        if (added) mesh.vertices.push_back({p, u, v});
+        return it->second;
     }
     void triangle(uint32_t a, uint32_t b, uint32_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
     // Four corners in order around the quad (either direction).
@@ -42,6 +54,9 @@ class Builder {
     }
 
     MeshData mesh;
+
+  private:
+    std::map<std::tuple<float, float, float, float, float>, uint32_t> index_;
 };
 
 MeshData makeBox() {
@@ -69,52 +84,63 @@ MeshData makeBox() {
     return b.finish({0, 0, 0});
 }
 
-Vec3 ring(int i, float radius, float y) {
-    float a = 2.0f * kPi * static_cast<float>(i) / kSegments;
+Vec3 ring(int i, int segments, float radius, float y) {
+    float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
     return {std::sin(a) * radius, y, std::cos(a) * radius};
 }
 
-void addCap(Builder& b, float y) {
+// The facets lie inside the round shape they stand for; its bounds are those of the true shape,
+// the same at every level of detail.
+MeshData round(MeshData m) {
+    m.bounds.min.x = m.bounds.min.z = -0.5f;
+    m.bounds.max.x = m.bounds.max.z = 0.5f;
+    return m;
+}
+
+void addCap(Builder& b, int segments, float y) {
     uint32_t centre = b.vertex({0, y, 0}, 0.5f, 0.5f);
-    for (int i = 0; i < kSegments; ++i) {
-        Vec3 p = ring(i, 0.5f, y), q = ring(i + 1, 0.5f, y);
+    for (int i = 0; i < segments; ++i) {
+        Vec3 p = ring(i, segments, 0.5f, y), q = ring(i + 1, segments, 0.5f, y);
         b.triangle(centre, b.vertex(p, p.x + 0.5f, p.z + 0.5f), b.vertex(q, q.x + 0.5f, q.z + 0.5f));
     }
 }
 
-MeshData makeCylinder() {
+MeshData makeCylinder(Detail d) {
     Builder b;
-    for (int i = 0; i < kSegments; ++i) {
-        float u0 = static_cast<float>(i) / kSegments, u1 = static_cast<float>(i + 1) / kSegments;
-        b.quad(b.vertex(ring(i, 0.5f, -0.5f), u0, 0), b.vertex(ring(i + 1, 0.5f, -0.5f), u1, 0),
-               b.vertex(ring(i + 1, 0.5f, 0.5f), u1, 1), b.vertex(ring(i, 0.5f, 0.5f), u0, 1));
+    const int n = d.segments;
+    for (int i = 0; i < n; ++i) {
+        float u0 = static_cast<float>(i) / n, u1 = static_cast<float>(i + 1) / n;
+        b.quad(b.vertex(ring(i, n, 0.5f, -0.5f), u0, 0), b.vertex(ring(i + 1, n, 0.5f, -0.5f), u1, 0),
+               b.vertex(ring(i + 1, n, 0.5f, 0.5f), u1, 1), b.vertex(ring(i, n, 0.5f, 0.5f), u0, 1));
     }
-    addCap(b, 0.5f);
-    addCap(b, -0.5f);
-    return b.finish({0, 0, 0});
+    addCap(b, n, 0.5f);
+    addCap(b, n, -0.5f);
+    return round(b.finish({0, 0, 0}));
 }
 
 // A sphere of radius 0.5 cut at the equator, its halves pulled `stretch` apart and joined by a
 // straight band: 0 gives the sphere, 1 the capsule.
-MeshData makeRounded(float stretch) {
+MeshData makeRounded(Detail d, float stretch) {
     Builder b;
-    constexpr int kBands = 8; // latitude bands, pole to pole
+    const int n = d.segments, bands = d.bands;
     float height = 1.0f + stretch;
     auto add = [&](int seg, int band, float shift) {
-        float lat = kPi * (static_cast<float>(band) / kBands - 0.5f);
-        Vec3 p = ring(seg, std::cos(lat) * 0.5f, std::sin(lat) * 0.5f + shift);
-        return b.vertex(p, static_cast<float>(seg) / kSegments, p.y / height + 0.5f);
+        float lat = kPi * (static_cast<float>(band) / static_cast<float>(bands) - 0.5f);
+        // The poles are exact, so every corner there is one vertex per uv.
+        float r = band == 0 || band == bands ? 0.0f : std::cos(lat) * 0.5f;
+        Vec3 p = ring(seg, n, r, std::sin(lat) * 0.5f + shift);
+        return b.vertex(p, static_cast<float>(seg) / static_cast<float>(n), p.y / height + 0.5f);
     };
-    for (int band = 0; band < kBands; ++band) {
-        float shift = (band * 2 < kBands ? -0.5f : 0.5f) * stretch;
-        for (int s = 0; s < kSegments; ++s)
+    for (int band = 0; band < bands; ++band) {
+        float shift = (band * 2 < bands ? -0.5f : 0.5f) * stretch;
+        for (int s = 0; s < n; ++s)
             b.quad(add(s, band, shift), add(s + 1, band, shift), add(s + 1, band + 1, shift), add(s, band + 1, shift));
     }
     if (stretch > 0)
-        for (int s = 0; s < kSegments; ++s)
-            b.quad(add(s, kBands / 2, -0.5f * stretch), add(s + 1, kBands / 2, -0.5f * stretch),
-                   add(s + 1, kBands / 2, 0.5f * stretch), add(s, kBands / 2, 0.5f * stretch));
-    return b.finish({0, 0, 0});
+        for (int s = 0; s < n; ++s)
+            b.quad(add(s, bands / 2, -0.5f * stretch), add(s + 1, bands / 2, -0.5f * stretch),
+                   add(s + 1, bands / 2, 0.5f * stretch), add(s, bands / 2, 0.5f * stretch));
+    return round(b.finish({0, 0, 0}));
 }
 
 MeshData makeWedge() {
@@ -139,11 +165,17 @@ MeshData makePlane() {
 
 } // namespace
 
-const MeshData& primitiveMesh(MeshShape shape) {
-    static const std::array<MeshData, kMeshShapeCount> meshes = {makeBox(),       makeCylinder(), makeRounded(0),
-                                                                 makeRounded(1), makeWedge(),    makePlane()};
+const MeshData& primitiveMesh(MeshShape shape, int detail) {
+    using Level = std::array<MeshData, kMeshShapeCount>;
+    static const std::array<Level, kMeshDetailLevels> meshes = [] {
+        std::array<Level, kMeshDetailLevels> all;
+        for (int l = 0; l < kMeshDetailLevels; ++l)
+            all[l] = {makeBox(),   makeCylinder(kDetail[l]), makeRounded(kDetail[l], 0), makeRounded(kDetail[l], 1),
+                      makeWedge(), makePlane()};
+        return all;
+    }();
     int i = static_cast<int>(shape);
-    return meshes[i >= 0 && i < kMeshShapeCount ? i : 0];
+    return meshes[std::clamp(detail, 0, kMeshDetailLevels - 1)][i >= 0 && i < kMeshShapeCount ? i : 0];
 }
 
 } // namespace rr

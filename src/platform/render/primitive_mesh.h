@@ -11,6 +11,9 @@ namespace rr {
 
 enum class MeshShape { box, cylinder, sphere, capsule, wedge, plane };
 constexpr int kMeshShapeCount = 6;
+// Level 0 is the full shape; higher levels have fewer facets, for shapes far away. The flat
+// shapes (box, wedge, plane) are the same at every level.
+constexpr int kMeshDetailLevels = 2;
 
 struct MeshVertex {
     Vec3 position;
@@ -26,6 +29,6 @@ struct MeshData {
 // Box 1x1x1; cylinder diameter 1 height 1 along y; sphere diameter 1; capsule diameter 1 height 2
 // along y; wedge a box whose top slopes from full height at -z to nothing at +z; plane 1x1 in xz
 // facing +y. All centred on the origin.
-const MeshData& primitiveMesh(MeshShape shape);
+const MeshData& primitiveMesh(MeshShape shape, int detail = 0);
 
 } // namespace rr

@@ -78,7 +78,7 @@ const std::filesystem::path& SceneManager::scenesFolder() {
 
 std::filesystem::path SceneManager::fileOf(const std::string& name) {
     int i = indexOf(name);
-    if (i < 0) return {};
+    if (i < 0) return findSceneFile(name);
     return st().folder / (st().order[static_cast<size_t>(i)] + ".json");
 }
 
@@ -111,13 +111,24 @@ void SceneManager::reset() {
 }
 
 bool SceneManager::loadFile(Scene& scene, const std::string& label, int index) {
-    if (index < 0 || index >= static_cast<int>(st().order.size())) {
-        logLine("Scene " + label + " is not in the build order; staying in " +
-                (scene.name.empty() ? std::string("the current scene") : scene.name));
+    std::string name;
+    std::filesystem::path file;
+    auto staying = [&] { return scene.name.empty() ? std::string("the current scene") : scene.name; };
+    if (index >= 0 && index < static_cast<int>(st().order.size())) {
+        name = st().order[static_cast<size_t>(index)];
+        file = st().folder / (name + ".json");
+    } else if (!label.empty() && label[0] != '#') {
+        // A scene outside the build order can still be loaded by its name.
+        file = findSceneFile(label);
+        if (file.empty()) {
+            logLine("Scene " + label + " does not exist; staying in " + staying());
+            return false;
+        }
+        name = file.stem().string();
+    } else {
+        logLine("No scene has build index " + label.substr(1) + "; staying in " + staying());
         return false;
     }
-    const std::string& name = st().order[static_cast<size_t>(index)];
-    std::filesystem::path file = st().folder / (name + ".json");
     // Check the new scene's data in a scratch scene first, so a broken file never costs the player
     // the scene they are in.
     {
@@ -140,6 +151,15 @@ bool SceneManager::loadFile(Scene& scene, const std::string& label, int index) {
     return r.ok();
 }
 
+std::filesystem::path SceneManager::findSceneFile(const std::string& name) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(st().folder, ec)) {
+        const auto& p = entry.path();
+        if (p.extension() == ".json" && p.filename() != "build.json" && iequals(p.stem().string(), name)) return p;
+    }
+    return {};
+}
+
 bool SceneManager::processPending(Scene& scene) {
     if (!st().pending) return false;
     auto request = *st().pending;
@@ -150,7 +170,7 @@ bool SceneManager::processPending(Scene& scene) {
         ok = loadFile(scene, *name, indexOf(*name));
     else {
         int i = std::get<int>(request);
-        ok = loadFile(scene, "with build index " + std::to_string(i), i);
+        ok = loadFile(scene, "#" + std::to_string(i), i);
     }
     if (progress) {
         progress->progress = 1;
@@ -163,7 +183,7 @@ bool SceneManager::loadNow(Scene& scene, const std::string& name) {
     return loadFile(scene, name, indexOf(name));
 }
 bool SceneManager::loadNow(Scene& scene, int buildIndex) {
-    return loadFile(scene, "with build index " + std::to_string(buildIndex), buildIndex);
+    return loadFile(scene, "#" + std::to_string(buildIndex), buildIndex);
 }
 
 } // namespace rr

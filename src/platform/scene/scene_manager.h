@@ -24,7 +24,8 @@ class SceneManager {
     static SceneLoadResult configure(const std::filesystem::path& scenesFolder);
     static const std::vector<std::string>& buildOrder();
     static const std::filesystem::path& scenesFolder();
-    // The file of a scene of the build order, by name, letter case ignored; empty if none.
+    // The file of a scene by name, letter case ignored: one of the build order, or any other scene
+    // file of the folder; empty if there is none.
     static std::filesystem::path fileOf(const std::string& name);
 
     // Requests a load at the end of the frame (a later request in the same frame wins).
@@ -43,7 +44,9 @@ class SceneManager {
     static void reset();
 
   private:
-    static bool loadFile(Scene& scene, const std::string& name, int index);
+    // `label` is the scene's name, or "#<index>" for a load by build index.
+    static bool loadFile(Scene& scene, const std::string& label, int index);
+    static std::filesystem::path findSceneFile(const std::string& name);
 };
 
 } // namespace rr

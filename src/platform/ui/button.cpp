@@ -84,7 +84,8 @@ bool Button::clickByName(Scene& scene, const std::string& name) {
 void Button::validate(std::vector<std::string>& problems) const {
     for (const std::string& key : shortcuts)
         if (Input::canonicalKey(key).empty())
-            problems.push_back("shortcut \"" + key + "\" names no key (keys are named as SDL names them: \"Space\", "
+            problems.push_back("shortcut \"" + key +
+                               "\" names no key (keys are named as SDL names them: \"Space\", "
                                "\"1\", \"P\", \"Gamepad A\")");
     if (operation.empty()) return;
     const Component* c = target.get();

@@ -37,6 +37,10 @@ class Button : public ComponentOf<Button> {
     bool isPressed() const { return presses_.value > 0; }
     // What its Image's colour is multiplied by.
     Vec3 tint() const { return isPressed() ? pressedColor : normalColor; }
+    // The input step's record of one pointer or shortcut starting or ending a hold on it.
+    void hold(bool down) {
+        presses_.value = down ? presses_.value + 1 : (presses_.value > 0 ? presses_.value - 1 : 0);
+    }
 
     // Clicks the first active, interactable button bound with that name; false if none is active.
     static bool clickByName(Scene& scene, const std::string& name);
@@ -48,7 +52,6 @@ class Button : public ComponentOf<Button> {
     void onDisable() override;
 
   private:
-    friend class Ui;
     Fresh<int> presses_;
 };
 

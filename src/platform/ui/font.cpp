@@ -255,8 +255,8 @@ std::unique_ptr<FontLibrary> FontLibrary::load(const FontOptions& options, std::
     FcConfig* own = nullptr;
     if (!options.fontconfigXml.empty()) {
         own = FcConfigCreate();
-        if (!own || !FcConfigParseAndLoadFromMemory(own, reinterpret_cast<const FcChar8*>(options.fontconfigXml.c_str()),
-                                                    FcTrue)) {
+        if (!own || !FcConfigParseAndLoadFromMemory(
+                        own, reinterpret_cast<const FcChar8*>(options.fontconfigXml.c_str()), FcTrue)) {
             if (own) FcConfigDestroy(own);
             error = "the font configuration given could not be read";
             return nullptr;
@@ -273,7 +273,8 @@ std::unique_ptr<FontLibrary> FontLibrary::load(const FontOptions& options, std::
         std::string asked = options.family;
         std::vector<Candidate> list = candidates(config, pattern, asked);
         // The asked-for family if it is there at all, else fontconfig's next best.
-        std::stable_partition(list.begin(), list.end(), [&](const Candidate& c) { return namesFamily(c, asked); });
+        std::stable_partition(list.begin(), list.end(),
+                              [&](const Candidate& c) { return namesFamily(c, asked); });
         for (const Candidate& c : list) {
             FT_Face face = nullptr;
             if (FT_New_Face(ft, c.file.c_str(), c.index, &face) != 0) continue;
@@ -285,7 +286,8 @@ std::unique_ptr<FontLibrary> FontLibrary::load(const FontOptions& options, std::
             f->library_ = lib.get();
             f->face_ = face;
             f->file_ = c.file;
-            f->family_ = c.families.empty() ? std::string(face->family_name ? face->family_name : "") : c.families[0];
+            f->family_ =
+                c.families.empty() ? std::string(face->family_name ? face->family_name : "") : c.families[0];
             f->hasKerning_ = FT_HAS_KERNING(face);
             f->emboldenSynthetic_ = wantBold && c.weight < FC_WEIGHT_DEMIBOLD;
             f->ascender_ = static_cast<float>(face->size->metrics.ascender) / 64.0f;

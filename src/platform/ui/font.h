@@ -48,9 +48,9 @@ class GlyphAtlas {
 // A glyph's place in the atlas and its metrics, in base pixels (the size it was rasterised at).
 struct Glyph {
     int atlasX = 0, atlasY = 0, width = 0, height = 0; // width 0: nothing to draw (a space)
-    float left = 0;    // from the pen to the bitmap's left edge
-    float top = 0;     // from the baseline up to the bitmap's top edge
-    float advance = 0; // how far the pen moves
+    float left = 0;                                    // from the pen to the bitmap's left edge
+    float top = 0;                                     // from the baseline up to the bitmap's top edge
+    float advance = 0;                                 // how far the pen moves
 };
 
 class FontLibrary;

@@ -61,9 +61,10 @@ RawImage::~RawImage() {
 }
 
 bool RawImage::setPixels(int width, int height, const std::vector<uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        logLine("RawImage: " + std::to_string(rgba.size()) + " bytes are no " +
-                std::to_string(width) + "x" + std::to_string(height) + " RGBA picture; showing nothing");
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        logLine("RawImage: " + std::to_string(rgba.size()) + " bytes are no " + std::to_string(width) + "x" +
+                std::to_string(height) + " RGBA picture; showing nothing");
         clearPixels();
         return false;
     }

@@ -74,7 +74,8 @@ void RectTransform::refresh() const {
         scale = canvas->scaleFactor();
     } else {
         // The nearest rect above: a widget's, a root canvas's, else the whole screen.
-        Rect parent{0, 0, static_cast<float>(Canvas::screenWidth()), static_cast<float>(Canvas::screenHeight())};
+        Rect parent{0, 0, static_cast<float>(Canvas::screenWidth()),
+                    static_cast<float>(Canvas::screenHeight())};
         for (const Entity* e = self.parent(); e; e = e->parent()) {
             if (const Canvas* canvas = e->getComponent<Canvas>(); canvas && canvas->isRoot()) {
                 parent = canvas->rootRect();

@@ -14,7 +14,9 @@ struct Rect {
     float right() const { return x + width; }
     float bottom() const { return y + height; }
     // Half-open: a point on the right or bottom edge belongs to the neighbour.
-    bool contains(float px, float py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool contains(float px, float py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
     bool operator==(const Rect&) const = default;
 };
 

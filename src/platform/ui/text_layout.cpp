@@ -97,8 +97,8 @@ class Breaker {
 
 } // namespace
 
-TextLayout layoutText(Font& font, std::string_view utf8, float pixelSize, const Rect& box, TextAlignment alignment,
-                      TextVerticalAlignment vertical) {
+TextLayout layoutText(Font& font, std::string_view utf8, float pixelSize, const Rect& box,
+                      TextAlignment alignment, TextVerticalAlignment vertical) {
     TextLayout out;
     std::u32string text = decodeUtf8(utf8);
     // Control characters other than line breaks and tabs have no business on screen.

@@ -31,7 +31,7 @@ struct TextLayout {
 // width 0 or less never wraps, so alignment is about its left edge (the point it stands for).
 // Lines align within the box horizontally, and the block vertically; text taller than the box
 // overflows it by the alignment's rule (a top-aligned block runs down past the bottom).
-TextLayout layoutText(Font& font, std::string_view utf8, float pixelSize, const Rect& box, TextAlignment alignment,
-                      TextVerticalAlignment vertical);
+TextLayout layoutText(Font& font, std::string_view utf8, float pixelSize, const Rect& box,
+                      TextAlignment alignment, TextVerticalAlignment vertical);
 
 } // namespace rr

@@ -45,7 +45,8 @@ float arrowRightDistance(float x, float y) {
 } // namespace
 
 const std::vector<std::string>& uiTextureNames() {
-    static const std::vector<std::string> names = {"", "roundRect", "circle", "arrowLeft", "arrowRight", "bar"};
+    static const std::vector<std::string> names = {"",          "roundRect",  "circle",
+                                                   "arrowLeft", "arrowRight", "bar"};
     return names;
 }
 

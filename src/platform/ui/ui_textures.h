@@ -29,8 +29,6 @@ struct UiTexture {
     bool operator==(const UiTexture&) const = default;
 };
 
-template <> struct ValueTraits<UiTexture> {
-    static ValueType type();
-};
+template <> struct ValueTraits<UiTexture> { static ValueType type(); };
 
 } // namespace rr

@@ -1,0 +1,9 @@
+#pragma once
+// Writes the stored best distance into the best-distance banner's text when the run starts.
+#include "platform/scene/describe.h"
+
+class BestDistanceLabel : public rr::ComponentOf<BestDistanceLabel> {
+    RR_COMPONENT(BestDistanceLabel)
+  public:
+    void start() override;
+};

@@ -1,0 +1,247 @@
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace rr {
+namespace {
+
+constexpr const char* kPointerDown = "OnPointerDown";
+constexpr const char* kPointerUp = "OnPointerUp";
+
+// A control held down, by a pointer or by one of its button's shortcut keys.
+struct Press {
+    int pointer = -1; // a shortcut's press has none
+    std::string key;  // empty for a pointer's press
+    EntityRef control;
+    Ref<Button> button;
+    std::vector<Ref<Component>> handlers; // those that got OnPointerDown
+};
+
+struct State {
+    std::unique_ptr<FontLibrary> fonts;
+    std::vector<Press> presses;
+    std::map<std::string, bool> knownKeys;
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+bool handlesPointer(const Component& c) {
+    return c.type().findOp(kPointerDown) || c.type().findOp(kPointerUp);
+}
+
+bool hasPointerHandler(const Entity& e) {
+    return std::any_of(e.components().begin(), e.components().end(),
+                       [](const auto& c) { return c->enabled() && handlesPointer(*c); });
+}
+
+bool catchesPointers(const CanvasNode& n) {
+    return (n.image && n.image->raycastTarget) || (n.rawImage && n.rawImage->raycastTarget) ||
+           (n.text && n.text->raycastTarget) || n.button || hasPointerHandler(*n.entity);
+}
+
+bool isControl(const Entity& e) {
+    const Button* b = e.getComponent<Button>();
+    return (b && b->enabled()) || hasPointerHandler(e);
+}
+
+// Not below a CanvasGroup that turns interaction off, and, with a Button, the button allows it.
+bool interactable(const Entity& control) {
+    if (const Button* b = control.getComponent<Button>(); b && b->enabled()) return b->isInteractable();
+    for (const Entity* e = &control; e; e = e->parent())
+        if (const CanvasGroup* g = e->getComponent<CanvasGroup>(); g && g->enabled() && !g->interactable)
+            return false;
+    return true;
+}
+
+struct Hit {
+    Canvas* canvas = nullptr;
+    int node = -1;
+};
+
+Hit raycastNode(const Scene& scene, float x, float y) {
+    std::vector<Canvas*> canvases = Canvas::roots(scene);
+    std::vector<char> blocks;
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas* canvas = *it;
+        canvas->layout();
+        const auto& nodes = canvas->nodes();
+        blocks.assign(nodes.size(), 1);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const CanvasNode& n = nodes[i];
+            bool parentBlocks = n.parent < 0 || blocks[static_cast<size_t>(n.parent)];
+            blocks[i] = parentBlocks && !(n.group && !n.group->blocksRaycasts);
+        }
+        for (size_t i = nodes.size(); i-- > 0;)
+            if (blocks[i] && nodes[i].rect.contains(x, y) && catchesPointers(nodes[i]))
+                return {canvas, static_cast<int>(i)};
+    }
+    return {};
+}
+
+Entity* controlOf(const Hit& hit) {
+    if (!hit.canvas) return nullptr;
+    const auto& nodes = hit.canvas->nodes();
+    for (int i = hit.node; i >= 0; i = nodes[static_cast<size_t>(i)].parent)
+        if (Entity* e = nodes[static_cast<size_t>(i)].entity; isControl(*e))
+            return interactable(*e) ? e : nullptr;
+    return nullptr;
+}
+
+void press(Entity& control, int pointer, const std::string& key) {
+    Press p;
+    p.pointer = pointer;
+    p.key = key;
+    p.control = &control;
+    if (Button* b = control.getComponent<Button>(); b && b->enabled()) {
+        p.button = b;
+        b->hold(true);
+    }
+    for (const auto& c : control.components())
+        if (c->enabled() && handlesPointer(*c)) p.handlers.push_back(c.get());
+    st().presses.push_back(p);
+    // After the press is on record: a handler may deactivate the control, which then releases it.
+    for (const auto& h : p.handlers)
+        if (Component* c = h.get(); c && c->type().findOp(kPointerDown))
+            c->callOperation(kPointerDown, control.name);
+}
+
+// Takes the press off the record first, so a handler that presses or releases again cannot see it.
+// Every handler that heard the press hears the release, enabled or not by now: nothing stays held.
+void release(size_t index, bool click) {
+    Press p = std::move(st().presses[index]);
+    st().presses.erase(st().presses.begin() + static_cast<ptrdiff_t>(index));
+    if (Button* b = p.button.get()) b->hold(false);
+    for (const auto& h : p.handlers)
+        if (Component* c = h.get(); c && c->type().findOp(kPointerUp))
+            c->callOperation(kPointerUp, c->entity().name);
+    Button* b = p.button.get();
+    if (click && b && b->isActiveAndEnabled() && b->isInteractable()) b->click();
+}
+
+int pointerPress(int pointer) {
+    auto& presses = st().presses;
+    for (size_t i = 0; i < presses.size(); ++i)
+        if (presses[i].pointer == pointer && presses[i].key.empty()) return static_cast<int>(i);
+    return -1;
+}
+
+int shortcutPress(const Button* button, const std::string& key) {
+    auto& presses = st().presses;
+    for (size_t i = 0; i < presses.size(); ++i)
+        if (!presses[i].key.empty() && presses[i].button == button && presses[i].key == key)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void releaseVanished() {
+    auto& presses = st().presses;
+    for (size_t i = presses.size(); i-- > 0;) {
+        if (i >= presses.size()) continue; // a handler released others
+        Entity* e = presses[i].control.get();
+        if (!e || !e->activeInHierarchy()) release(i, false);
+    }
+}
+
+// Scene data has its keys checked at load; one set by code that names no key is said once.
+bool knownKey(const Button& b, const std::string& key) {
+    auto [it, first] = st().knownKeys.try_emplace(key, false);
+    if (first) {
+        it->second = !Input::canonicalKey(key).empty();
+        if (!it->second)
+            logLine("Button \"" + b.boundName() + "\": shortcut \"" + key + "\" names no key; it is ignored");
+    }
+    return it->second;
+}
+
+void shortcuts(Scene& scene) {
+    std::vector<Ref<Button>> buttons;
+    for (Button* b : Button::enabledButtons())
+        if (!b->shortcuts.empty() && &b->scene() == &scene) buttons.push_back(b);
+    for (const auto& ref : buttons) {
+        Button* b = ref.get();
+        if (!b) continue;
+        const std::vector<std::string> keys = b->shortcuts;
+        for (const std::string& key : keys) {
+            b = ref.get();
+            if (!b || !knownKey(*b, key)) continue;
+            if (Input::getKeyDown(key) && b->isActiveAndEnabled() && b->isInteractable() &&
+                shortcutPress(b, key) < 0)
+                press(b->entity(), -1, key);
+            b = ref.get();
+            if (!b) continue;
+            if (Input::getKeyUp(key))
+                if (int i = shortcutPress(b, key); i >= 0) release(static_cast<size_t>(i), true);
+        }
+    }
+}
+
+} // namespace
+
+bool Ui::init(std::string& error, const FontOptions& options) {
+    State& s = st();
+    if (s.fonts) return true;
+    s.fonts = FontLibrary::load(options, error);
+    if (!s.fonts) return false;
+    FontLibrary::setCurrent(s.fonts.get());
+    return true;
+}
+
+bool Ui::initialized() {
+    return st().fonts != nullptr;
+}
+
+void Ui::shutdown() {
+    st().fonts.reset();
+}
+
+Entity* Ui::raycast(const Scene& scene, float x, float y) {
+    Hit h = raycastNode(scene, x, y);
+    return h.canvas ? h.canvas->nodes()[static_cast<size_t>(h.node)].entity : nullptr;
+}
+
+Entity* Ui::controlAt(const Scene& scene, float x, float y) {
+    return controlOf(raycastNode(scene, x, y));
+}
+
+void Ui::processInput(Scene& scene) {
+    releaseVanished();
+    // A copy: handlers may feed input of their own.
+    const std::vector<Input::Feed::PointerEvent> events = Input::Feed::pointerEvents();
+    for (const auto& ev : events) {
+        const Pointer& p = ev.pointer;
+        if (ev.kind == Input::Feed::PointerEvent::Down) {
+            // A press the backend never released (a lost touch) gives way to the new one.
+            if (int i = pointerPress(p.id); i >= 0) release(static_cast<size_t>(i), false);
+            if (Entity* control = Ui::controlAt(scene, p.x, p.y)) press(*control, p.id, {});
+        } else if (ev.kind == Input::Feed::PointerEvent::Up) {
+            int i = pointerPress(p.id);
+            if (i < 0) continue;
+            bool over = Ui::controlAt(scene, p.x, p.y) == st().presses[static_cast<size_t>(i)].control.get();
+            release(static_cast<size_t>(i), over);
+        }
+        releaseVanished();
+    }
+    shortcuts(scene);
+}
+
+void Ui::reset() {
+    for (const Press& p : st().presses)
+        if (Button* b = p.button.get()) b->hold(false);
+    st().presses.clear();
+}
+
+} // namespace rr

@@ -1,0 +1,45 @@
+#pragma once
+// The UI as the main loop drives it. At start (any run that draws): Ui::init loads the fonts.
+// Every frame, in the input step after the backend has polled: Ui::processInput delivers this
+// frame's pointer presses and releases and the buttons' shortcut keys. The render step then draws
+// with UiRenderer (ui_renderer.h).
+//
+// Pointers: a press reaches the control under it, the front-most widget that catches pointers
+// (later siblings are in front, a CanvasGroup may let pointers through) or the nearest one above it
+// that is a control: an entity with a Button, or with a component that declares an operation
+// "OnPointerDown" or "OnPointerUp" (each such component gets OnPointerDown on the press and
+// OnPointerUp on the release). Each pointer holds its own control, so one finger steers while
+// another fires. A release always goes to the control the pointer pressed, wherever it happens, so
+// nothing stays held; it clicks that control's Button only over the same control. A control that
+// goes inactive while held is released at once, without a click.
+#include <string>
+
+#include "platform/core/scene.h"
+#include "platform/ui/font.h"
+
+namespace rr {
+
+class Ui {
+  public:
+    // Loads the fonts (fontconfig finds options.family, FreeType reads it). False with `error` when
+    // there is no font at all; a missing family falls back to another with one log line. Once
+    // loaded, later calls return true at once.
+    static bool init(std::string& error, const FontOptions& options = {});
+    static bool initialized();
+    // Frees the fonts.
+    static void shutdown();
+
+    // The input step's UI part: this frame's pointer events in order, then shortcut keys.
+    static void processInput(Scene& scene);
+
+    // The front-most widget at a screen point (pixels, origin top-left) that catches pointers, or null.
+    static Entity* raycast(const Scene& scene, float x, float y);
+    // The control a press at that point reaches, or null (a press on nothing, or on a control a
+    // CanvasGroup or its Button makes not interactable).
+    static Entity* controlAt(const Scene& scene, float x, float y);
+
+    // Forgets every held control without releasing it (between tests, or after a scene is gone).
+    static void reset();
+};
+
+} // namespace rr

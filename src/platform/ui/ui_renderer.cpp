@@ -1,0 +1,736 @@
+#include "platform/ui/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include <GL/glcorearb.h>
+#include <SDL.h>
+
+#include "platform/render/camera.h"
+#include "platform/render/render_math.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/immediate_gui.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_mesh.h"
+#include "platform/ui/ui.h"
+
+namespace rr {
+namespace {
+
+// The OpenGL entry points the UI uses, looked up through SDL so nothing depends on what the GL
+// library exports by name (an ES driver exports little).
+#define RR_UI_GL_FUNCTIONS(X)                                                                                \
+    X(PFNGLGETSTRINGPROC, GetString)                                                                         \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                                     \
+    X(PFNGLGETBOOLEANVPROC, GetBooleanv)                                                                     \
+    X(PFNGLISENABLEDPROC, IsEnabled)                                                                         \
+    X(PFNGLENABLEPROC, Enable)                                                                               \
+    X(PFNGLDISABLEPROC, Disable)                                                                             \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                         \
+    X(PFNGLBLENDEQUATIONPROC, BlendEquation)                                                                 \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                                                                         \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                         \
+    X(PFNGLVIEWPORTPROC, Viewport)                                                                           \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                 \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                     \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                           \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                                                   \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                 \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                   \
+    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                                                       \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                     \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                   \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                         \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                 \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                       \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                       \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                         \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                           \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                             \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                       \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                 \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                 \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                               \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)
+
+struct Gl {
+#define RR_UI_GL_DECLARE(type, name) type name = nullptr;
+    RR_UI_GL_FUNCTIONS(RR_UI_GL_DECLARE)
+#undef RR_UI_GL_DECLARE
+
+    // False with the first missing function's name in `error`.
+    bool load(std::string& error) {
+#define RR_UI_GL_LOAD(type, name)                                                                            \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                        \
+    if (!name) {                                                                                             \
+        error = "the OpenGL function gl" #name " is missing";                                                \
+        return false;                                                                                        \
+    }
+        RR_UI_GL_FUNCTIONS(RR_UI_GL_LOAD)
+#undef RR_UI_GL_LOAD
+        return true;
+    }
+};
+
+// Vertex layout shared by screen and world drawing.
+struct Vertex {
+    float x, y, z;
+    float u, v;
+    uint8_t r, g, b, a;
+    uint8_t mode, outline, unused0, unused1;
+};
+static_assert(sizeof(Vertex) == 28);
+
+enum Mode : uint8_t { kPicture = 0, kGlyph = 1, kOutlinedGlyph = 2 };
+
+// How far outside a letter's edge its outline reaches, in distance-field units (the field spans
+// Font::kSpread base pixels per half unit): about a fifteenth of an em.
+constexpr float kOutlineWidth = 0.2f;
+// A rounded rectangle's corner on screen, in reference pixels.
+constexpr float kCornerReferencePixels = 12;
+
+const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = uMatrix * vec4(aPos, 1.0);
+}
+)";
+
+// Both textures are read before any branch: derivatives are only defined in uniform control flow.
+const char* kFragmentShader = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vParams;
+uniform sampler2D uImage;
+uniform sampler2D uGlyphs;
+out vec4 fragColor;
+void main() {
+    vec4 picture = texture(uImage, vUv);
+    float d = texture(uGlyphs, vUv).r;
+    float w = max(fwidth(d) * 0.7, 1.0 / 255.0);
+    float mode = vParams.x * 255.0;
+    if (mode < 0.5) {
+        fragColor = picture * vColor;
+    } else {
+        float fill = smoothstep(0.5 - w, 0.5 + w, d);
+        if (mode < 1.5) {
+            fragColor = vec4(vColor.rgb, vColor.a * fill);
+        } else {
+            float edge = 0.5 - vParams.y;
+            float ring = smoothstep(edge - w, edge + w, d);
+            fragColor = vec4(vColor.rgb * fill, vColor.a * ring);
+        }
+    }
+}
+)";
+
+uint8_t unit(float v) {
+    return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f));
+}
+
+struct Color {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    static Color of(Vec3 c, float alpha) { return {unit(c.x), unit(c.y), unit(c.z), unit(alpha)}; }
+};
+
+// A texture's place: u and v of its top-left and bottom-right corners.
+struct UvRect {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+// The UI textures side by side in one atlas, each with a margin of its own edge pixels so that
+// filtering never reaches a neighbour.
+class SpriteAtlas {
+  public:
+    static constexpr int kMargin = 2;
+    static constexpr int kCell = kUiTextureSize + 2 * kMargin;
+
+    SpriteAtlas() {
+        const auto& names = uiTextureNames();
+        width_ = kCell * static_cast<int>(names.size());
+        height_ = kCell;
+        pixels_.assign(static_cast<size_t>(width_ * height_ * 4), 0);
+        for (size_t i = 0; i < names.size(); ++i) {
+            std::vector<uint8_t> px = makeUiTexture(names[i]);
+            int ox = static_cast<int>(i) * kCell;
+            for (int y = 0; y < kCell; ++y)
+                for (int x = 0; x < kCell; ++x) {
+                    int sx = std::clamp(x - kMargin, 0, kUiTextureSize - 1);
+                    int sy = std::clamp(y - kMargin, 0, kUiTextureSize - 1);
+                    std::memcpy(&pixels_[static_cast<size_t>((y * width_ + ox + x) * 4)],
+                                &px[static_cast<size_t>((sy * kUiTextureSize + sx) * 4)], 4);
+                }
+        }
+    }
+    UvRect uv(int index) const {
+        const float x0 = static_cast<float>(index * kCell + kMargin), y0 = static_cast<float>(kMargin);
+        const float size = static_cast<float>(kUiTextureSize);
+        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        return {x0 / w, y0 / h, (x0 + size) / w, (y0 + size) / h};
+    }
+    // The middle of the plain texture: white whatever the filtering.
+    UvRect white() const {
+        UvRect r = uv(0);
+        float u = (r.u0 + r.u1) * 0.5f, v = (r.v0 + r.v1) * 0.5f;
+        return {u, v, u, v};
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+  private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> pixels_;
+};
+
+// Saves the OpenGL state a pass touches and puts it back when it ends.
+class SavedState {
+  public:
+    explicit SavedState(const Gl& gl) : gl_(gl) {
+        gl.GetIntegerv(GL_CURRENT_PROGRAM, &program_);
+        gl.GetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao_);
+        gl.GetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer_);
+        gl.GetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
+        for (int i = 0; i < 2; ++i) {
+            gl.ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+            gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &textures_[i]);
+        }
+        gl.GetIntegerv(GL_VIEWPORT, viewport_);
+        gl.GetIntegerv(GL_BLEND_SRC_RGB, &blend_[0]);
+        gl.GetIntegerv(GL_BLEND_DST_RGB, &blend_[1]);
+        gl.GetIntegerv(GL_BLEND_SRC_ALPHA, &blend_[2]);
+        gl.GetIntegerv(GL_BLEND_DST_ALPHA, &blend_[3]);
+        gl.GetIntegerv(GL_BLEND_EQUATION_RGB, &equation_);
+        gl.GetIntegerv(GL_DEPTH_FUNC, &depthFunc_);
+        gl.GetBooleanv(GL_DEPTH_WRITEMASK, &depthMask_);
+        gl.GetIntegerv(GL_UNPACK_ALIGNMENT, &unpack_);
+        blendOn_ = gl.IsEnabled(GL_BLEND);
+        depthOn_ = gl.IsEnabled(GL_DEPTH_TEST);
+        cullOn_ = gl.IsEnabled(GL_CULL_FACE);
+        scissorOn_ = gl.IsEnabled(GL_SCISSOR_TEST);
+    }
+    ~SavedState() {
+        const Gl& gl = gl_;
+        gl.UseProgram(static_cast<GLuint>(program_));
+        gl.BindVertexArray(static_cast<GLuint>(vao_));
+        gl.BindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer_));
+        for (int i = 0; i < 2; ++i) {
+            gl.ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+            gl.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures_[i]));
+        }
+        gl.ActiveTexture(static_cast<GLenum>(activeTexture_));
+        gl.Viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+        gl.BlendFuncSeparate(static_cast<GLenum>(blend_[0]), static_cast<GLenum>(blend_[1]),
+                             static_cast<GLenum>(blend_[2]), static_cast<GLenum>(blend_[3]));
+        gl.BlendEquation(static_cast<GLenum>(equation_));
+        gl.DepthFunc(static_cast<GLenum>(depthFunc_));
+        gl.DepthMask(depthMask_);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, unpack_);
+        set(GL_BLEND, blendOn_);
+        set(GL_DEPTH_TEST, depthOn_);
+        set(GL_CULL_FACE, cullOn_);
+        set(GL_SCISSOR_TEST, scissorOn_);
+    }
+    SavedState(const SavedState&) = delete;
+    SavedState& operator=(const SavedState&) = delete;
+
+  private:
+    void set(GLenum cap, GLboolean on) const { on ? gl_.Enable(cap) : gl_.Disable(cap); }
+    const Gl& gl_;
+    GLint program_ = 0, vao_ = 0, buffer_ = 0, activeTexture_ = GL_TEXTURE0, textures_[2] = {0, 0};
+    GLint viewport_[4] = {0, 0, 0, 0}, blend_[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
+    GLint equation_ = GL_FUNC_ADD, depthFunc_ = GL_LESS, unpack_ = 4;
+    GLboolean depthMask_ = GL_TRUE, blendOn_ = GL_FALSE, depthOn_ = GL_FALSE, cullOn_ = GL_FALSE,
+              scissorOn_ = GL_FALSE;
+};
+
+} // namespace
+
+struct UiRenderer::Impl {
+    Gl gl;
+    GLuint program = 0, vao = 0, vbo = 0;
+    GLint matrixLocation = -1;
+    GLuint spriteTexture = 0, glyphTexture = 0;
+    SpriteAtlas sprites;
+    uint64_t glyphVersion = 0;
+    uint64_t glyphSerial = 0;
+    int glyphHeight = 0;
+
+    struct RawTexture {
+        GLuint texture = 0;
+        uint64_t version = 0;
+        bool used = false;
+    };
+    std::unordered_map<uint64_t, RawTexture> rawTextures;
+
+    // This frame's geometry: vertices, and runs of them that share the picture texture.
+    struct Batch {
+        GLuint texture;
+        size_t first, count;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<Batch> batches;
+    bool worldTextDrawn = false;
+
+    ~Impl() {
+        for (auto& [id, raw] : rawTextures)
+            gl.DeleteTextures(1, &raw.texture);
+        if (spriteTexture) gl.DeleteTextures(1, &spriteTexture);
+        if (glyphTexture) gl.DeleteTextures(1, &glyphTexture);
+        if (vbo) gl.DeleteBuffers(1, &vbo);
+        if (vao) gl.DeleteVertexArrays(1, &vao);
+        if (program) gl.DeleteProgram(program);
+    }
+
+    bool init(std::string& error) {
+        if (!gl.load(error)) return false;
+        const char* version = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
+        const bool es = version && std::strstr(version, "OpenGL ES");
+        const std::string header = es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
+        if (!link(header, error)) return false;
+        gl.GenVertexArrays(1, &vao);
+        gl.GenBuffers(1, &vbo);
+        gl.BindVertexArray(vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        gl.EnableVertexAttribArray(0);
+        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(Vertex, x)));
+        gl.EnableVertexAttribArray(1);
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<void*>(offsetof(Vertex, u)));
+        gl.EnableVertexAttribArray(2);
+        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                               reinterpret_cast<void*>(offsetof(Vertex, r)));
+        gl.EnableVertexAttribArray(3);
+        gl.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                               reinterpret_cast<void*>(offsetof(Vertex, mode)));
+        gl.BindVertexArray(0);
+        spriteTexture =
+            makeTexture(GL_RGBA8, GL_RGBA, sprites.width(), sprites.height(), sprites.pixels().data());
+        return true;
+    }
+
+    GLuint compile(GLenum kind, const std::string& source, std::string& error) {
+        GLuint s = gl.CreateShader(kind);
+        const char* text = source.c_str();
+        gl.ShaderSource(s, 1, &text, nullptr);
+        gl.CompileShader(s);
+        GLint ok = 0;
+        gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+            error = std::string("the UI shader does not compile: ") + log;
+            gl.DeleteShader(s);
+            return 0;
+        }
+        return s;
+    }
+
+    bool link(const std::string& header, std::string& error) {
+        GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexShader, error);
+        if (!vs) return false;
+        GLuint fs = compile(GL_FRAGMENT_SHADER, header + kFragmentShader, error);
+        if (!fs) {
+            gl.DeleteShader(vs);
+            return false;
+        }
+        program = gl.CreateProgram();
+        gl.AttachShader(program, vs);
+        gl.AttachShader(program, fs);
+        gl.LinkProgram(program);
+        gl.DeleteShader(vs);
+        gl.DeleteShader(fs);
+        GLint ok = 0;
+        gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char log[1024] = {};
+            gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+            error = std::string("the UI shader does not link: ") + log;
+            return false;
+        }
+        matrixLocation = gl.GetUniformLocation(program, "uMatrix");
+        gl.UseProgram(program);
+        gl.Uniform1i(gl.GetUniformLocation(program, "uImage"), 0);
+        gl.Uniform1i(gl.GetUniformLocation(program, "uGlyphs"), 1);
+        gl.UseProgram(0);
+        return true;
+    }
+
+    GLuint makeTexture(GLint internal, GLenum format, int w, int h, const void* pixels) {
+        GLuint t = 0;
+        gl.GenTextures(1, &t);
+        gl.BindTexture(GL_TEXTURE_2D, t);
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return t;
+    }
+
+    // The atlas as the layouts of this frame left it (they rasterise what they newly need).
+    void uploadGlyphs(FontLibrary& fonts) {
+        const GlyphAtlas& atlas = fonts.atlas();
+        if (glyphTexture && glyphVersion == atlas.version() && glyphSerial == fonts.serial()) return;
+        if (glyphTexture) gl.DeleteTextures(1, &glyphTexture);
+        glyphTexture = makeTexture(GL_R8, GL_RED, atlas.width(), atlas.height(), atlas.pixels().data());
+        glyphVersion = atlas.version();
+        glyphSerial = fonts.serial();
+        glyphHeight = atlas.height();
+    }
+
+    GLuint rawTexture(const RawImage& raw) {
+        const ObjectId id = raw.id();
+        const uint64_t key = (static_cast<uint64_t>(id.index) << 32) | id.generation;
+        RawTexture& t = rawTextures[key];
+        t.used = true;
+        if (!t.texture || t.version != raw.pixelsVersion()) {
+            if (t.texture) gl.DeleteTextures(1, &t.texture);
+            t.texture =
+                makeTexture(GL_RGBA8, GL_RGBA, raw.pixelWidth(), raw.pixelHeight(), raw.pixels().data());
+            t.version = raw.pixelsVersion();
+        }
+        return t.texture;
+    }
+
+    // Textures of RawImages not drawn this frame go; a picture shown again is uploaded again.
+    void dropUnusedRawTextures() {
+        for (auto it = rawTextures.begin(); it != rawTextures.end();) {
+            if (!it->second.used) {
+                gl.DeleteTextures(1, &it->second.texture);
+                it = rawTextures.erase(it);
+            } else {
+                it->second.used = false;
+                ++it;
+            }
+        }
+    }
+
+    // --- geometry ---
+    void useTexture(GLuint texture) {
+        if (batches.empty() || batches.back().texture != texture)
+            batches.push_back({texture, vertices.size(), 0});
+    }
+    void vertex(float x, float y, float z, float u, float v, Color c, uint8_t mode) {
+        vertices.push_back({x, y, z, u, v, c.r, c.g, c.b, c.a, mode,
+                            static_cast<uint8_t>(mode == kOutlinedGlyph ? unit(kOutlineWidth) : 0), 0, 0});
+        ++batches.back().count;
+    }
+    void quad(float x0, float y0, float x1, float y1, const UvRect& uv, Color c, uint8_t mode) {
+        if (x1 <= x0 || y1 <= y0) return;
+        vertex(x0, y0, 0, uv.u0, uv.v0, c, mode);
+        vertex(x1, y0, 0, uv.u1, uv.v0, c, mode);
+        vertex(x1, y1, 0, uv.u1, uv.v1, c, mode);
+        vertex(x0, y0, 0, uv.u0, uv.v0, c, mode);
+        vertex(x1, y1, 0, uv.u1, uv.v1, c, mode);
+        vertex(x0, y1, 0, uv.u0, uv.v1, c, mode);
+    }
+    // A quad cut to the part inside [clip.x0, clip.x1] x [clip.y0, clip.y1], its uvs cut alike.
+    void clippedQuad(float x0, float y0, float x1, float y1, UvRect uv, const Rect& clip, Color c) {
+        auto cut = [](float& a0, float& a1, float& t0, float& t1, float lo, float hi) {
+            float n0 = std::max(a0, lo), n1 = std::min(a1, hi);
+            if (a1 > a0) {
+                float s0 = (n0 - a0) / (a1 - a0), s1 = (n1 - a0) / (a1 - a0);
+                float w0 = t0, w1 = t1;
+                t0 = w0 + (w1 - w0) * s0;
+                t1 = w0 + (w1 - w0) * s1;
+            }
+            a0 = n0;
+            a1 = n1;
+        };
+        cut(x0, x1, uv.u0, uv.u1, clip.x, clip.right());
+        cut(y0, y1, uv.v0, uv.v1, clip.y, clip.bottom());
+        quad(x0, y0, x1, y1, uv, c, kPicture);
+    }
+
+    void image(const Image& img, const Rect& r, float scale, Vec3 tint, float alpha) {
+        const float fill = img.fillAmount();
+        if (fill <= 0 || r.width <= 0 || r.height <= 0) return;
+        const Color c = Color::of(rr::scale(img.color, tint), img.alpha * alpha);
+        const UvRect uv = img.texture.index > 0 ? sprites.uv(img.texture.index) : sprites.white();
+        useTexture(spriteTexture);
+        if (img.fillMethod == Image::FillMethod::radial && fill < 1) {
+            radial(r, uv, fill, c);
+            return;
+        }
+        Rect clip = r;
+        if (img.fillMethod == Image::FillMethod::horizontal)
+            clip.width = r.width * fill;
+        else if (img.fillMethod == Image::FillMethod::vertical) {
+            clip.y = r.bottom() - r.height * fill;
+            clip.height = r.height * fill;
+        }
+        const int border = uiTextureBorder(img.texture.name);
+        if (border == 0) {
+            clippedQuad(r.x, r.y, r.right(), r.bottom(), uv, clip, c);
+            return;
+        }
+        // Nine slices: the corners keep their size, the edges and middle stretch.
+        const float b = std::min({kCornerReferencePixels * scale, r.width * 0.5f, r.height * 0.5f});
+        const float du = (uv.u1 - uv.u0) * static_cast<float>(border) / static_cast<float>(kUiTextureSize);
+        const float dv = (uv.v1 - uv.v0) * static_cast<float>(border) / static_cast<float>(kUiTextureSize);
+        const float xs[4] = {r.x, r.x + b, r.right() - b, r.right()};
+        const float ys[4] = {r.y, r.y + b, r.bottom() - b, r.bottom()};
+        const float us[4] = {uv.u0, uv.u0 + du, uv.u1 - du, uv.u1};
+        const float vs[4] = {uv.v0, uv.v0 + dv, uv.v1 - dv, uv.v1};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                clippedQuad(xs[i], ys[j], xs[i + 1], ys[j + 1], {us[i], vs[j], us[i + 1], vs[j + 1]}, clip,
+                            c);
+    }
+
+    // A pie of `fill` turns clockwise from the top, as triangles from the rect's centre.
+    void radial(const Rect& r, const UvRect& uv, float fill, Color c) {
+        const float cx = r.x + r.width * 0.5f, cy = r.y + r.height * 0.5f;
+        const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+        auto at = [&](float angle, float& x, float& y) {
+            float dx = std::sin(angle), dy = -std::cos(angle);
+            float s = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
+                               std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+            x = cx + dx * s;
+            y = cy + dy * s;
+        };
+        auto point = [&](float x, float y) {
+            vertex(x, y, 0, uv.u0 + (uv.u1 - uv.u0) * (x - r.x) / r.width,
+                   uv.v0 + (uv.v1 - uv.v0) * (y - r.y) / r.height, c, kPicture);
+        };
+        const float end = fill * 2 * kPi;
+        const float corner = std::atan2(hw, hh);
+        std::vector<float> angles = {0};
+        for (float a : {corner, kPi - corner, kPi + corner, 2 * kPi - corner})
+            if (a < end) angles.push_back(a);
+        angles.push_back(end);
+        for (size_t i = 0; i + 1 < angles.size(); ++i) {
+            float x0, y0, x1, y1;
+            at(angles[i], x0, y0);
+            at(angles[i + 1], x1, y1);
+            point(cx, cy);
+            point(x0, y0);
+            point(x1, y1);
+        }
+    }
+
+    void glyphs(const TextLayout& layout, FontLibrary& fonts, Color c, bool outline) {
+        const float aw = static_cast<float>(fonts.atlas().width()),
+                    ah = static_cast<float>(fonts.atlas().height());
+        for (const PlacedGlyph& g : layout.glyphs) {
+            UvRect uv{static_cast<float>(g.atlasX) / aw, static_cast<float>(g.atlasY) / ah,
+                      static_cast<float>(g.atlasX + g.atlasWidth) / aw,
+                      static_cast<float>(g.atlasY + g.atlasHeight) / ah};
+            quad(g.x0, g.y0, g.x1, g.y1, uv, c, outline ? kOutlinedGlyph : kGlyph);
+        }
+    }
+
+    void canvas(Canvas& canvas, FontLibrary& fonts) {
+        canvas.layout();
+        const auto& nodes = canvas.nodes();
+        std::vector<float> alpha(nodes.size(), 1.0f);
+        const float scale = canvas.scaleFactor();
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const CanvasNode& n = nodes[i];
+            float a = n.parent < 0 ? 1.0f : alpha[static_cast<size_t>(n.parent)];
+            if (n.group) a *= clamp01(n.group->alpha);
+            alpha[i] = a;
+            if (a <= 0) continue;
+            const Vec3 tint = n.button ? n.button->tint() : Vec3{1, 1, 1};
+            if (n.image) image(*n.image, n.rect, scale, tint, a);
+            if (n.rawImage && n.rawImage->hasPixels()) {
+                useTexture(rawTexture(*n.rawImage));
+                quad(n.rect.x, n.rect.y, n.rect.right(), n.rect.bottom(), {},
+                     Color::of(n.rawImage->color, n.rawImage->alpha * a), kPicture);
+            }
+            if (n.text && !n.text->text.empty()) {
+                const TextLayout& layout = n.text->layout(fonts, n.rect, scale);
+                useTexture(spriteTexture);
+                glyphs(layout, fonts, Color::of(n.text->color, n.text->alpha * a), n.text->outline);
+            }
+        }
+    }
+
+    void immediate(FontLibrary& fonts) {
+        for (const ImmediateGui::Command& cmd : ImmediateGui::commands()) {
+            useTexture(spriteTexture);
+            if (cmd.kind == ImmediateGui::Command::Box) {
+                quad(cmd.rect.x, cmd.rect.y, cmd.rect.right(), cmd.rect.bottom(), sprites.white(),
+                     Color::of(cmd.color, cmd.alpha), kPicture);
+            } else {
+                TextLayout layout = layoutText(fonts.regular(), cmd.text, cmd.fontSize, cmd.rect,
+                                               cmd.alignment, cmd.vertical);
+                glyphs(layout, fonts, Color::of(cmd.color, cmd.alpha), true);
+            }
+        }
+    }
+
+    void worldText(const Scene& scene, FontLibrary& fonts) {
+        const float aw = static_cast<float>(fonts.atlas().width());
+        for (const TextMesh* t : TextMesh::enabledMeshes()) {
+            if (&t->scene() != &scene || !t->entity().activeInHierarchy() || t->text.empty()) continue;
+            const TextLayout& layout = t->layout(fonts);
+            const Mat4 m = worldMatrix(t->entity());
+            const Color c = Color::of(t->color, t->alpha);
+            const float s = t->characterSize;
+            useTexture(spriteTexture);
+            // Layout runs y down; the entity's plane runs y up.
+            auto corner = [&](float x, float y, float u, float v) {
+                Vec3 p = m.transformPoint({x * s, -y * s, 0});
+                vertex(p.x, p.y, p.z, u, v, c, kGlyph);
+            };
+            for (const PlacedGlyph& g : layout.glyphs) {
+                const float ah = static_cast<float>(fonts.atlas().height());
+                float u0 = static_cast<float>(g.atlasX) / aw, v0 = static_cast<float>(g.atlasY) / ah;
+                float u1 = static_cast<float>(g.atlasX + g.atlasWidth) / aw;
+                float v1 = static_cast<float>(g.atlasY + g.atlasHeight) / ah;
+                corner(g.x0, g.y0, u0, v0);
+                corner(g.x1, g.y0, u1, v0);
+                corner(g.x1, g.y1, u1, v1);
+                corner(g.x0, g.y0, u0, v0);
+                corner(g.x1, g.y1, u1, v1);
+                corner(g.x0, g.y1, u0, v1);
+            }
+        }
+    }
+
+    // Uploads this frame's vertices (one buffer) and draws its batches.
+    int draw(const float* matrix) {
+        if (vertices.empty()) return 0;
+        gl.UseProgram(program);
+        gl.UniformMatrix4fv(matrixLocation, 1, GL_FALSE, matrix);
+        gl.BindVertexArray(vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                      vertices.data(), GL_STREAM_DRAW);
+        gl.ActiveTexture(GL_TEXTURE1);
+        gl.BindTexture(GL_TEXTURE_2D, glyphTexture);
+        gl.ActiveTexture(GL_TEXTURE0);
+        int calls = 0;
+        for (const Batch& b : batches) {
+            if (b.count == 0) continue;
+            gl.BindTexture(GL_TEXTURE_2D, b.texture);
+            gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            ++calls;
+        }
+        return calls;
+    }
+
+    void begin() {
+        vertices.clear();
+        batches.clear();
+    }
+
+    void blending() {
+        gl.Enable(GL_BLEND);
+        gl.BlendEquation(GL_FUNC_ADD);
+        // Straight alpha in, and the framebuffer's own alpha kept meaningful for screenshots.
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl.Disable(GL_CULL_FACE);
+        gl.Disable(GL_SCISSOR_TEST);
+    }
+
+    void drawWorld(const Scene& scene, const float* viewProjection, int width, int height) {
+        FontLibrary* fonts = FontLibrary::current();
+        if (!fonts) return;
+        begin();
+        worldText(scene, *fonts);
+        if (vertices.empty()) return;
+        SavedState saved(gl);
+        uploadGlyphs(*fonts);
+        gl.Viewport(0, 0, width, height);
+        blending();
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(GL_LEQUAL);
+        gl.DepthMask(GL_FALSE);
+        draw(viewProjection);
+    }
+};
+
+UiRenderer::UiRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+UiRenderer::~UiRenderer() = default;
+
+std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
+    if (!SDL_GL_GetCurrentContext()) {
+        error = "no current OpenGL context";
+        return nullptr;
+    }
+    if (!Ui::init(error)) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    if (!impl->init(error)) return nullptr;
+    return std::unique_ptr<UiRenderer>(new UiRenderer(std::move(impl)));
+}
+
+void UiRenderer::render(const Scene& scene, int width, int height) {
+    Impl& m = *impl_;
+    drawCalls_ = vertices_ = 0;
+    if (width <= 0 || height <= 0) return;
+    FontLibrary* fonts = FontLibrary::current();
+    if (!fonts) return;
+    if (!m.worldTextDrawn)
+        if (const Camera* camera = Camera::main(); camera && &camera->scene() == &scene)
+            renderWorldText(scene, *camera, width, height);
+    m.worldTextDrawn = false;
+
+    Canvas::setScreenSize(width, height);
+    ImmediateGui::run(width, height);
+    m.begin();
+    for (Canvas* c : Canvas::roots(scene))
+        m.canvas(*c, *fonts);
+    m.immediate(*fonts);
+    m.dropUnusedRawTextures();
+    if (m.vertices.empty()) return;
+
+    SavedState saved(m.gl);
+    m.uploadGlyphs(*fonts);
+    m.gl.Viewport(0, 0, width, height);
+    m.blending();
+    m.gl.Disable(GL_DEPTH_TEST);
+    m.gl.DepthMask(GL_FALSE);
+    // Pixels with the origin at the top-left corner to clip space.
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const float ortho[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
+    vertices_ = static_cast<int>(m.vertices.size());
+    drawCalls_ = m.draw(ortho);
+}
+
+void UiRenderer::renderWorldText(const Scene& scene, const float* viewProjection, int width, int height) {
+    impl_->worldTextDrawn = true;
+    impl_->drawWorld(scene, viewProjection, width, height);
+}
+
+void UiRenderer::renderWorldText(const Scene& scene, const Camera& camera, int width, int height) {
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    renderWorldText(scene, viewProjection.m, width, height);
+}
+
+} // namespace rr

@@ -1,0 +1,50 @@
+#pragma once
+// Draws the UI with OpenGL (3.3 core, keeping to what OpenGL ES 3.0 also has): every active root
+// Canvas of the scene over what is already in the bound framebuffer, lower sortOrder first, then
+// what the immediate-mode GUI pass drew; alpha-blended, from one vertex buffer a frame in a few draw
+// calls. It also draws TextMeshes in the world, depth-tested against the 3D scene.
+//
+// The render step calls, each frame, after the 3D renderer:  uiRenderer->render(scene, w, h).
+// The 3D renderer may call renderWorldText() inside its camera pass (where that pass's depth buffer
+// is bound); a frame where nobody did draws the TextMeshes in render(), through Camera::main(),
+// against whatever depth buffer is bound then.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/core/scene.h"
+
+namespace rr {
+
+class Camera;
+
+class UiRenderer {
+  public:
+    // Needs a current OpenGL 3.3 (or ES 3.0) context; loads the fonts if Ui::init has not. Null with
+    // `error` set when it cannot work there.
+    static std::unique_ptr<UiRenderer> create(std::string& error);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Draws the UI into a drawable of width x height pixels (also the canvases' screen size from
+    // now on) and runs the immediate-mode GUI pass. The OpenGL state it touches is put back.
+    void render(const Scene& scene, int width, int height);
+    // Draws the scene's TextMeshes with a column-major view-projection matrix, depth-tested but not
+    // writing depth. The OpenGL state it touches is put back.
+    void renderWorldText(const Scene& scene, const float* viewProjection, int width, int height);
+    // The same, as `camera` sees it.
+    void renderWorldText(const Scene& scene, const Camera& camera, int width, int height);
+
+    // Draw calls and vertices of the last render(), for benchmarks and tests.
+    int lastDrawCalls() const { return drawCalls_; }
+    int lastVertices() const { return vertices_; }
+
+  private:
+    struct Impl;
+    explicit UiRenderer(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+    int drawCalls_ = 0, vertices_ = 0;
+};
+
+} // namespace rr

@@ -1,0 +1,396 @@
+// The HUD of a run: counters, pause and the back key, nitrous, the end of the run and its scorecard.
+#include <gtest/gtest.h>
+
+#include "gameplay/CameraFieldOfViewChange.h"
+#include "gameplay/GameController.h"
+#include "gameplay/carParticleController.h"
+#include "gameplay/playerCarControl.h"
+#include "hud/GameEnd.h"
+#include "hud/GamePlayStarter.h"
+#include "hud/Zub_IngameUiControl.h"
+#include "platform/app/application.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "presentation/SoundController.h"
+#include "support/game_fixture.h"
+
+using namespace rr;
+
+namespace {
+
+class HudTest : public GameFixture {
+  protected:
+    void start() {
+        load();
+        frames(1);
+        hud = Zub_IngameUiControl::Static.get();
+        gc = GameController::Static.get();
+        ASSERT_NE(hud, nullptr);
+        ASSERT_NE(gc, nullptr);
+    }
+    // Keeps the vehicle out of harm's way: no enemy car or zombie is ever spawned, but the clock runs.
+    void quietRoad() {
+        gc->car.clear();
+        gc->Zombies.clear();
+        gc->NormalZombie.clear();
+    }
+    std::string text(const char* path) { return scene().find(path)->getComponent<Text>()->text; }
+    bool active(const char* path) { return scene().find(path)->activeSelf(); }
+    void press(const std::string& name) { hud->OnButtonClick(name); }
+    void escape() {
+        frames(1, [] { Input::Feed::keyDown("Escape"); });
+        frames(1, [] { Input::Feed::keyUp("Escape"); });
+    }
+    Zub_IngameUiControl* hud = nullptr;
+    GameController* gc = nullptr;
+};
+
+TEST_F(HudTest, TheHudAppearsTwoAndAHalfSecondsInAndTheDistanceIsSecondsOfPlay) {
+    start();
+    quietRoad();
+    EXPECT_FALSE(active("/Canvas/HudMenu"));
+    EXPECT_TRUE(active("/Canvas/TutorialInfo"));
+    seconds(2.45);
+    EXPECT_FALSE(active("/Canvas/HudMenu"));
+    seconds(0.1);
+    EXPECT_TRUE(active("/Canvas/HudMenu"));
+    EXPECT_FALSE(active("/Canvas/TutorialInfo"));
+    EXPECT_TRUE(gc->isGameStarted);
+    EXPECT_EQ(store->getInt("Infocount", 0), 1);
+    seconds(10);
+    EXPECT_EQ(text("/Canvas/HudMenu/Distance/Value"), std::to_string(hud->inGameDistance) + " m");
+    EXPECT_NEAR(hud->inGameDistance, 10, 1);
+}
+
+TEST_F(HudTest, DistanceRoundsHalvesToTheEvenNeighbour) {
+    start();
+    quietRoad();
+    gc->isGameStarted = true;
+    frameTime = 0.5f;
+    struct Case {
+        int halfSeconds;
+        int shown;
+    };
+    int done = 0;
+    for (Case c : {Case{5, 2}, Case{7, 4}, Case{20, 10}}) {
+        frames(c.halfSeconds - done);
+        done = c.halfSeconds;
+        EXPECT_EQ(hud->inGameDistance, c.shown) << c.halfSeconds * 0.5 << " s";
+    }
+}
+
+TEST_F(HudTest, PauseAndResumeByButtonAndBackKey) {
+    start();
+    quietRoad();
+    seconds(3);
+    auto* listener = SoundController::Static->thisListner.get();
+    ASSERT_NE(listener, nullptr);
+    int distance = hud->inGameDistance;
+    escape();
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(active("/Canvas/PauseMenu"));
+    EXPECT_FALSE(active("/Canvas/HudMenu"));
+    EXPECT_FALSE(listener->enabled()) << "a pause mutes";
+    EXPECT_FALSE(SoundController::Static->bgSound->entity().activeSelf());
+    seconds(5);
+    EXPECT_EQ(hud->inGameDistance, distance) << "a paused run adds nothing to the distance";
+    escape();
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_TRUE(active("/Canvas/HudMenu"));
+    EXPECT_TRUE(listener->enabled()) << "pause then resume leaves the sound on";
+    EXPECT_TRUE(SoundController::Static->bgSound->entity().activeSelf());
+    EXPECT_TRUE(Button::clickByName(scene(), "Pause"));
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(Button::clickByName(scene(), "Resume"));
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(HudTest, TheBackKeyDoesNothingBeforeTheHudShows) {
+    start();
+    escape();
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(active("/Canvas/PauseMenu"));
+}
+
+TEST_F(HudTest, FireButtonsFireTheirGunsAndAMisspeltNameDoesNothing) {
+    start();
+    quietRoad();
+    seconds(3);
+    auto bullets = [&] {
+        size_t n = 0;
+        scene().forEachEntity([&](Entity& e) { n += e.tag == "Bullets" && !e.isTemplate(); });
+        return n;
+    };
+    press("BottomRight");
+    press("bottomright ");
+    press("");
+    EXPECT_EQ(bullets(), 0u);
+    for (const char* name : {"Topleft", "TopRight", "BottomLeft", "BottomRight "})
+        press(name);
+    EXPECT_EQ(bullets(), 4u);
+}
+
+TEST_F(HudTest, NitrousStockComesFromTheVehicleAndItsUpgrades) {
+    struct Case {
+        int vehicle, upgrades, stock;
+    };
+    for (Case c : {Case{0, 0, 2}, Case{1, 2, 5}, Case{2, 4, 8}}) {
+        SetUp();
+        store->setInt("VehicleIndex", c.vehicle);
+        store->setInt("Nitrous" + std::to_string(c.vehicle + 1), c.upgrades);
+        start();
+        EXPECT_EQ(hud->inGameNitrousCount, c.stock) << "vehicle " << c.vehicle;
+        quietRoad();
+        seconds(3);
+        EXPECT_EQ(text("/Canvas/HudMenu/TiltLayout/NitroCount"), std::to_string(c.stock));
+        EXPECT_EQ(text("/Canvas/HudMenu/ButtonLayout/NitroCount"), std::to_string(c.stock));
+        press("N20");
+        frames(1);
+        EXPECT_EQ(text("/Canvas/HudMenu/TiltLayout/NitroCount"), std::to_string(c.stock - 1));
+        TearDown();
+    }
+}
+
+TEST_F(HudTest, ABoostSpeedsTheVehicleWidensTheViewAndEndsAfterFiveSeconds) {
+    start();
+    quietRoad();
+    seconds(3);
+    auto* fx = carParticleController::Static.get();
+    ASSERT_NE(fx, nullptr);
+    Entity* flames = fx->ObjectsToEnable[0].get();
+    EXPECT_FALSE(flames->activeSelf());
+    press("N20");
+    EXPECT_TRUE(hud->isN2o);
+    EXPECT_EQ(playerCarControl::isDoubleSpeed, 1.5f);
+    EXPECT_EQ(SoundController::Static->Booster->volume, 1.0f);
+    EXPECT_TRUE(flames->activeSelf());
+    seconds(2);
+    auto* cam = CameraFieldOfViewChange::Static.get();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_GT(scene().find("/CameraRig/Camera")->getComponent<Camera>()->fieldOfView(), 70);
+    seconds(3.1);
+    EXPECT_FALSE(hud->isN2o);
+    EXPECT_EQ(playerCarControl::isDoubleSpeed, 1.0f);
+    EXPECT_EQ(SoundController::Static->Booster->volume, 0.0f);
+    EXPECT_FALSE(flames->activeSelf());
+}
+
+TEST_F(HudTest, APendingEndCallCutsALaterBoostShort) {
+    // Presses at 3, 6 and 9 s: the second press leaves an end call due at 11 s, which ends the
+    // boost of the third press early.
+    start();
+    quietRoad();
+    double now = 1.0 / 60;
+    auto until = [&](double t) {
+        seconds(t - now);
+        now = t;
+    };
+    until(3);
+    press("N20");
+    until(6);
+    press("N20");
+    EXPECT_EQ(hud->inGameNitrousCount, 1) << "a press during a boost spends nothing";
+    until(8.05);
+    EXPECT_FALSE(hud->isN2o);
+    until(9);
+    press("N20");
+    EXPECT_TRUE(hud->isN2o);
+    EXPECT_EQ(hud->inGameNitrousCount, 0);
+    until(10.95);
+    EXPECT_TRUE(hud->isN2o);
+    until(11.05);
+    EXPECT_FALSE(hud->isN2o) << "cut short at 11 s, not 14 s";
+    press("N20");
+    EXPECT_FALSE(hud->isN2o) << "no boost left";
+}
+
+TEST_F(HudTest, APauseStopsTheBoostsCountdown) {
+    start();
+    quietRoad();
+    seconds(3);
+    press("N20");
+    seconds(2);
+    press("Pause");
+    seconds(10);
+    press("Resume");
+    seconds(2.9);
+    EXPECT_TRUE(hud->isN2o);
+    seconds(0.2);
+    EXPECT_FALSE(hud->isN2o);
+}
+
+TEST_F(HudTest, TheEndOfTheRunFreezesCountersEndsTheBoostAndShowsTheScorecard) {
+    start();
+    quietRoad();
+    seconds(3);
+    press("N20");
+    hud->inGameKillsCount = 3;
+    frames(1);
+    playerCarControl::Static->health = 0;
+    frames(3); // the physics step notices, the next one plays the end
+    ASSERT_TRUE(gc->isgameOver);
+    EXPECT_FALSE(hud->isN2o);
+    EXPECT_EQ(playerCarControl::isDoubleSpeed, 1.0f);
+    EXPECT_FALSE(active("/Canvas/HudMenu"));
+    EXPECT_FALSE(SoundController::Static->bgSound->enabled()) << "the engine note stops";
+    hud->inGameKillsCount = 4;
+    frames(1);
+    EXPECT_EQ(text("/Canvas/HudMenu/Kills/Value"), "3") << "texts are refreshed only while the run lasts";
+    seconds(0.3);
+    EXPECT_FALSE(active("/Canvas/GameEndMenu"));
+    seconds(0.25);
+    EXPECT_TRUE(active("/Canvas/GameEndMenu"));
+    EXPECT_EQ(Time::timeScale(), 1);
+    seconds(1.05);
+    EXPECT_EQ(Time::timeScale(), 0) << "a second after the menu, game time stops";
+    frames(120);
+    EXPECT_EQ(text("/Canvas/GameEndMenu/Panel/KillsRow/Value"), "4")
+        << "the count-up runs on with time stopped";
+    EXPECT_TRUE(active("/Canvas/GameEndMenu/Panel/Buttons"));
+}
+
+TEST_F(HudTest, FortyMetresAgainstABestOfThirtyNineIsANewBest) {
+    store->setFloat("BestDistance", 39);
+    start();
+    quietRoad();
+    EXPECT_EQ(text("/Canvas/HudMenu/Best/Value"), "39");
+    // The run starts at about 2.5 s; its distance reaches 40 at 42.5 s.
+    seconds(2.5);
+    while (hud->inGameDistance < 40)
+        frames(1);
+    playerCarControl::Static->health = 0;
+    frames(3);
+    seconds(0.6);
+    frames(400);
+    EXPECT_EQ(store->getFloat("BestDistance", 0), 40.0f);
+    EXPECT_TRUE(active("/Canvas/GameEndMenu/Panel/NewBest"));
+    EXPECT_EQ(text("/Canvas/GameEndMenu/Panel/BestRow/Value"), "40  M");
+    EXPECT_EQ(text("/Canvas/GameEndMenu/Panel/DistanceRow/Value"), "40  M");
+}
+
+TEST_F(HudTest, TheTestButtonShowsTheScorecardOnTheRunningGameAndStopsTime) {
+    start();
+    quietRoad();
+    seconds(3);
+    hud->inGameCashCount = 30;
+    press("TestEndScreen");
+    EXPECT_TRUE(active("/Canvas/GameEndMenu"));
+    frames(1);
+    EXPECT_EQ(store->getInt("TotalCoins", 0), 30);
+    hud->inGameCashCount = 50;
+    seconds(1.05);
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_FALSE(gc->isgameOver);
+    EXPECT_EQ(store->getInt("TotalCoins", 0), 30) << "cash earned afterwards is not banked";
+}
+
+TEST_F(HudTest, PlayAgainStartsAFreshRunAndHomeStaysWhenThereIsNoMenuScene) {
+    start();
+    quietRoad();
+    seconds(3);
+    hud->inGameKillsCount = 9;
+    LogCapture log;
+    press("Home");
+    frames(1);
+    EXPECT_TRUE(log.contains("Scene MainMenu does not exist; staying in GamePlay"));
+    press("PlayAgain");
+    frames(3); // LoadingScen, then the driving scene again
+    EXPECT_EQ(scene().name, "GamePlay");
+    ASSERT_NE(Zub_IngameUiControl::Static.get(), nullptr);
+    EXPECT_EQ(Zub_IngameUiControl::Static->inGameKillsCount, 0);
+    EXPECT_EQ(store->getInt("Infocount", 0), 2);
+}
+
+TEST_F(HudTest, FocusLostPausesARunningGameOnly) {
+    start();
+    quietRoad();
+    Application::notifyFocusLost();
+    EXPECT_EQ(Time::timeScale(), 1) << "nothing to pause before the HUD shows";
+    seconds(3);
+    Application::notifyFocusLost();
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(active("/Canvas/PauseMenu"));
+    Application::notifyFocusLost();
+    EXPECT_TRUE(active("/Canvas/PauseMenu")) << "losing focus again keeps it paused";
+}
+
+// The scorecard's rows, on their own.
+class ScorecardTest : public GameFixture {
+  protected:
+    GameEnd* card(int kills, int cash, int distance) {
+        Entity* hudHost = scene().createEntity("Hud");
+        auto* h = hudHost->addComponent<Zub_IngameUiControl>();
+        frames(1); // the HUD's own start-of-run check has run: these are the end-of-run figures
+        h->inGameKillsCount = kills;
+        h->inGameCashCount = cash;
+        h->inGameDistance = distance;
+        Entity* menu = scene().createEntity("Menu");
+        menu->setActive(false);
+        auto* g = menu->addComponent<GameEnd>();
+        for (auto* t : {&g->finalCoins, &g->finalScore, &g->finalDistance, &g->bestDistance})
+            *t = scene().createEntity("Row", menu)->addComponent<Text>();
+        g->buttonGroup = scene().createEntity("Buttons", menu);
+        g->newSticker = scene().createEntity("Sticker", menu);
+        menu->setActive(true);
+        return g;
+    }
+};
+
+TEST_F(ScorecardTest, RowsEndAtTheRunsFiguresAndBankTheCash) {
+    struct Case {
+        float storedBest;
+        bool newBest;
+        const char* bestShown;
+        float storedAfter;
+    };
+    for (Case c : {Case{55, false, "55  M", 55}, Case{40, false, "40  M", 40}, Case{39, true, "40  M", 40}}) {
+        SetUp();
+        store->setInt("TotalCoins", 100);
+        store->setFloat("BestDistance", c.storedBest);
+        GameEnd* g = card(12, 85, 40);
+        frames(1);
+        EXPECT_EQ(store->getInt("TotalCoins", 0), 185) << "banked when the scorecard starts";
+        frames(400);
+        EXPECT_EQ(g->finalCoins->text, "12");
+        EXPECT_EQ(g->finalScore->text, "85");
+        EXPECT_EQ(g->finalDistance->text, "40  M");
+        EXPECT_EQ(g->bestDistance->text, c.bestShown);
+        EXPECT_EQ(g->newSticker->activeSelf(), c.newBest);
+        EXPECT_TRUE(g->buttonGroup->activeSelf());
+        EXPECT_EQ(store->getFloat("BestDistance", 0), c.storedAfter);
+        EXPECT_EQ(g->presentstate, scorecardstates::None);
+        TearDown();
+    }
+}
+
+TEST_F(ScorecardTest, ARowCountsUpInTheKnownNumberOfFramesEvenWithTimeStopped) {
+    struct Case {
+        int target, frames;
+    };
+    for (Case c : {Case{1, 7}, Case{10, 29}, Case{100, 51}, Case{1000, 73}}) {
+        SetUp();
+        Time::setTimeScale(0);
+        GameEnd* g = card(c.target, 0, 0);
+        int n = 0; // counted from the frame the scorecard starts in, which counts once too
+        while (g->presentstate == scorecardstates::show_coins && n < 500) {
+            frames(1);
+            ++n;
+        }
+        EXPECT_EQ(n, c.frames) << "to " << c.target;
+        EXPECT_EQ(g->finalCoins->text, std::to_string(c.target));
+        TearDown();
+    }
+}
+
+TEST_F(ScorecardTest, ARunWithNothingPassesTheFirstRowsInAFrameEach) {
+    store->setInt("TotalCoins", 7);
+    GameEnd* g = card(0, 0, 5);
+    frames(1);
+    EXPECT_EQ(g->presentstate, scorecardstates::show_score);
+    frames(1);
+    EXPECT_EQ(g->presentstate, scorecardstates::show_distance);
+    EXPECT_EQ(store->getInt("TotalCoins", 0), 7);
+}
+
+} // namespace
