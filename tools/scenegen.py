@@ -150,7 +150,8 @@ def vehicle(name, spec):
         "name": name, "tag": "Player", "position": [0, -0.443, 0],
         "components": [
             {"type": "Rigidbody", "mass": 1200, "useGravity": False, "freezeRotation": True},
-            {"type": "BoxCollider", "size": [w, h, l], "center": [0, h / 2 + 0.05, 0]},
+            # The body reaches down to 1.3 cm above the road, below the height zombies look along.
+            {"type": "BoxCollider", "size": [w, h, l], "center": [0, h / 2 + 0.013, 0]},
             {"type": "BlobShadow", "radius": w * 0.75, "length": l * 0.55, "strength": 0.55},
             {"type": "playerCarControl", "turnSpeed": 1, "carSpeed": spec["speed"], "tilt": spec["tilt"],
              "limits": spec["limits"],
@@ -278,8 +279,8 @@ SKIN = [(0.45, 0.6, 0.35), (0.55, 0.62, 0.42), (0.4, 0.52, 0.38)]
 RAGS = [(0.35, 0.25, 0.2), (0.25, 0.3, 0.4), (0.45, 0.4, 0.3)]
 
 
-def zombie(name, skin, rags):
-    limbs = [
+def zombie_figure(skin, rags):
+    return [
         part("LegL", mesh("box", (0.16, 0.8, 0.18), (0.2, 0.2, 0.25), offset=(0, -0.4, 0)), position=(-0.12, 0.85, 0)),
         part("LegR", mesh("box", (0.16, 0.8, 0.18), (0.2, 0.2, 0.25), offset=(0, -0.4, 0)), position=(0.12, 0.85, 0)),
         part("Torso", mesh("box", (0.46, 0.6, 0.26), rags, offset=(0, 0.3, 0)), position=(0, 0.85, 0), children=[
@@ -291,17 +292,63 @@ def zombie(name, skin, rags):
             part("ArmL", mesh("box", (0.12, 0.12, 0.62), skin, offset=(0, 0, 0.28)), position=(-0.3, 0.5, 0.05), rotation=(10, 0, 0)),
             part("ArmR", mesh("box", (0.12, 0.12, 0.62), skin, offset=(0, 0, 0.28)), position=(0.3, 0.5, 0.05), rotation=(-5, 0, 0))]),
     ]
+
+
+def health_bar():
+    # Floats over the head; shown only while the zombie clings.
+    return part("HealthBar", {"type": "Image", "fillAmount": 1},
+                {"type": "HealthBar3D", "source": "HealthBar:Image", "fill": "HealthBar/Fill", "width": 0.8},
+                position=(0, 2.1, 0), active=False, children=[
+                    part("Back", mesh("box", (0.86, 0.13, 0.02), (0.05, 0.05, 0.05), shadeless=True)),
+                    part("Fill", mesh("box", (0.8, 0.09, 0.03), (0.9, 0.12, 0.1), shadeless=True, emission=0.6))])
+
+
+def smart_zombie(name, skin, rags):
     return {"name": name, "tag": "Zombie", "components": [
-        {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
-        {"type": "CapsuleCollider", "isTrigger": True, "radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]},
-        {"type": "BlobShadow", "radius": 0.45, "strength": 0.45, "groundY": GROUND_Y}],
-        "children": [part("Figure", {"type": "Animator"}, children=limbs)]}
+        # The pelvis sits on the root, so the root hears when no camera sees the zombie any more.
+        mesh("box", (0.42, 0.2, 0.24), (0.2, 0.2, 0.25), offset=(0, 0.88, 0)),
+        {"type": "Rigidbody", "mass": 60, "useGravity": False, "freezeRotation": True},
+        {"type": "CapsuleCollider", "radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]},
+        {"type": "BlobShadow", "radius": 0.45, "strength": 0.45, "groundY": GROUND_Y},
+        {"type": "SmartZombieController", "speed": 9, "moveSpeed": 1.3, "ZombieAnim": "Figure:Animator",
+         "bloodEffect": "#BloodSplash", "health": "HealthBar", "healthimage": "HealthBar:Image",
+         "DeadZombie": "#ZombieCorpse"}],
+        "children": [part("Figure", {"type": "Animator"}, children=zombie_figure(skin, rags)), health_bar()]}
+
+
+def road_zombie(name, skin, rags):
+    return {"name": name, "tag": "Zombie", "components": [
+        mesh("box", (0.42, 0.2, 0.24), (0.2, 0.2, 0.25), offset=(0, 0.88, 0)),
+        {"type": "Rigidbody", "mass": 60, "useGravity": False, "freezeRotation": True},
+        {"type": "CapsuleCollider", "radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]},
+        {"type": "BlobShadow", "radius": 0.45, "strength": 0.45, "groundY": GROUND_Y},
+        {"type": "NormalZombieController", "moveSpeed": 1.1, "ZombieAnim": "Figure:Animator", "DeadZombie": "#ZombieCorpse"}],
+        "children": [part("Figure", {"type": "Animator"}, children=zombie_figure(skin, rags))]}
+
+
+def corpse():
+    # Loose ragdoll parts, each its own body, thrown forward and apart.
+    def limb(name, size, color, pos, rot):
+        return part(name, mesh("box", size, color), {"type": "Rigidbody", "mass": 8},
+                    {"type": "BoxCollider", "size": list(size)}, position=pos, rotation=rot)
+    return {"name": "ZombieCorpse", "components": [
+        mesh("box", (0.46, 0.6, 0.26), RAGS[2]), {"type": "Rigidbody", "mass": 40},
+        {"type": "BoxCollider", "size": [0.46, 0.6, 0.26]}, {"type": "DeadZombie", "Force": 55, "rb": ".:Rigidbody"}],
+        "children": [limb("Head", (0.3, 0.3, 0.3), SKIN[2], (0, 0.5, 0), (0, 40, 0)),
+                     limb("ArmL", (0.12, 0.12, 0.6), SKIN[2], (-0.35, 0.1, 0), (0, -60, 0)),
+                     limb("ArmR", (0.12, 0.12, 0.6), SKIN[2], (0.35, 0.1, 0), (0, 60, 0)),
+                     limb("LegL", (0.16, 0.8, 0.18), (0.2, 0.2, 0.25), (-0.12, -0.6, 0), (30, -20, 0)),
+                     limb("LegR", (0.16, 0.8, 0.18), (0.2, 0.2, 0.25), (0.12, -0.6, 0), (-30, 20, 0))]}
 
 
 def zombies_file():
+    blood = {"name": "BloodSplash", "components": [
+        {"type": "ParticleEmitter", "emit": False, "burst": 40, "lifetime": 0.35, "speed": 5, "spread": 60,
+         "size": 0.22, "sizeEnd": 0.08, "colorStart": [0.75, 0.02, 0.02], "colorEnd": [0.35, 0, 0], "gravity": 6}]}
     write("templates/zombies.json",
-          "Zombies: the smart ones that chase the vehicle, and the plain ones that wander the road.",
-          {"templates": [zombie("SmartZombie", SKIN[0], RAGS[0]), zombie("RoadZombie", SKIN[1], RAGS[1])]})
+          "Zombies: the smart ones that chase the vehicle, the plain ones that wander the road, and what is left of them.",
+          {"templates": [smart_zombie("SmartZombie", SKIN[0], RAGS[0]), road_zombie("RoadZombie", SKIN[1], RAGS[1]),
+                         corpse(), blood]})
 
 
 # --- effects -------------------------------------------------------------------------------------
@@ -675,6 +722,11 @@ def gameplay_scene():
              "playerhealthimage": "/Canvas/HudMenu/Health/Bar:Image"},
             {"type": "GamePlayStarter", "hud": "/Canvas/HudMenu", "tutorial_info": "/Canvas/TutorialInfo"},
             {"type": "TutorialController", "hud": "/Canvas/HudMenu", "tutorial_info": "/Canvas/TutorialInfo"}]},
+        # The free hold points on the vehicle, gathered once the vehicle is in the scene.
+        {"name": "HoldPoints", "components": [
+            {"type": "ZombiestargetLeft"}, {"type": "ZombiestargetRight"},
+            {"type": "CallOnStart", "target": "/HoldPoints:ZombiestargetLeft", "operation": "AddAllEnemies"},
+            {"type": "CallOnStart", "target": "/HoldPoints:ZombiestargetRight", "operation": "AddAllEnemies"}]},
         part("CameraRig", {"type": "PlayerCamera", "offset": [0, 3.6, -7.5], "camera": "/CameraRig/Camera"},
              position=(0, 3.6, -7.5), rotation=(14, 0, 0),
              children=[part("Camera", {"type": "CameraShake", "shakeAmount": 0.35},

@@ -47,35 +47,51 @@ TEST_P(Layout, PlacesTheWidgetInScreenPixelsFromTheTopLeft) {
 // 2400x1080 blends the width ratio 1.875 and the height ratio 1.5 geometrically: sqrt(2.8125).
 const float kWide = std::sqrt(2.8125f);
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Layout,
     ::testing::Values(
-        LayoutCase{"centred at the reference size", 1280, 720, 0.5f, 0, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0},
-                   {0.5f, 0.5f, 0}, {0, 0, 0}, {100, 100, 0}, {590, 310, 100, 100}},
-        LayoutCase{"bottom-left anchor and pivot, offset up and right", 1280, 720, 0.5f, 0, {0, 0, 0}, {0, 0, 0},
-                   {0, 0, 0}, {20, 30, 0}, {200, 100, 0}, {20, 590, 200, 100}},
-        LayoutCase{"top-right pivot at 1920x1080 scales by 1.5", 1920, 1080, 0.5f, 0, {1, 1, 0}, {1, 1, 0},
-                   {1, 1, 0}, {-10, -10, 0}, {100, 50, 0}, {1755, 15, 150, 75}},
-        LayoutCase{"stretched both ways with insets", 1280, 720, 0.5f, 0, {0, 0, 0}, {1, 1, 0}, {0.5f, 0.5f, 0},
-                   {0, 0, 0}, {-40, -20, 0}, {20, 10, 1240, 700}},
-        LayoutCase{"top bar stretched across 2400x1080", 2400, 1080, 0.5f, 0, {0, 1, 0}, {1, 1, 0},
-                   {0.5f, 1, 0}, {0, 0, 0}, {0, 80, 0}, {0, 0, 2400, 80 * kWide}},
-        LayoutCase{"portrait 720x1280 keeps scale 1", 720, 1280, 0.5f, 0, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0},
-                   {0.5f, 0.5f, 0}, {0, 0, 0}, {200, 100, 0}, {260, 590, 200, 100}},
-        LayoutCase{"matching the width at 2400x1080", 2400, 1080, 0, 0, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0},
-                   {0.5f, 0.5f, 0}, {0, 0, 0}, {100, 100, 0}, {1106.25f, 446.25f, 187.5f, 187.5f}},
-        LayoutCase{"matching the height at 2400x1080", 2400, 1080, 1, 0, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0},
-                   {0.5f, 0.5f, 0}, {0, 0, 0}, {100, 100, 0}, {1125, 465, 150, 150}},
-        LayoutCase{"safe area keeps a corner widget in from the edges", 1920, 1080, 0.5f, 40, {0, 0, 0},
-                   {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {100, 100, 0}, {60, 870, 150, 150}},
-        LayoutCase{"safe area shrinks a stretched widget", 1280, 720, 0.5f, 20, {0, 0, 0}, {1, 1, 0},
-                   {0.5f, 0.5f, 0}, {0, 0, 0}, {0, 0, 0}, {20, 20, 1240, 680}},
-        LayoutCase{"a span that would be negative is empty", 1280, 720, 0.5f, 0, {0, 0, 0}, {1, 1, 0},
-                   {0.5f, 0.5f, 0}, {0, 0, 0}, {-2000, 0, 0}, {640, 0, 0, 720}}));
+        //         what                                                 screen      match margin
+        //         anchorMin        anchorMax        pivot            position      sizeDelta
+        //         expected
+        LayoutCase{"centred at the reference size",                      1280, 720,  0.5f, 0,
+                   {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, 0},     {100, 100, 0},
+                   {590, 310, 100, 100}},
+        LayoutCase{"bottom-left anchor and pivot, offset up and right",  1280, 720,  0.5f, 0,
+                   {0, 0, 0},       {0, 0, 0},       {0, 0, 0},       {20, 30, 0},   {200, 100, 0},
+                   {20, 590, 200, 100}},
+        LayoutCase{"top-right pivot at 1920x1080 scales by 1.5",         1920, 1080, 0.5f, 0,
+                   {1, 1, 0},       {1, 1, 0},       {1, 1, 0},       {-10, -10, 0}, {100, 50, 0},
+                   {1755, 15, 150, 75}},
+        LayoutCase{"stretched both ways with insets",                    1280, 720,  0.5f, 0,
+                   {0, 0, 0},       {1, 1, 0},       {0.5f, 0.5f, 0}, {0, 0, 0},     {-40, -20, 0},
+                   {20, 10, 1240, 700}},
+        LayoutCase{"top bar stretched across 2400x1080",                 2400, 1080, 0.5f, 0,
+                   {0, 1, 0},       {1, 1, 0},       {0.5f, 1, 0},    {0, 0, 0},     {0, 80, 0},
+                   {0, 0, 2400, 80 * kWide}},
+        LayoutCase{"portrait 720x1280 keeps scale 1",                    720,  1280, 0.5f, 0,
+                   {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, 0},     {200, 100, 0},
+                   {260, 590, 200, 100}},
+        LayoutCase{"matching the width at 2400x1080",                    2400, 1080, 0,    0,
+                   {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, 0},     {100, 100, 0},
+                   {1106.25f, 446.25f, 187.5f, 187.5f}},
+        LayoutCase{"matching the height at 2400x1080",                   2400, 1080, 1,    0,
+                   {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, 0},     {100, 100, 0},
+                   {1125, 465, 150, 150}},
+        LayoutCase{"safe area keeps a corner widget in from the edges",  1920, 1080, 0.5f, 40,
+                   {0, 0, 0},       {0, 0, 0},       {0, 0, 0},       {0, 0, 0},     {100, 100, 0},
+                   {60, 870, 150, 150}},
+        LayoutCase{"safe area shrinks a stretched widget",               1280, 720,  0.5f, 20,
+                   {0, 0, 0},       {1, 1, 0},       {0.5f, 0.5f, 0}, {0, 0, 0},     {0, 0, 0},
+                   {20, 20, 1240, 680}},
+        LayoutCase{"a span that would be negative is empty",             1280, 720,  0.5f, 0,
+                   {0, 0, 0},       {1, 1, 0},       {0.5f, 0.5f, 0}, {0, 0, 0},     {-2000, 0, 0},
+                   {640, 0, 0, 720}}));
+// clang-format on
 
 TEST_F(UiTest, ChildrenLayOutInTheirParentsRectAndEntitiesWithoutOnePassTheirsOn) {
     Entity* panel = widget("Panel", {300, 200, 0}, {400, 200, 0}); // (100, 420) .. (500, 620)
-    Entity* group = scene.createEntity("Group", panel);               // no RectTransform
+    Entity* group = scene.createEntity("Group", panel);            // no RectTransform
     auto* child = scene.createEntity("Child", group)->addComponent<RectTransform>();
     child->setAnchorMin({0.5f, 0, 0});
     child->setAnchorMax({1, 1, 0});

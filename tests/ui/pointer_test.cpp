@@ -32,7 +32,7 @@ class HitTest : public UiTest {
         // A see-through overlay over A's left part: its group lets pointers pass.
         Entity* glass = widget("Glass", {150, 200, 0}, {100, 200, 0});
         glass->addComponent<CanvasGroup>()->blocksRaycasts = false;
-        widget("Shine", {0, 0, 0}, {100, 200, 0}, glass)->addComponent<Image>();
+        widget("Shine", {50, 100, 0}, {100, 200, 0}, glass)->addComponent<Image>();
         // A hidden button over B's right part.
         button("Hidden", {425, 200, 0}, {50, 200, 0})->entity().setActive(false);
         // A locked button: its group catches pointers but lets nothing react.
@@ -67,7 +67,8 @@ TEST_P(HitCases, FindTheFrontMostWidgetThatCatchesPointers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HitCases,
-    ::testing::Values(HitCase{"A alone", 200, 200, "A", "A"}, HitCase{"the later sibling in front", 275, 200, "B", "B"},
+    ::testing::Values(HitCase{"A alone", 200, 200, "A", "A"},
+                      HitCase{"the later sibling in front", 275, 200, "B", "B"},
                       HitCase{"through a group that does not block", 120, 200, "A", "A"},
                       HitCase{"not an inactive widget", 440, 200, "B", "B"},
                       HitCase{"through a label", 350, 200, "B", "B"},
@@ -207,9 +208,11 @@ TEST_F(UiTest, ButtonBindingsAndShortcutsAreCheckedAtLoad) {
     fs::create_directories(dir);
     std::ofstream(dir / "Buttons.json") << R"({ "entities": [
         { "name": "Handler", "components": [ { "type": "Probe" } ] },
-        { "name": "Bad", "components": [ { "type": "Button", "target": "/Handler:Probe", "operation": "Nope" } ] },
+        { "name": "Bad", "components": [
+            { "type": "Button", "target": "/Handler:Probe", "operation": "Nope" } ] },
         { "name": "Keys", "components": [ { "type": "Button", "shortcuts": ["Space", "Spcae"] } ] },
-        { "name": "Good", "components": [ { "type": "Button", "target": "/Handler:Probe", "operation": "Named",
+        { "name": "Good", "components": [
+            { "type": "Button", "target": "/Handler:Probe", "operation": "Named",
                                             "shortcuts": ["1", "P", "Gamepad A"] } ] } ] })";
     Scene loaded;
     SceneLoadResult r = loadSceneFile(loaded, dir / "Buttons.json");
@@ -218,7 +221,8 @@ TEST_F(UiTest, ButtonBindingsAndShortcutsAreCheckedAtLoad) {
     for (const auto& e : r.errors)
         all += e + "\n";
     ASSERT_EQ(r.errors.size(), 2u) << all;
-    EXPECT_NE(all.find("/entities/1/components/0: Button: Probe has no operation \"Nope\""), std::string::npos)
+    EXPECT_NE(all.find("/entities/1/components/0: Button: Probe has no operation \"Nope\""),
+              std::string::npos)
         << all;
     EXPECT_NE(all.find("Button: shortcut \"Spcae\" names no key"), std::string::npos) << all;
 }

@@ -33,17 +33,18 @@ class UiTest : public ::testing::Test {
         rr::Ui::reset();
         rr::ImmediateGui::reset();
         rr::Canvas::setScreenSize(1280, 720);
-        journal().clear();
         canvasEntity = scene.createEntity("Canvas");
         canvas = canvasEntity->addComponent<rr::Canvas>();
         target = scene.createEntity("Handler")->addComponent<Probe>();
         target->label = "probe";
+        journal().clear();
     }
     void TearDown() override { rr::Ui::reset(); }
 
     // A widget of `size` reference pixels whose centre sits at `centre` from the parent's
     // bottom-left corner (reference pixels, y up).
-    rr::Entity* widget(const std::string& name, rr::Vec3 centre, rr::Vec3 size, rr::Entity* parent = nullptr) {
+    rr::Entity* widget(const std::string& name, rr::Vec3 centre, rr::Vec3 size,
+                       rr::Entity* parent = nullptr) {
         rr::Entity* e = scene.createEntity(name, parent ? parent : canvasEntity);
         auto* rt = e->addComponent<rr::RectTransform>();
         rt->setAnchorMin({0, 0, 0});
@@ -53,7 +54,8 @@ class UiTest : public ::testing::Test {
         return e;
     }
     // An Image with a Button bound to the probe's "Named" operation under `argument`.
-    rr::Button* button(const std::string& name, rr::Vec3 centre, rr::Vec3 size, rr::Entity* parent = nullptr) {
+    rr::Button* button(const std::string& name, rr::Vec3 centre, rr::Vec3 size,
+                       rr::Entity* parent = nullptr) {
         rr::Entity* e = widget(name, centre, size, parent);
         e->addComponent<rr::Image>();
         auto* b = e->addComponent<rr::Button>();

@@ -31,10 +31,14 @@ constexpr char32_t R = kReplacementCharacter;
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8,
     ::testing::Values(Utf8Case{"empty", "", U""}, Utf8Case{"ascii", "ROAD ROT 123", U"ROAD ROT 123"},
-                      Utf8Case{"two bytes", "\xC3\xA9", U"\u00E9"}, Utf8Case{"three bytes", "\xE2\x82\xAC", U"\u20AC"},
+                      Utf8Case{"two bytes", "\xC3\xA9", U"\u00E9"},
+                      Utf8Case{"three bytes", "\xE2\x82\xAC", U"\u20AC"},
                       Utf8Case{"four bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
                       Utf8Case{"highest code point", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
-                      Utf8Case{"stray continuation byte", "a\x80" "b", {U'a', R, U'b'}},
+                      Utf8Case{"stray continuation byte",
+                               "a\x80"
+                               "b",
+                               {U'a', R, U'b'}},
                       Utf8Case{"truncated at the end", "a\xE2\x82", {U'a', R}},
                       Utf8Case{"truncated before ascii", "\xE2\x82z", {R, U'z'}},
                       Utf8Case{"lead byte after a lead byte", "\xC3\xC3\xA9", {R, U'\u00E9'}},
@@ -45,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{"bytes never used", "\xF5\xFF", {R, R}}));
 
 TEST(Utf8RoundTrip, EncodingThenDecodingGivesTheCodePointBack) {
-    for (char32_t cp : {U'\0', U'A', U'\u007F', U'\u0080', U'\u07FF', U'\u0800', U'\uFFFD', U'\U00010000',
-                        U'\U0010FFFF'})
+    for (char32_t cp :
+         {U'\0', U'A', U'\u007F', U'\u0080', U'\u07FF', U'\u0800', U'\uFFFD', U'\U00010000', U'\U0010FFFF'})
         EXPECT_EQ(decodeUtf8(encodeUtf8(cp)), std::u32string(1, cp)) << static_cast<uint32_t>(cp);
     EXPECT_EQ(encodeUtf8(0xD800), encodeUtf8(R)) << "a surrogate has no UTF-8 form";
 }

@@ -22,9 +22,8 @@ class SceneFile : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("rr-ui-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("rr-ui-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     void TearDown() override {
@@ -63,7 +62,8 @@ TEST_F(SceneFile, FillAmountIsClampedAtLoadEvenOnAnInactiveEntity) {
     auto r = load(R"({ "entities": [
         { "name": "Over", "components": [ { "type": "Image", "fillAmount": 1.75 } ] },
         { "name": "Under", "active": false, "components": [ { "type": "Image", "fillAmount": -3 } ] },
-        { "name": "Inside", "components": [ { "type": "Image", "fillAmount": 0.4, "fillMethod": "radial" } ] } ] })",
+        { "name": "Inside", "components": [
+            { "type": "Image", "fillAmount": 0.4, "fillMethod": "radial" } ] } ] })",
                   loaded);
     ASSERT_TRUE(r.ok()) << joined(r);
     EXPECT_EQ(loaded.find("/Over")->getComponent<Image>()->fillAmount(), 1.0f);
@@ -75,16 +75,20 @@ TEST_F(SceneFile, FillAmountIsClampedAtLoadEvenOnAnInactiveEntity) {
 
 TEST_F(SceneFile, UnknownTextureNamesAreALoadErrorListingTheKnownOnes) {
     Scene loaded;
-    auto r = load(R"({ "entities": [ { "name": "I", "components": [ { "type": "Image", "texture": "roundRectt" } ] } ] })",
-                  loaded);
+    auto r = load(
+        R"({ "entities": [
+            { "name": "I", "components": [ { "type": "Image", "texture": "roundRectt" } ] } ] })",
+        loaded);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(joined(r).find("unknown UI texture \"roundRectt\" (textures: roundRect, circle, arrowLeft, "
                              "arrowRight, bar, or none)"),
               std::string::npos)
         << joined(r);
     Scene good;
-    auto ok = load(R"({ "entities": [ { "name": "I", "components": [ { "type": "Image", "texture": "arrowLeft" } ] } ] })",
-                   good);
+    auto ok = load(
+        R"({ "entities": [
+            { "name": "I", "components": [ { "type": "Image", "texture": "arrowLeft" } ] } ] })",
+        good);
     ASSERT_TRUE(ok.ok()) << joined(ok);
     EXPECT_EQ(good.find("/I")->getComponent<Image>()->texture.index, uiTextureIndex("arrowLeft"));
 }

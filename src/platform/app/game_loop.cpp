@@ -6,6 +6,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/visibility.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/ui.h"
 
 namespace rr {
 
@@ -25,6 +26,7 @@ void GameLoop::frame(float unscaledDt, const std::function<void()>& poll,
     Input::Feed::beginFrame();
     if (poll) poll();
     Input::Feed::endPoll(unscaledDt);
+    Ui::processInput(scene_);
 
     // 2. physics
     accumulator_ += Time::deltaTime();

@@ -1,7 +1,7 @@
 #pragma once
 // The main loop. One thread; each frame, in this order:
 //   1. Input: the backend's events (SDL, or the headless input script) become this frame's key,
-//      pointer and sensor state; UI clicks are delivered.
+//      pointer and sensor state; the UI delivers pointer presses, releases and shortcut clicks.
 //   2. Physics: while the accumulated scaled time holds a fixed step (0.02 s): every enabled
 //      component's fixedUpdate, then the physics world steps, then contact begins and ends and
 //      trigger entries are delivered. At time scale 0 no physics step runs. (A component's start

@@ -13,6 +13,8 @@
 #include "platform/core/time.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_renderer.h"
 #include "platform/render/visibility.h"
 
 namespace rr {
@@ -100,6 +102,11 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         r.error = "no OpenGL 3.3 the renderer can use: " + error;
         return r;
     }
+    std::unique_ptr<UiRenderer> ui = UiRenderer::create(error);
+    if (!ui) {
+        r.error = "the interface cannot be drawn: " + error;
+        return r;
+    }
     r.started = true;
 
     // Without a cap (benchmarks) nothing may wait for the display either.
@@ -158,6 +165,8 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         window->size(ww, wh);
         window->drawableSize(pw, ph);
         input.setViewport(ww, wh, pw, ph);
+        // The canvases hit-test this frame's pointers at this frame's size.
+        Canvas::setScreenSize(pw, ph);
         SDL_Event e;
         while (SDL_PollEvent(&e))
             handle(e);
@@ -168,6 +177,7 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         int pw, ph;
         window->drawableSize(pw, ph);
         renderer->render(loop.scene(), pw, ph);
+        ui->render(loop.scene(), pw, ph);
         // Before the swap: afterwards the drawn frame is gone from the back buffer.
         for (; nextShot < shots.size() && Time::unscaledTime() + 1e-9 >= shots[nextShot].time; ++nextShot) {
             std::string why;

@@ -22,6 +22,7 @@
     X(PFNGLFRONTFACEPROC, glFrontFace)                                                                       \
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                                               \
     X(PFNGLFINISHPROC, glFinish)                                                                             \
+    X(PFNGLFLUSHPROC, glFlush)                                                                               \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                                                                   \
     X(PFNGLREADPIXELSPROC, glReadPixels)                                                                     \
     X(PFNGLCREATESHADERPROC, glCreateShader)                                                                 \

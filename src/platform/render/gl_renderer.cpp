@@ -42,8 +42,10 @@ struct Instance {
     float row[3][4];
     float color[4];
     float material[4];
+    float uvOffset[4];
+    float lights[kLightsPerMesh];
 };
-static_assert(sizeof(Instance) == 20 * sizeof(float));
+static_assert(sizeof(Instance) == 32 * sizeof(float));
 
 struct SpriteVertex {
     Vec3 position;
@@ -56,6 +58,13 @@ struct SortItem {
     uint32_t index;
     bool operator<(const SortItem& o) const { return key < o.key; }
 };
+
+// Planes larger than this (in x or z) are drawn in pieces of about this size, so each piece is culled
+// and lit on its own: a road's few lamps then cost only the pieces they reach.
+constexpr float kPlanePiece = 16.0f;
+constexpr int kMaxPlanePieces = 24; // along each side
+
+constexpr size_t kFlushTriangles = 20000;
 
 // Below this many pixels of radius on screen a shape is drawn with its coarse facets.
 constexpr float kCoarsePixels = 24.0f;
@@ -88,7 +97,7 @@ struct GpuBatch {
 
 struct MeshUniforms {
     GLint viewProjection, cameraPosition, ambient, directionalCount, directionalDirection, directionalColor,
-        pointCount, pointPositionRange, pointColor, fogColor, fog, textures;
+        pointPositionRange, pointColor, fogColor, fog, textures;
 };
 struct SkyUniforms {
     GLint right, up, forward, tan, top, horizon, ground;
@@ -126,14 +135,27 @@ class GlRenderer final : public Renderer {
     void gatherLights(const Scene& scene);
     void drawCamera(const Scene& scene, const Camera& cam, const RenderSettings& look);
     void drawMeshes(const Scene& scene, const View& view);
+    void addInstance(const View& view, const MeshRenderer& r, const Mat4& m, const Bounds& b, const float* uvScale,
+                     const float* uvOffset);
     void drawBatches(const Scene& scene, const View& view);
     void drawSky(const View& view, const RenderSettings& look);
     void drawSprites(const Scene& scene, const View& view);
     void flushSprites(const View& view, float softness, float fadeInFog, bool additive);
+    // The camera's point lights that reach `b`, nearest first, as the mesh shader's list.
+    void listLights(const Bounds& b, float* out);
     void addQuad(Vec3 c, Vec3 halfU, Vec3 halfV, float r, float g, float b, float a);
     void ensureQuadIndices(size_t quads);
     void antiAlias(int from, int to);
     void restoreState();
+    // Hands what is queued to the rasterizer every so many triangles: on a software rasterizer
+    // (llvmpipe) its threads then shade the first part while the rest is still being set up.
+    void pacedFlush(size_t triangles) {
+        sinceFlush_ += triangles;
+        static size_t limit = getenv("FT") ? std::stoul(getenv("FT")) : kFlushTriangles;
+        if (sinceFlush_ < limit) return;
+        glFlush();
+        sinceFlush_ = 0;
+    }
 
     bool loaded_ = false;
     bool es_ = false;
@@ -155,6 +177,7 @@ class GlRenderer final : public Renderer {
     int lastWidth_ = 0, lastHeight_ = 0;
     std::unordered_map<uint64_t, GpuBatch> batches_;
     int64_t frame_ = 0;
+    size_t sinceFlush_ = 0;
     RenderStats stats_;
 
     // Scratch kept from frame to frame so drawing allocates nothing once warmed up.
@@ -245,7 +268,6 @@ bool GlRenderer::init(std::string& error) {
            loc(meshProgram_, "u_directionalCount"),
            loc(meshProgram_, "u_directionalDirection"),
            loc(meshProgram_, "u_directionalColor"),
-           loc(meshProgram_, "u_pointCount"),
            loc(meshProgram_, "u_pointPositionRange"),
            loc(meshProgram_, "u_pointColor"),
            loc(meshProgram_, "u_fogColor"),
@@ -325,6 +347,11 @@ void pointInstances(size_t first) {
     glVertexAttribPointer(aColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), byteOffset(base + offsetof(Instance, color)));
     glVertexAttribPointer(aMaterial, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           byteOffset(base + offsetof(Instance, material)));
+    glVertexAttribPointer(aUvOffset, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          byteOffset(base + offsetof(Instance, uvOffset)));
+    for (int k = 0; k < 2; ++k)
+        glVertexAttribPointer(aLights0 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              byteOffset(base + offsetof(Instance, lights) + k * 4 * sizeof(float)));
 }
 
 void GlRenderer::makeShapes() {
@@ -348,7 +375,7 @@ void GlRenderer::makeShapes() {
                      mesh.indices.data(), GL_STATIC_DRAW);
         g.indexCount = static_cast<GLsizei>(mesh.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        for (int a = aRow0; a <= aMaterial; ++a) {
+        for (int a = aRow0; a <= aUvOffset; ++a) {
             glEnableVertexAttribArray(static_cast<GLuint>(a));
             glVertexAttribDivisor(static_cast<GLuint>(a), 1);
         }
@@ -642,7 +669,6 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
         pointData_.insert(pointData_.end(), {p.x, p.y, p.z, l->range});
         pointColor_.insert(pointColor_.end(), {c.x, c.y, c.z});
     }
-    glUniform1i(mu_.pointCount, static_cast<GLint>(points_.size()));
     if (!points_.empty()) {
         glUniform4fv(mu_.pointPositionRange, static_cast<GLsizei>(points_.size()), pointData_.data());
         glUniform3fv(mu_.pointColor, static_cast<GLsizei>(points_.size()), pointColor_.data());
@@ -656,33 +682,62 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     drawSprites(scene, view);
 }
 
+void GlRenderer::addInstance(const View& view, const MeshRenderer& r, const Mat4& m, const Bounds& b,
+                             const float* uvScale, const float* uvOffset) {
+    float depth = dot(b.center() - view.pose.position, view.forward);
+    // Shapes a few pixels across take the coarse facets: llvmpipe's cost is mostly triangles.
+    float pixels = depth > 0 ? b.extents().length() / (depth * view.tanHalf) * (0.5f * height_) : 1e9f;
+    uint64_t coarse = pixels < kCoarsePixels ? 1 : 0;
+    // Near first within a shape, so the depth test rejects what is behind: 16 bits over 1000 units.
+    uint64_t d = static_cast<uint64_t>(clamp(depth, 0.0f, 1000.0f) * 65.0f);
+    bool mirrored = m.determinant3() < 0;
+    uint64_t key = (static_cast<uint64_t>(r.shape) << 61) | (coarse << 60) | (static_cast<uint64_t>(mirrored) << 59) |
+                   (std::min<uint64_t>(d, 0xffff) << 32) | instances_.size();
+    order_.push_back({key, static_cast<uint32_t>(instances_.size())});
+    Instance in;
+    for (int row = 0; row < 3; ++row)
+        for (int c = 0; c < 4; ++c)
+            in.row[row][c] = m.at(row, c);
+    in.color[0] = r.color.x, in.color[1] = r.color.y, in.color[2] = r.color.z, in.color[3] = r.emission;
+    in.material[0] = uvScale[0], in.material[1] = uvScale[1];
+    in.material[2] = static_cast<float>(r.texture.layer), in.material[3] = r.shadeless ? 1.0f : 0.0f;
+    in.uvOffset[0] = uvOffset[0], in.uvOffset[1] = uvOffset[1], in.uvOffset[2] = in.uvOffset[3] = 0;
+    listLights(b, in.lights);
+    instances_.push_back(in);
+}
+
 void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
     instances_.clear();
     order_.clear();
+    const float noOffset[2] = {0, 0};
     for (const MeshRenderer* r : MeshRenderer::enabledRenderers()) {
         if (!sameScene(*r, scene) || r->batched()) continue;
         Mat4 m = r->worldMatrix();
         Bounds b = r->worldBounds(m);
         if (!view.frustum.intersects(b)) continue;
-        float depth = dot(b.center() - view.pose.position, view.forward);
-        // Shapes a few pixels across take the coarse facets: llvmpipe's cost is mostly triangles.
-        float pixels = depth > 0 ? b.extents().length() / (depth * view.tanHalf) * (0.5f * height_) : 1e9f;
-        uint64_t coarse = pixels < kCoarsePixels ? 1 : 0;
-        // Near first within a shape: 16 bits of depth over the first 1000 units.
-        uint64_t d = static_cast<uint64_t>(clamp(depth, 0.0f, 1000.0f) * 65.0f);
-        bool mirrored = m.determinant3() < 0;
-        uint64_t key = (static_cast<uint64_t>(r->shape) << 61) | (coarse << 60) |
-                       (static_cast<uint64_t>(mirrored) << 59) | (std::min<uint64_t>(d, 0xffff) << 32) |
-                       instances_.size();
-        order_.push_back({key, static_cast<uint32_t>(instances_.size())});
-        Instance in;
-        for (int row = 0; row < 3; ++row)
-            for (int c = 0; c < 4; ++c)
-                in.row[row][c] = m.at(row, c);
-        in.color[0] = r->color.x, in.color[1] = r->color.y, in.color[2] = r->color.z, in.color[3] = r->emission;
-        in.material[0] = r->tiling.x, in.material[1] = r->tiling.y;
-        in.material[2] = static_cast<float>(r->texture.layer), in.material[3] = r->shadeless ? 1.0f : 0.0f;
-        instances_.push_back(in);
+        ++stats_.meshes;
+        const float tiling[2] = {r->tiling.x, r->tiling.y};
+        int nx = 1, nz = 1;
+        if (r->shape == MeshShape::plane) {
+            float sx = m.transformVector({1, 0, 0}).length(), sz = m.transformVector({0, 0, 1}).length();
+            nx = std::clamp(static_cast<int>(std::ceil(sx / kPlanePiece)), 1, kMaxPlanePieces);
+            nz = std::clamp(static_cast<int>(std::ceil(sz / kPlanePiece)), 1, kMaxPlanePieces);
+        }
+        if (nx * nz == 1) {
+            addInstance(view, *r, m, b, tiling, noOffset);
+            continue;
+        }
+        const float scaleUv[2] = {tiling[0] / nx, tiling[1] / nz};
+        const Bounds& unit = primitiveMesh(MeshShape::plane).bounds;
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < nz; ++j) {
+                Mat4 piece = m * Mat4::trs({(i + 0.5f) / nx - 0.5f, 0, (j + 0.5f) / nz - 0.5f}, Quat::identity(),
+                                           {1.0f / nx, 1, 1.0f / nz});
+                Bounds pb = transformBounds(piece, unit);
+                if (!view.frustum.intersects(pb)) continue;
+                const float offset[2] = {tiling[0] * i / nx, tiling[1] * j / nz};
+                addInstance(view, *r, piece, pb, scaleUv, offset);
+            }
     }
     if (instances_.empty()) return;
     std::sort(order_.begin(), order_.end());
@@ -709,14 +764,16 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - start));
         ++stats_.drawCalls;
+        pacedFlush(static_cast<size_t>(mesh.indexCount / 3) * (end - start));
         start = end;
     }
-    stats_.meshes += static_cast<int>(order_.size());
     glFrontFace(GL_CW);
     glBindVertexArray(0);
 }
 
 void GlRenderer::drawBatches(const Scene& scene, const View& view) {
+    const float noOffset[4] = {0, 0, 0, 0};
+    glVertexAttrib4fv(aUvOffset, noOffset);
     for (const StaticBatch* b : StaticBatch::enabledBatches()) {
         if (!sameScene(*b, scene) || b->indices().empty()) continue;
         auto it = batches_.find(batchKey(*b));
@@ -738,20 +795,54 @@ void GlRenderer::drawBatches(const Scene& scene, const View& view) {
                 continue;
             }
             uint32_t first = chunks[i].firstIndex, count = chunks[i].indexCount;
+            Bounds reach = transformBounds(m, chunks[i].bounds);
             ++stats_.batchChunks;
             ++i;
-            while (i < chunks.size() && view.frustum.intersects(transformBounds(m, chunks[i].bounds))) {
+            while (i < chunks.size()) {
+                Bounds next = transformBounds(m, chunks[i].bounds);
+                if (!view.frustum.intersects(next)) break;
+                reach.encapsulate(next);
                 count += chunks[i].indexCount;
                 ++stats_.batchChunks;
                 ++i;
             }
+            float lights[kLightsPerMesh];
+            listLights(reach, lights);
+            glVertexAttrib4fv(aLights0, lights);
+            glVertexAttrib4fv(aLights1, lights + 4);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            byteOffset(first * sizeof(uint32_t)));
             ++stats_.drawCalls;
+            pacedFlush(count / 3);
         }
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);
+}
+
+void GlRenderer::listLights(const Bounds& b, float* out) {
+    int n = 0;
+    float dist[kLightsPerMesh];
+    for (size_t i = 0; i < points_.size(); ++i) {
+        const float* p = &pointData_[i * 4];
+        // Squared distance from the light to the box, against its reach.
+        float d2 = 0;
+        for (int a = 0; a < 3; ++a) {
+            float lo = (&b.min.x)[a], hi = (&b.max.x)[a];
+            float v = p[a] < lo ? lo - p[a] : (p[a] > hi ? p[a] - hi : 0);
+            d2 += v * v;
+        }
+        if (d2 >= p[3] * p[3]) continue;
+        // Insertion into the nearest kLightsPerMesh.
+        int at = n < kLightsPerMesh ? n++ : kLightsPerMesh;
+        while (at > 0 && dist[at - 1] > d2) {
+            if (at < kLightsPerMesh) dist[at] = dist[at - 1], out[at] = out[at - 1];
+            --at;
+        }
+        if (at < kLightsPerMesh) dist[at] = d2, out[at] = static_cast<float>(i);
+    }
+    for (int k = n; k < kLightsPerMesh; ++k)
+        out[k] = -1;
 }
 
 void GlRenderer::drawSky(const View& view, const RenderSettings& look) {

@@ -8,7 +8,20 @@ namespace rr::shaders {
 std::string glslSource(const char* body, bool es);
 
 // Attribute locations shared by the mesh shader's two vertex layouts (instanced and batched).
-enum MeshAttribute { aPosition = 0, aUv = 1, aRow0 = 2, aRow1 = 3, aRow2 = 4, aColor = 5, aMaterial = 6 };
+enum MeshAttribute {
+    aPosition = 0,
+    aUv = 1,
+    aRow0 = 2,
+    aRow1 = 3,
+    aRow2 = 4,
+    aColor = 5,
+    aMaterial = 6,
+    aLights0 = 7,
+    aLights1 = 8,
+    aUvOffset = 9
+};
+// Point lights one mesh can take: the ones whose reach touches it, nearest first.
+constexpr int kLightsPerMesh = 8;
 // The sprite shader's (particles, blob shadows, trails).
 enum SpriteAttribute { sPosition = 0, sUv = 1, sColor = 2 };
 
@@ -22,15 +35,22 @@ layout(location = 3) in vec4 a_row1;
 layout(location = 4) in vec4 a_row2;
 layout(location = 5) in vec4 a_color;    // rgb, emission
 layout(location = 6) in vec4 a_material; // tiling u, tiling v, texture layer, shadeless
+layout(location = 7) in vec4 a_lights0;  // indices of the point lights that reach it, -1 after the last
+layout(location = 8) in vec4 a_lights1;
+layout(location = 9) in vec4 a_uvOffset; // added to the tiled uv (pieces of a large plane)
 uniform mat4 u_viewProjection;
 out vec3 v_world;
 out vec2 v_uv;
 flat out vec4 v_color;
 flat out vec4 v_material;
+flat out vec4 v_lights0;
+flat out vec4 v_lights1;
 void main() {
+    v_lights0 = a_lights0;
+    v_lights1 = a_lights1;
     vec4 p = vec4(a_position, 1.0);
     v_world = vec3(dot(a_row0, p), dot(a_row1, p), dot(a_row2, p));
-    v_uv = a_uv * a_material.xy;
+    v_uv = a_uv * a_material.xy + a_uvOffset.xy;
     v_color = a_color;
     v_material = a_material;
     gl_Position = u_viewProjection * vec4(v_world, 1.0);
@@ -42,13 +62,14 @@ in vec3 v_world;
 in vec2 v_uv;
 flat in vec4 v_color;
 flat in vec4 v_material;
+flat in vec4 v_lights0;
+flat in vec4 v_lights1;
 uniform sampler2DArray u_textures;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_ambient;
 uniform int u_directionalCount;
 uniform vec3 u_directionalDirection[2];
 uniform vec3 u_directionalColor[2];
-uniform int u_pointCount;
 uniform vec4 u_pointPositionRange[16];
 uniform vec3 u_pointColor[16];
 uniform vec3 u_fogColor;
@@ -57,22 +78,20 @@ out vec4 o_color;
 void main() {
     // The world is left-handed (x right, y up, z forward), so dFdy x dFdx faces the viewer.
     vec3 n = normalize(cross(dFdy(v_world), dFdx(v_world)));
-#ifdef NOTEX
-    vec3 albedo = v_color.rgb;
-#else
     vec3 albedo = v_color.rgb * texture(u_textures, vec3(v_uv, v_material.z)).rgb;
-#endif
     vec3 light = u_ambient;
     for (int i = 0; i < u_directionalCount; ++i)
         light += u_directionalColor[i] * max(dot(n, -u_directionalDirection[i]), 0.0);
-#ifndef NOPOINT
-    for (int i = 0; i < u_pointCount; ++i) {
+    // Only the lights listed for this mesh: most meshes have none, and the loop ends at once.
+    for (int k = 0; k < 8; ++k) {
+        float listed = k < 4 ? v_lights0[k] : v_lights1[k - 4];
+        if (listed < 0.0) break;
+        int i = int(listed);
         vec3 d = u_pointPositionRange[i].xyz - v_world;
         float dist = length(d);
         float fall = clamp(1.0 - dist / u_pointPositionRange[i].w, 0.0, 1.0);
         light += u_pointColor[i] * (fall * fall) * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
-#endif
     vec3 c = v_material.w > 0.5 ? albedo : albedo * light;
     c = mix(c, albedo, clamp(v_color.a, 0.0, 1.0));
     float f = u_fog.z * clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);

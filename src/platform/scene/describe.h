@@ -142,6 +142,9 @@ struct StaticField {
     std::string label;
     ValueType value;
     const void* address;
+    // A static array: its length and the address of each entry.
+    std::function<size_t()> size;
+    std::function<const void*(size_t)> at;
 };
 // Every static field that a class registered, in registration order.
 std::vector<StaticField>& staticFields();
@@ -193,10 +196,16 @@ template <class T> class Describe {
 
     // A static field of the class, for the dump.
     template <class V> void staticField(const char* name, V* address) {
-        staticFields().push_back({info_.name + "." + name, ValueTraits<V>::type(), address});
+        if constexpr (isVector<V>::value) {
+            staticFields().push_back({info_.name + "." + name, ValueTraits<typename V::value_type>::type(), address,
+                                      [address] { return address->size(); },
+                                      [address](size_t i) -> const void* { return &(*address)[i]; }});
+        } else {
+            staticFields().push_back({info_.name + "." + name, ValueTraits<V>::type(), address, {}, {}});
+        }
     }
     template <class E> void staticEnum(const char* name, E* address, std::vector<std::string> names) {
-        staticFields().push_back({info_.name + "." + name, enumType<E>(std::move(names)), address});
+        staticFields().push_back({info_.name + "." + name, enumType<E>(std::move(names)), address, {}, {}});
     }
     // A scene singleton, shown in the dump as the path of the instance's entity.
     template <class C> void singleton(const char* name, Singleton<C>* s) {
@@ -205,7 +214,7 @@ template <class T> class Describe {
             C* c = static_cast<const Singleton<C>*>(p)->get();
             return c ? c->entity().id() : ObjectId{};
         };
-        staticFields().push_back({info_.name + "." + name, t, s});
+        staticFields().push_back({info_.name + "." + name, t, s, {}, {}});
     }
 
     void op(const char* name, void (T::*fn)()) {

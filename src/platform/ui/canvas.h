@@ -4,8 +4,10 @@
 // reverse order. The canvas scales its reference size to the screen as a canvas scaler matching
 // width or height does: the scale is the geometric blend of the width and height ratios.
 //
-// Layout is cached: it is redone when a RectTransform, a widget or a canvas changes, or the screen
-// size does. Re-parenting a widget by hand is the one change it cannot see: call layoutChanged().
+// Layout is cached: it is redone when a RectTransform's setter runs, a widget or canvas is enabled,
+// disabled, added or removed (activation included), or the screen size changes. A Canvas's own
+// fields, written directly, count from its next layout() (the input step and the render call it).
+// Re-parenting a widget by hand is the one change it cannot see: call layoutChanged().
 // A Canvas below another enabled Canvas is part of the outer one (its own settings unused).
 #include <cstdint>
 #include <vector>

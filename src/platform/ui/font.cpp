@@ -31,7 +31,8 @@ struct Candidate {
     int weight = FC_WEIGHT_REGULAR;
 };
 
-// Every font fontconfig offers for `pattern`, best first.
+// Every font fontconfig offers for `pattern`, best first: the asked-for family leads when it is
+// installed, since the family outranks every other property in fontconfig's sort.
 std::vector<Candidate> candidates(FcConfig* config, const std::string& pattern, std::string& askedFamily) {
     std::vector<Candidate> out;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
@@ -45,8 +46,7 @@ std::vector<Candidate> candidates(FcConfig* config, const std::string& pattern, 
     FcFontSet* set = FcFontSort(config, pat, FcFalse, nullptr, &result);
     if (set) {
         for (int i = 0; i < set->nfont; ++i) {
-            FcPattern* font = FcFontRenderPrepare(config, pat, set->fonts[i]);
-            if (!font) continue;
+            const FcPattern* font = set->fonts[i];
             Candidate c;
             FcChar8* file = nullptr;
             if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file) {
@@ -58,7 +58,6 @@ std::vector<Candidate> candidates(FcConfig* config, const std::string& pattern, 
                     c.families.emplace_back(reinterpret_cast<const char*>(f));
                 out.push_back(std::move(c));
             }
-            FcPatternDestroy(font);
         }
         FcFontSetDestroy(set);
     }
@@ -186,6 +185,8 @@ void GlyphAtlas::write(int x, int y, int w, int h, const uint8_t* src, int pitch
     for (int row = 0; row < h; ++row)
         std::memcpy(&pixels_[static_cast<size_t>(y + row) * kWidth + static_cast<size_t>(x)],
                     src + static_cast<ptrdiff_t>(row) * pitch, static_cast<size_t>(w));
+    dirtyTop_ = dirtyTop_ == dirtyBottom_ ? y : std::min(dirtyTop_, y);
+    dirtyBottom_ = std::max(dirtyBottom_, y + h);
     ++version_;
 }
 

@@ -37,10 +37,15 @@ class GlyphAtlas {
 
     // Bumped by every change; the renderer uploads when it differs from what it has.
     uint64_t version() const { return version_; }
+    // The rows written since the last clearDirty(), [top, bottom); empty when top == bottom.
+    int dirtyTop() const { return dirtyTop_; }
+    int dirtyBottom() const { return dirtyBottom_; }
+    void clearDirty() { dirtyTop_ = dirtyBottom_ = 0; }
 
   private:
     std::vector<uint8_t> pixels_;
     int height_;
+    int dirtyTop_ = 0, dirtyBottom_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     uint64_t version_ = 1;
 };

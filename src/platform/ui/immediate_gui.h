@@ -29,6 +29,7 @@ class ImmediateGui {
     static int screenHeight();
 
     // --- for callbacks ---
+    // Text in `rect`, outlined so it reads over anything; `fontSize` in screen pixels.
     static void label(const Rect& rect, std::string_view text, float fontSize = 24, Vec3 color = {1, 1, 1},
                       TextAlignment alignment = TextAlignment::left,
                       TextVerticalAlignment vertical = TextVerticalAlignment::top);

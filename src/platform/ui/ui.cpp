@@ -25,7 +25,7 @@ struct Press {
     std::string key;  // empty for a pointer's press
     EntityRef control;
     Ref<Button> button;
-    std::vector<Ref<Component>> handlers; // those that got OnPointerDown
+    std::vector<Ref<Component>> handlers; // its components that handle pointers, as at the press
 };
 
 struct State {
@@ -197,6 +197,11 @@ bool Ui::init(std::string& error, const FontOptions& options) {
     s.fonts = FontLibrary::load(options, error);
     if (!s.fonts) return false;
     FontLibrary::setCurrent(s.fonts.get());
+    // Printable ASCII up front (a few milliseconds), so play does not stop to rasterise a digit.
+    for (char32_t c = 0x20; c < 0x7F; ++c) {
+        s.fonts->regular().glyph(c);
+        s.fonts->bold().glyph(c);
+    }
     return true;
 }
 

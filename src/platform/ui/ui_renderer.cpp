@@ -67,6 +67,7 @@ namespace {
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                 \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                                 \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                               \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
@@ -400,12 +401,25 @@ struct UiRenderer::Impl {
         return t;
     }
 
-    // The atlas as the layouts of this frame left it (they rasterise what they newly need).
+    // The atlas as the layouts of this frame left it (they rasterise what they newly need): only
+    // the rows new glyphs went into, unless the atlas grew or the fonts are new.
     void uploadGlyphs(FontLibrary& fonts) {
-        const GlyphAtlas& atlas = fonts.atlas();
+        GlyphAtlas& atlas = fonts.atlas();
         if (glyphTexture && glyphVersion == atlas.version() && glyphSerial == fonts.serial()) return;
-        if (glyphTexture) gl.DeleteTextures(1, &glyphTexture);
-        glyphTexture = makeTexture(GL_R8, GL_RED, atlas.width(), atlas.height(), atlas.pixels().data());
+        if (glyphTexture && glyphSerial == fonts.serial() && glyphHeight == atlas.height()) {
+            const int top = atlas.dirtyTop(), rows = atlas.dirtyBottom() - atlas.dirtyTop();
+            if (rows > 0) {
+                gl.BindTexture(GL_TEXTURE_2D, glyphTexture);
+                gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, top, atlas.width(), rows, GL_RED, GL_UNSIGNED_BYTE,
+                                 atlas.pixels().data() +
+                                     static_cast<size_t>(top) * static_cast<size_t>(atlas.width()));
+            }
+        } else {
+            if (glyphTexture) gl.DeleteTextures(1, &glyphTexture);
+            glyphTexture = makeTexture(GL_R8, GL_RED, atlas.width(), atlas.height(), atlas.pixels().data());
+        }
+        atlas.clearDirty();
         glyphVersion = atlas.version();
         glyphSerial = fonts.serial();
         glyphHeight = atlas.height();
