@@ -1,0 +1,275 @@
+// Zombies: hold points, clinging and the drain, the ways they die and what each death pays.
+#include <gtest/gtest.h>
+
+#include "gameplay/CameraShake.h"
+#include "gameplay/GameController.h"
+#include "gameplay/playerCarControl.h"
+#include "hud/GamePlayStarter.h"
+#include "hud/Zub_IngameUiControl.h"
+#include "platform/physics/collider.h"
+#include "support/game_fixture.h"
+#include "zombies/DeadZombie.h"
+#include "zombies/NormalZombieController.h"
+#include "zombies/SmartZombieController.h"
+#include "zombies/ZombiestargetLeft.h"
+
+using namespace rr;
+using Smart = SmartZombieController;
+using Side = GameController::ZombieCreateStates;
+
+namespace {
+
+class ZombieTest : public GameFixture {
+protected:
+    // A run whose start prompt never comes: nothing spawns by itself, zombies come from the test.
+    void start() {
+        load();
+        frames(1);
+        scene().find("/HudController")->getComponent<GamePlayStarter>()->cancelInvoke("Show_Info");
+        gc = GameController::Static.get();
+        hud = Zub_IngameUiControl::Static.get();
+        car = playerCarControl::Static.get();
+        frames(1);
+        ASSERT_EQ(ZombiestargetLeft::Avalabletargets.size(), 2u);
+        ASSERT_EQ(ZombiestargetRight::Avalabletargets.size(), 2u);
+    }
+    // A smart zombie cloned as the run controller clones one on that side.
+    Smart* spawn(Side side, Vec3 at) {
+        gc->presentstate = side;
+        Entity* z = scene().instantiate(*scene().findTemplate("SmartZombie"), at, Quat::identity());
+        if (side == Side::left) ++gc->numberofzombiesleft;
+        if (side == Side::right) ++gc->numberofzombiesright;
+        frames(1);
+        return z->getComponent<Smart>();
+    }
+    Collider& colliderOf(const EntityRef& e) { return *e->getComponent<Collider>(); }
+    // Latches a zombie onto its own hold point, as its trigger entry does.
+    void latch(Smart* z) {
+        const EntityRef& point = z->isLeft ? z->zombiepositionLeft : z->zombiepositionRight;
+        ASSERT_TRUE(point);
+        z->onTriggerEnter(colliderOf(point));
+        frames(1);
+        ASSERT_EQ(z->PresentState, Smart::ZombieStates::Attack);
+    }
+    // A stand-in collider with the given tag or name, as the thing that strikes a zombie.
+    Collider& striker(const std::string& name, const std::string& tag) {
+        Entity* e = scene().createEntity(name);
+        e->tag = tag;
+        e->setPosition({0, -50, 0});
+        auto* c = e->addComponent<SphereCollider>();
+        c->setTrigger(true);
+        return *c;
+    }
+    GameController* gc = nullptr;
+    Zub_IngameUiControl* hud = nullptr;
+    playerCarControl* car = nullptr;
+};
+
+TEST_F(ZombieTest, EachZombieTakesItsOwnHoldPointAndGivesItBackWhenItGoes) {
+    start();
+    Smart* a = spawn(Side::left, {-3.5f, -0.406f, 40});
+    Smart* b = spawn(Side::left, {-3.5f, -0.406f, 45});
+    EXPECT_TRUE(a->isLeft);
+    EXPECT_NE(a->zombiepositionLeft.get(), b->zombiepositionLeft.get());
+    EXPECT_TRUE(ZombiestargetLeft::Avalabletargets.empty());
+    EntityRef given = a->zombiepositionLeft;
+    scene().destroy(&a->entity());
+    frames(1);
+    ASSERT_EQ(ZombiestargetLeft::Avalabletargets.size(), 1u);
+    EXPECT_EQ(ZombiestargetLeft::Avalabletargets[0].get(), given.get());
+    EXPECT_EQ(gc->numberofzombiesleft, 1);
+    Smart* c = spawn(Side::left, {-3.5f, -0.406f, 50});
+    EXPECT_EQ(c->zombiepositionLeft.get(), given.get()) << "the freed point goes to the next zombie";
+}
+
+TEST_F(ZombieTest, ALeftZombieWalksRunsAndLeapsOnlyWhenTheVehicleIsNearAndInFront) {
+    start();
+    Smart* z = spawn(Side::left, {-3.5f, -0.406f, 60});
+    EXPECT_NEAR(z->entity().eulerAngles().y, 90, 1e-3) << "it turns to face across the road";
+    frames(1);
+    EXPECT_EQ(z->PresentState, Smart::ZombieStates::walk);
+    // The vehicle is about 60 away; bring it within 20, then within 12 and in front.
+    car->entity().getComponent<Rigidbody>()->setPosition({0, -0.443f, 45});
+    frames(2);
+    EXPECT_EQ(z->PresentState, Smart::ZombieStates::run);
+    Vec3 zp = z->entity().position();
+    car->entity().getComponent<Rigidbody>()->setPosition({0, -0.443f, zp.z - 1.0f});
+    frames(2);
+    EXPECT_EQ(z->PresentState, Smart::ZombieStates::jumpToCar);
+}
+
+struct DrainCase {
+    float frameTime;
+};
+void PrintTo(const DrainCase& c, std::ostream* os) { *os << 1 / c.frameTime << " fps"; }
+
+class DrainTest : public ZombieTest, public ::testing::WithParamInterface<DrainCase> {};
+
+TEST_P(DrainTest, OneClingingZombieDrainsTheVehicleIn2000SixtiethsOfASecond) {
+    start();
+    Smart* z = spawn(Side::left, {-3.5f, -0.406f, 20});
+    latch(z);
+    // Keep the vehicle clear of everything while it is drained.
+    frameTime = GetParam().frameTime;
+    float seconds = 0;
+    while (car->health > 0 && seconds < 60) {
+        frames(1);
+        seconds += frameTime;
+    }
+    EXPECT_NEAR(seconds, 2000.0f / 60.0f, 0.05f) << "the same game time at any frame rate";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, DrainTest,
+                         ::testing::Values(DrainCase{1.0f / 60}, DrainCase{1.0f / 30}, DrainCase{1.0f / 120}));
+
+TEST_F(ZombieTest, AtSixtyFramesAClingerDrainsExactlyOnceAFrameAndTwoOnBothSidesTwiceAsFast) {
+    start();
+    Smart* l = spawn(Side::left, {-3.5f, -0.406f, 20});
+    Smart* r = spawn(Side::right, {3.5f, -0.406f, 20});
+    latch(l);
+    latch(r);
+    EXPECT_EQ(car->leftslots, 1);
+    EXPECT_EQ(car->rightslots, 1);
+    float before = car->health;
+    frames(100);
+    EXPECT_NEAR(before - car->health, 100 * 2 * 0.0005f, 1e-4);
+    EXPECT_EQ(l->entity().parent(), car->parent.get()) << "a clinging zombie rides with the vehicle";
+}
+
+TEST_F(ZombieTest, GunsTakeAQuarterHalfOrTheWholeBarPerBullet) {
+    struct Case {
+        int gun;
+        int bulletsToKill;
+    };
+    for (Case c : {Case{0, 4}, Case{1, 2}, Case{2, 1}}) {
+        SetUp();
+        store->setInt("gunindex", c.gun);
+        start();
+        Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
+        Collider& bullet = striker("Bullet", "Bullets");
+        int shots = 0;
+        while (z->PresentState != Smart::ZombieStates::dead && shots < 10) {
+            z->onTriggerEnter(bullet);
+            ++shots;
+        }
+        EXPECT_EQ(shots, c.bulletsToKill) << "gun " << c.gun;
+        EXPECT_EQ(hud->inGameKillsCount, 1);
+        EXPECT_EQ(hud->inGameCashCount, 5);
+        z->onTriggerEnter(bullet);
+        EXPECT_EQ(hud->inGameKillsCount, 1) << "a dead zombie struck again is not credited again";
+        TearDown();
+    }
+}
+
+TEST_F(ZombieTest, AnUnknownGunLeavesZombiesUnhurt) {
+    store->setInt("gunindex", 7);
+    start();
+    Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
+    Collider& bullet = striker("Bullet", "Bullets");
+    for (int i = 0; i < 5; ++i) z->onTriggerEnter(bullet);
+    EXPECT_EQ(z->barFill(), 1.0f);
+}
+
+TEST_F(ZombieTest, ShootingAClingerOffDetachesItClearsTheSlotsAndLeavesTheHealth) {
+    store->setInt("gunindex", 2);
+    start();
+    Smart* z = spawn(Side::left, {-3.5f, -0.406f, 20});
+    latch(z);
+    float health = car->health;
+    z->onTriggerEnter(striker("Bullet", "Bullets"));
+    EXPECT_EQ(z->entity().parent(), nullptr);
+    EXPECT_EQ(car->leftslots, 0);
+    EXPECT_EQ(car->rightslots, 0);
+    EXPECT_EQ(car->health, health);
+    EntityRef ref(&z->entity());
+    seconds(2.6);
+    EXPECT_FALSE(ref) << "a dead zombie goes 2.5 s after its death";
+}
+
+TEST_F(ZombieTest, ADamagingObjectKillsOnTheSecondStrikeForFifteen) {
+    start();
+    Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
+    Collider& car2 = striker("EnemyZone", "Damagecars");
+    float health = car->health;
+    z->onTriggerEnter(car2);
+    EXPECT_FLOAT_EQ(z->barFill(), 0.5f);
+    EXPECT_NE(z->PresentState, Smart::ZombieStates::dead);
+    z->onTriggerEnter(car2);
+    EXPECT_EQ(z->PresentState, Smart::ZombieStates::dead);
+    EXPECT_EQ(hud->inGameKillsCount, 1);
+    EXPECT_EQ(hud->inGameCashCount, 15);
+    EXPECT_NEAR(car->health, health - 0.0005f, 1e-6);
+}
+
+TEST_F(ZombieTest, DuringABoostAZombieReachingItsPointDiesAndOnlyTheLeftSidePays) {
+    start();
+    hud->isN2o = true;
+    Smart* l = spawn(Side::left, {-3.5f, -0.406f, 20});
+    Smart* r = spawn(Side::right, {3.5f, -0.406f, 20});
+    l->onTriggerEnter(colliderOf(l->zombiepositionLeft));
+    r->onTriggerEnter(colliderOf(r->zombiepositionRight));
+    EXPECT_EQ(l->PresentState, Smart::ZombieStates::dead);
+    EXPECT_EQ(r->PresentState, Smart::ZombieStates::dead);
+    EXPECT_EQ(hud->inGameKillsCount, 1);
+    EXPECT_EQ(hud->inGameCashCount, 15);
+    hud->isN2o = false;
+}
+
+TEST_F(ZombieTest, RunOverByTheFrontTriggerLeavesACorpseAndPaysFive) {
+    start();
+    Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
+    EntityRef ref(&z->entity());
+    Collider& front = striker("carTrigger", "");
+    z->onTriggerEnter(front);
+    z->onTriggerEnter(front);
+    frames(1);
+    EXPECT_FALSE(ref) << "removed at once";
+    EXPECT_EQ(hud->inGameKillsCount, 1);
+    EXPECT_EQ(hud->inGameCashCount, 5);
+    Entity* corpse = scene().find("ZombieCorpse");
+    ASSERT_NE(corpse, nullptr);
+    EXPECT_NEAR(CameraShake::Static->shake, 0.6f, 0.05f);
+    // Its bodies have tumbled for a frame since it was turned.
+    float steps = corpse->eulerAngles().y / 60.0f;
+    EXPECT_NEAR(steps, std::round(steps), 0.05) << "turned by a multiple of 60 degrees";
+    EntityRef corpseRef(corpse);
+    seconds(1.2);
+    EXPECT_FALSE(corpseRef);
+}
+
+TEST_F(ZombieTest, APlainZombieIgnoresBulletsDiesUnderTheWheelsAndStopsWhenTapped) {
+    start();
+    gc->presentstate = Side::middle;
+    Entity* e = scene().instantiate(*scene().findTemplate("RoadZombie"), {1, -0.406f, 30}, Quat::identity());
+    frames(1);
+    auto* z = e->getComponent<NormalZombieController>();
+    EXPECT_NEAR(e->forward().z, -1, 1e-4) << "it faces the oncoming vehicle";
+    float zBefore = e->position().z;
+    z->onTriggerEnter(striker("Bullet", "Bullets"));
+    frames(30);
+    EXPECT_LT(e->position().z, zBefore) << "bullets do not stop it";
+    LogCapture log;
+    z->onMouseDown();
+    EXPECT_TRUE(log.contains("dumb zombie is destroyed"));
+    frames(2);
+    EXPECT_EQ(z->PresentState, NormalZombieController::ZombieStates::none);
+    EXPECT_EQ(hud->inGameKillsCount, 0);
+    EntityRef ref(e);
+    z->onTriggerEnter(striker("carTrigger", ""));
+    frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(hud->inGameKillsCount, 1);
+    EXPECT_EQ(hud->inGameCashCount, 5);
+}
+
+TEST_F(ZombieTest, AZombieTemplateWithoutItsPartsIsASceneDataMistake) {
+    SmartZombieController bare;
+    Scene s;
+    Entity* e = s.createTemplate("Bare");
+    auto* z = static_cast<SmartZombieController*>(e->addComponent(std::make_unique<SmartZombieController>()));
+    std::vector<std::string> problems;
+    z->validate(problems);
+    EXPECT_GE(problems.size(), 4u);
+}
+
+} // namespace
