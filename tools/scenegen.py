@@ -310,7 +310,7 @@ def smart_zombie(name, skin, rags):
         {"type": "Rigidbody", "mass": 60, "useGravity": False, "freezeRotation": True},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]},
         {"type": "BlobShadow", "radius": 0.45, "strength": 0.45, "groundY": GROUND_Y},
-        {"type": "SmartZombieController", "speed": 9, "moveSpeed": 1.3, "ZombieAnim": "Figure:Animator",
+        {"type": "SmartZombieController", "speed": 12, "moveSpeed": 0.18, "ZombieAnim": "Figure:Animator",
          "bloodEffect": "#BloodSplash", "health": "HealthBar", "healthimage": "HealthBar:Image",
          "DeadZombie": "#ZombieCorpse"}],
         "children": [part("Figure", {"type": "Animator"}, children=zombie_figure(skin, rags)), health_bar()]}
