@@ -86,6 +86,80 @@ def gun(name, x, y, z, side):
                 position=(x, y, z), children=[flash, part("Muzzle", position=(sx * 0.8, 0.02, 0))])
 
 
+# --- animation ------------------------------------------------------------------------------------
+
+def clip(name, length, loop, target, times, positions=None, rotations=None, scales=None):
+    c = {"type": "AnimClip", "clipName": name, "length": length, "loop": loop, "target": target, "times": times}
+    if positions:
+        c["positions"] = [list(p) for p in positions]
+    if rotations:
+        c["rotations"] = [list(r) for r in rotations]
+    if scales:
+        c["scales"] = [list(x) for x in scales]
+    return c
+
+
+def animator(states, default, transitions):
+    """transitions: (from, to, bool or None, value, trigger or None, blend)"""
+    return {"type": "Animator", "states": states, "defaultState": default,
+            "transitionFrom": [t[0] for t in transitions], "transitionTo": [t[1] for t in transitions],
+            "transitionBool": [t[2] or "" for t in transitions], "transitionBoolValue": [t[3] for t in transitions],
+            "transitionTrigger": [t[4] or "" for t in transitions], "transitionBlend": [t[5] for t in transitions]}
+
+
+def zombie_animation():
+    # The figure's parts at rest: legs at (+-0.12, 0.85), torso at 0.85, arms on the torso.
+    legs = lambda name, length, swing: [
+        clip(name, length, True, "LegL", [0, length / 2, length], rotations=[(swing, 0, 0), (-swing, 0, 0), (swing, 0, 0)]),
+        clip(name, length, True, "LegR", [0, length / 2, length], rotations=[(-swing, 0, 0), (swing, 0, 0), (-swing, 0, 0)])]
+    comps = [animator(["Idle", "Walk", "Run", "Attack", "Dead"], "Idle", [
+        ("*", "Dead", "death", True, None, 0.1),
+        ("*", "Attack", "Attack", True, None, 0.15),
+        ("Idle", "Run", "Run", True, None, 0.15), ("Walk", "Run", "Run", True, None, 0.2),
+        ("Idle", "Walk", "Walk", True, None, 0.2),
+        ("Run", "Idle", "Run", False, None, 0.1), ("Walk", "Idle", "Walk", False, None, 0.2)])]
+    comps += [clip("Idle", 2.0, True, "Torso", [0, 1, 2], rotations=[(4, 0, 3), (6, 0, -3), (4, 0, 3)]),
+              clip("Idle", 2.0, True, "Torso/Head", [0, 1, 2], rotations=[(0, -10, 8), (5, 10, -8), (0, -10, 8)])]
+    comps += legs("Walk", 1.3, 22)
+    comps += [clip("Walk", 1.3, True, "Torso", [0, 0.65, 1.3], rotations=[(10, 0, 5), (12, 0, -5), (10, 0, 5)]),
+              clip("Walk", 1.3, True, "Torso/Head", [0, 0.65, 1.3], rotations=[(-5, 0, 12), (-5, 0, -12), (-5, 0, 12)])]
+    comps += legs("Run", 0.55, 45)
+    comps += [clip("Run", 0.55, True, "Torso", [0, 0.275, 0.55], rotations=[(25, 6, 0), (28, -6, 0), (25, 6, 0)]),
+              clip("Run", 0.55, True, "Torso/ArmL", [0, 0.275, 0.55], rotations=[(-20, 0, 0), (30, 0, 0), (-20, 0, 0)]),
+              clip("Run", 0.55, True, "Torso/ArmR", [0, 0.275, 0.55], rotations=[(30, 0, 0), (-20, 0, 0), (30, 0, 0)])]
+    comps += [clip("Attack", 0.4, True, "Torso/ArmL", [0, 0.2, 0.4], rotations=[(-60, 20, 0), (20, 0, 0), (-60, 20, 0)]),
+              clip("Attack", 0.4, True, "Torso/ArmR", [0, 0.2, 0.4], rotations=[(20, 0, 0), (-60, -20, 0), (20, 0, 0)]),
+              clip("Attack", 0.4, True, "Torso/Head", [0, 0.2, 0.4], rotations=[(15, 0, 10), (-10, 0, -10), (15, 0, 10)]),
+              clip("Attack", 0.4, True, "Torso", [0, 0.2, 0.4], rotations=[(18, 0, 0), (8, 0, 0), (18, 0, 0)])]
+    comps += [clip("Dead", 0.6, False, "", [0, 0.6], positions=[(0, 0, 0), (0, 0.15, -0.6)],
+                   rotations=[(0, 0, 0), (-88, 0, 10)]),
+              clip("Dead", 0.6, False, "Torso/ArmL", [0, 0.6], rotations=[(0, 0, 0), (-90, 30, 0)]),
+              clip("Dead", 0.6, False, "Torso/ArmR", [0, 0.6], rotations=[(0, 0, 0), (-80, -30, 0)])]
+    return comps
+
+
+def driver_animation():
+    # On the vehicle's body: the driver ducks from clinging zombies, cheers a boost, slumps in the wreck.
+    comps = [animator(["Idle", "Left", "Right", "Nitro", "Dead"], "Idle", [
+        ("*", "Dead", None, True, "Dead", 0.1),
+        ("*", "Nitro", None, True, "Nitro", 0.1),
+        ("Nitro", "Idle", None, True, None, 0.3),
+        ("Idle", "Left", "Left", True, None, 0.2), ("Idle", "Right", "Right", True, None, 0.2),
+        ("Left", "Idle", "Left", False, None, 0.25), ("Right", "Idle", "Right", False, None, 0.25)])]
+    comps += [clip("Idle", 1.6, True, "Driver", [0, 0.8, 1.6], rotations=[(0, -4, 0), (0, 4, 0), (0, -4, 0)]),
+              clip("Idle", 1.6, True, "", [0, 0.8, 1.6], rotations=[(0, 0, 0.6), (0, 0, -0.6), (0, 0, 0.6)])]
+    comps += [clip("Left", 0.3, True, "Driver", [0, 0.15, 0.3], rotations=[(5, -35, 18), (8, -40, 22), (5, -35, 18)]),
+              clip("Left", 0.3, True, "", [0, 0.15, 0.3], rotations=[(0, 0, 2.5), (0, 0, 3.5), (0, 0, 2.5)])]
+    comps += [clip("Right", 0.3, True, "Driver", [0, 0.15, 0.3], rotations=[(5, 35, -18), (8, 40, -22), (5, 35, -18)]),
+              clip("Right", 0.3, True, "", [0, 0.15, 0.3], rotations=[(0, 0, -2.5), (0, 0, -3.5), (0, 0, -2.5)])]
+    comps += [clip("Nitro", 0.8, False, "Driver", [0, 0.2, 0.5, 0.8], positions=None,
+                   rotations=[(0, 0, 0), (-20, 0, 0), (-25, 0, 0), (0, 0, 0)]),
+              clip("Nitro", 0.8, False, "", [0, 0.15, 0.8], rotations=[(0, 0, 0), (-4, 0, 0), (0, 0, 0)])]
+    comps += [clip("Dead", 0.5, False, "Driver", [0, 0.5], rotations=[(0, 0, 0), (40, 0, 25)]),
+              clip("Dead", 0.5, False, "", [0, 0.5], rotations=[(0, 0, 0), (3, 0, 6)])]
+    return comps
+
+
 def vehicle(name, spec):
     w, h, l = spec["size"]
     wheel_r, wheel_w = spec["wheel"]
@@ -123,7 +197,7 @@ def vehicle(name, spec):
                               {"type": "BoxCollider", "isTrigger": True, "size": [0.6, 1.0, 0.8]},
                               position=(sx * (hx + 0.35), 0.5, z), tag=tag))
     children = [
-        part("Body", {"type": "Animator"}, *body, children=[driver] + wheels + headlights(w, body_y + h * 0.35, l / 2 + 0.01)
+        part("Body", *driver_animation(), *body, children=[driver] + wheels + headlights(w, body_y + h * 0.35, l / 2 + 0.01)
              + taillights(w, body_y + h * 0.4, -l / 2 - 0.01)),
         part("CamTarget", position=(0, 1.0, 0)),
         part("ZombieHolds"),
@@ -313,7 +387,7 @@ def smart_zombie(name, skin, rags):
         {"type": "SmartZombieController", "speed": 12, "moveSpeed": 0.18, "ZombieAnim": "Figure:Animator",
          "bloodEffect": "#BloodSplash", "health": "HealthBar", "healthimage": "HealthBar:Image",
          "DeadZombie": "#ZombieCorpse"}],
-        "children": [part("Figure", {"type": "Animator"}, children=zombie_figure(skin, rags)), health_bar()]}
+        "children": [part("Figure", *zombie_animation(), children=zombie_figure(skin, rags)), health_bar()]}
 
 
 def road_zombie(name, skin, rags):
@@ -323,7 +397,7 @@ def road_zombie(name, skin, rags):
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]},
         {"type": "BlobShadow", "radius": 0.45, "strength": 0.45, "groundY": GROUND_Y},
         {"type": "NormalZombieController", "moveSpeed": 1.1, "ZombieAnim": "Figure:Animator", "DeadZombie": "#ZombieCorpse"}],
-        "children": [part("Figure", {"type": "Animator"}, children=zombie_figure(skin, rags))]}
+        "children": [part("Figure", *zombie_animation(), children=zombie_figure(skin, rags))]}
 
 
 def corpse():
