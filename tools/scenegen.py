@@ -680,7 +680,7 @@ def hud_menu():
                                label, arg, [key], color=(0.55, 0.1, 0.08), alpha=0.75, label_size=28,
                                texture="circle", sub="FIRE  " + key))
     tilt_layout = widget("TiltLayout", fill(), children=[
-        widget("NitroCount", rect((0.5, 0), pos=(190, 112), size=(60, 40)), text("2", 30, AMBER))])
+        widget("NitroCount", rect((0.5, 0), pos=(82, 122), size=(50, 40)), text("2", 30, AMBER))])
     steer_left = widget("Button_left", rect((0, 0), pos=(250, 90), size=(170, 130)), image(PANEL, 0.7, "arrowLeft"),
                         {"type": "OnpointerDown"}, children=[
                             widget("Key", rect((0.5, 0), pos=(0, -14), size=(160, 24)), text("LEFT", 18))])
@@ -689,7 +689,7 @@ def hud_menu():
                              widget("Key", rect((0.5, 0), pos=(0, -14), size=(160, 24)), text("RIGHT", 18))])
     button_layout = widget("ButtonLayout", fill(), children=[
         steer_left, steer_right,
-        widget("NitroCount", rect((0.5, 0), pos=(190, 112), size=(60, 40)), text("2", 30, AMBER))])
+        widget("NitroCount", rect((0.5, 0), pos=(82, 122), size=(50, 40)), text("2", 30, AMBER))])
     health = widget("Health", rect((1, 1), pos=(-250, -42), size=(300, 44)), image(PANEL, 0.6), children=[
         widget("Bar", rect((0, 0), (1, 1), size=(-12, -12)), image(DANGER, 1.0, "bar", fillMethod="horizontal")),
         widget("Caption", fill(), text("HEALTH", 20))])
@@ -697,8 +697,9 @@ def hud_menu():
         counter("Kills", rect((0, 1), pos=(100, -52), size=(170, 84)), "KILLS", "0", "Value"),
         counter("Cash", rect((0, 1), pos=(285, -52), size=(170, 84)), "CASH $", "0", "Value"),
         counter("Distance", rect((0.5, 1), pos=(0, -52), size=(210, 84)), "DISTANCE", "0 m", "Value"),
-        widget("Best", rect((0.5, 1), pos=(0, -110), size=(260, 30)), image(PANEL, 0.45), children=[
-            widget("Value", fill(), text("0", 22, AMBER))]),
+        widget("Best", rect((0.5, 1), pos=(0, -112), size=(210, 30)), image(PANEL, 0.45), children=[
+            widget("Caption", rect((0, 0), (0.5, 1), pos=(12, 0)), text("BEST", 20, (0.8, 0.85, 0.9), align="left")),
+            widget("Value", rect((0.5, 0), (1, 1), pos=(-12, 0)), text("0", 22, AMBER, align="right"))]),
         health,
         hud_button("Pause", rect((1, 1), pos=(-52, -52), size=(80, 80)), "II", "Pause", ["P"], label_size=34),
         hud_button("Nitro", rect((0.5, 0), pos=(0, 90), size=(220, 110)), "N2O", "N20", ["Space"],
@@ -757,7 +758,7 @@ def tutorial_info():
 
 
 def best_banner():
-    return widget("BestBanner", rect((0, 0.5), pos=(170, 200), size=(300, 64)), image(AMBER, 0.95), {
+    return widget("BestBanner", rect((0, 0.5), pos=(170, -230), size=(300, 64)), image(AMBER, 0.95), {
         "type": "BestDistanceUIMover", "curve": {"keys": [[0, 0.02], [1, 0.2], [2, 1]]}, "speed": 1,
         "move_delay_time": 0.6, "QuickSlideOnEnable": True, "quickSlideDistance": [-500, 0, 0]},
         children=[widget("Label", fill(), {"type": "BestDistanceLabel"}, text("BEST 0 m", 30, INK, outline=False))])
@@ -765,7 +766,7 @@ def best_banner():
 
 def canvas():
     return {"name": "Canvas", "components": [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720,
-                                              "matchWidthOrHeight": 0.5, "safeAreaMargin": 12}],
+                                              "matchWidthOrHeight": 0.5, "safeAreaMargin": 0}],
             "children": [hud_menu(), pause_menu(), game_end_menu(), tutorial_info(), best_banner()]}
 
 

@@ -9,7 +9,11 @@ void BestDistanceLabel::describe(Describe<BestDistanceLabel>&) {}
 RR_REGISTER_COMPONENT(BestDistanceLabel)
 
 void BestDistanceLabel::start() {
-    if (Text* t = entity().getComponent<Text>())
-        t->text = "BEST " +
-                  std::to_string(roundToInt(StoredSettings::current().getFloat("BestDistance", 0))) + " m";
+    int32_t best = roundToInt(StoredSettings::current().getFloat("BestDistance", 0));
+    // A first run has no best to show: the banner stays away.
+    if (best <= 0 && entity().parent()) {
+        entity().parent()->setActive(false);
+        return;
+    }
+    if (Text* t = entity().getComponent<Text>()) t->text = "BEST " + std::to_string(best) + " m";
 }

@@ -13,6 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen_capture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_renderer.h"
 #include "platform/render/visibility.h"
@@ -181,7 +182,7 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         // Before the swap: afterwards the drawn frame is gone from the back buffer.
         for (; nextShot < shots.size() && Time::unscaledTime() + 1e-9 >= shots[nextShot].time; ++nextShot) {
             std::string why;
-            if (!renderer->screenshot(shots[nextShot].file, why))
+            if (!captureScreen(shots[nextShot].file, pw, ph, why))
                 logLine("screenshot " + shots[nextShot].file + " failed: " + why);
         }
         window->swap();
