@@ -13,6 +13,7 @@
 
 #include "platform/storage/stored_settings.h"
 #include "support/process.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -21,17 +22,7 @@ namespace {
 
 class HeadlessGame : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rr-e2e-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string file(const std::string& name, const std::string& text = {}) {
-        if (!text.empty()) std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
+    std::string file(const std::string& name, const std::string& text = {}) { return temp.file(name, text); }
     json dump(const std::string& name) {
         std::ifstream in(dir / name);
         return json::parse(in);
@@ -47,7 +38,8 @@ class HeadlessGame : public ::testing::Test {
             if (c["type"] == type) return &c;
         return nullptr;
     }
-    fs::path dir;
+    TempFolder temp{"rr-e2e"};
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(HeadlessGame, AMinuteHeldAtTheLeftLimitDrivesOnAndSpawnsCarsByDistance) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "support/process.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -57,13 +58,6 @@ bool readPng(const std::string& file, Picture& out) {
 
 class GameScreens : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rr-screens-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
     // Plays the driving scene in the window, as fast as it can draw, with a fixed frame time.
     void play(double seconds, const std::string& script, std::vector<std::pair<double, std::string>> shots) {
         std::ofstream(dir / "input.txt") << script;
@@ -88,7 +82,8 @@ class GameScreens : public ::testing::Test {
         EXPECT_EQ(p.height, 720);
         return p;
     }
-    fs::path dir;
+    TempFolder temp{"rr-screens"};
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(GameScreens, TheRoadUnderASkyWithTheVehicleAndTheStartPromptThenTheHud) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "support/process.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -19,17 +20,7 @@ namespace {
 
 class WindowGame : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("rr-window-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string file(const std::string& name, const std::string& text = {}) {
-        if (!text.empty()) std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
+    std::string file(const std::string& name, const std::string& text = {}) { return temp.file(name, text); }
     std::vector<std::string> base() {
         return {"--scene", "GamePlay", "--data-dir", (dir / "data").string(), "--seed", "1"};
     }
@@ -52,7 +43,8 @@ class WindowGame : public ::testing::Test {
         };
         return std::make_pair(be(16), be(20));
     }
-    fs::path dir;
+    TempFolder temp{"rr-window"};
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(WindowGame, ThirtyFramesOfPlayLeaveAScreenshotOfTheWholeWindow) {

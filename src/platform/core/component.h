@@ -117,8 +117,9 @@ class Component : public Object {
 
 // Base of every concrete component: fills in type(), clone() and callbacks() from the class.
 // The class declares `static void describe(Describe<T>&)` (scene/describe.h) and its
-// static `TypeInfo` is made from that on first use.
-template <class T> class ComponentOf : public Component {
+// static `TypeInfo` is made from that on first use. `Base` is Component or an abstract component
+// class between them (Collider).
+template <class T, class Base = Component> class ComponentOf : public Base {
   public:
     const TypeInfo& type() const override { return T::typeInfo(); }
     std::unique_ptr<Component> clone() const override {

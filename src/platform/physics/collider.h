@@ -56,21 +56,8 @@ class Collider : public Component {
     Fresh<physics_detail::ColliderRec*> rec_;
 };
 
-// Fills in type(), clone() and callbacks() for a concrete collider, as ComponentOf does.
-template <class T> class ColliderOf : public Collider {
-  public:
-    const TypeInfo& type() const override { return T::typeInfo(); }
-    std::unique_ptr<Component> clone() const override {
-        return std::make_unique<T>(static_cast<const T&>(*this));
-    }
-    unsigned callbacks() const override {
-        unsigned bits = 0;
-        if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) bits |= kHasUpdate;
-        if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) bits |= kHasLateUpdate;
-        if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) bits |= kHasFixedUpdate;
-        return bits;
-    }
-};
+// A concrete collider: ComponentOf with Collider between it and Component.
+template <class T> using ColliderOf = ComponentOf<T, Collider>;
 
 class BoxCollider : public ColliderOf<BoxCollider> {
     RR_COMPONENT(BoxCollider)
