@@ -95,6 +95,28 @@ TEST_F(HeadlessGame, ADriverWhoDoesNotSteerMeetsTheFirstCarAndTheRunEnds) {
     EXPECT_EQ(d["statics"]["PlayerCamera.currentCamState"], "gameEnd");
 }
 
+TEST_F(HeadlessGame, ThreeBoostPressesLeaveALaterBoostCutShortByTheSecondPressesEndCall) {
+    // The HUD shows at 2.5 s; presses at 3, 6 and 9 s. The 6 s press leaves an end call due at 11 s.
+    std::string script = file("boost.txt", "0 tilt -1\n3 button N20\n6 button N20\n9 button N20\n");
+    struct At {
+        const char* seconds;
+        bool boosting;
+        int left;
+    };
+    for (At at : {At{"7.9", true, 1}, At{"8.1", false, 1}, At{"10.9", true, 0}, At{"11.1", false, 0}}) {
+        auto args = base();
+        args.insert(args.end(), {"--scene", "GamePlay", "--seed", "7", "--seconds", at.seconds, "--input",
+                                 script, "--dump", file("boost.json")});
+        ProcessResult r = runGame(args);
+        ASSERT_EQ(r.status, 0) << r.output;
+        json d = dump("boost.json");
+        const json& hud = (*component(*entity(d, "HudController"), "Zub_IngameUiControl"))["fields"];
+        EXPECT_EQ(hud["isN2o"], at.boosting) << "at " << at.seconds << " s";
+        EXPECT_EQ(hud["inGameNitrousCount"], at.left) << "at " << at.seconds << " s";
+        EXPECT_EQ(d["statics"]["playerCarControl.isDoubleSpeed"], at.boosting ? 1.5 : 1.0);
+    }
+}
+
 TEST_F(HeadlessGame, AMalformedInputScriptLineIsNamedAndNothingRuns) {
     struct Case {
         const char* script;
