@@ -783,6 +783,8 @@ def gameplay_scene():
             "Zombies": ["#SmartZombie"], "car": ["#EnemySedan", "#EnemyTaxi", "#EnemyTruck"],
             "NormalZombie": ["#RoadZombie"], "playerCars": ["#Vehicle0", "#Vehicle1", "#Vehicle2"],
             "hitParticles": "#Sparks", "explosionTemplate": "#Explosion"}]},
+        # Drives only with --autopilot (demo, soak and benchmark runs).
+        {"name": "Autopilot", "components": [{"type": "Autopilot"}]},
         {"name": "InputController", "components": [{"type": "InputController",
             "Accelaration_Mode": "/Canvas/HudMenu/TiltLayout", "Button_mode": "/Canvas/HudMenu/ButtonLayout"}]},
         canvas(),

@@ -4,6 +4,7 @@ namespace rr {
 namespace {
 bool gQuit = false;
 bool gDev = false;
+bool gAutopilot = false;
 } // namespace
 
 void Application::quit() {
@@ -30,6 +31,12 @@ void Application::Control::reset() {
 }
 void Application::Control::setDevMode(bool dev) {
     gDev = dev;
+}
+bool Application::isAutopilot() {
+    return gAutopilot;
+}
+void Application::Control::setAutopilot(bool on) {
+    gAutopilot = on;
 }
 
 } // namespace rr

@@ -14,6 +14,8 @@ class Application {
     static bool quitRequested();
     // Developer mode (--dev): the debugging keys work only here.
     static bool isDevMode();
+    // --autopilot: a built-in driver plays (demo, soak and benchmark runs).
+    static bool isAutopilot();
     static Platform platform();
     // Raised when the window loses focus or the app goes to the background (the HUD pauses).
     static Notification<>& focusLost();
@@ -23,6 +25,7 @@ class Application {
     struct Control {
         static void reset();
         static void setDevMode(bool dev);
+        static void setAutopilot(bool on);
     };
 };
 
