@@ -160,17 +160,17 @@ def driver_animation():
     return comps
 
 
-def vehicle(name, spec):
-    w, h, l = spec["size"]
-    wheel_r, wheel_w = spec["wheel"]
+def vehicle(name, model):
+    w, h, l = model["size"]
+    wheel_r, wheel_w = model["wheel"]
     body_y = wheel_r * 0.9
     hx = w / 2
     roof_y = body_y + h
     body = [
-        mesh("box", (w, h * 0.55, l), spec["paint"], offset=(0, body_y + h * 0.275, 0)),
+        mesh("box", (w, h * 0.55, l), model["paint"], offset=(0, body_y + h * 0.275, 0)),
         mesh("box", (w * 0.98, 0.12, l * 0.98), (0.1, 0.1, 0.1), offset=(0, body_y - 0.02, 0)),
     ]
-    body += spec["shell"](w, h, l, body_y)
+    body += model["shell"](w, h, l, body_y)
     wx = hx + wheel_w * 0.3  # the tyres stand proud of the body, so they read from behind
     wheels = [wheel("WheelFL", -wx, wheel_r, l / 2 - 0.75, wheel_r, wheel_w),
               wheel("WheelFR", wx, wheel_r, l / 2 - 0.75, wheel_r, wheel_w),
@@ -183,7 +183,7 @@ def vehicle(name, spec):
                   mesh("box", (0.42, 0.45, 0.3), (0.25, 0.3, 0.5), offset=(0, 0.22, 0)),
                   mesh("sphere", (0.26, 0.28, 0.26), (0.95, 0.75, 0.6), offset=(0, 0.6, 0)),
                   mesh("box", (0.28, 0.08, 0.28), (0.15, 0.1, 0.05), offset=(0, 0.75, 0)),
-                  position=(-0.35, body_y + h * 0.5, spec["cab_z"]))
+                  position=(-0.35, body_y + h * 0.5, model["cab_z"]))
     gun_y = roof_y + 0.15
     guns = part("Guns", children=[
         gun("GunFrontLeft", -hx + 0.2, gun_y, l / 4, "left"),
@@ -227,10 +227,10 @@ def vehicle(name, spec):
             # The body reaches down to 1.3 cm above the road, below the height zombies look along.
             {"type": "BoxCollider", "size": [w, h, l], "center": [0, h / 2 + 0.013, 0]},
             {"type": "BlobShadow", "radius": w * 0.75, "length": l * 0.55, "strength": 0.55},
-            {"type": "playerCarControl", "turnSpeed": 1, "carSpeed": spec["speed"], "tilt": spec["tilt"],
-             "limits": spec["limits"],
+            {"type": "playerCarControl", "turnSpeed": 1, "carSpeed": model["speed"], "tilt": model["tilt"],
+             "limits": model["limits"],
              "wheelObjs": ["Body/WheelFL", "Body/WheelFR", "Body/WheelBL", "Body/WheelBR"],
-             "wheelSpeed": spec["wheelSpeed"], "steerAngle": spec["steer"], "camTarget": "CamTarget",
+             "wheelSpeed": model["wheelSpeed"], "steerAngle": model["steer"], "camTarget": "CamTarget",
              "skid_marks": ["SkidLeft:TrailRenderer", "SkidRight:TrailRenderer"],
              "PlayerAnim": "Body:Animator", "parent": "ZombieHolds",
              "Bullet1": "#BulletLeft", "Bullet2": "#BulletRight",
