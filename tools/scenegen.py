@@ -490,7 +490,7 @@ def road_segment(name, z, other):
     # Crossing this gate means the vehicle has left the segment behind: that one leapfrogs ahead.
     gate = part("Gate", {"type": "BoxCollider", "isTrigger": True, "size": [20, 6, 1]},
                 {"type": "Waygenerator", "Distance": SEGMENT, "Way": "/Road/" + other},
-                position=(0, 1, -half + 10))
+                position=(0, 1, -half + 10), tag="RoadGate")
     return part(name, {"type": "StaticBatch"}, position=(0, 0, z),
                 children=[surface, gate] + lamp_posts + fence + roadside(name, half))
 

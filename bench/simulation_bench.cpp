@@ -1,0 +1,82 @@
+// Simulation benchmark: the driving scene played headless on the autopilot with a fixed seed.
+// Prints simulated seconds per wall second, CPU per frame and per physics step, and beside them a
+// baseline measured in the same run: the physics world alone stepping the same bodies.
+//
+//   build/bench/simulation_bench [simulated-seconds]
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include <sys/resource.h>
+
+#include "platform/app/application.h"
+#include "platform/app/game_loop.h"
+#include "platform/audio/audio.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/storage/stored_settings.h"
+
+using namespace rr;
+
+namespace {
+double cpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    double simulated = argc > 1 ? std::stod(argv[1]) : 300.0;
+    std::string error;
+    long logLines = 0;
+    setLogSink([&](std::string_view) { ++logLines; });
+    Audio::init(false, error);
+    auto store = StoredSettings::inMemory();
+    StoredSettings::setCurrent(store.get());
+    Random::global().reseed(21);
+    Application::Control::setAutopilot(true);
+    if (!SceneManager::configure(ROADROT_SCENES_DIR).ok()) return 1;
+
+    GameLoop loop;
+    if (!SceneManager::loadNow(loop.scene(), "GamePlay")) return 1;
+    const float dt = 1.0f / 60.0f;
+    // A few seconds first, so the one-time costs (sound clips, first layout) stay out of the figure.
+    for (int i = 0; i < 120; ++i)
+        loop.frame(dt);
+    int64_t frames = static_cast<int64_t>(simulated / dt);
+    int64_t steps0 = loop.physicsSteps();
+    double wall0 = wallSeconds(), cpu0 = cpuSeconds();
+    for (int64_t i = 0; i < frames; ++i)
+        loop.frame(dt);
+    double wall = wallSeconds() - wall0, cpu = cpuSeconds() - cpu0;
+    int64_t steps = loop.physicsSteps() - steps0;
+
+    // The baseline: the physics world stepping the bodies the scene holds now, with nothing else.
+    const int baselineSteps = 3000;
+    double bcpu0 = cpuSeconds();
+    for (int i = 0; i < baselineSteps; ++i) {
+        loop.physics().step(Time::fixedDeltaTime);
+        loop.physics().deliverEvents();
+    }
+    double baselinePerStep = (cpuSeconds() - bcpu0) / baselineSteps;
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("simulation: %.0f simulated s in %.2f s wall (%.0fx real time), %zu entities at the end\n",
+                simulated, wall, simulated / wall, loop.scene().entityCount());
+    std::printf("  cpu per simulated second: %.3f ms (target 1 ms)\n", 1000.0 * cpu / simulated);
+    std::printf("  cpu per frame: %.1f us; per physics step (whole frame's share): %.1f us\n",
+                1e6 * cpu / static_cast<double>(frames), 1e6 * cpu / static_cast<double>(steps));
+    std::printf("  baseline, bare physics stepping the same bodies: %.1f us per step\n",
+                1e6 * baselinePerStep);
+    std::printf("  peak memory: %ld MB; %ld log lines\n", usage.ru_maxrss / 1024, logLines);
+    StoredSettings::setCurrent(nullptr);
+    return 0;
+}
