@@ -44,10 +44,29 @@ Vec3 Entity::inverseTransformPoint(Vec3 world) const {
 
 void Entity::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    touch();
 }
 
 void Entity::setRotation(Quat world) {
     localRotation_ = parent_ ? (parent_->rotation().conjugate() * world).normalized() : world.normalized();
+    touch();
+}
+
+namespace {
+// One counter for every entity: a change anywhere gets a number above all earlier ones, so the
+// highest number along an entity's chain of parents tells whether anything on it moved.
+uint64_t gPoseClock = 0;
+} // namespace
+
+void Entity::touch() {
+    poseVersion_ = ++gPoseClock;
+}
+
+uint64_t Entity::poseVersion() const {
+    uint64_t v = 0;
+    for (const Entity* e = this; e; e = e->parent_)
+        v = std::max(v, e->poseVersion_);
+    return v;
 }
 
 void Entity::setParent(Entity* parent, bool keepWorldPose) {
@@ -67,6 +86,7 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
         scene_->detachRoot(this);
     }
     parent_ = parent;
+    touch();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {

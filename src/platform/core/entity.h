@@ -34,9 +34,18 @@ class Entity : public Object {
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        touch();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
     Vec3 position() const;
     Quat rotation() const;
     Vec3 lossyScale() const;
@@ -52,6 +61,10 @@ class Entity : public Object {
     void rotateLocal(Vec3 eulerDeg) { setLocalRotation(localRotation_ * Quat::euler(eulerDeg)); }
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
+
+    // Rises whenever the world pose of this entity may have changed (its own pose, or an
+    // ancestor's, or its parent): a cheap key for caches of anything derived from the world pose.
+    uint64_t poseVersion() const;
 
     // --- hierarchy ---
     Entity* parent() const { return parent_; }
@@ -96,6 +109,8 @@ class Entity : public Object {
     bool template_ = false;
     bool removing_ = false;
     bool persistent_ = false;
+    uint64_t poseVersion_ = 0;
+    void touch();
 };
 
 using EntityRef = Ref<Entity>;

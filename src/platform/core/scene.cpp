@@ -103,6 +103,7 @@ Entity* Scene::cloneTree(const Entity& src, Entity* parent, std::vector<std::pai
     e->localPosition_ = src.localPosition_;
     e->localRotation_ = src.localRotation_;
     e->localScale_ = src.localScale_;
+    e->touch();
     map.emplace_back(src.id(), e->id());
     for (const auto& c : src.components_) {
         if (c->removing_) continue;
@@ -125,6 +126,7 @@ Entity* Scene::instantiate(const Entity& original, Vec3 position, Quat rotation,
     } else {
         root->localPosition_ = position;
         root->localRotation_ = rotation.normalized();
+        root->touch();
     }
     std::unordered_map<uint32_t, ObjectId> byIndex;
     for (auto& [from, to] : map)

@@ -64,7 +64,8 @@ void MeshRenderer::setColor(Vec3 c) {
 void MeshRenderer::setTexture(const std::string& name) {
     int layer = textureLayer(name);
     if (layer < 0) {
-        logLine("MeshRenderer: unknown texture \"" + name + "\" on " + entity().path() + ": drawn untextured");
+        logLine("MeshRenderer: unknown texture \"" + name + "\" on " + entity().path() +
+                ": drawn untextured");
         texture = {};
     } else {
         texture = {name, layer};
@@ -97,7 +98,15 @@ Bounds MeshRenderer::worldBounds(const Mat4& world) const {
 }
 
 Bounds MeshRenderer::worldBounds() const {
-    return worldBounds(worldMatrix());
+    // Visibility asks for every renderer every frame; most of them (the scenery) never move.
+    BoundsCache& c = boundsCache_.value;
+    uint64_t pose = entity().poseVersion();
+    int kind = static_cast<int>(shape);
+    if (!c.valid || c.pose != pose || c.shape != kind || !(c.offset == offset) || !(c.rotation == rotation) ||
+        !(c.size == size)) {
+        c = {true, pose, offset, rotation, size, kind, worldBounds(worldMatrix())};
+    }
+    return c.bounds;
 }
 
 } // namespace rr

@@ -22,9 +22,7 @@ struct TextureName {
     bool operator==(const TextureName& o) const { return name == o.name; }
 };
 
-template <> struct ValueTraits<TextureName> {
-    static ValueType type();
-};
+template <> struct ValueTraits<TextureName> { static ValueType type(); };
 
 class MeshRenderer : public ComponentOf<MeshRenderer> {
     RR_COMPONENT(MeshRenderer)
@@ -34,7 +32,7 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
     Vec3 offset;
     Vec3 rotation; // Euler degrees, in the entity's space
     Vec3 color{0.8f, 0.8f, 0.8f};
-    TextureName texture; // multiplied by color
+    TextureName texture;  // multiplied by color
     Vec3 tiling{1, 1, 0}; // repeats of the texture along u and v
     float emission = 0;   // 0..1: how far it glows regardless of light
     bool shadeless = false;
@@ -70,6 +68,15 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
     ListSlot slot_;
     Fresh<Ref<StaticBatch>> batch_;
     Fresh<bool> seen_;
+    // World bounds as last computed, with what they were computed from.
+    struct BoundsCache {
+        bool valid = false;
+        uint64_t pose = 0;
+        Vec3 offset, rotation, size;
+        int shape = -1;
+        Bounds bounds;
+    };
+    mutable Fresh<BoundsCache> boundsCache_;
 };
 
 } // namespace rr
