@@ -40,6 +40,8 @@ std::string usageText() {
            "  --dump FILE           write a JSON snapshot of the game at exit\n"
            "  --screenshot T:FILE   save a PNG of the frame at time T (needs the window)\n"
            "  --scenes-dir DIR      read scene data from DIR instead of the game's own scenes\n"
+           "  --frame-log FILE      write each frame's time in the window to FILE (benchmarks)\n"
+           "  --window-size WxH     the window's size at start (default 1280x720)\n"
            "  --dev                 developer mode: the debugging keys are active\n"
            "  --help                this text\n";
 }
@@ -107,6 +109,20 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--dump") {
             if (!value(v)) return r;
             o.dumpFile = v;
+        } else if (a == "--window-size") {
+            if (!value(v)) return r;
+            auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) ||
+                !parseNumber(v.substr(x + 1), h) || w < 160 || h < 160 || w > 8192 || h > 8192)
+                return r.error =
+                           "--window-size needs WIDTHxHEIGHT in pixels (160 to 8192), got \"" + v + "\"",
+                       r;
+            o.windowWidth = w;
+            o.windowHeight = h;
+        } else if (a == "--frame-log") {
+            if (!value(v)) return r;
+            o.frameLog = v;
         } else if (a == "--scenes-dir") {
             if (!value(v)) return r;
             o.scenesDir = v;

@@ -18,6 +18,10 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> dumpFile;
     std::optional<std::string> scenesDir;
+    // The window's size at start, in pixels (portrait sizes for phone-shaped tests).
+    int windowWidth = 1280, windowHeight = 720;
+    // Where the window writes each frame's time (benchmarks).
+    std::optional<std::string> frameLog;
     // Frame cap of the window; 0 for none. Default 60 (with vsync).
     int fps = 60;
     bool autopilot = false;

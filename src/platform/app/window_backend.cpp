@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -14,9 +15,9 @@
 #include "platform/input/sdl_input.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen_capture.h"
+#include "platform/render/visibility.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_renderer.h"
-#include "platform/render/visibility.h"
 
 namespace rr {
 namespace {
@@ -93,7 +94,7 @@ class Clock {
 WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
     WindowRun r;
     std::string error;
-    std::unique_ptr<Window> window = Window::open("Road Rot", 1280, 720, error);
+    std::unique_ptr<Window> window = Window::open("Road Rot", o.windowWidth, o.windowHeight, error);
     if (!window) {
         r.error = error;
         return r;
@@ -188,6 +189,9 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         window->swap();
     };
 
+    // --frame-log: the time each frame took to simulate, draw and present, one line a frame.
+    FILE* frameLog = o.frameLog ? std::fopen(o.frameLog->c_str(), "w") : nullptr;
+    if (o.frameLog && !frameLog) logLine("cannot write the frame log " + *o.frameLog);
     for (;;) {
         if (o.frames && frame >= *o.frames) break;
         if (o.seconds && now + 1e-9 >= *o.seconds) break;
@@ -209,6 +213,7 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         dt = static_cast<float>(frameTime);
         lastStart = start;
         loop.frame(dt, poll, render);
+        if (frameLog) std::fprintf(frameLog, "%.6f\n", clock.now() - start);
         ++frame;
         now += frameTime;
 
@@ -223,6 +228,7 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
     for (; nextShot < shots.size(); ++nextShot)
         logLine("screenshot " + shots[nextShot].file + " not taken: the run ended at " + std::to_string(now) +
                 " s, before " + std::to_string(shots[nextShot].time) + " s");
+    if (frameLog) std::fclose(frameLog);
     r.status = 0;
     return r;
 }
