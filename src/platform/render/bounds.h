@@ -10,7 +10,9 @@ struct Bounds {
     Vec3 min;
     Vec3 max;
 
-    static Bounds fromCenterExtents(Vec3 center, Vec3 extents) { return {center - extents, center + extents}; }
+    static Bounds fromCenterExtents(Vec3 center, Vec3 extents) {
+        return {center - extents, center + extents};
+    }
     // An empty box that any encapsulate() replaces.
     static Bounds empty() { return {{1e30f, 1e30f, 1e30f}, {-1e30f, -1e30f, -1e30f}}; }
 

@@ -1,8 +1,12 @@
 // The OpenGL renderer behind Renderer::create. Per camera: every MeshRenderer it can see goes into
-// one instance buffer, sorted by shape (then near to far, so the depth test rejects early), and each
-// shape is one instanced draw; StaticBatches draw their culled chunks; the sky fills what is left;
-// then trails, blob shadows and particles are blended on top. Every frame is drawn off screen, so
-// the screenshot has the last frame whatever the window did since, then copied to the window.
+// one instance buffer, sorted by shape and level of detail (then near to far, so the depth test
+// rejects early), and each group is one instanced draw; StaticBatches draw their culled chunks; the
+// sky fills what is left; then trails, blob shadows and particles are blended on top. Every frame
+// is drawn off screen and then copied (or smoothed) into the window, so a screenshot has the last
+// frame whatever the window did since.
+//
+// What is tuned for a software rasterizer (llvmpipe) costs a GPU nothing: coarse facets far off,
+// large planes in pieces, per-mesh light lists, and a flush every so many triangles.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -36,13 +40,14 @@ namespace {
 using namespace rr::gl;
 using namespace rr::shaders;
 
-// One MeshRenderer as the instanced vertex layout reads it: the rows of its world matrix, then
-// colour and material.
+// One MeshRenderer (or a piece of a large plane) as the instanced vertex layout reads it: the rows
+// of its world matrix, colour and emission, tiling, layer and shadeless, the piece's uv offset with
+// the count of its lights, and the lights' indices.
 struct Instance {
     float row[3][4];
     float color[4];
     float material[4];
-    float uvOffset[4];
+    float pieceLights[4];
     float lights[kLightsPerMesh];
 };
 static_assert(sizeof(Instance) == 32 * sizeof(float));
@@ -64,7 +69,8 @@ struct SortItem {
 constexpr float kPlanePiece = 16.0f;
 constexpr int kMaxPlanePieces = 24; // along each side
 
-constexpr size_t kFlushTriangles = 20000;
+// See pacedFlush().
+constexpr size_t kFlushTriangles = 10000;
 
 // Below this many pixels of radius on screen a shape is drawn with its coarse facets.
 constexpr float kCoarsePixels = 24.0f;
@@ -96,8 +102,8 @@ struct GpuBatch {
 };
 
 struct MeshUniforms {
-    GLint viewProjection, cameraPosition, ambient, directionalCount, directionalDirection, directionalColor,
-        pointPositionRange, pointColor, fogColor, fog, textures;
+    GLint viewProjection, cameraPosition, ambient, directionalDirection, directionalColor, pointPositionRange,
+        pointColor, fogColor, fog, textures;
 };
 struct SkyUniforms {
     GLint right, up, forward, tan, top, horizon, ground;
@@ -135,24 +141,24 @@ class GlRenderer final : public Renderer {
     void gatherLights(const Scene& scene);
     void drawCamera(const Scene& scene, const Camera& cam, const RenderSettings& look);
     void drawMeshes(const Scene& scene, const View& view);
-    void addInstance(const View& view, const MeshRenderer& r, const Mat4& m, const Bounds& b, const float* uvScale,
-                     const float* uvOffset);
+    void addInstance(const View& view, const MeshRenderer& r, const Mat4& m, const Bounds& b,
+                     const float* uvScale, const float* uvOffset);
     void drawBatches(const Scene& scene, const View& view);
     void drawSky(const View& view, const RenderSettings& look);
     void drawSprites(const Scene& scene, const View& view);
     void flushSprites(const View& view, float softness, float fadeInFog, bool additive);
-    // The camera's point lights that reach `b`, nearest first, as the mesh shader's list.
-    void listLights(const Bounds& b, float* out);
+    // The camera's point lights that reach `b`, nearest first, as the mesh shader's list; returns how many.
+    int listLights(const Bounds& b, float* out);
     void addQuad(Vec3 c, Vec3 halfU, Vec3 halfV, float r, float g, float b, float a);
     void ensureQuadIndices(size_t quads);
-    void antiAlias(int from, int to);
+    // FXAA from a target's colour into a framebuffer (0: the window).
+    void antiAlias(GLuint toFramebuffer, int from);
     void restoreState();
     // Hands what is queued to the rasterizer every so many triangles: on a software rasterizer
     // (llvmpipe) its threads then shade the first part while the rest is still being set up.
     void pacedFlush(size_t triangles) {
         sinceFlush_ += triangles;
-        static size_t limit = getenv("FT") ? std::stoul(getenv("FT")) : kFlushTriangles;
-        if (sinceFlush_ < limit) return;
+        if (sinceFlush_ < kFlushTriangles) return;
         glFlush();
         sinceFlush_ = 0;
     }
@@ -174,6 +180,7 @@ class GlRenderer final : public Renderer {
     Target targets_[2];
     int width_ = 0, height_ = 0;
     int lastTarget_ = -1;
+    bool smoothedToWindow_ = false; // the last frame's smoothing went to the window, not a target
     int lastWidth_ = 0, lastHeight_ = 0;
     std::unordered_map<uint64_t, GpuBatch> batches_;
     int64_t frame_ = 0;
@@ -265,7 +272,6 @@ bool GlRenderer::init(std::string& error) {
     mu_ = {loc(meshProgram_, "u_viewProjection"),
            loc(meshProgram_, "u_cameraPosition"),
            loc(meshProgram_, "u_ambient"),
-           loc(meshProgram_, "u_directionalCount"),
            loc(meshProgram_, "u_directionalDirection"),
            loc(meshProgram_, "u_directionalColor"),
            loc(meshProgram_, "u_pointPositionRange"),
@@ -273,8 +279,8 @@ bool GlRenderer::init(std::string& error) {
            loc(meshProgram_, "u_fogColor"),
            loc(meshProgram_, "u_fog"),
            loc(meshProgram_, "u_textures")};
-    su_ = {loc(skyProgram_, "u_right"), loc(skyProgram_, "u_up"),      loc(skyProgram_, "u_forward"),
-           loc(skyProgram_, "u_tan"),   loc(skyProgram_, "u_top"),     loc(skyProgram_, "u_horizon"),
+    su_ = {loc(skyProgram_, "u_right"), loc(skyProgram_, "u_up"),  loc(skyProgram_, "u_forward"),
+           loc(skyProgram_, "u_tan"),   loc(skyProgram_, "u_top"), loc(skyProgram_, "u_horizon"),
            loc(skyProgram_, "u_ground")};
     pu_ = {loc(spriteProgram_, "u_viewProjection"), loc(spriteProgram_, "u_softness"),
            loc(spriteProgram_, "u_fadeInFog"),      loc(spriteProgram_, "u_cameraPosition"),
@@ -300,9 +306,11 @@ bool GlRenderer::init(std::string& error) {
     glEnableVertexAttribArray(sPosition);
     glVertexAttribPointer(sPosition, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), byteOffset(0));
     glEnableVertexAttribArray(sUv);
-    glVertexAttribPointer(sUv, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), byteOffset(offsetof(SpriteVertex, u)));
+    glVertexAttribPointer(sUv, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          byteOffset(offsetof(SpriteVertex, u)));
     glEnableVertexAttribArray(sColor);
-    glVertexAttribPointer(sColor, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), byteOffset(offsetof(SpriteVertex, r)));
+    glVertexAttribPointer(sColor, 4, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                          byteOffset(offsetof(SpriteVertex, r)));
     glBindVertexArray(0);
     ensureQuadIndices(1024);
 
@@ -344,11 +352,12 @@ void pointInstances(size_t first) {
     for (int k = 0; k < 3; ++k)
         glVertexAttribPointer(aRow0 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               byteOffset(base + offsetof(Instance, row) + k * 4 * sizeof(float)));
-    glVertexAttribPointer(aColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), byteOffset(base + offsetof(Instance, color)));
+    glVertexAttribPointer(aColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          byteOffset(base + offsetof(Instance, color)));
     glVertexAttribPointer(aMaterial, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                           byteOffset(base + offsetof(Instance, material)));
-    glVertexAttribPointer(aUvOffset, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          byteOffset(base + offsetof(Instance, uvOffset)));
+    glVertexAttribPointer(aPieceLights, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          byteOffset(base + offsetof(Instance, pieceLights)));
     for (int k = 0; k < 2; ++k)
         glVertexAttribPointer(aLights0 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               byteOffset(base + offsetof(Instance, lights) + k * 4 * sizeof(float)));
@@ -369,13 +378,14 @@ void GlRenderer::makeShapes() {
         glEnableVertexAttribArray(aPosition);
         glVertexAttribPointer(aPosition, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(0));
         glEnableVertexAttribArray(aUv);
-        glVertexAttribPointer(aUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), byteOffset(offsetof(MeshVertex, u)));
+        glVertexAttribPointer(aUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              byteOffset(offsetof(MeshVertex, u)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
         g.indexCount = static_cast<GLsizei>(mesh.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        for (int a = aRow0; a <= aUvOffset; ++a) {
+        for (int a = aRow0; a <= aPieceLights; ++a) {
             glEnableVertexAttribArray(static_cast<GLuint>(a));
             glVertexAttribDivisor(static_cast<GLuint>(a), 1);
         }
@@ -388,8 +398,8 @@ void GlRenderer::makeTextures() {
     const auto& names = textureNames();
     glGenTextures(1, &textures_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, static_cast<GLsizei>(names.size()), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize,
+                 static_cast<GLsizei>(names.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     std::vector<uint8_t> all;
     all.reserve(names.size() * kTextureSize * kTextureSize * 4);
     for (const std::string& n : names) {
@@ -397,8 +407,8 @@ void GlRenderer::makeTextures() {
         all.insert(all.end(), px.begin(), px.end());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize, static_cast<GLsizei>(names.size()), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize,
+                 static_cast<GLsizei>(names.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
     glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -514,6 +524,9 @@ void GlRenderer::gatherLights(const Scene& scene) {
         directional_.insert(directional_.end(), {d.x, d.y, d.z});
         directionalColor_.insert(directionalColor_.end(), {c.x, c.y, c.z});
     }
+    // The shader always takes every slot; empty ones shine black.
+    directional_.resize(3 * Light::kMaxDirectionalLights, 0.0f);
+    directionalColor_.resize(3 * Light::kMaxDirectionalLights, 0.0f);
 }
 
 void GlRenderer::render(const Scene& scene, int width, int height) {
@@ -535,7 +548,8 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     });
     int lastSmoothed = -1;
     for (size_t i = 0; i < cameras_.size(); ++i)
-        if (const auto* aa = cameras_[i]->entity().getComponent<AntiAliasing>(); aa && aa->isActiveAndEnabled())
+        if (const auto* aa = cameras_[i]->entity().getComponent<AntiAliasing>();
+            aa && aa->isActiveAndEnabled())
             lastSmoothed = static_cast<int>(i);
 
     const RenderSettings* settings = RenderSettings::of(scene);
@@ -550,32 +564,40 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW); // outward faces wind clockwise in the left-handed view
     glCullFace(GL_BACK);
+    // Smoothing after the last camera goes straight to the window (the usual case: one pass fewer);
+    // cameras drawn after a smoothed one draw over its result in the second target.
+    bool smoothLast = lastSmoothed >= 0 && lastSmoothed == static_cast<int>(cameras_.size()) - 1;
     for (size_t i = 0; i < cameras_.size(); ++i) {
         drawCamera(scene, *cameras_[i], look);
         ++stats_.cameras;
-        if (static_cast<int>(i) == lastSmoothed) {
-            antiAlias(0, 1);
+        if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
+            antiAlias(targets_[1].fbo, 0);
             target = 1;
-            stats_.antiAliased = true;
         }
     }
+    stats_.antiAliased = lastSmoothed >= 0;
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[target].fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (smoothLast) {
+        antiAlias(0, 0);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[target].fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     lastTarget_ = target;
+    smoothedToWindow_ = smoothLast;
     lastWidth_ = width;
     lastHeight_ = height;
     restoreState();
 }
 
-void GlRenderer::antiAlias(int from, int to) {
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_[to].fbo);
+void GlRenderer::antiAlias(GLuint toFramebuffer, int from) {
+    glBindFramebuffer(GL_FRAMEBUFFER, toFramebuffer);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT); // later cameras draw over the smoothed picture
+    if (toFramebuffer) glClear(GL_DEPTH_BUFFER_BIT); // later cameras draw over the smoothed picture
     glUseProgram(fxaaProgram_);
     glUniform2f(fxaaTexel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
     glActiveTexture(GL_TEXTURE0);
@@ -605,7 +627,8 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     View view;
     view.aspect = static_cast<float>(width_) / static_cast<float>(height_);
     view.pose = worldPose(cam.entity());
-    view.viewProjection = cam.projectionMatrix(view.aspect) * Mat4::view(view.pose.position, view.pose.rotation);
+    view.viewProjection =
+        cam.projectionMatrix(view.aspect) * Mat4::view(view.pose.position, view.pose.rotation);
     view.frustum = Frustum::fromViewProjection(view.viewProjection);
     view.forward = view.pose.rotation * Vec3::forward();
     view.right = view.pose.rotation * Vec3::right();
@@ -641,12 +664,8 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     glUniform3f(mu_.ambient, look.ambientColor.x, look.ambientColor.y, look.ambientColor.z);
     glUniform3f(mu_.fogColor, look.fogColor.x, look.fogColor.y, look.fogColor.z);
     glUniform3f(mu_.fog, view.fog[0], view.fog[1], view.fog[2]);
-    int dirCount = static_cast<int>(directional_.size() / 3);
-    glUniform1i(mu_.directionalCount, dirCount);
-    if (dirCount) {
-        glUniform3fv(mu_.directionalDirection, dirCount, directional_.data());
-        glUniform3fv(mu_.directionalColor, dirCount, directionalColor_.data());
-    }
+    glUniform3fv(mu_.directionalDirection, Light::kMaxDirectionalLights, directional_.data());
+    glUniform3fv(mu_.directionalColor, Light::kMaxDirectionalLights, directionalColor_.data());
     // The point lights nearest this camera, when there are more than the shader takes.
     points_.clear();
     for (const Light* l : Light::enabledLights())
@@ -666,7 +685,7 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     for (const Light* l : points_) {
         Vec3 p = worldPose(l->entity()).position;
         Vec3 c = l->color * l->intensity;
-        pointData_.insert(pointData_.end(), {p.x, p.y, p.z, l->range});
+        pointData_.insert(pointData_.end(), {p.x, p.y, p.z, 1.0f / l->range});
         pointColor_.insert(pointColor_.end(), {c.x, c.y, c.z});
     }
     if (!points_.empty()) {
@@ -691,8 +710,9 @@ void GlRenderer::addInstance(const View& view, const MeshRenderer& r, const Mat4
     // Near first within a shape, so the depth test rejects what is behind: 16 bits over 1000 units.
     uint64_t d = static_cast<uint64_t>(clamp(depth, 0.0f, 1000.0f) * 65.0f);
     bool mirrored = m.determinant3() < 0;
-    uint64_t key = (static_cast<uint64_t>(r.shape) << 61) | (coarse << 60) | (static_cast<uint64_t>(mirrored) << 59) |
-                   (std::min<uint64_t>(d, 0xffff) << 32) | instances_.size();
+    uint64_t key = (static_cast<uint64_t>(r.shape) << 58) | (coarse << 57) |
+                   (static_cast<uint64_t>(mirrored) << 56) | (std::min<uint64_t>(d, 0xffff) << 32) |
+                   instances_.size();
     order_.push_back({key, static_cast<uint32_t>(instances_.size())});
     Instance in;
     for (int row = 0; row < 3; ++row)
@@ -701,8 +721,8 @@ void GlRenderer::addInstance(const View& view, const MeshRenderer& r, const Mat4
     in.color[0] = r.color.x, in.color[1] = r.color.y, in.color[2] = r.color.z, in.color[3] = r.emission;
     in.material[0] = uvScale[0], in.material[1] = uvScale[1];
     in.material[2] = static_cast<float>(r.texture.layer), in.material[3] = r.shadeless ? 1.0f : 0.0f;
-    in.uvOffset[0] = uvOffset[0], in.uvOffset[1] = uvOffset[1], in.uvOffset[2] = in.uvOffset[3] = 0;
-    listLights(b, in.lights);
+    in.pieceLights[0] = uvOffset[0], in.pieceLights[1] = uvOffset[1], in.pieceLights[3] = 0;
+    in.pieceLights[2] = static_cast<float>(listLights(b, in.lights));
     instances_.push_back(in);
 }
 
@@ -731,8 +751,8 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
         const Bounds& unit = primitiveMesh(MeshShape::plane).bounds;
         for (int i = 0; i < nx; ++i)
             for (int j = 0; j < nz; ++j) {
-                Mat4 piece = m * Mat4::trs({(i + 0.5f) / nx - 0.5f, 0, (j + 0.5f) / nz - 0.5f}, Quat::identity(),
-                                           {1.0f / nx, 1, 1.0f / nz});
+                Mat4 piece = m * Mat4::trs({(i + 0.5f) / nx - 0.5f, 0, (j + 0.5f) / nz - 0.5f},
+                                           Quat::identity(), {1.0f / nx, 1, 1.0f / nz});
                 Bounds pb = transformBounds(piece, unit);
                 if (!view.frustum.intersects(pb)) continue;
                 const float offset[2] = {tiling[0] * i / nx, tiling[1] * j / nz};
@@ -753,11 +773,11 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
 
     size_t start = 0;
     while (start < order_.size()) {
-        uint64_t group = order_[start].key >> 59;
+        uint64_t group = order_[start].key >> 56;
         size_t end = start + 1;
-        while (end < order_.size() && (order_[end].key >> 59) == group)
+        while (end < order_.size() && (order_[end].key >> 56) == group)
             ++end;
-        const GpuMesh& mesh = shapes_[(group >> 1) & 1][group >> 2];
+        const GpuMesh& mesh = shapes_[(group >> 1) & 1][(group >> 2) & 7];
         glFrontFace((group & 1) ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.vao);
         pointInstances(start);
@@ -772,8 +792,6 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
 }
 
 void GlRenderer::drawBatches(const Scene& scene, const View& view) {
-    const float noOffset[4] = {0, 0, 0, 0};
-    glVertexAttrib4fv(aUvOffset, noOffset);
     for (const StaticBatch* b : StaticBatch::enabledBatches()) {
         if (!sameScene(*b, scene) || b->indices().empty()) continue;
         auto it = batches_.find(batchKey(*b));
@@ -787,29 +805,42 @@ void GlRenderer::drawBatches(const Scene& scene, const View& view) {
         glFrontFace(m.determinant3() < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(it->second.vao);
         const auto& chunks = b->chunks();
-        // Neighbouring visible chunks go out as one draw.
+        // Neighbouring visible chunks at the same level of detail go out as one draw.
         size_t i = 0;
+        int level = 0;
+        auto visible = [&](size_t k, int& lvl) {
+            Bounds wb = transformBounds(m, chunks[k].bounds);
+            if (!view.frustum.intersects(wb)) return false;
+            // The chunk's nearest point decides, so no member close by is drawn coarse.
+            Vec3 c = wb.center(), e = wb.extents(), eye = view.pose.position;
+            Vec3 gap{std::max(std::fabs(eye.x - c.x) - e.x, 0.0f),
+                     std::max(std::fabs(eye.y - c.y) - e.y, 0.0f),
+                     std::max(std::fabs(eye.z - c.z) - e.z, 0.0f)};
+            float dist = std::max(gap.length(), 1e-3f);
+            lvl = chunks[k].radius / (dist * view.tanHalf) * (0.5f * height_) < kCoarsePixels ? 1 : 0;
+            return true;
+        };
         while (i < chunks.size()) {
-            if (!view.frustum.intersects(transformBounds(m, chunks[i].bounds))) {
+            if (!visible(i, level)) {
                 ++i;
                 continue;
             }
-            uint32_t first = chunks[i].firstIndex, count = chunks[i].indexCount;
+            uint32_t first = chunks[i].firstIndex[level], count = chunks[i].indexCount[level];
             Bounds reach = transformBounds(m, chunks[i].bounds);
             ++stats_.batchChunks;
             ++i;
-            while (i < chunks.size()) {
-                Bounds next = transformBounds(m, chunks[i].bounds);
-                if (!view.frustum.intersects(next)) break;
-                reach.encapsulate(next);
-                count += chunks[i].indexCount;
+            int nextLevel = 0;
+            while (i < chunks.size() && visible(i, nextLevel) && nextLevel == level) {
+                reach.encapsulate(transformBounds(m, chunks[i].bounds));
+                count += chunks[i].indexCount[level];
                 ++stats_.batchChunks;
                 ++i;
             }
             float lights[kLightsPerMesh];
-            listLights(reach, lights);
+            const float pieceLights[4] = {0, 0, static_cast<float>(listLights(reach, lights)), 0};
             glVertexAttrib4fv(aLights0, lights);
             glVertexAttrib4fv(aLights1, lights + 4);
+            glVertexAttrib4fv(aPieceLights, pieceLights);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                            byteOffset(first * sizeof(uint32_t)));
             ++stats_.drawCalls;
@@ -820,7 +851,7 @@ void GlRenderer::drawBatches(const Scene& scene, const View& view) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::listLights(const Bounds& b, float* out) {
+int GlRenderer::listLights(const Bounds& b, float* out) {
     int n = 0;
     float dist[kLightsPerMesh];
     for (size_t i = 0; i < points_.size(); ++i) {
@@ -832,7 +863,7 @@ void GlRenderer::listLights(const Bounds& b, float* out) {
             float v = p[a] < lo ? lo - p[a] : (p[a] > hi ? p[a] - hi : 0);
             d2 += v * v;
         }
-        if (d2 >= p[3] * p[3]) continue;
+        if (d2 * p[3] * p[3] >= 1.0f) continue; // p[3] is 1 / range
         // Insertion into the nearest kLightsPerMesh.
         int at = n < kLightsPerMesh ? n++ : kLightsPerMesh;
         while (at > 0 && dist[at - 1] > d2) {
@@ -842,7 +873,8 @@ void GlRenderer::listLights(const Bounds& b, float* out) {
         if (at < kLightsPerMesh) dist[at] = d2, out[at] = static_cast<float>(i);
     }
     for (int k = n; k < kLightsPerMesh; ++k)
-        out[k] = -1;
+        out[k] = 0;
+    return n;
 }
 
 void GlRenderer::drawSky(const View& view, const RenderSettings& look) {
@@ -916,7 +948,8 @@ void GlRenderer::drawSprites(const Scene& scene, const View& view) {
         auto across = [&](size_t i) {
             Vec3 d;
             if (i > 0 && !pts[i].startsPiece) d += flatDir(pts[i - 1].position, pts[i].position);
-            if (i + 1 < pts.size() && !pts[i + 1].startsPiece) d += flatDir(pts[i].position, pts[i + 1].position);
+            if (i + 1 < pts.size() && !pts[i + 1].startsPiece)
+                d += flatDir(pts[i].position, pts[i + 1].position);
             d = d.normalized();
             return Vec3{d.z, 0, -d.x} * (t->width * 0.5f);
         };
@@ -991,8 +1024,15 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
         return false;
     }
     int w = lastWidth_, h = lastHeight_;
+    int from = lastTarget_;
+    if (smoothedToWindow_) {
+        // The window may have swapped since; smoothing the kept picture again gives the same pixels.
+        antiAlias(targets_[1].fbo, lastTarget_);
+        restoreState();
+        from = 1;
+    }
     pixels_.resize(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[lastTarget_].fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[from].fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -18,7 +18,7 @@ enum MeshAttribute {
     aMaterial = 6,
     aLights0 = 7,
     aLights1 = 8,
-    aUvOffset = 9
+    aPieceLights = 9
 };
 // Point lights one mesh can take: the ones whose reach touches it, nearest first.
 constexpr int kLightsPerMesh = 8;
@@ -35,9 +35,10 @@ layout(location = 3) in vec4 a_row1;
 layout(location = 4) in vec4 a_row2;
 layout(location = 5) in vec4 a_color;    // rgb, emission
 layout(location = 6) in vec4 a_material; // tiling u, tiling v, texture layer, shadeless
-layout(location = 7) in vec4 a_lights0;  // indices of the point lights that reach it, -1 after the last
+layout(location = 7) in vec4 a_lights0;  // indices of the point lights that reach it
 layout(location = 8) in vec4 a_lights1;
-layout(location = 9) in vec4 a_uvOffset; // added to the tiled uv (pieces of a large plane)
+// xy: uv offset of a piece of a large plane; z: how many of the lights above are listed
+layout(location = 9) in vec4 a_pieceLights;
 uniform mat4 u_viewProjection;
 out vec3 v_world;
 out vec2 v_uv;
@@ -45,12 +46,14 @@ flat out vec4 v_color;
 flat out vec4 v_material;
 flat out vec4 v_lights0;
 flat out vec4 v_lights1;
+flat out vec4 v_pieceLights;
 void main() {
     v_lights0 = a_lights0;
     v_lights1 = a_lights1;
+    v_pieceLights = a_pieceLights;
     vec4 p = vec4(a_position, 1.0);
     v_world = vec3(dot(a_row0, p), dot(a_row1, p), dot(a_row2, p));
-    v_uv = a_uv * a_material.xy + a_uvOffset.xy;
+    v_uv = a_uv * a_material.xy + a_pieceLights.xy;
     v_color = a_color;
     v_material = a_material;
     gl_Position = u_viewProjection * vec4(v_world, 1.0);
@@ -64,13 +67,13 @@ flat in vec4 v_color;
 flat in vec4 v_material;
 flat in vec4 v_lights0;
 flat in vec4 v_lights1;
+flat in vec4 v_pieceLights;
 uniform sampler2DArray u_textures;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_ambient;
-uniform int u_directionalCount;
 uniform vec3 u_directionalDirection[2];
 uniform vec3 u_directionalColor[2];
-uniform vec4 u_pointPositionRange[16];
+uniform vec4 u_pointPositionRange[16]; // xyz, 1 / range
 uniform vec3 u_pointColor[16];
 uniform vec3 u_fogColor;
 uniform vec3 u_fog; // start, 1 / (end - start), on
@@ -80,17 +83,20 @@ void main() {
     vec3 n = normalize(cross(dFdy(v_world), dFdx(v_world)));
     vec3 albedo = v_color.rgb * texture(u_textures, vec3(v_uv, v_material.z)).rgb;
     vec3 light = u_ambient;
-    for (int i = 0; i < u_directionalCount; ++i)
-        light += u_directionalColor[i] * max(dot(n, -u_directionalDirection[i]), 0.0);
-    // Only the lights listed for this mesh: most meshes have none, and the loop ends at once.
-    for (int k = 0; k < 8; ++k) {
-        float listed = k < 4 ? v_lights0[k] : v_lights1[k - 4];
-        if (listed < 0.0) break;
-        int i = int(listed);
-        vec3 d = u_pointPositionRange[i].xyz - v_world;
-        float dist = length(d);
-        float fall = clamp(1.0 - dist / u_pointPositionRange[i].w, 0.0, 1.0);
-        light += u_pointColor[i] * (fall * fall) * max(dot(n, d / max(dist, 1e-4)), 0.0);
+    // Both directional slots, unused ones black: cheaper than a loop.
+    light += u_directionalColor[0] * max(dot(n, -u_directionalDirection[0]), 0.0);
+    light += u_directionalColor[1] * max(dot(n, -u_directionalDirection[1]), 0.0);
+    // Only the lights listed for this mesh, their count coming with it: a bound the compiler cannot
+    // unroll, so a mesh no light reaches (most) leaves the loop at once.
+    int listed = int(v_pieceLights.z);
+    for (int k = 0; k < listed; ++k) {
+        int i = int(k < 4 ? v_lights0[k] : v_lights1[k - 4]);
+        vec4 pr = u_pointPositionRange[i];
+        vec3 d = pr.xyz - v_world;
+        float d2 = max(dot(d, d), 1e-8);
+        float inv = inversesqrt(d2);
+        float fall = clamp(1.0 - d2 * inv * pr.w, 0.0, 1.0);
+        light += u_pointColor[i] * (fall * fall * max(dot(n, d) * inv, 0.0));
     }
     vec3 c = v_material.w > 0.5 ? albedo : albedo * light;
     c = mix(c, albedo, clamp(v_color.a, 0.0, 1.0));
@@ -122,7 +128,7 @@ uniform vec3 u_ground;
 out vec4 o_color;
 void main() {
     vec3 dir = normalize(u_forward + v_ndc.x * u_tan.x * u_right + v_ndc.y * u_tan.y * u_up);
-    vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, pow(dir.y, 0.6))
+    vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, sqrt(dir.y))
                           : mix(u_horizon, u_ground, clamp(-dir.y * 6.0, 0.0, 1.0));
     o_color = vec4(c, 1.0);
 }
@@ -163,36 +169,48 @@ void main() {
 }
 )";
 
-// Edge smoothing after Lottes' FXAA: blend along the local edge direction found from luma.
+// Edge smoothing after Lottes' FXAA: blend along the local edge direction found from luma. The
+// neighbours are read unfiltered, and the blend sits in a loop run once or never, so the many
+// pixels that are no edge skip it (a software rasterizer runs both sides of an if).
 inline const char* kFxaaFragment = R"(
 in vec2 v_ndc;
 uniform sampler2D u_scene;
 uniform vec2 u_texel;
 out vec4 o_color;
+float luma(ivec2 p) {
+    return dot(texelFetch(u_scene, p, 0).rgb, vec3(0.299, 0.587, 0.114));
+}
 void main() {
-    vec2 uv = v_ndc * 0.5 + 0.5;
-    const vec3 toLuma = vec3(0.299, 0.587, 0.114);
-    vec3 rgbM = texture(u_scene, uv).rgb;
-    float lNW = dot(texture(u_scene, uv + vec2(-1.0, -1.0) * u_texel).rgb, toLuma);
-    float lNE = dot(texture(u_scene, uv + vec2(1.0, -1.0) * u_texel).rgb, toLuma);
-    float lSW = dot(texture(u_scene, uv + vec2(-1.0, 1.0) * u_texel).rgb, toLuma);
-    float lSE = dot(texture(u_scene, uv + vec2(1.0, 1.0) * u_texel).rgb, toLuma);
-    float lM = dot(rgbM, toLuma);
+    // From the varying, not gl_FragCoord: drivers flip the latter for window framebuffers, and
+    // one seen here kept that flip for the next framebuffer.
+    ivec2 size = textureSize(u_scene, 0);
+    ivec2 last = size - 1;
+    ivec2 p = clamp(ivec2((v_ndc * 0.5 + 0.5) * vec2(size)), ivec2(0), last);
+    vec3 rgbM = texelFetch(u_scene, p, 0).rgb;
+    float lNW = luma(clamp(p + ivec2(-1, -1), ivec2(0), last));
+    float lNE = luma(clamp(p + ivec2(1, -1), ivec2(0), last));
+    float lSW = luma(clamp(p + ivec2(-1, 1), ivec2(0), last));
+    float lSE = luma(clamp(p + ivec2(1, 1), ivec2(0), last));
+    float lM = dot(rgbM, vec3(0.299, 0.587, 0.114));
     float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
-    if (lMax - lMin < max(0.0312, lMax * 0.125)) {
-        o_color = vec4(rgbM, 1.0);
-        return;
+    o_color = vec4(rgbM, 1.0);
+    int edge = lMax - lMin < max(0.0312, lMax * 0.125) ? 0 : 1;
+    for (int once = 0; once < edge; ++once) {
+        vec2 uv = (vec2(p) + 0.5) * u_texel;
+        vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+        float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+        float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+        dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+        // Explicit gradients: implicit ones are undefined inside this loop.
+        vec2 g = vec2(0.0);
+        vec3 a = 0.5 * (textureGrad(u_scene, uv + dir * (1.0 / 3.0 - 0.5), g, g).rgb +
+                        textureGrad(u_scene, uv + dir * (2.0 / 3.0 - 0.5), g, g).rgb);
+        vec3 b = a * 0.5 + 0.25 * (textureGrad(u_scene, uv - dir * 0.5, g, g).rgb +
+                                   textureGrad(u_scene, uv + dir * 0.5, g, g).rgb);
+        float lB = dot(b, vec3(0.299, 0.587, 0.114));
+        o_color = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
     }
-    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
-    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
-    vec3 a = 0.5 * (texture(u_scene, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
-                    texture(u_scene, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(u_scene, uv - dir * 0.5).rgb + texture(u_scene, uv + dir * 0.5).rgb);
-    float lB = dot(b, toLuma);
-    o_color = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
 }
 )";
 

@@ -40,7 +40,8 @@ class Builder {
         std::vector<uint32_t> kept;
         for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
             uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-            Vec3 pa = mesh.vertices[a].position, pb = mesh.vertices[b].position, pc = mesh.vertices[c].position;
+            Vec3 pa = mesh.vertices[a].position, pb = mesh.vertices[b].position,
+                 pc = mesh.vertices[c].position;
             Vec3 n = cross(pb - pa, pc - pa);
             if (n.lengthSquared() < 1e-12f) continue;
             if (dot(n, (pa + pb + pc) * (1.0f / 3.0f) - inside) < 0) std::swap(b, c);
@@ -134,7 +135,8 @@ MeshData makeRounded(Detail d, float stretch) {
     for (int band = 0; band < bands; ++band) {
         float shift = (band * 2 < bands ? -0.5f : 0.5f) * stretch;
         for (int s = 0; s < n; ++s)
-            b.quad(add(s, band, shift), add(s + 1, band, shift), add(s + 1, band + 1, shift), add(s, band + 1, shift));
+            b.quad(add(s, band, shift), add(s + 1, band, shift), add(s + 1, band + 1, shift),
+                   add(s, band + 1, shift));
     }
     if (stretch > 0)
         for (int s = 0; s < n; ++s)
@@ -147,7 +149,7 @@ MeshData makeWedge() {
     Builder b;
     const float h = 0.5f;
     Vec3 bl{-h, -h, -h}, br{h, -h, -h}, fl{-h, -h, h}, fr{h, -h, h}; // bottom corners, back and front
-    Vec3 tl{-h, h, -h}, tr{h, h, -h};                                 // top edge, at the back
+    Vec3 tl{-h, h, -h}, tr{h, h, -h};                                // top edge, at the back
     b.quad(b.vertex(bl, 0, 0), b.vertex(br, 1, 0), b.vertex(fr, 1, 1), b.vertex(fl, 0, 1)); // bottom
     b.quad(b.vertex(br, 0, 0), b.vertex(bl, 1, 0), b.vertex(tl, 1, 1), b.vertex(tr, 0, 1)); // back
     b.quad(b.vertex(fl, 0, 0), b.vertex(fr, 1, 0), b.vertex(tr, 1, 1), b.vertex(tl, 0, 1)); // slope
@@ -158,8 +160,8 @@ MeshData makeWedge() {
 
 MeshData makePlane() {
     Builder b;
-    b.quad(b.vertex({-0.5f, 0, -0.5f}, 0, 0), b.vertex({0.5f, 0, -0.5f}, 1, 0), b.vertex({0.5f, 0, 0.5f}, 1, 1),
-           b.vertex({-0.5f, 0, 0.5f}, 0, 1));
+    b.quad(b.vertex({-0.5f, 0, -0.5f}, 0, 0), b.vertex({0.5f, 0, -0.5f}, 1, 0),
+           b.vertex({0.5f, 0, 0.5f}, 1, 1), b.vertex({-0.5f, 0, 0.5f}, 0, 1));
     return b.finish({0, -1, 0});
 }
 
@@ -169,13 +171,24 @@ const MeshData& primitiveMesh(MeshShape shape, int detail) {
     using Level = std::array<MeshData, kMeshShapeCount>;
     static const std::array<Level, kMeshDetailLevels> meshes = [] {
         std::array<Level, kMeshDetailLevels> all;
-        for (int l = 0; l < kMeshDetailLevels; ++l)
-            all[l] = {makeBox(),   makeCylinder(kDetail[l]), makeRounded(kDetail[l], 0), makeRounded(kDetail[l], 1),
-                      makeWedge(), makePlane()};
+        all[0] = {makeBox(),
+                  makeCylinder(kDetail[0]),
+                  makeRounded(kDetail[0], 0),
+                  makeRounded(kDetail[0], 1),
+                  makeWedge(),
+                  makePlane()};
+        // Coarser levels only for the round shapes; the flat ones are the same object at every level.
+        for (int l = 1; l < kMeshDetailLevels; ++l) {
+            all[l][static_cast<int>(MeshShape::cylinder)] = makeCylinder(kDetail[l]);
+            all[l][static_cast<int>(MeshShape::sphere)] = makeRounded(kDetail[l], 0);
+            all[l][static_cast<int>(MeshShape::capsule)] = makeRounded(kDetail[l], 1);
+        }
         return all;
     }();
     int i = static_cast<int>(shape);
-    return meshes[std::clamp(detail, 0, kMeshDetailLevels - 1)][i >= 0 && i < kMeshShapeCount ? i : 0];
+    if (i < 0 || i >= kMeshShapeCount) i = 0;
+    bool round = shape == MeshShape::cylinder || shape == MeshShape::sphere || shape == MeshShape::capsule;
+    return meshes[round ? std::clamp(detail, 0, kMeshDetailLevels - 1) : 0][i];
 }
 
 } // namespace rr

@@ -12,7 +12,7 @@ namespace rr {
 enum class MeshShape { box, cylinder, sphere, capsule, wedge, plane };
 constexpr int kMeshShapeCount = 6;
 // Level 0 is the full shape; higher levels have fewer facets, for shapes far away. The flat
-// shapes (box, wedge, plane) are the same at every level.
+// shapes (box, wedge, plane) are the same object at every level.
 constexpr int kMeshDetailLevels = 2;
 
 struct MeshVertex {

@@ -14,14 +14,14 @@ class Scene;
 struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
-    int meshes = 0;        // MeshRenderers drawn one by one (instanced), summed over cameras
-    int batchChunks = 0;   // pieces of StaticBatches drawn, summed over cameras
-    int sprites = 0;       // particles, blob shadows and trail segments
+    int meshes = 0;      // MeshRenderers drawn one by one (instanced), summed over cameras
+    int batchChunks = 0; // pieces of StaticBatches drawn, summed over cameras
+    int sprites = 0;     // particles, blob shadows and trail segments
     bool antiAliased = false;
 };
 
 class Renderer {
-public:
+  public:
     // Needs a current OpenGL 3.3 context; nullptr with `error` set when it cannot work there.
     static std::unique_ptr<Renderer> create(std::string& error);
     virtual ~Renderer() = default;

@@ -96,40 +96,60 @@ void StaticBatch::build() {
             .emplace_back(r, m);
     }
     auto& verts = vertices_.value;
-    auto& idx = indices_.value;
+    std::vector<uint32_t> levelIndices[kMeshDetailLevels];
     for (auto& [cell, members] : cells) {
         Chunk chunk;
-        chunk.firstIndex = static_cast<uint32_t>(idx.size());
         chunk.bounds = Bounds::empty();
+        for (int l = 0; l < kMeshDetailLevels; ++l)
+            chunk.firstIndex[l] = static_cast<uint32_t>(levelIndices[l].size());
         for (auto& [r, m] : members) {
-            const MeshData& mesh = primitiveMesh(r->shape);
-            uint32_t base = static_cast<uint32_t>(verts.size());
             bool mirrored = m.determinant3() < 0;
-            for (const MeshVertex& mv : mesh.vertices) {
-                BatchVertex v;
-                v.position = m.transformPoint(mv.position);
-                v.u = mv.u;
-                v.v = mv.v;
-                v.tileU = r->tiling.x;
-                v.tileV = r->tiling.y;
-                v.r = r->color.x, v.g = r->color.y, v.b = r->color.z;
-                v.emission = r->emission;
-                v.layer = static_cast<float>(r->texture.layer);
-                v.shadeless = r->shadeless ? 1.0f : 0.0f;
-                verts.push_back(v);
-                chunk.bounds.encapsulate(v.position);
-            }
-            for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-                // A mirroring transform turns the winding inside out; put it back.
-                idx.push_back(base + mesh.indices[i]);
-                idx.push_back(base + mesh.indices[i + (mirrored ? 2 : 1)]);
-                idx.push_back(base + mesh.indices[i + (mirrored ? 1 : 2)]);
+            chunk.radius =
+                std::max(chunk.radius, transformBounds(m, primitiveMesh(r->shape).bounds).extents().length());
+            const MeshData* previous = nullptr;
+            uint32_t base = 0;
+            for (int l = 0; l < kMeshDetailLevels; ++l) {
+                const MeshData& mesh = primitiveMesh(r->shape, l);
+                // The flat shapes are the same at every level: their corners are stored once.
+                if (&mesh != previous) {
+                    base = static_cast<uint32_t>(verts.size());
+                    for (const MeshVertex& mv : mesh.vertices) {
+                        BatchVertex v;
+                        v.position = m.transformPoint(mv.position);
+                        v.u = mv.u;
+                        v.v = mv.v;
+                        v.tileU = r->tiling.x;
+                        v.tileV = r->tiling.y;
+                        v.r = r->color.x, v.g = r->color.y, v.b = r->color.z;
+                        v.emission = r->emission;
+                        v.layer = static_cast<float>(r->texture.layer);
+                        v.shadeless = r->shadeless ? 1.0f : 0.0f;
+                        verts.push_back(v);
+                        chunk.bounds.encapsulate(v.position);
+                    }
+                    previous = &mesh;
+                }
+                auto& idx = levelIndices[l];
+                for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+                    // A mirroring transform turns the winding inside out; put it back.
+                    idx.push_back(base + mesh.indices[i]);
+                    idx.push_back(base + mesh.indices[i + (mirrored ? 2 : 1)]);
+                    idx.push_back(base + mesh.indices[i + (mirrored ? 1 : 2)]);
+                }
             }
             r->setBatch(this);
             members_.value.push_back(r);
         }
-        chunk.indexCount = static_cast<uint32_t>(idx.size()) - chunk.firstIndex;
+        for (int l = 0; l < kMeshDetailLevels; ++l)
+            chunk.indexCount[l] = static_cast<uint32_t>(levelIndices[l].size()) - chunk.firstIndex[l];
         chunks_.value.push_back(chunk);
+    }
+    auto& idx = indices_.value;
+    for (int l = 0; l < kMeshDetailLevels; ++l) {
+        uint32_t offset = static_cast<uint32_t>(idx.size());
+        for (Chunk& c : chunks_.value)
+            c.firstIndex[l] += offset;
+        idx.insert(idx.end(), levelIndices[l].begin(), levelIndices[l].end());
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/render/bounds.h"
 #include "platform/render/live_list.h"
+#include "platform/render/primitive_mesh.h"
 #include "platform/render/render_math.h"
 #include "platform/scene/describe.h"
 
@@ -33,10 +34,12 @@ class StaticBatch : public ComponentOf<StaticBatch> {
     // culled on its own.
     static constexpr float kCellSize = 32.0f;
 
+    // The members of one cell, at each level of detail of their primitives (see primitiveMesh).
     struct Chunk {
-        Bounds bounds; // in the batch entity's space
-        uint32_t firstIndex = 0;
-        uint32_t indexCount = 0;
+        Bounds bounds;    // in the batch entity's space
+        float radius = 0; // of its largest member, for choosing the level
+        uint32_t firstIndex[kMeshDetailLevels] = {};
+        uint32_t indexCount[kMeshDetailLevels] = {};
     };
 
     // Rebuilds now if something changed since the last build (the renderer calls it each frame).
@@ -44,6 +47,7 @@ class StaticBatch : public ComponentOf<StaticBatch> {
     void markDirty() { dirty_.value = true; }
 
     const std::vector<BatchVertex>& vertices() const { return vertices_.value; }
+    // Level 0 of every chunk, then level 1 of every chunk, and so on.
     const std::vector<uint32_t>& indices() const { return indices_.value; }
     const std::vector<Chunk>& chunks() const { return chunks_.value; }
     int memberCount() const { return static_cast<int>(members_.value.size()); }

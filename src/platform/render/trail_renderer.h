@@ -13,7 +13,7 @@ namespace rr {
 
 struct TrailPoint {
     Vec3 position;
-    double time = 0;         // game time it was recorded
+    double time = 0;          // game time it was recorded
     bool startsPiece = false; // not joined to the point before it
 };
 

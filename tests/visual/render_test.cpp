@@ -1,0 +1,593 @@
+// The renderer's look, on a hidden window with an OpenGL 3.3 core context: the sky, lit and fogged
+// primitives, what is switched off, screenshots, anti-aliasing and the blended extras (trails,
+// shadows, particles), read back pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/render/anti_aliasing.h"
+#include "platform/render/blob_shadow.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/static_batch.h"
+#include "platform/render/trail_renderer.h"
+
+using namespace rr;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+struct Rgb {
+    float r = 0, g = 0, b = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+float diff(Rgb a, Vec3 b) {
+    return std::max({std::fabs(a.r - b.x), std::fabs(a.g - b.y), std::fabs(a.b - b.z)});
+}
+
+// A picture, top row first, channels 0..1.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    Rgb at(int x, int y) const {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+};
+
+// An independent reader, so the screenshot is checked by libpng itself rather than by our writer.
+bool readPng(const std::string& file, Picture& out, std::string& error) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, file.c_str())) {
+        error = img.message;
+        return false;
+    }
+    if (img.format != PNG_FORMAT_RGB) {
+        error = "not 8-bit RGB";
+        png_image_free(&img);
+        return false;
+    }
+    out.width = static_cast<int>(img.width);
+    out.height = static_cast<int>(img.height);
+    out.rgb.resize(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, out.rgb.data(), 0, nullptr)) {
+        error = img.message;
+        return false;
+    }
+    return true;
+}
+
+class RenderLook : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            setupError = std::string("no video: ") + SDL_GetError();
+            return;
+        }
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        window = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kW, kH,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window) {
+            setupError = std::string("no window: ") + SDL_GetError();
+            return;
+        }
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            setupError = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+            return;
+        }
+        renderer = Renderer::create(setupError);
+    }
+    static void TearDownTestSuite() {
+        renderer.reset();
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(renderer) << setupError;
+        Time::Control::reset();
+    }
+
+    // Renders and reads the window's pixels back (what the renderer copied there).
+    Picture draw(const Scene& scene, int w = kW, int h = kH) {
+        renderer->render(scene, w, h);
+        Picture p;
+        p.width = w;
+        p.height = h;
+        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+        gl::glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl::glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        p.rgb.resize(static_cast<size_t>(w) * h * 3);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    p.rgb[(static_cast<size_t>(y) * w + x) * 3 + c] =
+                        rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4 + c];
+        return p;
+    }
+
+    static Camera* addCamera(Scene& s, Vec3 pos, Vec3 euler,
+                             Camera::ClearFlags clear = Camera::ClearFlags::skybox) {
+        Entity* e = s.createEntity("Camera");
+        e->setLocalPosition(pos);
+        e->setLocalRotation(Quat::euler(euler));
+        auto* c = e->addComponent<Camera>();
+        c->clearFlags = clear;
+        return c;
+    }
+    static MeshRenderer* addMesh(Scene& s, MeshShape shape, Vec3 pos, Vec3 size, Vec3 color,
+                                 Entity* parent = nullptr) {
+        Entity* e = s.createEntity("Mesh", parent);
+        e->setLocalPosition(pos);
+        auto* m = e->addComponent<MeshRenderer>();
+        m->shape = shape;
+        m->size = size;
+        m->color = color;
+        return m;
+    }
+    static Light* addSun(Scene& s, Vec3 euler, float intensity = 1) {
+        Entity* e = s.createEntity("Sun");
+        e->setLocalRotation(Quat::euler(euler));
+        auto* l = e->addComponent<Light>();
+        l->intensity = intensity;
+        return l;
+    }
+    static RenderSettings* addLook(Scene& s) {
+        return s.createEntity("Look")->addComponent<RenderSettings>();
+    }
+
+    static inline SDL_Window* window = nullptr;
+    static inline SDL_GLContext context = nullptr;
+    static inline std::unique_ptr<Renderer> renderer;
+    static inline std::string setupError;
+};
+
+// The look scene: a road with its lines, a red car, a green ball, the sun, fog and sky.
+struct LookScene {
+    Scene scene;
+    RenderSettings* look;
+    MeshRenderer* car;
+    MeshRenderer* ball;
+    MeshRenderer* road;
+    Camera* camera;
+};
+
+void buildLookScene(LookScene& ls) {
+    Scene& s = ls.scene;
+    ls.camera = [&] {
+        Entity* e = s.createEntity("Camera");
+        e->tag = "MainCamera";
+        e->setLocalPosition({0, 1.5f, -6});
+        e->setLocalRotation(Quat::euler(8.5f, 0, 0));
+        return e->addComponent<Camera>();
+    }();
+    ls.look = s.createEntity("Look")->addComponent<RenderSettings>();
+    ls.look->skyTop = {0.2f, 0.4f, 0.9f};
+    ls.look->skyHorizon = {0.7f, 0.8f, 0.95f};
+    ls.look->fogColor = {0.7f, 0.8f, 0.95f};
+    Entity* sun = s.createEntity("Sun");
+    sun->setLocalRotation(Quat::euler(50, 30, 0));
+    sun->addComponent<Light>();
+
+    auto mesh = [&](const char* name, MeshShape shape, Vec3 pos, Vec3 size, Vec3 color) {
+        Entity* e = s.createEntity(name);
+        e->setLocalPosition(pos);
+        auto* m = e->addComponent<MeshRenderer>();
+        m->shape = shape;
+        m->size = size;
+        m->color = color;
+        return m;
+    };
+    ls.road = mesh("Road", MeshShape::plane, {0, -0.5f, 100}, {6, 1, 220}, {1, 1, 1});
+    ls.road->setTexture("roadLines");
+    ls.road->tiling = {1, 55, 0};
+    ls.car = mesh("Car", MeshShape::box, {0, 0, 4}, {1.8f, 1, 4}, {0.9f, 0.1f, 0.1f});
+    ls.ball = mesh("Ball", MeshShape::sphere, {3, 0.5f, 8}, {1.5f, 1.5f, 1.5f}, {0.1f, 0.8f, 0.1f});
+}
+
+TEST_F(RenderLook, TheLookSceneHasSkyAboveTheRedCarInTheMiddleAndTheRoadBelow) {
+    LookScene ls;
+    buildLookScene(ls);
+    Picture p = draw(ls.scene);
+
+    // Every pixel of the top rows lies between the horizon's colour and the top's.
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < kW; x += 7) {
+            Rgb c = p.at(x, y);
+            EXPECT_GE(c.b, c.r) << x << "," << y << " " << c;
+            EXPECT_TRUE(c.r > 0.18f && c.r < 0.72f && c.g > 0.38f && c.g < 0.82f && c.b > 0.88f)
+                << "pixel " << x << "," << y << " is " << c << ", not sky";
+        }
+    Rgb centre = p.at(kW / 2, kH / 2);
+    EXPECT_GT(centre.r, 0.6f) << centre;
+    EXPECT_LT(centre.g, 0.2f) << centre;
+    EXPECT_LT(centre.b, 0.2f) << centre;
+
+    // The ball is green where it stands, to the right of the car.
+    Vec3 ball = ls.camera->worldToScreenPoint({3, 0.5f, 8}, kW, kH);
+    Rgb b = p.at(static_cast<int>(ball.x), static_cast<int>(ball.y));
+    EXPECT_GT(b.g, 0.4f) << b;
+    EXPECT_GT(b.g, b.r * 2) << b;
+
+    // The road near the bottom: grey asphalt, with the white edge lines on it on both sides.
+    int lineLeft = 0, lineRight = 0, asphalt = 0;
+    for (int y = kH - 10; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Rgb c = p.at(x, y);
+            if (c.r > 0.7f && c.g > 0.7f && c.b > 0.7f) ++(x < kW / 2 ? lineLeft : lineRight);
+            if (c.r < 0.4f && std::fabs(c.r - c.g) < 0.06f) ++asphalt;
+        }
+    EXPECT_GT(lineLeft, 0) << "no road line in the bottom rows' left half";
+    EXPECT_GT(lineRight, 0) << "no road line in the bottom rows' right half";
+    EXPECT_GT(asphalt, kW * 5) << "the bottom rows are mostly asphalt";
+}
+
+TEST_F(RenderLook, SmoothingKeepsThePictureTheRightWayUp) {
+    LookScene ls;
+    buildLookScene(ls);
+    Picture plain = draw(ls.scene);
+    ls.camera->entity().addComponent<AntiAliasing>();
+    auto same = [&](const Picture& smooth, const char* how) {
+        for (int y : {2, kH / 2, kH - 3}) {
+            Rgb a = plain.at(kW / 2, y), b = smooth.at(kW / 2, y);
+            EXPECT_LT(diff(a, {b.r, b.g, b.b}), 0.02f) << how << ", row " << y << ": " << a << " vs " << b;
+        }
+    };
+    same(draw(ls.scene), "smoothed last");
+    // A camera after the smoothed one: the smoothing goes through the second target.
+    addCamera(ls.scene, {0, -50, 0}, {90, 0, 0}, Camera::ClearFlags::depthOnly)->depth = 5;
+    same(draw(ls.scene), "smoothed, then another camera");
+}
+
+TEST_F(RenderLook, ADisabledRendererIsNotDrawnAndEnablingItBringsItBack) {
+    LookScene ls;
+    buildLookScene(ls);
+    auto isRed = [](Rgb c) { return c.r > 0.5f && c.g < 0.25f && c.b < 0.25f; };
+    ls.car->setEnabled(false);
+    EXPECT_FALSE(isRed(draw(ls.scene).at(kW / 2, kH / 2)));
+    ls.car->setEnabled(true);
+    EXPECT_TRUE(isRed(draw(ls.scene).at(kW / 2, kH / 2)));
+    ls.car->entity().setActive(false);
+    EXPECT_FALSE(isRed(draw(ls.scene).at(kW / 2, kH / 2)));
+}
+
+TEST_F(RenderLook, TheScreenshotIsThePictureDrawnAsAnRgbPngOfTheDrawableSize) {
+    LookScene ls;
+    buildLookScene(ls);
+    Picture window = draw(ls.scene);
+    fs::path file = fs::temp_directory_path() / ("rr-render-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(renderer->screenshot(file.string(), error)) << error;
+    Picture shot;
+    ASSERT_TRUE(readPng(file.string(), shot, error)) << error;
+    fs::remove(file);
+    ASSERT_EQ(shot.width, kW);
+    ASSERT_EQ(shot.height, kH);
+    for (auto [x, y] : {std::pair{0, 0}, {kW / 2, kH / 2}, {kW - 1, kH - 1}, {10, kH - 10}}) {
+        Rgb a = shot.at(x, y), b = window.at(x, y);
+        EXPECT_LT(diff(a, {b.r, b.g, b.b}), 1.5f / 255) << x << "," << y << ": " << a << " vs " << b;
+    }
+    EXPECT_FALSE(renderer->screenshot("/nonexistent-folder/x.png", error));
+    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos) << error;
+}
+
+// A shadeless box straight ahead at `distance`, through fog from 10 to 100.
+struct FogCase {
+    const char* what;
+    float distance; // of the face the camera sees
+    bool fog;
+};
+void PrintTo(const FogCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class FogLook : public RenderLook, public ::testing::WithParamInterface<FogCase> {};
+
+TEST_P(FogLook, FarThingsTakeOnTheFogColourLinearlyWithDistance) {
+    const FogCase& c = GetParam();
+    Scene s;
+    addCamera(s, {0, 0, 0}, {0, 0, 0}, Camera::ClearFlags::color)->farClip = 400;
+    RenderSettings* look = addLook(s);
+    look->fog = c.fog;
+    look->fogStart = 10;
+    look->fogEnd = 100;
+    look->fogColor = {0.2f, 0.3f, 0.9f};
+    const Vec3 red{0.9f, 0.1f, 0.1f};
+    float size = c.distance * 0.2f;
+    MeshRenderer* m = addMesh(s, MeshShape::box, {0, 0, c.distance + size / 2}, {size, size, size}, red);
+    m->shadeless = true;
+    Rgb got = draw(s).at(kW / 2, kH / 2);
+    float f = c.fog ? clamp01((c.distance - 10) / 90) : 0;
+    Vec3 expected = lerp(red, look->fogColor, f);
+    EXPECT_LT(diff(got, expected), 0.02f)
+        << got << " expected " << expected.x << "," << expected.y << "," << expected.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, FogLook,
+                         ::testing::Values(FogCase{"near, before the fog starts", 6, true},
+                                           FogCase{"a third of the way in", 40, true},
+                                           FogCase{"most of the way in", 85, true},
+                                           FogCase{"beyond its end", 150, true},
+                                           FogCase{"far but with fog off", 150, false}),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+// A grey floor seen from straight above, lit in one way.
+struct LightCase {
+    const char* what;
+    Vec3 ambient;
+    float sunPitch;    // degrees: 90 shines straight down, -90 straight up; NAN for no sun
+    float pointHeight; // a white point light of range 10 this high above the floor; NAN for none
+    float emission;
+    bool shadeless;
+    float expected; // each channel, of the 0.5 grey
+};
+void PrintTo(const LightCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LightLook : public RenderLook, public ::testing::WithParamInterface<LightCase> {};
+
+TEST_P(LightLook, TheFloorTakesAmbientSunPointLightAndGlowAsLitSurfacesDo) {
+    const LightCase& c = GetParam();
+    Scene s;
+    addCamera(s, {0, 5, 0}, {90, 0, 0}, Camera::ClearFlags::color);
+    RenderSettings* look = addLook(s);
+    look->fog = false;
+    look->ambientColor = c.ambient;
+    if (!std::isnan(c.sunPitch)) addSun(s, {c.sunPitch, 0, 0});
+    if (!std::isnan(c.pointHeight)) {
+        Entity* e = s.createEntity("Lamp");
+        e->setLocalPosition({0, c.pointHeight, 0});
+        Light* l = e->addComponent<Light>();
+        l->type = Light::Type::point;
+        l->range = 10;
+    }
+    MeshRenderer* floor = addMesh(s, MeshShape::plane, {0, 0, 0}, {20, 1, 20}, {0.5f, 0.5f, 0.5f});
+    floor->emission = c.emission;
+    floor->shadeless = c.shadeless;
+    Rgb got = draw(s).at(kW / 2, kH / 2);
+    EXPECT_LT(diff(got, {c.expected, c.expected, c.expected}), 0.02f) << got << " expected " << c.expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lights, LightLook,
+    ::testing::Values(LightCase{"ambient only", {0.4f, 0.4f, 0.4f}, NAN, NAN, 0, false, 0.2f},
+                      LightCase{"sun from straight above", {}, 90, NAN, 0, false, 0.5f},
+                      LightCase{"sun from below leaves it dark", {}, -90, NAN, 0, false, 0},
+                      LightCase{"sun from sixty degrees up", {}, 30, NAN, 0, false, 0.25f},
+                      LightCase{"point light two units above", {}, NAN, 2, 0, false, 0.5f * 0.64f},
+                      LightCase{"point light out of range", {}, NAN, 12, 0, false, 0},
+                      LightCase{"emission glows in the dark", {}, NAN, NAN, 1, false, 0.5f},
+                      LightCase{"half emission", {}, NAN, NAN, 0.5f, false, 0.25f},
+                      LightCase{"shadeless ignores the light", {}, -90, NAN, 0, true, 0.5f}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(RenderLook, EightPointLightsAtOnceEachLightTheirOwnPatch) {
+    Scene s;
+    Camera* cam = addCamera(s, {0, 30, 0}, {90, 0, 0}, Camera::ClearFlags::color);
+    RenderSettings* look = addLook(s);
+    look->fog = false;
+    look->ambientColor = {};
+    addMesh(s, MeshShape::plane, {0, 0, 0}, {60, 1, 60}, {0.8f, 0.8f, 0.8f});
+    std::vector<Vec3> spots;
+    for (int i = 0; i < 8; ++i) {
+        float a = 2 * kPi * static_cast<float>(i) / 8;
+        spots.push_back({std::cos(a) * 10, 0, std::sin(a) * 10});
+        Entity* e = s.createEntity("Lamp");
+        e->setLocalPosition(spots.back() + Vec3{0, 1, 0});
+        Light* l = e->addComponent<Light>();
+        l->type = Light::Type::point;
+        l->range = 3;
+        l->color = {1, 0.5f, 0.2f};
+    }
+    Picture p = draw(s);
+    for (Vec3 spot : spots) {
+        Vec3 px = cam->worldToScreenPoint(spot, kW, kH);
+        Rgb c = p.at(static_cast<int>(px.x), static_cast<int>(px.y));
+        EXPECT_GT(c.r, 0.3f) << "spot under the lamp at " << spot.x << "," << spot.z << " is " << c;
+    }
+    Vec3 centre = cam->worldToScreenPoint({0, 0, 0}, kW, kH);
+    EXPECT_LT(p.at(static_cast<int>(centre.x), static_cast<int>(centre.y)).r, 0.02f) << "between the lamps";
+}
+
+TEST_F(RenderLook, CamerasDrawInDepthOrderAndADepthOnlyOneDrawsOverTheOneBefore) {
+    Scene s;
+    Camera* back = addCamera(s, {0, 0, -5}, {}, Camera::ClearFlags::color);
+    back->clearColor = {0, 0, 1};
+    back->depth = 0;
+    Camera* front = addCamera(s, {100, 0, -5}, {}, Camera::ClearFlags::depthOnly);
+    front->depth = 1;
+    MeshRenderer* m = addMesh(s, MeshShape::box, {100, 0, 0}, {1, 1, 1}, {1, 0, 0});
+    m->shadeless = true;
+    Picture p = draw(s);
+    EXPECT_LT(diff(p.at(kW / 2, kH / 2), {1, 0, 0}), 0.02f) << "the second camera's box";
+    EXPECT_LT(diff(p.at(5, 5), {0, 0, 1}), 0.02f) << "the first camera's clear colour around it";
+    // Swapping the depths draws the colour-clearing camera last, over everything.
+    back->depth = 2;
+    p = draw(s);
+    EXPECT_LT(diff(p.at(kW / 2, kH / 2), {0, 0, 1}), 0.02f);
+    // No camera: black.
+    back->setEnabled(false);
+    front->setEnabled(false);
+    EXPECT_LT(diff(draw(s).at(kW / 2, kH / 2), {0, 0, 0}), 0.01f);
+}
+
+// Pixels that are neither the white box nor the black background.
+int blendedPixels(const Picture& p) {
+    int n = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            Rgb c = p.at(x, y);
+            if (c.r > 0.1f && c.r < 0.9f) ++n;
+        }
+    return n;
+}
+
+TEST_F(RenderLook, AntiAliasingSmoothsEdgesOnlyWhileItIsEnabled) {
+    Scene s;
+    Camera* cam = addCamera(s, {0, 0, -4}, {}, Camera::ClearFlags::color);
+    cam->clearColor = {0, 0, 0};
+    MeshRenderer* m = addMesh(s, MeshShape::box, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {1, 1, 1});
+    m->shadeless = true;
+    m->rotation = {0, 0, 27};
+    auto* aa = cam->entity().addComponent<AntiAliasing>();
+
+    aa->setEnabled(false);
+    Picture hard = draw(s);
+    EXPECT_FALSE(renderer->stats().antiAliased);
+    EXPECT_EQ(blendedPixels(hard), 0) << "without anti-aliasing the edge has only the two colours";
+
+    aa->setEnabled(true);
+    Picture smooth = draw(s);
+    EXPECT_TRUE(renderer->stats().antiAliased);
+    EXPECT_GT(blendedPixels(smooth), 100) << "the slanted edges get in-between shades";
+    // Away from the edges the picture is untouched.
+    EXPECT_LT(diff(smooth.at(kW / 2, kH / 2), {1, 1, 1}), 0.01f);
+    EXPECT_LT(diff(smooth.at(3, 3), {0, 0, 0}), 0.01f);
+
+    // The screenshot is the smoothed picture, pixel for pixel.
+    fs::path file = fs::temp_directory_path() / ("rr-render-aa-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    ASSERT_TRUE(renderer->screenshot(file.string(), error)) << error;
+    Picture shot;
+    ASSERT_TRUE(readPng(file.string(), shot, error)) << error;
+    fs::remove(file);
+    ASSERT_EQ(shot.rgb.size(), smooth.rgb.size());
+    int differing = 0;
+    for (size_t i = 0; i < shot.rgb.size(); ++i)
+        differing += shot.rgb[i] != smooth.rgb[i];
+    EXPECT_EQ(differing, 0) << "channels";
+
+    // A camera drawn after the smoothed one is drawn over its picture, unsmoothed.
+    Camera* overlay = addCamera(s, {50, 0, -4}, {}, Camera::ClearFlags::depthOnly);
+    overlay->depth = 1;
+    MeshRenderer* dot = addMesh(s, MeshShape::box, {50, 0, 0}, {0.3f, 0.3f, 0.3f}, {1, 0, 0});
+    dot->shadeless = true;
+    Picture both = draw(s);
+    EXPECT_LT(diff(both.at(kW / 2, kH / 2), {1, 0, 0}), 0.01f) << "the overlay's box";
+    EXPECT_GT(blendedPixels(both), 100) << "the first camera's edges still smoothed";
+}
+
+TEST_F(RenderLook, BlobShadowsAndTrailsDarkenTheGroundAndParticlesShowWhereTheyFly) {
+    Scene s;
+    Camera* cam = addCamera(s, {0, 10, 0}, {90, 0, 0}, Camera::ClearFlags::color);
+    RenderSettings* look = addLook(s);
+    look->fog = false;
+    look->ambientColor = {1, 1, 1};
+    addMesh(s, MeshShape::plane, {0, -0.45f, 0}, {40, 1, 40}, {0.8f, 0.8f, 0.8f});
+    float ground = draw(s).at(kW / 2, kH / 2).r;
+
+    Entity* zombie = s.createEntity("Zombie");
+    zombie->setLocalPosition({-3, 0.5f, 0});
+    zombie->addComponent<BlobShadow>()->strength = 0.5f;
+
+    Entity* wheel = s.createEntity("Wheel");
+    wheel->setLocalPosition({3, -0.4f, -2});
+    TrailRenderer* trail = wheel->addComponent<TrailRenderer>();
+    trail->width = 0.5f;
+    trail->color = {0, 0, 0};
+    for (int i = 0; i < 40; ++i) {
+        Time::Control::beginFrame(1.0f / 60);
+        wheel->setLocalPosition({3, -0.4f, -2 + i * 0.1f});
+        trail->lateUpdate();
+    }
+
+    Entity* sparks = s.createEntity("Sparks");
+    sparks->setLocalPosition({0, 0, 3});
+    auto* e = sparks->addComponent<ParticleEmitter>();
+    e->emit = false;
+    e->speed = 0;
+    e->size = 1;
+    e->colorStart = e->colorEnd = {1, 0.2f, 0};
+    e->additive = true;
+    e->emitNow(5);
+
+    Picture p = draw(s);
+    auto at = [&](Vec3 w) {
+        Vec3 px = cam->worldToScreenPoint(w, kW, kH);
+        return p.at(static_cast<int>(px.x), static_cast<int>(px.y));
+    };
+    EXPECT_NEAR(at({-3, -0.45f, 0}).r, ground * 0.5f, 0.03f) << "the shadow's dark centre";
+    EXPECT_NEAR(at({-3 + 1.3f, -0.45f, 0}).r, ground, 0.02f) << "just outside the shadow";
+    EXPECT_LT(at({3, -0.45f, 0}).r, ground * 0.35f) << "the middle of the trail, a third of a second old";
+    EXPECT_NEAR(at({3.6f, -0.45f, 0}).r, ground, 0.02f) << "beside the trail";
+    Rgb spark = at({0, 0, 3});
+    EXPECT_GT(spark.r, 0.95f) << spark;
+    EXPECT_NEAR(spark.b, ground, 0.02f) << "additive red and green add no blue";
+    EXPECT_GT(renderer->stats().sprites, 5 + 1);
+}
+
+TEST_F(RenderLook, AStaticBatchDrawsTheSamePictureWithFarFewerDraws) {
+    auto build = [](Scene& s, bool batch) {
+        Entity* cam = s.createEntity("Camera");
+        cam->setLocalPosition({0, 6, -20});
+        cam->setLocalRotation(Quat::euler(15, 0, 0));
+        cam->addComponent<Camera>();
+        Entity* sun = s.createEntity("Sun");
+        sun->setLocalRotation(Quat::euler(50, 30, 0));
+        sun->addComponent<Light>();
+        Entity* root = s.createEntity("Scenery");
+        root->setLocalPosition({0, 0, 5});
+        // Flat shapes only: round ones far off are drawn with fewer facets one by one, not in a batch.
+        const MeshShape shapes[] = {MeshShape::box, MeshShape::wedge};
+        for (int i = 0; i < 60; ++i) {
+            Entity* e = s.createEntity("Thing", root);
+            e->setLocalPosition({static_cast<float>(i % 10) * 3 - 13.5f, 0, static_cast<float>(i / 10) * 12});
+            e->setLocalRotation(Quat::euler(0, static_cast<float>(i * 17), 0));
+            auto* m = e->addComponent<MeshRenderer>();
+            m->shape = shapes[i % 2];
+            m->size = {1.5f, 2, 1.5f};
+            m->color = {0.3f + 0.01f * i, 0.5f, 0.7f - 0.01f * i};
+            if (i % 3 == 0) m->setTexture("brick");
+        }
+        if (batch) root->addComponent<StaticBatch>();
+        s.runStarts(); // as the main loop does before the first frame
+    };
+    Scene plain, batched;
+    build(plain, false);
+    build(batched, true);
+    Picture a = draw(plain);
+    int plainDraws = renderer->stats().drawCalls;
+    Picture b = draw(batched);
+    const RenderStats& st = renderer->stats();
+    EXPECT_EQ(st.meshes, 0) << "every renderer went into the batch";
+    EXPECT_GT(st.batchChunks, 0);
+    EXPECT_LT(st.drawCalls, plainDraws);
+    int differing = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+        if (std::abs(a.rgb[i] - b.rgb[i]) > 3) ++differing;
+    EXPECT_LT(differing, 40) << "of " << a.rgb.size() << " channels";
+}
+
+} // namespace
