@@ -27,16 +27,13 @@ void AdsManager::ShowLoadingInterstitial() {
     // No interstitial is ever loaded yet, so none is ready to show.
 }
 
-void AdsManager::HideBanner() {
-    bannerShown_ = false;
-}
+// No banner is shown until an ad source exists: nothing to hide or show yet.
+void AdsManager::HideBanner() {}
 
 void AdsManager::ShowInterstitial() {
     // As with the loading interstitial: none is ever ready until an ad source exists.
 }
 
-void AdsManager::ShowBanner() {
-    bannerShown_ = true;
-}
+void AdsManager::ShowBanner() {}
 
 void AdsManager::RequestLoadingInterstitial() {}

@@ -20,11 +20,6 @@ class AdsManager : public rr::ComponentOf<AdsManager> {
     void ShowBanner();
     void RequestLoadingInterstitial();
 
-    int loadingInterstitialsShown() const { return loadingShown_; }
-    bool bannerShown() const { return bannerShown_; }
-
   private:
     static inline rr::Singleton<AdsManager> _instance{"AdsManager.Instance"};
-    int loadingShown_ = 0;
-    bool bannerShown_ = false;
 };

@@ -46,10 +46,8 @@ class GameController : public rr::ComponentOf<GameController> {
     void ZombieCreating();
     void CreateExplosion(rr::Vec3 pos, rr::Quat rot);
 
-    float startPlayerCarPositionZ() const { return startPlayerCarPositionZ_; }
-
   private:
-    // The vehicle's z now, or nullopt-like NaN-free 0 when there is no vehicle.
+    // The vehicle's z now; false (z untouched) when there is no vehicle.
     bool vehicleZ(float& z) const;
     rr::Entity* pick(const std::vector<rr::EntityRef>& templates, const char* field) const;
 

@@ -50,8 +50,6 @@ class GameEnd : public rr::ComponentOf<GameEnd> {
     void ChangeScoreCount(int newScoreCount);
     void ChangeDistance(int newDistance);
 
-    bool achievedNewBest() const { return isAchivedNewBest; }
-
   private:
     // One frame of a row's count-up; true once it shows its target.
     static bool countUp(float& value, float target, const rr::Ref<rr::Text>& text, const char* suffix);

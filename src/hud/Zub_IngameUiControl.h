@@ -57,8 +57,6 @@ class Zub_IngameUiControl : public rr::ComponentOf<Zub_IngameUiControl> {
     void bootupN2OSpeed();
     void DisableN2oSpeed();
 
-    bool runEnded() const { return doOnce; }
-
   private:
     rr::TimedSequence ShowHouseAd();
     void click();

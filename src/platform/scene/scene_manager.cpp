@@ -76,12 +76,6 @@ const std::filesystem::path& SceneManager::scenesFolder() {
     return st().folder;
 }
 
-std::filesystem::path SceneManager::fileOf(const std::string& name) {
-    int i = indexOf(name);
-    if (i < 0) return findSceneFile(name);
-    return st().folder / (st().order[static_cast<size_t>(i)] + ".json");
-}
-
 void SceneManager::loadScene(const std::string& name) {
     st().pending = name;
 }
@@ -155,7 +149,8 @@ std::filesystem::path SceneManager::findSceneFile(const std::string& name) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(st().folder, ec)) {
         const auto& p = entry.path();
-        if (p.extension() == ".json" && p.filename() != "build.json" && iequals(p.stem().string(), name)) return p;
+        if (p.extension() == ".json" && p.filename() != "build.json" && iequals(p.stem().string(), name))
+            return p;
     }
     return {};
 }

@@ -24,9 +24,6 @@ class SceneManager {
     static SceneLoadResult configure(const std::filesystem::path& scenesFolder);
     static const std::vector<std::string>& buildOrder();
     static const std::filesystem::path& scenesFolder();
-    // The file of a scene by name, letter case ignored: one of the build order, or any other scene
-    // file of the folder; empty if there is none.
-    static std::filesystem::path fileOf(const std::string& name);
 
     // Requests a load at the end of the frame (a later request in the same frame wins).
     static void loadScene(const std::string& name);
