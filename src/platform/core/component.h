@@ -112,6 +112,7 @@ class Component : public Object {
     bool started_ = false;
     bool enabledCalled_ = false; // onEnable delivered, onDisable not yet
     bool removing_ = false;
+    unsigned callbacks_ = 0; // callbacks(), read once when the scene takes the component in
     std::vector<TimedSequence> sequences_;
 };
 

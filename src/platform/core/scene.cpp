@@ -52,8 +52,23 @@ void Scene::attach(Entity& e, std::unique_ptr<Component> c) {
     Component* raw = c.get();
     e.components_.push_back(std::move(c));
     if (e.template_) return;
-    live_.push_back(raw);
+    enlist(raw);
     updateEnabledState(*raw);
+}
+
+void Scene::enlist(Component* c) {
+    live_.push_back(c);
+    c->callbacks_ = c->callbacks();
+    for (unsigned phase = 0; phase < 3; ++phase)
+        if (c->callbacks_ & (1u << phase)) updating_[phase].push_back(c);
+    unstarted_.push_back(c);
+}
+
+template <class Pred> void Scene::unlistIf(Pred pred) {
+    std::erase_if(live_, pred);
+    for (auto& list : updating_)
+        std::erase_if(list, pred);
+    std::erase_if(unstarted_, pred);
 }
 
 void Scene::updateEnabledState(Component& c) {
@@ -148,7 +163,7 @@ Entity* Scene::instantiate(const Entity& original, Vec3 position, Quat rotation,
         for (const auto& f : c->type().fields)
             f->remap(*c, remap);
     for (Component* c : fresh)
-        live_.push_back(c);
+        enlist(c);
     enableTree(*root);
     return root;
 }
@@ -222,32 +237,36 @@ size_t Scene::entityCount() const {
 }
 
 // Walks a snapshot of the live components; those added meanwhile wait for the next pass.
-#define RR_FOR_EACH_RUNNING(bit, call)                                                                       \
-    for (size_t i = 0, n = live_.size(); i < n; ++i) {                                                       \
-        Component* c = live_[i];                                                                             \
-        if (c && c->started_ && c->enabledCalled_ && (c->callbacks() & (bit)) && !c->removing_) c->call();   \
+#define RR_FOR_EACH_RUNNING(list, call)                                                                      \
+    for (size_t i = 0, n = list.size(); i < n; ++i) {                                                        \
+        Component* c = list[i];                                                                              \
+        if (c->started_ && c->enabledCalled_ && !c->removing_) c->call();                                    \
     }
 
+// updating_ is indexed by the callback's bit: 0 update, 1 late update, 2 fixed update.
 void Scene::runFixedUpdates() {
-    RR_FOR_EACH_RUNNING(kHasFixedUpdate, fixedUpdate)
+    RR_FOR_EACH_RUNNING(updating_[2], fixedUpdate)
 }
 void Scene::runUpdates() {
-    RR_FOR_EACH_RUNNING(kHasUpdate, update)
+    RR_FOR_EACH_RUNNING(updating_[0], update)
 }
 void Scene::runLateUpdates() {
-    RR_FOR_EACH_RUNNING(kHasLateUpdate, lateUpdate)
+    RR_FOR_EACH_RUNNING(updating_[1], lateUpdate)
 }
 #undef RR_FOR_EACH_RUNNING
 
 void Scene::runStarts() {
     // Components created by another's start get theirs in the same pass.
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
-        if (c && !c->started_ && c->enabledCalled_ && c->isActiveAndEnabled()) {
+    bool anyStarted = false;
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        Component* c = unstarted_[i];
+        if (!c->started_ && c->enabledCalled_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            anyStarted = true;
             c->start();
         }
     }
+    if (anyStarted) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 void Scene::schedule(Component& target, std::string_view op, float delay, float interval, bool repeat) {
@@ -341,7 +360,7 @@ void Scene::processRemovals() {
         updateEnabledState(*c); // delivers onDisable
     for (Component* c : comps) {
         Entity& owner = *c->entity_;
-        std::erase(live_, c);
+        unlistIf([c](Component* x) { return x == c; });
         std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     eraseMarked();
@@ -365,7 +384,7 @@ void Scene::eraseMarked() {
                     c->enabledCalled_ = false;
                     c->onDisable();
                 }
-    std::erase_if(live_, [](Component* c) { return c->entity_->removing_; });
+    unlistIf([](Component* c) { return c->entity_->removing_; });
     std::erase_if(calls_, [](const DelayedCall& d) { return !d.target || d.target->entity_->removing_; });
     for (auto& e : entities_) {
         if (!e->removing_) continue;

@@ -99,6 +99,8 @@ class Scene {
     Entity* newEntity(std::string name, Entity* parent, bool asTemplate);
     Entity* cloneTree(const Entity& src, Entity* parent, std::vector<std::pair<ObjectId, ObjectId>>& map);
     void attach(Entity& e, std::unique_ptr<Component> c);
+    void enlist(Component* c);
+    template <class Pred> void unlistIf(Pred pred);
     void enableTree(Entity& e);
     void updateEnabledState(Component& c);
     void markRemoval(Entity& e);
@@ -109,6 +111,10 @@ class Scene {
     std::vector<Entity*> roots_;
     std::vector<Entity*> templates_;
     std::vector<Component*> live_;
+    // Subsets of live_ in the same order: those with each per-frame callback, and those not yet
+    // started, so a frame walks only the components that have something to do.
+    std::vector<Component*> updating_[3];
+    std::vector<Component*> unstarted_;
     std::vector<DelayedCall> calls_;
     std::vector<PendingRemoval> removals_;
     std::vector<Component*> componentRemovals_;
