@@ -13,6 +13,7 @@
 #include "platform/app/application.h"
 #include "platform/app/game_loop.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/clip_library.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
     GameLoop loop;
     if (!SceneManager::loadNow(loop.scene(), "GamePlay")) return 1;
     const float dt = 1.0f / 60.0f;
-    // A few seconds first, so the one-time costs (sound clips, first layout) stay out of the figure.
+    // The sound clips and a few seconds first, so one-time costs (synthesis, first layout) stay out
+    // of the figure; the window renders the clips on a worker thread at start for the same reason.
+    ClipLibrary::prepareAll();
     for (int i = 0; i < 120; ++i)
         loop.frame(dt);
     int64_t frames = static_cast<int64_t>(simulated / dt);

@@ -12,6 +12,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
+#include "platform/audio/synth.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/scene/scene_data.h"
@@ -317,6 +318,23 @@ TEST_F(Headless, ClipsAreRenderedOnceAndKept) {
     EXPECT_FALSE(first->loop);
     EXPECT_TRUE(ClipLibrary::get("engine")->loop);
     EXPECT_EQ(ClipLibrary::buffer(*first), 0u) << "no device, no AL buffer";
+}
+
+TEST_F(Headless, ClipsAskedForWhileTheWorkerRendersAreTheOnesKept) {
+    // The game asks for every clip while the worker is at it; whoever renders a clip first, each
+    // name ends up with one clip, and the one handed out is the one kept.
+    ClipLibrary::prepareInBackground();
+    std::vector<const Clip*> seen;
+    for (const std::string& name : synth::cueNames())
+        seen.push_back(ClipLibrary::get(name));
+    ClipLibrary::finishPreparing();
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const std::string& name = synth::cueNames()[i];
+        ASSERT_NE(seen[i], nullptr) << name;
+        EXPECT_EQ(ClipLibrary::get(name), seen[i]) << name;
+        EXPECT_EQ(seen[i]->name, name);
+        EXPECT_EQ(seen[i]->samples, *synth::render(name)) << name;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // onBecameInvisible each gets when none does any more.
 #include <gtest/gtest.h>
 
+#include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -109,6 +110,29 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"above the top edge", {0, 7, 10}, false},
                       PlaceCase{"straddling the near plane", {0, 0, 0}, true}),
     [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(Visibility, EveryBoxIsJudgedAsTheFrustumTestJudgesIt) {
+    // Boxes are judged four at a time; any count, including one that is no multiple of four, must
+    // give each box the answer Frustum::intersects gives it on its own.
+    camera->entity().setPosition({1, 2, -3});
+    camera->entity().setRotation(Quat::euler(10, 25, 0));
+    Random random(7);
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 203; ++i) {
+        MeshRenderer* r = box({random.range(-40.0f, 40.0f), random.range(-20.0f, 20.0f), random.range(-30.0f, 60.0f)});
+        r->size = {random.range(0.1f, 8.0f), random.range(0.1f, 8.0f), random.range(0.1f, 8.0f)};
+        boxes.push_back(r);
+    }
+    frames(1);
+    Frustum f = camera->frustum(Camera::aspect());
+    int seen = 0;
+    for (MeshRenderer* r : boxes) {
+        EXPECT_EQ(isVisible(*r), f.intersects(r->worldBounds())) << r->entity().position().x;
+        seen += isVisible(*r);
+    }
+    EXPECT_GT(seen, 10);
+    EXPECT_LT(seen, 193) << "the boxes lie both in and out of view";
+}
 
 TEST_F(Visibility, TheAspectIsTheDrawableTheRendererLastSaw) {
     MeshRenderer* r = box({13, 0, 10});

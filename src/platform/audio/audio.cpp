@@ -139,12 +139,16 @@ void releaseVoice(unsigned voice) {
 bool Audio::init(bool withDevice, std::string& error) {
     if (hasDevice()) shutdown();
     if (!withDevice) return true;
-    if (openDevice(error)) return true;
+    if (openDevice(error)) {
+        ClipLibrary::prepareInBackground();
+        return true;
+    }
     logLine("No sound device: playing silently (" + error + ")");
     return false;
 }
 
 void Audio::shutdown() {
+    ClipLibrary::finishPreparing();
     State& s = state();
     for (AudioSource* src : s.sources)
         src->stop();

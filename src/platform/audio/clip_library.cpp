@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/synth.h"
@@ -20,8 +22,11 @@ struct Entry {
 };
 
 struct Library {
+    // Guards entries: the preparing thread adds clips while the game asks for them.
+    std::mutex mutex;
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
     std::set<std::string, std::less<>> reported;
+    std::thread preparing;
 };
 
 Library& library() {
@@ -42,9 +47,17 @@ void report(std::string_view name) {
     logLine("Unknown sound clip \"" + std::string(name) + "\"");
 }
 
-Entry* entry(std::string_view name) {
+Entry* find(std::string_view name) {
     Library& lib = library();
-    if (auto it = lib.entries.find(name); it != lib.entries.end()) return it->second.get();
+    std::lock_guard lock(lib.mutex);
+    auto it = lib.entries.find(name);
+    return it != lib.entries.end() ? it->second.get() : nullptr;
+}
+
+// Renders outside the lock (a clip takes tens of milliseconds); should both threads render the same
+// clip, the first one kept wins and the pointers handed out stay valid.
+Entry* entry(std::string_view name) {
+    if (Entry* e = find(name)) return e;
     auto samples = synth::render(name);
     if (!samples) return nullptr;
     auto e = std::make_unique<Entry>();
@@ -52,9 +65,15 @@ Entry* entry(std::string_view name) {
     e->clip.samples = std::move(*samples);
     e->clip.sampleRate = synth::kSampleRate;
     e->clip.loop = synth::isLoop(name);
-    Entry* raw = e.get();
-    lib.entries.emplace(std::string(name), std::move(e));
-    return raw;
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    auto [it, added] = lib.entries.emplace(std::string(name), std::move(e));
+    return it->second.get();
+}
+
+void renderAll() {
+    for (const std::string& name : synth::cueNames())
+        entry(name);
 }
 
 } // namespace
@@ -92,8 +111,26 @@ unsigned ClipLibrary::buffer(const Clip& clip) {
     return e->buffer;
 }
 
+void ClipLibrary::prepareAll() {
+    finishPreparing();
+    renderAll();
+}
+
+void ClipLibrary::prepareInBackground() {
+    Library& lib = library();
+    if (lib.preparing.joinable()) return;
+    lib.preparing = std::thread(renderAll);
+}
+
+void ClipLibrary::finishPreparing() {
+    Library& lib = library();
+    if (lib.preparing.joinable()) lib.preparing.join();
+}
+
 void ClipLibrary::releaseBuffers() {
-    for (auto& [name, e] : library().entries)
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    for (auto& [name, e] : lib.entries)
         if (e->buffer) {
             alDeleteBuffers(1, &e->buffer);
             e->buffer = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The sound clips the game plays, found by name. A clip is rendered by the synthesiser the first
-// time it is asked for and kept for the rest of the run; while a sound device is open it is also
-// uploaded, once, to an AL buffer.
+// time it is asked for (or ahead of that, by prepareAll or prepareInBackground) and kept for the
+// rest of the run; while a sound device is open it is also uploaded, once, to an AL buffer.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +26,13 @@ class ClipLibrary {
     static bool check(std::string_view name);
     // The AL buffer holding the clip, uploaded on first use; 0 while there is no sound device.
     static unsigned buffer(const Clip& clip);
+    // Renders every clip now: one-time costs out of the way before something is measured.
+    static void prepareAll();
+    // Renders every clip on a worker thread, so the first roar of a run costs its frame nothing;
+    // a clip asked for before the worker reaches it is rendered on the spot as before.
+    static void prepareInBackground();
+    // Waits for the worker, if one is running (before the sound device closes).
+    static void finishPreparing();
     // Deletes every AL buffer, for the device to close; the rendered samples stay.
     static void releaseBuffers();
 };

@@ -20,25 +20,33 @@ void Entity::setActive(bool active) {
     scene_->enableTree(*this);
 }
 
-Vec3 Entity::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
-
-Quat Entity::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-}
-
-Vec3 Entity::lossyScale() const {
-    return parent_ ? rr::scale(parent_->lossyScale(), localScale_) : localScale_;
+const WorldPose& Entity::worldPose() const {
+    if (!parent_) {
+        if (!world_.valid || world_.version != poseVersion_)
+            world_ = {true, poseVersion_, {localPosition_, localRotation_, localScale_}};
+        return world_.pose;
+    }
+    const Entity& parent = *parent_;
+    const WorldPose& up = parent.worldPose();
+    uint64_t version = std::max(poseVersion_, parent.world_.version);
+    if (world_.valid && world_.version == version) return world_.pose;
+    world_.valid = true;
+    world_.version = version;
+    world_.pose.position = up.position + up.rotation * rr::scale(up.scale, localPosition_);
+    world_.pose.rotation = (up.rotation * localRotation_).normalized();
+    world_.pose.scale = rr::scale(up.scale, localScale_);
+    return world_.pose;
 }
 
 Vec3 Entity::transformPoint(Vec3 local) const {
-    return position() + rotation() * rr::scale(lossyScale(), local);
+    const WorldPose& w = worldPose();
+    return w.position + w.rotation * rr::scale(w.scale, local);
 }
 
 Vec3 Entity::inverseTransformPoint(Vec3 world) const {
-    Vec3 d = rotation().conjugate() * (world - position());
-    Vec3 s = lossyScale();
+    const WorldPose& w = worldPose();
+    Vec3 d = w.rotation.conjugate() * (world - w.position);
+    Vec3 s = w.scale;
     return {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 

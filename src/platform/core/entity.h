@@ -15,6 +15,13 @@ namespace rr {
 
 class Scene;
 
+// Where an entity is in the world: its parents' poses composed with its own.
+struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+};
+
 class Entity : public Object {
   public:
     std::string name;
@@ -46,9 +53,12 @@ class Entity : public Object {
         localScale_ = s;
         touch();
     }
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 lossyScale() const;
+    // The world pose is kept between frames and worked out again only when the entity or one of
+    // its ancestors has moved since, one composition per level that changed.
+    const WorldPose& worldPose() const;
+    Vec3 position() const { return worldPose().position; }
+    Quat rotation() const { return worldPose().rotation; }
+    Vec3 lossyScale() const { return worldPose().scale; }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
@@ -110,6 +120,12 @@ class Entity : public Object {
     bool removing_ = false;
     bool persistent_ = false;
     uint64_t poseVersion_ = 0;
+    struct WorldPoseCache {
+        bool valid = false;
+        uint64_t version = 0; // the chain's pose version it was worked out at
+        WorldPose pose;
+    };
+    mutable WorldPoseCache world_;
     void touch();
 };
 

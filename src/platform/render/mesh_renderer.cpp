@@ -1,5 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
+#include <cstring>
+
 #include "platform/core/log.h"
 #include "platform/render/static_batch.h"
 
@@ -89,8 +91,28 @@ Mat4 MeshRenderer::localMatrix() const {
     return Mat4::trs(offset, Quat::euler(rotation), size);
 }
 
+const MeshRenderer::PlacementCache& MeshRenderer::placement() const {
+    // Visibility and the renderer ask for every renderer every frame; most of them (the scenery)
+    // never move, and the rest are worked out once a frame however often they are asked.
+    PlacementCache& c = placement_.value;
+    uint64_t pose = entity().poseVersion();
+    PlacementCache::Key key{offset, rotation, size, static_cast<int>(shape)};
+    static_assert(sizeof key == 10 * sizeof(float), "no padding in the key");
+    bool sameShape = c.valid && std::memcmp(&key, &c.key, sizeof key) == 0;
+    if (sameShape && c.pose == pose) return c;
+    if (!sameShape) {
+        c.key = key;
+        c.local = localMatrix();
+    }
+    c.valid = true;
+    c.pose = pose;
+    c.world = rr::worldMatrix(entity()) * c.local;
+    c.bounds = worldBounds(c.world);
+    return c;
+}
+
 Mat4 MeshRenderer::worldMatrix() const {
-    return rr::worldMatrix(entity()) * localMatrix();
+    return placement().world;
 }
 
 Bounds MeshRenderer::worldBounds(const Mat4& world) const {
@@ -98,15 +120,7 @@ Bounds MeshRenderer::worldBounds(const Mat4& world) const {
 }
 
 Bounds MeshRenderer::worldBounds() const {
-    // Visibility asks for every renderer every frame; most of them (the scenery) never move.
-    BoundsCache& c = boundsCache_.value;
-    uint64_t pose = entity().poseVersion();
-    int kind = static_cast<int>(shape);
-    if (!c.valid || c.pose != pose || c.shape != kind || !(c.offset == offset) || !(c.rotation == rotation) ||
-        !(c.size == size)) {
-        c = {true, pose, offset, rotation, size, kind, worldBounds(worldMatrix())};
-    }
-    return c.bounds;
+    return placement().bounds;
 }
 
 } // namespace rr

@@ -69,14 +69,19 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
     Fresh<Ref<StaticBatch>> batch_;
     Fresh<bool> seen_;
     // World bounds as last computed, with what they were computed from.
-    struct BoundsCache {
+    struct PlacementCache {
         bool valid = false;
         uint64_t pose = 0;
-        Vec3 offset, rotation, size;
-        int shape = -1;
+        // The fields the local matrix comes from, compared bytewise: a cheap test made every frame.
+        struct Key {
+            Vec3 offset, rotation, size;
+            int shape = -1;
+        } key;
+        Mat4 local, world;
         Bounds bounds;
     };
-    mutable Fresh<BoundsCache> boundsCache_;
+    mutable Fresh<PlacementCache> placement_;
+    const PlacementCache& placement() const;
 };
 
 } // namespace rr

@@ -87,28 +87,6 @@ float Mat4::determinant3() const {
            at(0, 2) * (at(1, 0) * at(2, 1) - at(1, 1) * at(2, 0));
 }
 
-WorldPose worldPose(const Entity& e) {
-    // Parents first, so each level is one composition step.
-    const Entity* chain[64];
-    int n = 0;
-    for (const Entity* p = &e; p; p = p->parent()) {
-        if (n == 64) return {e.position(), e.rotation(), e.lossyScale()};
-        chain[n++] = p;
-    }
-    WorldPose w;
-    for (int i = n - 1; i >= 0; --i) {
-        const Entity* p = chain[i];
-        if (i == n - 1) {
-            w = {p->localPosition(), p->localRotation(), p->localScale()};
-            continue;
-        }
-        w.position = w.position + w.rotation * scale(w.scale, p->localPosition());
-        w.rotation = (w.rotation * p->localRotation()).normalized();
-        w.scale = scale(w.scale, p->localScale());
-    }
-    return w;
-}
-
 Bounds transformBounds(const Mat4& m, const Bounds& local) {
     Vec3 c = m.transformPoint(local.center());
     Vec3 e = local.extents();
@@ -136,17 +114,9 @@ Frustum Frustum::fromViewProjection(const Mat4& vp) {
         float l = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
         if (l > 0) p = {p.x / l, p.y / l, p.z / l, p.w / l};
     }
+    for (int i = 0; i < 6; ++i)
+        f.absNormal[i] = {std::fabs(f.planes[i].x), std::fabs(f.planes[i].y), std::fabs(f.planes[i].z)};
     return f;
-}
-
-bool Frustum::intersects(const Bounds& b) const {
-    Vec3 c = b.center(), e = b.extents();
-    for (const Vec4& p : planes) {
-        float d = p.x * c.x + p.y * c.y + p.z * c.z + p.w;
-        float r = std::fabs(p.x) * e.x + std::fabs(p.y) * e.y + std::fabs(p.z) * e.z;
-        if (d + r < 0) return false;
-    }
-    return true;
 }
 
 bool Frustum::contains(Vec3 p) const {

@@ -34,15 +34,11 @@ struct Mat4 {
     float determinant3() const;
 };
 
-// World pose of an entity in one walk up its parents (Entity's own getters walk once per call).
-struct WorldPose {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale = Vec3::one();
-};
-WorldPose worldPose(const Entity& e);
+inline const WorldPose& worldPose(const Entity& e) {
+    return e.worldPose();
+}
 inline Mat4 worldMatrix(const Entity& e) {
-    WorldPose p = worldPose(e);
+    const WorldPose& p = e.worldPose();
     return Mat4::trs(p.position, p.rotation, p.scale);
 }
 
@@ -51,9 +47,21 @@ Bounds transformBounds(const Mat4& m, const Bounds& local);
 
 // Six planes (left, right, bottom, top, near, far) whose positive side is inside.
 struct Frustum {
-    Vec4 planes[6];
+    Vec4 planes[6];   // left, right, bottom, top, near, far; inside is where dot(plane, p) >= 0
+    Vec3 absNormal[6]; // the planes' normals with every component made positive
     static Frustum fromViewProjection(const Mat4& viewProjection);
-    bool intersects(const Bounds& b) const;
+    // Called for every renderer every frame, so it lives here to be inlined.
+    bool intersects(const Bounds& b) const {
+        Vec3 c = b.center(), e = b.extents();
+        // Near plane first: what the camera has passed fails there.
+        static constexpr int kOrder[6] = {4, 0, 1, 5, 2, 3};
+        for (int i : kOrder) {
+            const Vec4& p = planes[i];
+            const Vec3& a = absNormal[i];
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w + (a.x * e.x + a.y * e.y + a.z * e.z) < 0) return false;
+        }
+        return true;
+    }
     bool contains(Vec3 p) const;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/visibility.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/core/scene.h"
@@ -13,17 +14,70 @@ namespace rr {
 
 namespace {
 
+// What is judged this frame, column by column, four boxes at a time (GCC and Clang vector types,
+// which become SSE on the desktop and NEON on a phone), with Frustum::intersects' arithmetic.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int __attribute__((vector_size(16)));
+
+struct Boxes {
+    std::vector<float> cx, cy, cz, ex, ey, ez;
+    std::vector<int> in;
+    size_t count = 0;
+
+    void reset(size_t capacity) {
+        count = 0;
+        size_t padded = (capacity + 3) & ~size_t(3);
+        // The padding lanes are judged too and ignored; what they hold does not matter.
+        for (auto* v : {&cx, &cy, &cz, &ex, &ey, &ez})
+            v->resize(padded);
+        in.resize(padded);
+    }
+    void add(const Bounds& b) {
+        Vec3 c = b.center(), e = b.extents();
+        cx[count] = c.x;
+        cy[count] = c.y;
+        cz[count] = c.z;
+        ex[count] = e.x;
+        ey[count] = e.y;
+        ez[count] = e.z;
+        ++count;
+    }
+
+    // in[i] is non-zero when any frustum holds box i.
+    void judge(const std::vector<Frustum>& frusta) {
+        auto load = [](const std::vector<float>& v, size_t i) {
+            Float4 r;
+            std::memcpy(&r, v.data() + i, sizeof r);
+            return r;
+        };
+        for (size_t i = 0; i < count; i += 4) {
+            Float4 X = load(cx, i), Y = load(cy, i), Z = load(cz, i);
+            Float4 EX = load(ex, i), EY = load(ey, i), EZ = load(ez, i);
+            Int4 any = {0, 0, 0, 0};
+            for (const Frustum& f : frusta) {
+                Int4 inside = {-1, -1, -1, -1};
+                for (int k = 0; k < 6; ++k) {
+                    const Vec4& p = f.planes[k];
+                    const Vec3& a = f.absNormal[k];
+                    Float4 d = p.x * X + p.y * Y + p.z * Z + p.w + (a.x * EX + a.y * EY + a.z * EZ);
+                    inside &= (d >= 0.0f);
+                }
+                any |= inside;
+            }
+            std::memcpy(in.data() + i, &any, sizeof any);
+        }
+    }
+};
+
 struct Work {
     std::vector<Frustum> frusta;
+    Boxes boxes;
+    std::vector<MeshRenderer*> meshes;
+    std::vector<ParticleEmitter*> emitters;
+    std::vector<TrailRenderer*> trails;
     std::vector<EntityRef> lost;
     std::vector<Ref<Component>> targets;
 };
-
-bool seen(const std::vector<Frustum>& frusta, const Bounds& b) {
-    for (const Frustum& f : frusta)
-        if (f.intersects(b)) return true;
-    return false;
-}
 
 } // namespace
 
@@ -31,19 +85,25 @@ void updateVisibility(Scene& scene) {
     static Work w; // kept between frames so a frame allocates nothing
     w.frusta.clear();
     w.lost.clear();
+    w.meshes.clear();
+    w.emitters.clear();
+    w.trails.clear();
     float aspect = Camera::aspect();
     for (const Camera* c : Camera::enabledCameras())
         if (&c->entity().scene() == &scene) w.frusta.push_back(c->frustum(aspect));
 
-    auto judge = [&](auto* r, const Bounds& b) {
-        bool now = seen(w.frusta, b);
-        if (r->seenByCamera() && !now) w.lost.push_back(&r->entity());
-        r->setSeenByCamera(now);
-    };
+    w.boxes.reset(MeshRenderer::enabledRenderers().size() + ParticleEmitter::enabledEmitters().size() +
+                  TrailRenderer::allTrails().size());
     for (MeshRenderer* r : MeshRenderer::enabledRenderers())
-        if (&r->entity().scene() == &scene) judge(r, r->worldBounds());
+        if (&r->entity().scene() == &scene) {
+            w.meshes.push_back(r);
+            w.boxes.add(r->worldBounds());
+        }
     for (ParticleEmitter* e : ParticleEmitter::enabledEmitters())
-        if (&e->entity().scene() == &scene) judge(e, e->worldBounds());
+        if (&e->entity().scene() == &scene) {
+            w.emitters.push_back(e);
+            w.boxes.add(e->worldBounds());
+        }
     double now = Time::time();
     for (TrailRenderer* t : TrailRenderer::allTrails()) {
         if (&t->entity().scene() != &scene || !t->isActiveAndEnabled()) continue;
@@ -52,8 +112,23 @@ void updateVisibility(Scene& scene) {
             Vec3 p = t->entity().position();
             b = {p, p};
         }
-        judge(t, b);
+        w.trails.push_back(t);
+        w.boxes.add(b);
     }
+    w.boxes.judge(w.frusta);
+
+    size_t i = 0;
+    auto settle = [&](auto* r) {
+        bool now = w.boxes.in[i++] != 0;
+        if (r->seenByCamera() && !now) w.lost.push_back(&r->entity());
+        r->setSeenByCamera(now);
+    };
+    for (MeshRenderer* r : w.meshes)
+        settle(r);
+    for (ParticleEmitter* e : w.emitters)
+        settle(e);
+    for (TrailRenderer* t : w.trails)
+        settle(t);
 
     // Callbacks last: they may switch renderers off or destroy entities.
     for (const EntityRef& ref : w.lost) {
