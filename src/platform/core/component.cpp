@@ -43,7 +43,9 @@ bool Component::isInvoking(std::string_view op) const {
 }
 
 void Component::startSequence(TimedSequence sequence) {
-    if (!sequence.done()) sequences_.push_back(std::move(sequence));
+    if (sequence.done()) return;
+    sequences_.push_back(std::move(sequence));
+    if (!sequenced_ && entity_ && !entity_->isTemplate()) scene().listSequenced(*this);
 }
 
 void Component::stopAllSequences() {

@@ -113,6 +113,8 @@ class Component : public Object {
     bool enabledCalled_ = false; // onEnable delivered, onDisable not yet
     bool removing_ = false;
     unsigned callbacks_ = 0; // callbacks(), read once when the scene takes the component in
+    uint64_t order_ = 0;     // when the scene took it in: the order every walk of the scene keeps
+    bool sequenced_ = false; // listed among the scene's components with timed sequences
     std::vector<TimedSequence> sequences_;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -90,8 +91,16 @@ class Entity : public Object {
     // --- components ---
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T> T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->removing_) return t;
+        for (const auto& c : components_) {
+            if (c->removing_) continue;
+            // A final class has no subclasses, so its type record alone decides (physics asks for
+            // a collider's rigidbody every step, and a cast per component adds up).
+            if constexpr (std::is_final_v<T>) {
+                if (&c->type() == &T::typeInfo()) return static_cast<T*>(c.get());
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T> T* getComponentInChildren() const;

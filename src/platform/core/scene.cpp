@@ -57,6 +57,7 @@ void Scene::attach(Entity& e, std::unique_ptr<Component> c) {
 }
 
 void Scene::enlist(Component* c) {
+    c->order_ = ++enlisted_;
     live_.push_back(c);
     c->callbacks_ = c->callbacks();
     for (unsigned phase = 0; phase < 3; ++phase)
@@ -69,6 +70,14 @@ template <class Pred> void Scene::unlistIf(Pred pred) {
     for (auto& list : updating_)
         std::erase_if(list, pred);
     std::erase_if(unstarted_, pred);
+    std::erase_if(sequenced_, pred);
+}
+
+void Scene::listSequenced(Component& c) {
+    auto at = std::upper_bound(sequenced_.begin(), sequenced_.end(), c.order_,
+                               [](uint64_t order, const Component* x) { return order < x->order_; });
+    sequenced_.insert(at, &c);
+    c.sequenced_ = true;
 }
 
 void Scene::updateEnabledState(Component& c) {
@@ -221,17 +230,6 @@ Entity* Scene::find(std::string_view nameOrPath) const {
     return found;
 }
 
-void Scene::forEachEntity(const std::function<void(Entity&)>& fn) const {
-    std::function<void(Entity&)> walk = [&](Entity& e) {
-        fn(e);
-        for (Entity* k : e.children_)
-            walk(*k);
-    };
-    std::vector<Entity*> roots = roots_;
-    for (Entity* r : roots)
-        walk(*r);
-}
-
 size_t Scene::entityCount() const {
     return entities_.size();
 }
@@ -314,9 +312,10 @@ void Scene::runScheduled() {
         c->callOperation(d.op);
     }
 
-    for (size_t i = 0, n = live_.size(); i < n; ++i) {
-        Component* c = live_[i];
-        if (!c || c->sequences_.empty() || c->removing_) continue;
+    // A snapshot: a sequence may start another component's first one; that waits for the next pass.
+    std::vector<Component*> running = sequenced_;
+    for (Component* c : running) {
+        if (c->sequences_.empty() || c->removing_) continue;
         // Resuming may start further sequences on the same component: index, don't iterate.
         for (size_t k = 0; k < c->sequences_.size(); ++k) {
             if (c->sequences_[k].ready()) {
@@ -328,6 +327,11 @@ void Scene::runScheduled() {
         }
         std::erase_if(c->sequences_, [](const TimedSequence& s) { return s.done(); });
     }
+    std::erase_if(sequenced_, [](Component* c) {
+        if (!c->sequences_.empty()) return false;
+        c->sequenced_ = false;
+        return true;
+    });
 }
 
 void Scene::markRemoval(Entity& e) {

@@ -51,7 +51,11 @@ class Scene {
     Entity* find(std::string_view nameOrPath) const;
     const std::vector<Entity*>& roots() const { return roots_; }
     // Every live (non-template) entity, parents before children, in scene order.
-    void forEachEntity(const std::function<void(Entity&)>& fn) const;
+    template <class Fn> void forEachEntity(Fn&& fn) const {
+        std::vector<Entity*> roots = roots_; // the callback may add roots; they wait for the next walk
+        for (Entity* r : roots)
+            walkTree(*r, fn);
+    }
     size_t entityCount() const;
 
     // While deferred, components attached to entities neither awake nor are enabled; the scene
@@ -100,6 +104,12 @@ class Scene {
     Entity* cloneTree(const Entity& src, Entity* parent, std::vector<std::pair<ObjectId, ObjectId>>& map);
     void attach(Entity& e, std::unique_ptr<Component> c);
     void enlist(Component* c);
+    void listSequenced(Component& c);
+    template <class Fn> static void walkTree(Entity& e, Fn& fn) {
+        fn(e);
+        for (Entity* k : e.children_)
+            walkTree(*k, fn);
+    }
     template <class Pred> void unlistIf(Pred pred);
     void enableTree(Entity& e);
     void updateEnabledState(Component& c);
@@ -115,6 +125,8 @@ class Scene {
     // started, so a frame walks only the components that have something to do.
     std::vector<Component*> updating_[3];
     std::vector<Component*> unstarted_;
+    std::vector<Component*> sequenced_; // those that have started a timed sequence, in live_ order
+    uint64_t enlisted_ = 0;
     std::vector<DelayedCall> calls_;
     std::vector<PendingRemoval> removals_;
     std::vector<Component*> componentRemovals_;

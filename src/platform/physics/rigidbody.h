@@ -21,7 +21,7 @@ enum class ForceMode {
     Acceleration,   // metres per second squared over the next step, whatever the mass
 };
 
-class Rigidbody : public ComponentOf<Rigidbody> {
+class Rigidbody final : public ComponentOf<Rigidbody> {
     RR_COMPONENT(Rigidbody)
   public:
     float mass = 1.0f; // kilograms
