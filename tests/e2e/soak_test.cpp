@@ -54,7 +54,12 @@ TEST(Soak, HalfAnHourOfRunsStaysBoundedAndQuiet) {
     EXPECT_LT(longEntities, 2000u);
     EXPECT_LT(static_cast<double>(longEntities), 1.5 * static_cast<double>(shortEntities) + 200)
         << "the scene does not grow run after run";
+    // Peaks: the five-minute run's, then the larger of the two (the long run's when it grew).
+    EXPECT_LT(longRun.peakKilobytes, shortRun.peakKilobytes + 64 * 1024)
+        << "the process does not grow run after run (five minutes: " << shortRun.peakKilobytes << " kB)";
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer's shadow memory and quarantine come on top
     EXPECT_LT(longRun.peakKilobytes, 400 * 1024) << "peak memory of the half-hour run";
+#endif
 }
 
 } // namespace

@@ -733,7 +733,7 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
     for (const MeshRenderer* r : MeshRenderer::enabledRenderers()) {
         if (!sameScene(*r, scene) || r->batched()) continue;
         Mat4 m = r->worldMatrix();
-        Bounds b = r->worldBounds(m);
+        Bounds b = r->worldBounds();
         if (!view.frustum.intersects(b)) continue;
         ++stats_.meshes;
         const float tiling[2] = {r->tiling.x, r->tiling.y};

@@ -107,16 +107,12 @@ const MeshRenderer::PlacementCache& MeshRenderer::placement() const {
     c.valid = true;
     c.pose = pose;
     c.world = rr::worldMatrix(entity()) * c.local;
-    c.bounds = worldBounds(c.world);
+    c.bounds = transformBounds(c.world, primitiveMesh(shape).bounds);
     return c;
 }
 
 Mat4 MeshRenderer::worldMatrix() const {
     return placement().world;
-}
-
-Bounds MeshRenderer::worldBounds(const Mat4& world) const {
-    return transformBounds(world, primitiveMesh(shape).bounds);
 }
 
 Bounds MeshRenderer::worldBounds() const {

@@ -46,7 +46,6 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
     Mat4 localMatrix() const;
     Mat4 worldMatrix() const;
     Bounds worldBounds() const;
-    Bounds worldBounds(const Mat4& world) const;
 
     bool seenByCamera() const { return seen_.value; }
     void setSeenByCamera(bool seen) { seen_.value = seen; }
