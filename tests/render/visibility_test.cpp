@@ -134,6 +134,29 @@ TEST_F(Visibility, EveryBoxIsJudgedAsTheFrustumTestJudgesIt) {
     EXPECT_LT(seen, 193) << "the boxes lie both in and out of view";
 }
 
+TEST_F(Visibility, ARendererNoOneListensForIsJudgedWhenAsked) {
+    Entity* e = scene.createEntity("Road");
+    e->setLocalPosition({0, 0, 10});
+    auto* r = e->addComponent<MeshRenderer>();
+    frames(1);
+    EXPECT_TRUE(isVisible(*r));
+    e->setLocalPosition({0, 0, -10});
+    EXPECT_FALSE(isVisible(*r)) << "asked before the next frame's judging: where it is now counts";
+}
+
+TEST_F(Visibility, AListenerAddedLaterHearsOfTheChangesAfterItCame) {
+    Entity* e = scene.createEntity("Scenery");
+    e->setLocalPosition({0, 0, 10});
+    e->addComponent<MeshRenderer>();
+    frames(2);
+    auto* counter = e->addComponent<InvisibleCounter>();
+    frames(1);
+    EXPECT_EQ(counter->calls, 0);
+    e->setLocalPosition({0, 0, -10});
+    frames(2);
+    EXPECT_EQ(counter->calls, 1) << "seen when it came, unseen after";
+}
+
 TEST_F(Visibility, TheAspectIsTheDrawableTheRendererLastSaw) {
     MeshRenderer* r = box({13, 0, 10});
     frames(1);

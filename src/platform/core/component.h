@@ -48,6 +48,7 @@ enum CallbackBits : unsigned {
     kHasUpdate = 1u << 0,
     kHasLateUpdate = 1u << 1,
     kHasFixedUpdate = 1u << 2,
+    kHasBecameInvisible = 1u << 3,
 };
 
 class Component : public Object {
@@ -134,6 +135,7 @@ template <class T, class Base = Component> class ComponentOf : public Base {
         if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) bits |= kHasUpdate;
         if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) bits |= kHasLateUpdate;
         if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) bits |= kHasFixedUpdate;
+        if (!std::is_same_v<decltype(&T::onBecameInvisible), void (Component::*)()>) bits |= kHasBecameInvisible;
         return bits;
     }
 };

@@ -111,6 +111,8 @@ class Entity : public Object {
     Component* addComponent(std::unique_ptr<Component> c);
     // Removes the component at the end of the frame (its onDisable first).
     void removeComponent(Component* c);
+    // Whether a component of its own (enabled or not) overrides onBecameInvisible.
+    bool listensForInvisible() const { return invisibleListeners_ > 0; }
 
   private:
     friend class Scene;
@@ -118,6 +120,7 @@ class Entity : public Object {
     Entity(Scene& scene, std::string name_) : name(std::move(name_)), scene_(&scene) {}
 
     Scene* scene_;
+    int invisibleListeners_ = 0;
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;
     std::vector<std::unique_ptr<Component>> components_;

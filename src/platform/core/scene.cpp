@@ -60,6 +60,7 @@ void Scene::enlist(Component* c) {
     c->order_ = ++enlisted_;
     live_.push_back(c);
     c->callbacks_ = c->callbacks();
+    if (c->callbacks_ & kHasBecameInvisible) ++c->entity_->invisibleListeners_;
     for (unsigned phase = 0; phase < 3; ++phase)
         if (c->callbacks_ & (1u << phase)) updating_[phase].push_back(c);
     unstarted_.push_back(c);
@@ -365,6 +366,7 @@ void Scene::processRemovals() {
     for (Component* c : comps) {
         Entity& owner = *c->entity_;
         unlistIf([c](Component* x) { return x == c; });
+        if (c->callbacks_ & kHasBecameInvisible) --owner.invisibleListeners_;
         std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     eraseMarked();

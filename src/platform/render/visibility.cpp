@@ -69,6 +69,36 @@ struct Boxes {
     }
 };
 
+// Only a renderer whose entity listens for onBecameInvisible needs judging every frame; the others
+// (the road, the vehicles, most moving parts) are judged when someone asks.
+template <class R> bool tracked(const R& r) {
+    return r.entity().listensForInvisible();
+}
+
+void camerasOf(const Scene& scene, std::vector<Frustum>& frusta) {
+    frusta.clear();
+    float aspect = Camera::aspect();
+    for (const Camera* c : Camera::enabledCameras())
+        if (&c->entity().scene() == &scene) frusta.push_back(c->frustum(aspect));
+}
+
+bool seenNow(const Component& r, const Bounds& b) {
+    static std::vector<Frustum> frusta;
+    camerasOf(r.entity().scene(), frusta);
+    for (const Frustum& f : frusta)
+        if (f.intersects(b)) return true;
+    return false;
+}
+
+Bounds trailBounds(const TrailRenderer& t) {
+    Bounds b = t.worldBounds(Time::time());
+    if (b.isEmpty()) {
+        Vec3 p = t.entity().position();
+        b = {p, p};
+    }
+    return b;
+}
+
 struct Work {
     std::vector<Frustum> frusta;
     Boxes boxes;
@@ -83,37 +113,41 @@ struct Work {
 
 void updateVisibility(Scene& scene) {
     static Work w; // kept between frames so a frame allocates nothing
-    w.frusta.clear();
     w.lost.clear();
     w.meshes.clear();
     w.emitters.clear();
     w.trails.clear();
-    float aspect = Camera::aspect();
-    for (const Camera* c : Camera::enabledCameras())
-        if (&c->entity().scene() == &scene) w.frusta.push_back(c->frustum(aspect));
+    camerasOf(scene, w.frusta);
 
     w.boxes.reset(MeshRenderer::enabledRenderers().size() + ParticleEmitter::enabledEmitters().size() +
                   TrailRenderer::allTrails().size());
+    // One not judged counts as unseen, so judging starts afresh the frame a listener arrives.
     for (MeshRenderer* r : MeshRenderer::enabledRenderers())
         if (&r->entity().scene() == &scene) {
+            if (!tracked(*r)) {
+                r->setSeenByCamera(false);
+                continue;
+            }
             w.meshes.push_back(r);
             w.boxes.add(r->worldBounds());
         }
     for (ParticleEmitter* e : ParticleEmitter::enabledEmitters())
         if (&e->entity().scene() == &scene) {
+            if (!tracked(*e)) {
+                e->setSeenByCamera(false);
+                continue;
+            }
             w.emitters.push_back(e);
             w.boxes.add(e->worldBounds());
         }
-    double now = Time::time();
     for (TrailRenderer* t : TrailRenderer::allTrails()) {
         if (&t->entity().scene() != &scene || !t->isActiveAndEnabled()) continue;
-        Bounds b = t->worldBounds(now);
-        if (b.isEmpty()) {
-            Vec3 p = t->entity().position();
-            b = {p, p};
+        if (!tracked(*t)) {
+            t->setSeenByCamera(false);
+            continue;
         }
         w.trails.push_back(t);
-        w.boxes.add(b);
+        w.boxes.add(trailBounds(*t));
     }
     w.boxes.judge(w.frusta);
 
@@ -143,15 +177,18 @@ void updateVisibility(Scene& scene) {
 }
 
 bool isVisible(const MeshRenderer& r) {
-    return r.isActiveAndEnabled() && r.seenByCamera();
+    if (!r.isActiveAndEnabled()) return false;
+    return tracked(r) ? r.seenByCamera() : seenNow(r, r.worldBounds());
 }
 
 bool isVisible(const ParticleEmitter& e) {
-    return e.isActiveAndEnabled() && e.seenByCamera();
+    if (!e.isActiveAndEnabled()) return false;
+    return tracked(e) ? e.seenByCamera() : seenNow(e, e.worldBounds());
 }
 
 bool isVisible(const TrailRenderer& t) {
-    return t.isActiveAndEnabled() && t.seenByCamera();
+    if (!t.isActiveAndEnabled()) return false;
+    return tracked(t) ? t.seenByCamera() : seenNow(t, trailBounds(t));
 }
 
 } // namespace rr
