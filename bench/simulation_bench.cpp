@@ -79,6 +79,10 @@ int main(int argc, char** argv) {
                 1e6 * cpu / static_cast<double>(frames), 1e6 * cpu / static_cast<double>(steps));
     std::printf("  baseline, bare physics stepping the same bodies: %.1f us per step\n",
                 1e6 * baselinePerStep);
+    // The ratio holds better than the times on a shared machine, whose speed swings from run to run.
+    double bareSecond = baselinePerStep / Time::fixedDeltaTime;
+    std::printf("  a simulated second costs %.1f times its bare physics (%.3f ms of the 1 ms target)\n",
+                cpu / simulated / bareSecond, 1000.0 * bareSecond);
     std::printf("  peak memory: %ld MB; %ld log lines\n", usage.ru_maxrss / 1024, logLines);
     StoredSettings::setCurrent(nullptr);
     return 0;
