@@ -122,33 +122,21 @@ void updateVisibility(Scene& scene) {
     w.boxes.reset(MeshRenderer::enabledRenderers().size() + ParticleEmitter::enabledEmitters().size() +
                   TrailRenderer::allTrails().size());
     // One not judged counts as unseen, so judging starts afresh the frame a listener arrives.
+    auto gather = [&](auto* r, auto& kept, auto bounds) {
+        if (&r->entity().scene() != &scene) return;
+        if (!tracked(*r)) {
+            r->setSeenByCamera(false);
+            return;
+        }
+        kept.push_back(r);
+        w.boxes.add(bounds(*r));
+    };
     for (MeshRenderer* r : MeshRenderer::enabledRenderers())
-        if (&r->entity().scene() == &scene) {
-            if (!tracked(*r)) {
-                r->setSeenByCamera(false);
-                continue;
-            }
-            w.meshes.push_back(r);
-            w.boxes.add(r->worldBounds());
-        }
+        gather(r, w.meshes, [](const MeshRenderer& m) { return m.worldBounds(); });
     for (ParticleEmitter* e : ParticleEmitter::enabledEmitters())
-        if (&e->entity().scene() == &scene) {
-            if (!tracked(*e)) {
-                e->setSeenByCamera(false);
-                continue;
-            }
-            w.emitters.push_back(e);
-            w.boxes.add(e->worldBounds());
-        }
-    for (TrailRenderer* t : TrailRenderer::allTrails()) {
-        if (&t->entity().scene() != &scene || !t->isActiveAndEnabled()) continue;
-        if (!tracked(*t)) {
-            t->setSeenByCamera(false);
-            continue;
-        }
-        w.trails.push_back(t);
-        w.boxes.add(trailBounds(*t));
-    }
+        gather(e, w.emitters, [](const ParticleEmitter& p) { return p.worldBounds(); });
+    for (TrailRenderer* t : TrailRenderer::allTrails()) // every trail, switched off or not
+        if (t->isActiveAndEnabled()) gather(t, w.trails, trailBounds);
     w.boxes.judge(w.frusta);
 
     size_t i = 0;
