@@ -189,6 +189,45 @@ TEST_F(SceneTest, SequenceEndsWithItsEntity) {
     EXPECT_LE(steps, before + 1);
 }
 
+TEST_F(SceneTest, FramesVisitComponentsInTheOrderTheyJoinedWhateverCameAndWent) {
+    probe("a");
+    Probe* b = probe("b");
+    probe("c");
+    frame();
+    scene.destroy(&b->entity());
+    frame(); // b still has this frame; it goes at the frame's end
+    probe("d");
+    journal().clear();
+    frame();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"d.start", "a.update", "c.update", "d.update", "a.late",
+                                                   "c.late", "d.late"}));
+}
+
+TEST_F(SceneTest, SequencesResumeInTheOrderTheirComponentsJoined) {
+    // "late" joined last but starts its sequence first: the resumptions still follow joining order.
+    Probe* early = probe("early");
+    Probe* late = probe("late");
+    auto ticker = [](Probe* p) -> TimedSequence {
+        for (;;) {
+            co_await WaitSeconds{0.01f};
+            p->note("tick");
+        }
+    };
+    late->startSequence(ticker(late));
+    early->startSequence(ticker(early));
+    frame();
+    journal().clear();
+    frame();
+    EXPECT_EQ(journal(), (std::vector<std::string>{"early.update", "late.update", "early.tick", "late.tick",
+                                                   "early.late", "late.late"}));
+    early->stopAllSequences();
+    journal().clear();
+    frame();
+    frame();
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "late.tick"), 2) << "the other one goes on";
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "early.tick"), 0);
+}
+
 TEST_F(SceneTest, FindByTagAndNameSkipsInactiveEntities) {
     Probe* a = probe("a");
     a->entity().tag = "Player";
