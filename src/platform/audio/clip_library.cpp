@@ -67,8 +67,7 @@ Entry* entry(std::string_view name) {
     e->clip.loop = synth::isLoop(name);
     Library& lib = library();
     std::lock_guard lock(lib.mutex);
-    auto [it, added] = lib.entries.emplace(std::string(name), std::move(e));
-    return it->second.get();
+    return lib.entries.emplace(std::string(name), std::move(e)).first->second.get();
 }
 
 void renderAll() {
