@@ -19,6 +19,13 @@ int main(int argc, char** argv) {
     std::vector<std::string> errors;
     rr::SceneLoadResult order = rr::SceneManager::configure(folder);
     errors.insert(errors.end(), order.errors.begin(), order.errors.end());
+    // The privacy gate and the splash are loaded by their build index, not by name.
+    const size_t count = rr::SceneManager::buildOrder().size();
+    if (order.errors.empty() && count < 2)
+        errors.push_back(
+            "build.json: /scenes: the build order needs the privacy gate at index 0 and the splash at "
+            "index 1 (it has " +
+            std::to_string(count) + " scene" + (count == 1 ? "" : "s") + ")");
 
     std::vector<std::filesystem::path> scenes;
     std::error_code ec;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the driving scene's data: the scene file and its template files under scenes/.
+"""Writes the driving scene's data: the scene file and its template files under scenes/ (and, through
+tools/menugen.py, the scenes around the run).
 
 The low-poly models (vehicles, enemy cars, zombies, roadside scenery) are built here from
 primitives, so that their proportions, colours and attachment points stay consistent. Edit this
@@ -846,12 +847,6 @@ def gameplay_scene():
     write("GamePlay.json", "The driving scene: one run, from the start prompt to the scorecard.", doc)
 
 
-def loading_scene():
-    write("LoadingScen.json", "The short loading scene in front of every run.",
-          {"entities": [{"name": "AdsManager", "keep": True, "components": [{"type": "AdsManager"}]},
-                        {"name": "Loading", "components": [{"type": "LoadingScen"}]}]})
-
-
 if __name__ == "__main__":
     vehicles_file()
     enemies_file()
@@ -859,4 +854,6 @@ if __name__ == "__main__":
     effects_file()
     scenery_file()
     gameplay_scene()
-    loading_scene()
+    # The scenes around the run: the privacy gate, the splash, the menu and the loading scene.
+    import menugen
+    menugen.main()

@@ -1,16 +1,20 @@
 #include "ads/AdsManager.h"
 
+#include "platform/app/application.h"
 #include "platform/core/scene.h"
 
 using namespace rr;
 
 void AdsManager::describe(Describe<AdsManager>& d) {
     d.singleton("Instance", &AdsManager::_instance);
+    d.field("moreFun", &AdsManager::moreFun);
     d.op("ShowLoadingInterstitial", &AdsManager::ShowLoadingInterstitial);
     d.op("HideBanner", &AdsManager::HideBanner);
     d.op("ShowInterstitial", &AdsManager::ShowInterstitial);
     d.op("ShowBanner", &AdsManager::ShowBanner);
     d.op("RequestLoadingInterstitial", &AdsManager::RequestLoadingInterstitial);
+    d.op("RateUs", &AdsManager::RateUs);
+    d.op("ShowSplashAd", &AdsManager::ShowSplashAd);
 }
 RR_REGISTER_COMPONENT(AdsManager)
 
@@ -37,3 +41,10 @@ void AdsManager::ShowInterstitial() {
 void AdsManager::ShowBanner() {}
 
 void AdsManager::RequestLoadingInterstitial() {}
+
+void AdsManager::RateUs() {
+    Application::openUrl("https://play.google.com/store/apps/details?id=" + Application::packageIdentifier());
+}
+
+// No splash SDK is wired in yet, so there is never a splash to show.
+void AdsManager::ShowSplashAd() {}

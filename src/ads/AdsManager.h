@@ -1,6 +1,9 @@
 #pragma once
 // The ads manager: the game's one gateway to advertising. It is created in the first scene and kept
 // across scene loads; a second one (a later scene's copy) removes itself.
+#include <string>
+#include <string_view>
+
 #include "platform/core/singleton.h"
 #include "platform/scene/describe.h"
 
@@ -9,6 +12,11 @@ class AdsManager : public rr::ComponentOf<AdsManager> {
   public:
     // The manager, or nullptr when no scene has made one.
     static AdsManager* Instance() { return _instance.get(); }
+    // The manager, or nullptr after one log line naming `who`, which needed it.
+    static AdsManager* need(std::string_view who) { return _instance.need(who); }
+
+    // The address of the maker's other games.
+    std::string moreFun = "https://play.google.com/store/apps/developer?id=";
 
     void awake() override;
 
@@ -19,6 +27,10 @@ class AdsManager : public rr::ComponentOf<AdsManager> {
     void ShowInterstitial();
     void ShowBanner();
     void RequestLoadingInterstitial();
+    // Opens this app's own page on the store.
+    void RateUs();
+    // The splash advertisement of the app's start; whether one shows, and how often, is decided here.
+    void ShowSplashAd();
 
   private:
     static inline rr::Singleton<AdsManager> _instance{"AdsManager.Instance"};

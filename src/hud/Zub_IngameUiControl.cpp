@@ -11,8 +11,8 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/storage/stored_settings.h"
 #include "presentation/SoundController.h"
+#include "progress/StoredKeys.h"
 
 using namespace rr;
 
@@ -48,9 +48,6 @@ void Zub_IngameUiControl::describe(Describe<Zub_IngameUiControl>& d) {
 RR_REGISTER_COMPONENT(Zub_IngameUiControl)
 
 namespace {
-void show(const EntityRef& e, bool on) {
-    if (Entity* p = e.get()) p->setActive(on);
-}
 bool shown(const EntityRef& e) {
     return e && e->activeSelf();
 }
@@ -60,7 +57,7 @@ void setText(const Ref<Text>& t, const std::string& s) {
 } // namespace
 
 void Zub_IngameUiControl::onEnable() {
-    show(HudMenu, false);
+    setActive(HudMenu, false);
     // A phone call or a switch to another window pauses the run, as the pause button does.
     Ref<Zub_IngameUiControl> self(this);
     Application::focusLost().subscribe(id(), [self] {
@@ -75,16 +72,11 @@ void Zub_IngameUiControl::onDisable() {
 
 void Zub_IngameUiControl::start() {
     Static.set(this);
-    auto& store = StoredSettings::current();
-    switch (store.getInt("VehicleIndex", 0)) {
+    switch (int32_t vehicle = StoredKeys::VehicleIndex.get()) {
     case 0:
-        inGameNitrousCount = store.getInt("Nitrous1", 0) + 2;
-        break;
     case 1:
-        inGameNitrousCount = store.getInt("Nitrous2", 0) + 3;
-        break;
     case 2:
-        inGameNitrousCount = store.getInt("Nitrous3", 0) + 4;
+        inGameNitrousCount = StoredKeys::Nitrous(vehicle).get() + 2 + vehicle;
         break;
     default:
         inGameNitrousCount = 2;
@@ -94,13 +86,12 @@ void Zub_IngameUiControl::start() {
 }
 
 void Zub_IngameUiControl::BestDistance() {
-    auto& store = StoredSettings::current();
-    if (store.getFloat("BestDistance", 0) < static_cast<float>(inGameDistance)) {
+    if (StoredKeys::BestDistance.get() < static_cast<float>(inGameDistance)) {
         ingamebestDistance = inGameDistance;
-        store.setFloat("BestDistance", static_cast<float>(inGameDistance));
+        StoredKeys::BestDistance.set(static_cast<float>(inGameDistance));
     }
     // Whole numbers print without a decimal point, as every stored best is one.
-    float best = store.getFloat("BestDistance", 0);
+    float best = StoredKeys::BestDistance.get();
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", static_cast<double>(best));
     setText(bestDistancecount, buf);
@@ -148,8 +139,7 @@ void Zub_IngameUiControl::NitrousCount() {
 }
 
 void Zub_IngameUiControl::click() {
-    if (SoundController* s = SoundController::Static.need("Zub_IngameUiControl"))
-        s->swithAudioSources(s->ClickSound);
+    SoundController::Click("Zub_IngameUiControl");
 }
 
 void Zub_IngameUiControl::pause() {
@@ -159,8 +149,8 @@ void Zub_IngameUiControl::pause() {
         ads->ShowBanner();
     }
     Time::setTimeScale(0);
-    show(HudMenu, false);
-    show(ResumeMenuParent, true);
+    setActive(HudMenu, false);
+    setActive(ResumeMenuParent, true);
     SoundController* s = SoundController::Static.need("Zub_IngameUiControl.Pause");
     if (s && s->bgSound) s->bgSound->entity().setActive(false);
     click();
@@ -169,8 +159,8 @@ void Zub_IngameUiControl::pause() {
 
 void Zub_IngameUiControl::resume() {
     Time::setTimeScale(1);
-    show(ResumeMenuParent, false);
-    show(HudMenu, true);
+    setActive(ResumeMenuParent, false);
+    setActive(HudMenu, true);
     SoundController* s = SoundController::Static.need("Zub_IngameUiControl.Resume");
     if (s) s->ToggleMute();
     if (s && s->bgSound) s->bgSound->entity().setActive(true);
@@ -191,7 +181,7 @@ void Zub_IngameUiControl::OnButtonClick(const std::string& ButtonName) {
         click();
         SceneManager::loadScene("LoadingScen");
     } else if (ButtonName == "Home") {
-        show(ResumeMenuParent, false);
+        setActive(ResumeMenuParent, false);
         click();
         SceneManager::loadSceneAsync("MainMenu");
     } else if (ButtonName == "Topleft") {
@@ -228,14 +218,14 @@ void Zub_IngameUiControl::GameEnd() {
     DisableN2oSpeed();
     if (GameController* gc = GameController::Static.need("Zub_IngameUiControl.GameEnd"))
         gc->isgameOver = true;
-    show(HudMenu, false);
+    setActive(HudMenu, false);
     if (SoundController* s = SoundController::Static.need("Zub_IngameUiControl.GameEnd"))
         if (AudioSource* bg = s->bgSound.get()) bg->setEnabled(false);
     invoke("lateActiveGameEndMenu", kEndMenuDelay);
 }
 
 void Zub_IngameUiControl::lateActiveGameEndMenu() {
-    show(GameEndMenuParent, true);
+    setActive(GameEndMenuParent, true);
     startSequence(ShowHouseAd());
 }
 

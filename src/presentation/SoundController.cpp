@@ -60,6 +60,10 @@ void SoundController::PlayClickSound() {
     swithAudioSources(ClickSound);
 }
 
+void SoundController::Click(std::string_view who) {
+    if (SoundController* s = Static.need(who)) s->PlayClickSound();
+}
+
 void SoundController::ToggleMute() {
     if (AudioListener* l = thisListner.get()) l->setEnabled(!l->enabled());
 }

@@ -22,6 +22,9 @@ class SoundController : public rr::ComponentOf<SoundController> {
 
     void start() override;
     void PlayClickSound();
+    // The click of the scene's sound controller; `who` names the caller in the one log line that a
+    // scene without a sound controller gets.
+    static void Click(std::string_view who);
     // Flips the listener's enabled flag: two calls leave the sound as it was.
     void ToggleMute();
     void playSoundFromName(const std::string& clipName);

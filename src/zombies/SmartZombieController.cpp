@@ -8,8 +8,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics_world.h"
-#include "platform/storage/stored_settings.h"
 #include "presentation/SoundController.h"
+#include "progress/StoredKeys.h"
 #include "zombies/ZombiestargetLeft.h"
 
 using namespace rr;
@@ -47,14 +47,17 @@ void SmartZombieController::validate(std::vector<std::string>& problems) const {
 }
 
 void SmartZombieController::cue(const char* name) {
-    if (SoundController* s = SoundController::Static.need("SmartZombieController")) s->playSoundFromName(name);
+    if (SoundController* s = SoundController::Static.need("SmartZombieController"))
+        s->playSoundFromName(name);
 }
 
 void SmartZombieController::showBar(bool on) {
     if (Entity* bar = health.get(); bar && bar->activeSelf() != on) bar->setActive(on);
 }
 
-float SmartZombieController::barFill() const { return healthimage ? healthimage->fillAmount() : 0; }
+float SmartZombieController::barFill() const {
+    return healthimage ? healthimage->fillAmount() : 0;
+}
 
 void SmartZombieController::start() {
     thistrans = &entity();
@@ -90,7 +93,8 @@ void SmartZombieController::start() {
 
 void SmartZombieController::walk(float factor) {
     entity().translateLocal({0, 0, moveSpeed * factor * Time::deltaTime()});
-    if (Entity* player = PlayerTransform.get()) distance = rr::distance(entity().position(), player->position());
+    if (Entity* player = PlayerTransform.get())
+        distance = rr::distance(entity().position(), player->position());
 }
 
 void SmartZombieController::update() {
@@ -112,8 +116,8 @@ void SmartZombieController::update() {
         if (distance < kLeapDistance && player) {
             RaycastHit hit;
             PhysicsWorld* world = PhysicsWorld::current();
-            if (world && world->raycast(entity().position(), entity().forward(), kLeapRayLength, hit) && hit.entity &&
-                hit.entity->tag.find("Player") != std::string::npos) {
+            if (world && world->raycast(entity().position(), entity().forward(), kLeapRayLength, hit) &&
+                hit.entity && hit.entity->tag.find("Player") != std::string::npos) {
                 float x = entity().position().x, px = player->position().x;
                 if ((isLeft && x > px) || (isRight && x < px)) break; // already past the centre line
                 PresentState = State::jumpToCar;
@@ -126,12 +130,17 @@ void SmartZombieController::update() {
         showBar(false);
         break;
     }
-    case State::jumpToCar: leap(); break;
-    case State::Attack: cling(); break;
+    case State::jumpToCar:
+        leap();
+        break;
+    case State::Attack:
+        cling();
+        break;
     case State::dead:
         if (anim) anim->setBool("death", true);
         break;
-    case State::none: break;
+    case State::none:
+        break;
     }
 }
 
@@ -161,7 +170,8 @@ void SmartZombieController::cling() {
     }
     playerCarControl* car = playerCarControl::Static.need("SmartZombieController.cling");
     if (car) {
-        if (Entity* holds = car->parent.get(); holds && entity().parent() != holds) entity().setParent(holds, true);
+        if (Entity* holds = car->parent.get(); holds && entity().parent() != holds)
+            entity().setParent(holds, true);
         if (isLeft) car->leftslots = 1;
         if (isRight) car->rightslots = 1;
     }
@@ -212,7 +222,8 @@ void SmartZombieController::onTriggerEnter(Collider& hitCollider) {
     if ((leftPoint || rightPoint) && PresentState != State::dead && !isOnce) {
         if (boosting) {
             // Only the left side pays for a zombie the boost kills at its hold point.
-            if (leftPoint) die(1, 15);
+            if (leftPoint)
+                die(1, 15);
             else {
                 PresentState = State::dead;
                 scene().destroy(&entity(), kRemoveAfterDeath);
@@ -246,11 +257,18 @@ void SmartZombieController::onTriggerEnter(Collider& hitCollider) {
         if (Entity* blood = bloodEffect.get())
             scene().destroy(scene().instantiate(*blood, hit.position(), hit.rotation()), kBloodSeconds);
         float damage = 0;
-        switch (StoredSettings::current().getInt("gunindex", 0)) {
-        case 0: damage = 0.25f; break;
-        case 1: damage = 0.5f; break;
-        case 2: damage = 1.0f; break;
-        default: break; // an unknown gun does no harm
+        switch (StoredKeys::gunindex.get()) {
+        case 0:
+            damage = 0.25f;
+            break;
+        case 1:
+            damage = 0.5f;
+            break;
+        case 2:
+            damage = 1.0f;
+            break;
+        default:
+            break; // an unknown gun does no harm
         }
         if (Image* bar = healthimage.get()) {
             bar->setFillAmount(bar->fillAmount() - damage);
@@ -258,7 +276,8 @@ void SmartZombieController::onTriggerEnter(Collider& hitCollider) {
                 die(1, 5);
                 detach();
                 if (hud && hud->playerhealthimage)
-                    hud->playerhealthimage->setFillAmount(hud->playerhealthimage->fillAmount() + kHudBarNudge);
+                    hud->playerhealthimage->setFillAmount(hud->playerhealthimage->fillAmount() +
+                                                          kHudBarNudge);
             }
         }
     } else if (hit.name.find("carTrigger") != std::string::npos && !runOver) {
@@ -290,4 +309,6 @@ void SmartZombieController::onDisable() {
     }
 }
 
-void SmartZombieController::onBecameInvisible() { scene().destroy(&entity()); }
+void SmartZombieController::onBecameInvisible() {
+    scene().destroy(&entity());
+}

@@ -180,7 +180,7 @@ TEST_F(HeadlessGame, ACorruptStoreIsMovedAsideAndTheGameStartsWithDefaults) {
     std::string garbage(4096, '\x5a');
     std::ofstream(dir / "data" / "settings.db", std::ios::binary) << garbage;
     auto args = base();
-    args.insert(args.end(), {"--frames", "10", "--dump", file("out.json")});
+    args.insert(args.end(), {"--scene", "GamePlay", "--frames", "10", "--dump", file("out.json")});
     ProcessResult r = runGame(args);
     ASSERT_EQ(r.status, 0) << r.output;
     json d = dump("out.json");

@@ -285,21 +285,20 @@ TEST_F(HudTest, TheTestButtonShowsTheScorecardOnTheRunningGameAndStopsTime) {
     EXPECT_EQ(store->getInt("TotalCoins", 0), 30) << "cash earned afterwards is not banked";
 }
 
-TEST_F(HudTest, PlayAgainStartsAFreshRunAndHomeStaysWhenThereIsNoMenuScene) {
+TEST_F(HudTest, PlayAgainStartsAFreshRunAndHomeReachesTheMenuScene) {
     start();
     quietRoad();
     seconds(3);
     hud->inGameKillsCount = 9;
-    LogCapture log;
-    press("Home");
-    frames(1);
-    EXPECT_TRUE(log.contains("Scene MainMenu does not exist; staying in GamePlay"));
     press("PlayAgain");
     frames(3); // LoadingScen, then the driving scene again
     EXPECT_EQ(scene().name, "GamePlay");
     ASSERT_NE(Zub_IngameUiControl::Static.get(), nullptr);
     EXPECT_EQ(Zub_IngameUiControl::Static->inGameKillsCount, 0);
     EXPECT_EQ(store->getInt("Infocount", 0), 2);
+    Zub_IngameUiControl::Static->OnButtonClick("Home");
+    frames(1);
+    EXPECT_EQ(scene().name, "Mainmenu") << "\"MainMenu\" names the menu scene whatever its letter case";
 }
 
 TEST_F(HudTest, FocusLostPausesARunningGameOnly) {

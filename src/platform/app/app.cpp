@@ -108,6 +108,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     }
 
     Random::global().reseed(o.seed ? *o.seed : std::random_device{}());
+    Application::Control::reset();
     Application::Control::setDevMode(o.dev);
     Application::Control::setAutopilot(o.autopilot);
     Time::Control::reset();

@@ -1,5 +1,6 @@
 #pragma once
 // Application services the game's components may ask for.
+#include <functional>
 #include <string>
 
 #include "platform/core/notification.h"
@@ -9,7 +10,7 @@ namespace rr {
 class Application {
   public:
     enum class Platform { Android, IPhone, Other };
-    // Ends the app after the current frame.
+    // Ends the app after the current frame: a normal end (exit status 0, the dump written).
     static void quit();
     static bool quitRequested();
     // Developer mode (--dev): the debugging keys work only here.
@@ -17,15 +18,34 @@ class Application {
     // --autopilot: a built-in driver plays (demo, soak and benchmark runs).
     static bool isAutopilot();
     static Platform platform();
+    // The app's own package identifier, as the stores know it ("id" of its store page).
+    static const std::string& packageIdentifier();
+
+    // Opens a web address in the system's browser (a store address in the store app, on a phone).
+    // Only http and https addresses are opened; anything else is refused with one log line. A run
+    // without a window opens nothing and logs the address it would have opened. False when the
+    // address was refused or could not be handed to the system; the game goes on either way.
+    static bool openUrl(const std::string& address);
+
+    // Keeps the screen from dimming or sleeping for the rest of the app run (a game driven by tilt
+    // gets no touches for minutes).
+    static void keepScreenAwake();
+    static bool screenKeptAwake();
+
     // Raised when the window loses focus or the app goes to the background (the HUD pauses).
     static Notification<>& focusLost();
     // For backends: tells every subscriber of focusLost.
     static void notifyFocusLost();
 
+    // Hands an address to the system; returns false with `why` filled when it could not.
+    using UrlOpener = std::function<bool(const std::string& address, std::string& why)>;
+
     struct Control {
         static void reset();
         static void setDevMode(bool dev);
         static void setAutopilot(bool on);
+        // The backend's way of opening addresses; empty (headless, tests): nothing is opened.
+        static void setUrlOpener(UrlOpener opener);
     };
 };
 

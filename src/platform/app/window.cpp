@@ -33,6 +33,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     // The phone's back key comes as a key (the game answers it), and an accelerometer stays a
     // sensor instead of posing as a joystick.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The screen may sleep as any app's does until the game asks to keep it awake (the splash does,
+    // for the rest of the run: tilt steering gives the screen no touches).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = "no display (SDL: " + sdlError() + ")";

@@ -111,6 +111,17 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
     }
     r.started = true;
 
+    // Addresses go to the system's browser while the window lives; afterwards nothing opens them.
+    Application::Control::setUrlOpener([](const std::string& address, std::string& why) {
+        if (SDL_OpenURL(address.c_str()) == 0) return true;
+        why = SDL_GetError();
+        return false;
+    });
+    struct OpenerReset {
+        ~OpenerReset() { Application::Control::setUrlOpener({}); }
+    } openerReset;
+    bool screenAwake = false;
+
     // Without a cap (benchmarks) nothing may wait for the display either.
     if (o.fps == 0 || !window->setSwapInterval(1)) window->setSwapInterval(0);
     const double period = o.fps > 0 ? 1.0 / o.fps : 0.0;
@@ -202,6 +213,11 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
             // The wait is no frame time: the game resumes where it was hidden.
             lastStart = nextStart = clock.now();
             continue;
+        }
+
+        if (Application::screenKeptAwake() && !screenAwake) {
+            SDL_DisableScreenSaver();
+            screenAwake = true;
         }
 
         double start = clock.now();

@@ -143,6 +143,12 @@ class Entity : public Object {
 
 using EntityRef = Ref<Entity>;
 
+// Shows or hides the entity a handle points at; nothing for an empty handle (a panel the scene
+// data left out, or one already gone).
+inline void setActive(const EntityRef& e, bool on) {
+    if (Entity* p = e.get()) p->setActive(on);
+}
+
 template <class T> T* Entity::getComponentInChildren() const {
     if (T* t = getComponent<T>()) return t;
     for (Entity* c : children_)

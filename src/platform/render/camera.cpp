@@ -11,6 +11,7 @@ float gAspect = 16.0f / 9.0f;
 
 void Camera::describe(Describe<Camera>& d) {
     d.field("fieldOfView", &Camera::fieldOfViewDegrees);
+    d.field("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView);
     d.field("nearClip", &Camera::nearClip);
     d.field("farClip", &Camera::farClip);
     d.field("clearColor", &Camera::clearColor);
@@ -47,11 +48,21 @@ Mat4 Camera::viewMatrix() const {
     return Mat4::view(p.position, p.rotation);
 }
 
+float Camera::verticalFieldOfView(float aspectRatio) const {
+    float fov = clamp(fieldOfViewDegrees, 1.0f, 179.0f);
+    if (minHorizontalFieldOfView > 0 && aspectRatio > 0) {
+        float h = clamp(minHorizontalFieldOfView, 1.0f, 179.0f) * kDegToRad;
+        float needed = 2.0f * std::atan(std::tan(h * 0.5f) / aspectRatio) / kDegToRad;
+        fov = std::max(fov, std::min(needed, 179.0f));
+    }
+    return fov;
+}
+
 Mat4 Camera::projectionMatrix(float aspectRatio) const {
     float n = std::max(nearClip, 1e-4f);
     float f = std::max(farClip, n * 1.001f);
-    float fov = clamp(fieldOfViewDegrees, 1.0f, 179.0f);
-    return Mat4::perspective(fov, aspectRatio > 0 ? aspectRatio : 16.0f / 9.0f, n, f);
+    aspectRatio = aspectRatio > 0 ? aspectRatio : 16.0f / 9.0f;
+    return Mat4::perspective(verticalFieldOfView(aspectRatio), aspectRatio, n, f);
 }
 
 Frustum Camera::frustum(float aspectRatio) const {
@@ -62,7 +73,7 @@ Ray Camera::screenPointToRay(float x, float y, int screenW, int screenH) const {
     float w = static_cast<float>(std::max(screenW, 1)), h = static_cast<float>(std::max(screenH, 1));
     float ndcX = 2.0f * x / w - 1.0f;
     float ndcY = 1.0f - 2.0f * y / h;
-    float t = std::tan(clamp(fieldOfViewDegrees, 1.0f, 179.0f) * kDegToRad * 0.5f);
+    float t = std::tan(verticalFieldOfView(w / h) * kDegToRad * 0.5f);
     Vec3 local{ndcX * t * (w / h), ndcY * t, 1.0f};
     WorldPose p = worldPose(entity());
     Ray r;

@@ -20,6 +20,9 @@ class Camera : public ComponentOf<Camera> {
     enum class ClearFlags { skybox, color, depthOnly };
 
     float fieldOfViewDegrees = 60; // vertical
+    // The least horizontal field of view kept on narrow screens (a phone held upright): below it
+    // the vertical field widens instead. 0 keeps the vertical field whatever the shape.
+    float minHorizontalFieldOfView = 0;
     float nearClip = 0.3f;
     float farClip = 400;
     Vec3 clearColor{0.19f, 0.30f, 0.47f};
@@ -28,6 +31,8 @@ class Camera : public ComponentOf<Camera> {
 
     float fieldOfView() const { return fieldOfViewDegrees; }
     void setFieldOfView(float degrees) { fieldOfViewDegrees = degrees; }
+    // The vertical field of view the camera draws with on a screen of that width over height.
+    float verticalFieldOfView(float aspect) const;
 
     // The ray from the camera through a pixel (x right, y down from the top-left corner), starting
     // on the near plane.

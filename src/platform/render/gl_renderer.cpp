@@ -633,7 +633,7 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     view.forward = view.pose.rotation * Vec3::forward();
     view.right = view.pose.rotation * Vec3::right();
     view.up = view.pose.rotation * Vec3::up();
-    view.tanHalf = std::tan(clamp(cam.fieldOfView(), 1.0f, 179.0f) * kDegToRad * 0.5f);
+    view.tanHalf = std::tan(cam.verticalFieldOfView(view.aspect) * kDegToRad * 0.5f);
     float span = std::max(look.fogEnd - look.fogStart, 1e-3f);
     view.fog[0] = look.fogStart;
     view.fog[1] = 1.0f / span;

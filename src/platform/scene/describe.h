@@ -30,11 +30,28 @@ namespace rr {
 
 // What one value of a field is, as scene data writes it.
 // Asset: a named asset (a sound clip, a texture) written as its name.
-enum class ValueKind { Bool, Int, Float, String, Vec3, Enum, Entity, ComponentRef, Curve, Asset };
+// Record: a plain struct of named values, written as a JSON object (see RecordDescribe below).
+// ObjectRef: an entity ("/Path") or a component ("/Path:Type") alike.
+enum class ValueKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec3,
+    Enum,
+    Entity,
+    ComponentRef,
+    ObjectRef,
+    Curve,
+    Asset,
+    Record
+};
+
+struct RecordMember;
 
 struct ValueType {
     ValueType() = default;
-    explicit ValueType(ValueKind k) : kind(k) {}
+    explicit ValueType(ValueKind k);
     ValueKind kind = ValueKind::Float;
     std::vector<std::string> enumNames; // Enum: names of the values 0, 1, 2, ...
     std::string refType;                // ComponentRef: the component class it must be
@@ -48,7 +65,18 @@ struct ValueType {
     // Asset: read and write the asset's name; setName returns an error text, empty if it was good.
     std::function<std::string(const void*)> getName;
     std::function<std::string(void*, const std::string&)> setName;
+    // Record: its members in declaration order.
+    std::vector<RecordMember> members;
 };
+
+// One member of a record: its name in scene data, its type, and its address inside a record.
+struct RecordMember {
+    std::string name;
+    ValueType type;
+    std::function<void*(void*)> at;
+};
+
+inline ValueType::ValueType(ValueKind k) : kind(k) {}
 
 // A field of scene data: one value or an array of values, reached through its component.
 struct DataField : FieldInfo {
@@ -106,6 +134,64 @@ template <> struct ValueTraits<EntityRef> {
             return true;
         };
         t.accepts = [](Object* o) { return dynamic_cast<Entity*>(o) != nullptr; };
+        return t;
+    }
+};
+
+// The declaration of a plain record (a struct that is not a component, edited inside a component's
+// field). The struct declares
+//
+//     struct ActivateAndDeactivateMenu {
+//         rr::EntityRef DeactivateMenu;
+//         bool isDisable = false;
+//         static void describe(rr::RecordDescribe<ActivateAndDeactivateMenu>& d) {
+//             d.field("DeactivateMenu", &ActivateAndDeactivateMenu::DeactivateMenu);
+//             d.field("isDisable", &ActivateAndDeactivateMenu::isDisable);
+//         }
+//     };
+//
+// and a component's field of that type (or a std::vector of it) is written as a JSON object whose
+// keys are the member names; members left out keep the struct's defaults.
+template <class R> class RecordDescribe {
+  public:
+    explicit RecordDescribe(std::vector<RecordMember>& members) : members_(members) {}
+    template <class V> void field(const char* name, V R::*member) {
+        members_.push_back({name, ValueTraits<V>::type(),
+                            [member](void* p) -> void* { return &(static_cast<R*>(p)->*member); }});
+    }
+
+  private:
+    std::vector<RecordMember>& members_;
+};
+
+template <class R>
+concept DescribedRecord = requires(RecordDescribe<R>& d) {
+    R::describe(d);
+}
+&&!std::is_base_of_v<Component, R>;
+
+template <class R>
+requires DescribedRecord<R>
+struct ValueTraits<R, void> {
+    static ValueType type() {
+        ValueType t{ValueKind::Record};
+        RecordDescribe<R> d(t.members);
+        R::describe(d);
+        return t;
+    }
+};
+
+// A reference to an entity or to a component, whichever the scene data names.
+template <> struct ValueTraits<Ref<Object>> {
+    static ValueType type() {
+        ValueType t{ValueKind::ObjectRef};
+        t.refType = "entity or component";
+        t.getId = [](const void* p) { return static_cast<const Ref<Object>*>(p)->id(); };
+        t.setRef = [](void* p, Object* o) {
+            *static_cast<Ref<Object>*>(p) = o;
+            return true;
+        };
+        t.accepts = [](Object* o) { return o != nullptr; };
         return t;
     }
 };
@@ -197,8 +283,8 @@ template <class T> class Describe {
     // A static field of the class, for the dump.
     template <class V> void staticField(const char* name, V* address) {
         if constexpr (isVector<V>::value) {
-            staticFields().push_back({info_.name + "." + name, ValueTraits<typename V::value_type>::type(), address,
-                                      [address] { return address->size(); },
+            staticFields().push_back({info_.name + "." + name, ValueTraits<typename V::value_type>::type(),
+                                      address, [address] { return address->size(); },
                                       [address](size_t i) -> const void* { return &(*address)[i]; }});
         } else {
             staticFields().push_back({info_.name + "." + name, ValueTraits<V>::type(), address, {}, {}});

@@ -245,7 +245,7 @@ class Loader {
         }
         std::string ref = v.get<std::string>();
         std::string typePart;
-        if (type.kind == ValueKind::ComponentRef) {
+        if (type.kind == ValueKind::ComponentRef || type.kind == ValueKind::ObjectRef) {
             if (auto colon = ref.rfind(':'); colon != std::string::npos) {
                 typePart = ref.substr(colon + 1);
                 ref = ref.substr(0, colon);
@@ -278,7 +278,8 @@ class Loader {
             error(pc.file, path, "no entity at \"" + ref + "\"");
             return nullptr;
         }
-        if (type.kind == ValueKind::Entity) return target;
+        if (type.kind == ValueKind::Entity || (type.kind == ValueKind::ObjectRef && typePart.empty()))
+            return target;
         for (const auto& comp : target->components()) {
             if (!typePart.empty() && comp->type().name != typePart) continue;
             if (type.accepts(comp.get())) return comp.get();
@@ -341,7 +342,8 @@ class Loader {
             return expect(("one of " + names).c_str());
         }
         case ValueKind::Entity:
-        case ValueKind::ComponentRef: {
+        case ValueKind::ComponentRef:
+        case ValueKind::ObjectRef: {
             bool ok;
             Object* o = resolve(v, type, pc, path, ok);
             if (!ok) return false;
@@ -350,6 +352,25 @@ class Loader {
         }
         case ValueKind::Curve:
             return readCurve(v, *static_cast<Curve*>(out), pc, path);
+        case ValueKind::Record: {
+            if (!v.is_object()) return expect("an object");
+            bool ok = true;
+            for (auto& [key, mv] : v.items()) {
+                const RecordMember* member = nullptr;
+                std::string names;
+                for (const auto& m : type.members) {
+                    if (m.name == key) member = &m;
+                    names += (names.empty() ? "" : ", ") + m.name;
+                }
+                if (!member) {
+                    error(pc.file, path + "/" + key, "unknown member (members: " + names + ")");
+                    ok = false;
+                    continue;
+                }
+                ok = readValue(mv, member->type, member->at(out), pc, path + "/" + key) && ok;
+            }
+            return ok;
+        }
         case ValueKind::Asset: {
             if (v.is_null()) {
                 type.setName(out, "");
@@ -542,7 +563,8 @@ json valueToJson(const ValueType& type, const void* p) {
         return v;
     }
     case ValueKind::Entity:
-    case ValueKind::ComponentRef: {
+    case ValueKind::ComponentRef:
+    case ValueKind::ObjectRef: {
         Object* o = Object::resolve(type.getId(p));
         if (auto* e = dynamic_cast<Entity*>(o)) return e->path();
         if (auto* c = dynamic_cast<Component*>(o)) return c->entity().path() + ":" + c->type().name;
@@ -558,6 +580,12 @@ json valueToJson(const ValueType& type, const void* p) {
     case ValueKind::Asset: {
         std::string name = type.getName(p);
         return name.empty() ? json(nullptr) : json(name);
+    }
+    case ValueKind::Record: {
+        json o = json::object();
+        for (const auto& m : type.members)
+            o[m.name] = valueToJson(m.type, m.at(const_cast<void*>(p)));
+        return o;
     }
     }
     return nullptr;

@@ -72,6 +72,9 @@ SceneLoadResult SceneManager::configure(const std::filesystem::path& folder) {
 const std::vector<std::string>& SceneManager::buildOrder() {
     return st().order;
 }
+bool SceneManager::inBuild(const std::string& name) {
+    return indexOf(name) >= 0;
+}
 const std::filesystem::path& SceneManager::scenesFolder() {
     return st().folder;
 }

@@ -23,6 +23,8 @@ class SceneManager {
     // Reads the build order (build.json: {"scenes": ["Name", ...]}) of a scenes folder.
     static SceneLoadResult configure(const std::filesystem::path& scenesFolder);
     static const std::vector<std::string>& buildOrder();
+    // Whether the build order holds a scene of that name (letter case ignored).
+    static bool inBuild(const std::string& name);
     static const std::filesystem::path& scenesFolder();
 
     // Requests a load at the end of the frame (a later request in the same frame wins).

@@ -403,6 +403,10 @@ void StoredSettings::write(const std::string& key, const Value& value) {
     }
 }
 
+bool StoredSettings::lastChangeSaved() const {
+    return db_ && !db_->failing;
+}
+
 void StoredSettings::deleteAll() {
     cache_.clear();
     if (!db_) return;

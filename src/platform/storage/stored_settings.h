@@ -33,6 +33,9 @@ class StoredSettings {
     void setInt(const std::string& key, int32_t value);
     void setFloat(const std::string& key, float value);
     bool hasKey(const std::string& key) const;
+    // True when the last change reached the disk; false after one that holds for this session only
+    // (a store that cannot be written, or one kept in memory).
+    bool lastChangeSaved() const;
     // Removes every key at once; the only removal there is.
     void deleteAll();
     // Every key with its value, sorted by key (for dumps and inspectors).

@@ -1,0 +1,46 @@
+#include "platform/core/web_address.h"
+
+#include <cctype>
+
+namespace rr {
+namespace {
+
+// Long enough for any store or feed address; a longer one is junk, not a link.
+constexpr size_t kMaxLength = 2048;
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+} // namespace
+
+std::string webAddressProblem(std::string_view address) {
+    if (address.empty()) return "the address is empty";
+    if (address.size() > kMaxLength)
+        return "the address is longer than " + std::to_string(kMaxLength) + " characters";
+    size_t rest;
+    if (startsWithNoCase(address, "https://"))
+        rest = 8;
+    else if (startsWithNoCase(address, "http://"))
+        rest = 7;
+    else
+        return "not an http or https address";
+    for (char ch : address) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c == ' ') return "it contains a space";
+        if (c < 0x20 || c == 0x7f) return "it contains a control character";
+        if (c == '"' || c == '\'' || c == '`' || c == '<' || c == '>' || c == '\\')
+            return std::string("it contains the character ") + ch;
+    }
+    size_t hostEnd = address.find_first_of("/?#", rest);
+    std::string_view host =
+        address.substr(rest, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - rest);
+    if (auto at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
+    if (host.empty() || host[0] == ':') return "it names no host";
+    return {};
+}
+
+} // namespace rr

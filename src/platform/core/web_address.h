@@ -1,0 +1,15 @@
+#pragma once
+// What the game accepts as a web address to open or download: http or https only, with a host, and
+// none of the characters that a well-formed address never carries unencoded (spaces, controls,
+// quotes, angle brackets, backslashes). Everything else (file:, javascript:, a bare path, an
+// address an attacker padded with quotes) is refused before it reaches a browser or a socket.
+#include <string>
+#include <string_view>
+
+namespace rr {
+
+// Empty when `address` may be opened; otherwise why not, in a few words ("not an http or https
+// address", "no host", "contains a space").
+std::string webAddressProblem(std::string_view address);
+
+} // namespace rr

@@ -1,0 +1,241 @@
+// The journey around the run on the game's own scenes: the privacy gate, the splash, the menu's
+// panels and back key, the run set-up, and the way back from a run.
+#include <gtest/gtest.h>
+
+#include "hud/Zub_IngameUiControl.h"
+#include "menus/levelSelection.h"
+#include "platform/app/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "progress/TotalCoins.h"
+#include "support/game_fixture.h"
+
+using namespace rr;
+
+namespace {
+
+class FrontEnd : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Application::Control::reset();
+        levelSelection::levelName.clear();
+    }
+    void TearDown() override {
+        Application::Control::reset();
+        Application::Control::setDevMode(false);
+        GameFixture::TearDown();
+    }
+    // Clicks the active button bound with that name and runs the frame that carries out what it asked.
+    void click(const std::string& name) {
+        ASSERT_TRUE(Button::clickByName(scene(), name))
+            << "no active button \"" << name << "\" in " << scene().name;
+        frames(1);
+    }
+    void key(const char* k) {
+        frames(1, [k] { Input::Feed::keyDown(k); });
+        frames(1, [k] { Input::Feed::keyUp(k); });
+    }
+    bool active(const char* path) {
+        Entity* e = scene().find(path);
+        EXPECT_NE(e, nullptr) << path;
+        return e && e->activeInHierarchy();
+    }
+    std::string text(const char* path) { return scene().find(path)->getComponent<Text>()->text; }
+    // The menu scene as a player reaches it, one frame in.
+    void menu() {
+        load("Mainmenu");
+        frames(1);
+    }
+};
+
+TEST_F(FrontEnd, TheGateShowsUntilTheConsentIsGivenThenTheSplashFollowsUnasked) {
+    struct Case {
+        std::optional<int> stored;
+        bool gateShows;
+    };
+    for (Case c : {Case{std::nullopt, true}, Case{0, true}, Case{2, true}, Case{1, false}}) {
+        SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
+        store->deleteAll();
+        if (c.stored) store->setInt("PolicyAgreed", *c.stored);
+        ASSERT_TRUE(SceneManager::loadNow(scene(), 0));
+        frames(2);
+        EXPECT_EQ(scene().name, c.gateShows ? "PrivacyGate" : "Splash");
+    }
+}
+
+TEST_F(FrontEnd, ContinueStoresTheConsentAndLoadsTheSplash) {
+    ASSERT_TRUE(SceneManager::loadNow(scene(), 0));
+    frames(1);
+    EXPECT_TRUE(active("/Canvas/Gate"));
+    click("Continue");
+    EXPECT_EQ(scene().name, "Splash");
+    EXPECT_EQ(store->getInt("PolicyAgreed", 0), 1);
+}
+
+TEST_F(FrontEnd, QuitOnTheGateEndsTheAppAndStoresNoConsent) {
+    ASSERT_TRUE(SceneManager::loadNow(scene(), 0));
+    frames(1);
+    click("Quit");
+    EXPECT_TRUE(Application::quitRequested());
+    EXPECT_FALSE(store->hasKey("PolicyAgreed"));
+}
+
+TEST_F(FrontEnd, TheGateGoesOnWhenTheConsentCannotBeSavedAndSaysSo) {
+    // The fixture's store lives in memory: nothing it is given reaches a disk.
+    ASSERT_TRUE(SceneManager::loadNow(scene(), 0));
+    frames(1);
+    LogCapture log;
+    click("Continue");
+    EXPECT_EQ(scene().name, "Splash");
+    EXPECT_TRUE(log.contains("The privacy consent could not be saved"));
+}
+
+TEST_F(FrontEnd, TheSplashLeadsToTheMenuAfterTwoSecondsOrAtOnceWhenTouched) {
+    load("Splash");
+    seconds(1.9);
+    EXPECT_EQ(scene().name, "Splash");
+    seconds(0.2);
+    EXPECT_EQ(scene().name, "Mainmenu");
+    EXPECT_TRUE(Application::screenKeptAwake()) << "the screen stays awake from the splash on";
+
+    for (int pointer : {0, 1}) {
+        SCOPED_TRACE(pointer == 0 ? "mouse" : "finger");
+        load("Splash");
+        frames(1);
+        frames(1, [pointer] { Input::Feed::pointerDown(pointer, 100, 100); });
+        EXPECT_EQ(scene().name, "Mainmenu");
+        frames(1, [pointer] { Input::Feed::pointerUp(pointer, 100, 100); });
+    }
+}
+
+TEST_F(FrontEnd, TheRunSetUpStoresTheSteeringAndTheLevelAndStartsTheRun) {
+    struct Case {
+        const char* level;
+        const char* layout;
+        const char* levelName;
+        int control;
+    };
+    for (Case c :
+         {Case{"Level1", "ButtonLayout", "GamePlay", 2}, Case{"Level2", "TiltLayout", "cityGameplay", 1},
+          Case{"Level3", "ButtonLayout", "NightGameplay", 2}}) {
+        SCOPED_TRACE(c.level);
+        menu();
+        click("Play");
+        EXPECT_TRUE(active("/Canvas/EquipmentPanel"));
+        EXPECT_FALSE(active("/Canvas/MainPanel"));
+        click("ControlSelectionMenu");
+        EXPECT_TRUE(active("/Canvas/LevelPanel"));
+        ASSERT_TRUE(Button::clickByName(scene(), c.level));
+        EXPECT_EQ(levelSelection::levelName, c.levelName);
+        EXPECT_TRUE(active("/Canvas/ControlPanel"));
+        EXPECT_FALSE(active("/Canvas/LevelPanel"));
+        ASSERT_TRUE(Button::clickByName(scene(), c.layout));
+        EXPECT_TRUE(active("/Canvas/LoadingPanel")) << "the loading panel shows while the run loads";
+        EXPECT_FALSE(active("/Canvas/TopBar/Coins"));
+        frames(1);
+        EXPECT_EQ(scene().name, "LoadingScen");
+        EXPECT_EQ(store->getInt("control", 0), c.control);
+        frames(1);
+        // Only the first level's scene is in this build: the others fall back on it.
+        EXPECT_EQ(scene().name, "GamePlay");
+    }
+}
+
+TEST_F(FrontEnd, TheBackKeyStepsBackOnePanelAtATimeAndQuitsFromTheMainMenu) {
+    menu();
+    click("Play");
+    click("ControlSelectionMenu");
+    click("Level1");
+    ASSERT_TRUE(active("/Canvas/ControlPanel"));
+    const char* expected[] = {"/Canvas/LevelPanel", "/Canvas/EquipmentPanel", "/Canvas/MainPanel"};
+    for (const char* panel : expected) {
+        key("Escape");
+        EXPECT_TRUE(active(panel)) << panel;
+        EXPECT_FALSE(Application::quitRequested());
+    }
+    EXPECT_FALSE(active("/Canvas/TopBar/BackButton")) << "on the main menu the back key quits";
+    key("Escape");
+    EXPECT_TRUE(Application::quitRequested());
+}
+
+TEST_F(FrontEnd, TheOnScreenBackButtonStepsBackLikeTheKey) {
+    menu();
+    click("Credits");
+    EXPECT_TRUE(active("/Canvas/CreditsPanel"));
+    EXPECT_TRUE(active("/Canvas/TopBar/BackButton")) << "a sub-panel shows the back button";
+    click("BackButton");
+    EXPECT_TRUE(active("/Canvas/MainPanel"));
+    EXPECT_FALSE(active("/Canvas/CreditsPanel"));
+    EXPECT_FALSE(active("/Canvas/TopBar/BackButton"));
+}
+
+TEST_F(FrontEnd, TheWalletShowsTheStoredCoinsAndARunsCashComesHomeWithThePlayer) {
+    store->setInt("TotalCoins", 250);
+    menu();
+    EXPECT_EQ(text("/Canvas/TopBar/Coins/Count"), "250");
+    ASSERT_NE(TotalCoins::Static.get(), nullptr);
+
+    load("GamePlay");
+    frames(1);
+    Zub_IngameUiControl* hud = Zub_IngameUiControl::Static.get();
+    ASSERT_NE(hud, nullptr);
+    seconds(3);
+    hud->inGameCashCount = 120;
+    hud->OnButtonClick("TestEndScreen"); // the scorecard, as a crash would show it
+    seconds(2);
+    ASSERT_TRUE(Button::clickByName(scene(), "Home"));
+    frames(2);
+    EXPECT_EQ(scene().name, "Mainmenu");
+    EXPECT_EQ(Time::timeScale(), 1) << "the menu sets time going again after the stopped scorecard";
+    EXPECT_EQ(text("/Canvas/TopBar/Coins/Count"), "370");
+}
+
+TEST_F(FrontEnd, TheEquipmentPanelShowsTheStoredSelection) {
+    struct Case {
+        std::optional<int> vehicle, gun;
+        int shownVehicle, shownGun; // -1: none
+    };
+    for (Case c : {Case{std::nullopt, std::nullopt, 0, 0}, Case{2, 1, 2, 1}, Case{7, -1, -1, -1}}) {
+        SCOPED_TRACE(::testing::Message() << c.shownVehicle << "/" << c.shownGun);
+        store->deleteAll();
+        if (c.vehicle) store->setInt("VehicleIndex", *c.vehicle);
+        if (c.gun) store->setInt("gunindex", *c.gun);
+        menu();
+        for (int i = 0; i < 3; ++i) {
+            std::string v = "/Garage/Turntable/Choice" + std::to_string(i);
+            std::string g = "/Canvas/EquipmentPanel/Cards/GunCard/Pictures/Gun" + std::to_string(i);
+            EXPECT_EQ(scene().find(v)->activeSelf(), i == c.shownVehicle) << v;
+            EXPECT_EQ(scene().find(g)->activeSelf(), i == c.shownGun) << g;
+        }
+    }
+}
+
+TEST_F(FrontEnd, TheDebuggingKeysWorkOnlyInDeveloperMode) {
+    store->setInt("TotalCoins", 5);
+    menu();
+    key("P");
+    key("Q");
+    EXPECT_EQ(store->getInt("TotalCoins", 0), 5) << "a player's P and Q do nothing";
+
+    Application::Control::setDevMode(true);
+    key("P");
+    EXPECT_EQ(store->getInt("TotalCoins", 0), 10005);
+    EXPECT_EQ(text("/Canvas/TopBar/Coins/Count"), "10005");
+    key("Q");
+    EXPECT_FALSE(store->hasKey("TotalCoins"));
+    EXPECT_EQ(text("/Canvas/TopBar/Coins/Count"), "10005")
+        << "the wallet shows the old total until it refreshes";
+}
+
+TEST_F(FrontEnd, ASceneTheBuildLacksIsOneLogLineAndTheGameStaysPut) {
+    menu();
+    LogCapture log;
+    SceneManager::loadScene("Nowhere");
+    frames(1);
+    EXPECT_EQ(scene().name, "Mainmenu");
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("Scene Nowhere does not exist; staying in Mainmenu"));
+}
+
+} // namespace

@@ -1,0 +1,499 @@
+#!/usr/bin/env python3
+"""Writes the scenes around the run: the privacy gate, the splash, the menu scene, the loading scene
+and the developers' way into the advertisement test scene.
+
+Run by tools/scenegen.py (python3 tools/scenegen.py writes every scene); it shares that file's
+builders so the menus look like the HUD. The menu canvas is laid out for any screen from a phone
+held upright (9:21) to a wide monitor (21:9): with the canvas matching width and height equally,
+everything of a panel fits a centred 680 x 600 reference area, and only the top bar reaches out to
+the corners.
+"""
+import scenegen as sg
+import json
+import os
+
+from scenegen import AMBER, INK, PANEL, WHITE, fill, image, mesh, part, rect, text, widget
+
+GREEN = (0.16, 0.56, 0.26)
+BLUE = (0.12, 0.36, 0.74)
+STEEL = (0.3, 0.32, 0.38)
+DIM = (0.8, 0.85, 0.9)
+NIGHT = (0.16, 0.14, 0.34)
+
+VEHICLE_NAMES = [("VINTAGE CUTLASS", "80 km/h"), ("MILITARY CAR", "90 km/h"), ("MAX RIG", "110 km/h")]
+GUN_NAMES = ["SHOT GUN", "REFILL GUN", "SNIPER GUN"]
+
+# The software and data the game is built on, with their licences, for the credits.
+LIBRARIES = [
+    ("SDL2", "zlib licence"), ("Bullet Physics", "zlib licence"), ("OpenAL Soft", "LGPL 2.0 or later"),
+    ("SQLite", "public domain"), ("FreeType", "FreeType licence"), ("Fontconfig", "MIT licence"),
+    ("libpng", "libpng licence"), ("nlohmann/json", "MIT licence"), ("DejaVu fonts", "Bitstream Vera licence"),
+    ("Mesa OpenGL", "MIT licence"),
+]
+
+
+def write(path, header, doc):
+    with open(os.path.join(sg.SCENES, path), "w") as f:
+        f.write("// " + header + "\n// Written by tools/menugen.py (python3 tools/scenegen.py runs it): edit that and run it again.\n")
+        f.write(json.dumps(doc, indent=1))
+        f.write("\n")
+
+
+def canvas(children, name="Canvas"):
+    return {"name": name, "components": [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720,
+                                          "matchWidthOrHeight": 0.5, "safeAreaMargin": 0}],
+            "children": children}
+
+
+def shade(color, by):
+    return [min(1, max(0, c + by)) for c in color]
+
+
+def button(name, r, label, target, op, arg=None, color=PANEL, alpha=0.92, size=34, sub=None, extra=(),
+           texture="roundRect"):
+    """A menu button: a skinned plate with its label (and a smaller line under it)."""
+    b = {"type": "Button", "target": target, "operation": op, "normalColor": list(color),
+         "pressedColor": shade(color, 0.3)}
+    if arg is not None:
+        b["argument"] = arg
+    kids = []
+    if sub:
+        kids.append(widget("Label", rect((0, 0.42), (1, 1), size=(-16, 0)), text(label, size)))
+        kids.append(widget("Sub", rect((0, 0), (1, 0.45), size=(-20, 0)), text(sub, 19, DIM, bold=False)))
+    else:
+        kids.append(widget("Label", fill(), text(label, size)))
+    return widget(name, r, image(color, alpha, texture), b, *extra, children=kids)
+
+
+def title(label, y=250, size=60, color=AMBER):
+    return widget("Title", rect((0.5, 0.5), pos=(0, y), size=(680, 80)), text(label, size, color))
+
+
+# --- shared pieces of every front-end scene --------------------------------------------------------
+
+def ads_manager():
+    # Created in the first scene and kept across every load; later scenes' copies remove themselves.
+    return {"name": "AdsManager", "keep": True, "components": [{"type": "AdsManager"}]}
+
+
+def sound(camera_path):
+    return {"name": "Sound", "components": [{"type": "SoundController", "ClickSound": "Click",
+                                             "audioSources": ["/Sound/Pool0:AudioSource", "/Sound/Pool1:AudioSource",
+                                                              "/Sound/Pool2:AudioSource"],
+                                             "thisListner": camera_path + ":AudioListener"}],
+            "children": [{"name": "Pool%d" % i, "components": [{"type": "AudioSource"}]} for i in range(3)]}
+
+
+def plain_camera(color):
+    return part("Camera", {"type": "Camera", "clearFlags": "color", "clearColor": list(color), "fieldOfView": 50},
+                {"type": "AudioListener"}, tag="MainCamera")
+
+
+def emblem(name, r, animated=True):
+    """The game's emblem: the letters RR in an amber ring."""
+    comps = []
+    if animated and sg_animators():
+        comps.append({"type": "curveScale", "speed": 0.6,
+                      "curve": {"keys": [[0, 1, 0, 0], [0.5, 1.06, 0, 0], [1, 1, 0, 0]]}})
+    w = r["sizeDelta"][0]
+    return widget(name, r, *comps, children=[
+        widget("Disc", fill(), image(AMBER, 1.0, "circle")),
+        widget("Inner", rect((0.5, 0.5), size=(w * 0.8, w * 0.8)), image(INK, 1.0, "circle")),
+        widget("Letters", fill(), text("RR", int(w * 0.36), AMBER))])
+
+
+_ANIMATORS = [False]
+
+
+def sg_animators():
+    return _ANIMATORS[0]
+
+
+# --- the privacy gate ------------------------------------------------------------------------------
+
+def privacy_gate_scene():
+    gate = "/Canvas/Gate:PrivacyPolicyController"
+    card = widget("Card", rect((0.5, 0.5), size=(660, 560)), image(PANEL, 0.94), children=[
+        emblem("Emblem", rect((0.5, 1), pos=(0, -80), size=(110, 110)), animated=False),
+        widget("Title", rect((0.5, 1), pos=(0, -170), size=(620, 60)), text("WELCOME TO ROAD ROT", 40, AMBER)),
+        widget("Body", rect((0.5, 1), pos=(0, -262), size=(580, 120)),
+               text("Road Rot is free to play: it shows ads and keeps your progress on this device. "
+                    "Please read our privacy policy, then accept it to start driving.", 24, WHITE,
+                    bold=False, outline=False)),
+        button("Privacy", rect((0.5, 0), pos=(0, 214), size=(420, 64)), "READ THE PRIVACY POLICY", gate,
+               "OnClickPrivayButton", color=STEEL, size=24),
+        button("Continue", rect((0.5, 0), pos=(0, 128), size=(420, 84)), "ACCEPT AND PLAY", gate,
+               "OnClickContinueButton", color=GREEN, size=34),
+        button("Quit", rect((0.5, 0), pos=(0, 50), size=(200, 52)), "QUIT", gate, "OnClickQuitButton",
+               color=(0.42, 0.12, 0.1), size=24)])
+    entities = [
+        ads_manager(),
+        plain_camera((0.08, 0.09, 0.12)),
+        canvas([widget("Backdrop", fill(), image((0.1, 0.11, 0.15), 1.0, "")),
+                widget("Stripe", rect((0, 0.5), (1, 0.5), size=(0, 140)), image((0.16, 0.17, 0.2), 1.0, "")),
+                widget("Gate", fill(), {"type": "PrivacyPolicyController"}, children=[card])]),
+    ]
+    write("PrivacyGate.json", "The privacy gate (build index 0): asks for consent at the first start, then gets out of "
+          "the way.", {"entities": entities})
+
+
+# --- the splash ------------------------------------------------------------------------------------
+
+def splash_scene():
+    entities = [
+        ads_manager(),
+        plain_camera((0.05, 0.05, 0.07)),
+        {"name": "Splash", "components": [{"type": "SpalshScreen", "logo": "/Canvas/Logo"}]},
+        canvas([widget("Logo", rect((0.5, 0.5), pos=(0, 40), size=(600, 400)), children=[
+            emblem("Emblem", rect((0.5, 1), pos=(0, -120), size=(220, 220))),
+            widget("Name", rect((0.5, 0), pos=(0, 110), size=(600, 90)), text("ROAD ROT", 80, WHITE)),
+            widget("Tag", rect((0.5, 0), pos=(0, 50), size=(600, 40)),
+                   text("DRIVE  -  SHOOT  -  SURVIVE", 26, AMBER, bold=True, outline=False))]),
+            widget("Hint", rect((0.5, 0), pos=(0, 60), size=(600, 36)),
+                   text("Touch to skip", 22, DIM, bold=False, outline=False))]),
+    ]
+    write("Splash.json", "The splash (build index 1): the logo for 2 s, then the menu.", {"entities": entities})
+
+
+def ad_test_launcher_scene():
+    # Only `--scene AdTestLauncher` comes here: the way into the advertisement test scene stays out of
+    # every path a player takes.
+    entities = [
+        ads_manager(),
+        plain_camera((0.1, 0.05, 0.05)),
+        {"name": "Launcher", "components": [{"type": "Splash"}]},
+        canvas([widget("Note", rect((0.5, 0.5), size=(640, 120)), image(PANEL, 0.9), children=[
+            widget("Label", fill(), text("Advertisement test scene in 5 s", 32))])]),
+    ]
+    write("AdTestLauncher.json", "Developers only: opens the advertisement test scene after 5 s.", {"entities": entities})
+
+
+# --- the loading scene -----------------------------------------------------------------------------
+
+def loading_look(name, path, active=None):
+    """The loading panel at `path`: a spinning emblem and a caption that cycles."""
+    kids = [emblem("Emblem", rect((0.5, 0.5), pos=(0, 60), size=(200, 200)), animated=False),
+            widget("Caption", rect((0.5, 0.5), pos=(0, -110), size=(600, 60)), text("LOADING", 44, WHITE),
+                   {"type": "loadingText", "loading": path + "/Caption:Text",
+                    "TextArray": ["LOADING", "LOADING .", "LOADING . .", "LOADING . . ."]}),
+            widget("Tip", rect((0.5, 0.5), pos=(0, -180), size=(640, 40)),
+                   text("Tip: shoot the zombies before they climb on", 22, DIM, bold=False, outline=False))]
+    comps = [image((0.06, 0.07, 0.09), 1.0, "")]
+    if sg_animators():
+        comps.append({"type": "LoadingRotation", "LoadinBg": path + "/Emblem"})
+    return widget(name, fill(), *comps, children=kids, active=active)
+
+
+def loading_scene():
+    entities = [
+        ads_manager(),
+        plain_camera((0.06, 0.07, 0.09)),
+        {"name": "Loading", "components": [{"type": "LoadingScen"}]},
+        canvas([loading_look("LoadingPanel", "/Canvas/LoadingPanel")]),
+    ]
+    write("LoadingScen.json", "The short loading scene in front of every run.", {"entities": entities})
+
+
+# --- the menu scene: the garage behind the panels --------------------------------------------------
+
+CONCRETE = (0.42, 0.42, 0.44)
+WALL = (0.33, 0.31, 0.3)
+
+
+def display_vehicle(index):
+    """A vehicle of the driving scene as a showpiece on the turntable, with its name plate: its body,
+    wheels and guns, nothing that drives."""
+    name, model = sg.VEHICLES[index]
+    v = sg.vehicle(name, model)
+    keep = [c for c in v["children"] if c["name"] in ("Body", "Guns")]
+    for c in keep:
+        if c["name"] == "Body":
+            # The driver's animation needs the vehicle's controller; a showpiece sits still.
+            c["components"] = [x for x in c.get("components", []) if x["type"] not in ("Animator", "AnimClip")]
+    label, speed = VEHICLE_NAMES[index]
+    plate = part("Plate", mesh("box", (2.8, 0.56, 0.06), (0.1, 0.1, 0.12)), position=(0, 0.42, -3.35),
+                 rotation=(-15, 0, 0), children=[
+                     part("Name", {"type": "TextMesh", "text": label, "characterSize": 0.24, "color": list(AMBER),
+                                   "bold": True}, position=(0, 0.08, -0.04)),
+                     part("Speed", {"type": "TextMesh", "text": "TOP SPEED " + speed, "characterSize": 0.14,
+                                    "color": [0.9, 0.9, 0.9]}, position=(0, -0.15, -0.04))])
+    spin = [{"type": "ObjectRotator", "_rotation": [0, 0.25, 0],
+             "objtransform": "/Garage/Turntable/Choice%d/Spin" % index}] if sg_animators() else []
+    # The front quarter faces the camera until the turntable turns it.
+    return part("Choice%d" % index, *spin, active=(index == 0), children=[
+        part("Spin", position=(0, 0.12, 0), rotation=(0, 215, 0), children=keep), plate])
+
+
+def garage():
+    props = []
+    # Tyre stacks and oil drums along the walls.
+    for i, (x, z) in enumerate(((-5.2, 3.5), (-5.4, 1.8), (5.3, 3.8))):
+        props.append(part("Tyres%d" % i, *[mesh("cylinder", (1.0, 0.32, 1.0), sg.TYRE, offset=(0, 0.16 + k * 0.33, 0))
+                                            for k in range(3 + i % 2)], position=(x, 0, z)))
+    for i, (x, z, c) in enumerate(((5.4, 1.6, (0.7, 0.12, 0.08)), (4.6, 2.4, (0.15, 0.35, 0.6)))):
+        props.append(part("Drum%d" % i, mesh("cylinder", (0.8, 1.1, 0.8), c, offset=(0, 0.55, 0)),
+                          mesh("cylinder", (0.82, 0.06, 0.82), (0.2, 0.2, 0.2), offset=(0, 0.8, 0)), position=(x, 0, z)))
+    bench = part("Bench", mesh("box", (3.2, 0.12, 1.0), (0.45, 0.3, 0.18), offset=(0, 1.0, 0)),
+                 mesh("box", (0.1, 1.0, 0.9), sg.GUNMETAL, offset=(-1.5, 0.5, 0)),
+                 mesh("box", (0.1, 1.0, 0.9), sg.GUNMETAL, offset=(1.5, 0.5, 0)),
+                 mesh("box", (3.0, 1.6, 0.06), (0.3, 0.3, 0.28), offset=(0, 2.1, 0.45), texture="noise"),
+                 mesh("box", (0.5, 0.3, 0.3), (0.75, 0.1, 0.08), offset=(-0.8, 1.2, 0)),
+                 mesh("box", (0.08, 0.6, 0.08), CONCRETE, offset=(0.6, 2.2, 0.4)),
+                 mesh("box", (0.5, 0.08, 0.08), CONCRETE, offset=(0.9, 2.4, 0.4)),
+                 position=(-3.2, 0, 5.3))
+    # A roller door: slats across, so the stripes run along the door's height.
+    door = part("Door", mesh("box", (4.2, 6.4, 0.12), (0.55, 0.55, 0.52), texture="stripes", tiling=[10, 1, 0],
+                             rotation=(0, 0, 90)), position=(2.6, 2.1, 5.9))
+    sign = part("Sign", mesh("box", (4.6, 0.9, 0.1), (0.12, 0.12, 0.14), emission=0.1),
+                position=(-2.9, 3.6, 5.82), rotation=(0, 180, 0), children=[
+                    part("Letters", {"type": "TextMesh", "text": "ROAD ROT GARAGE", "characterSize": 0.42,
+                                     "color": list(AMBER), "bold": True}, position=(0, 0, 0.07))])
+    # A zombie peers in through the window: the road outside is not safe.
+    zombie = part("Peeker", position=(-5.4, 0, 7.2), rotation=(0, 200, 0),
+                  children=sg.zombie_figure(sg.SKIN[0], sg.RAGS[0]))
+    window = part("Window", mesh("box", (2.4, 1.3, 0.05), (0.35, 0.45, 0.6), emission=0.35),
+                  position=(-5.0, 2.1, 5.86))
+    lamp_light = {"type": "Light", "lightType": "point", "color": [1, 0.85, 0.6], "intensity": 2.2, "range": 11}
+    flicker = []
+    if sg_animators():
+        # A tired tube that stutters now and then.
+        flicker.append({"type": "curveLightIntensityChange", "speed": 0.35,
+                        "curve": {"keys": [[0, 2.2, 0, 0], [0.6, 2.2, 0, 0], [0.62, 0.4, 0, 0], [0.64, 2.0, 0, 0],
+                                           [0.66, 0.6, 0, 0], [0.7, 2.2, 0, 0], [1, 2.2, 0, 0]]}})
+    lamps = [part("LampA", mesh("box", (1.6, 0.08, 0.25), (1, 0.95, 0.8), emission=1.0, shadeless=True),
+                  dict(lamp_light), *flicker, position=(0.6, 4.4, 1.2)),
+             part("LampB", mesh("box", (1.6, 0.08, 0.25), (1, 0.95, 0.8), emission=1.0, shadeless=True),
+                  dict(lamp_light, intensity=1.4), position=(-3.0, 4.4, 3.8))]
+    turntable = part("Turntable", mesh("cylinder", (6.2, 0.12, 6.2), (0.2, 0.2, 0.22), offset=(0, 0.06, 0)),
+                     mesh("cylinder", (6.4, 0.08, 6.4), AMBER, offset=(0, 0.02, 0), emission=0.2),
+                     children=[display_vehicle(i) for i in range(3)])
+    return part("Garage", children=[
+        part("Floor", mesh("plane", (16, 1, 16), (0.3, 0.3, 0.31), texture="noise", tiling=[20, 20, 0]), position=(0, 0, 1)),
+        part("Back", mesh("box", (16, 5, 0.2), WALL, offset=(0, 2.5, 0)), position=(0, 0, 6)),
+        part("Left", mesh("box", (0.2, 5, 16), WALL, offset=(0, 2.5, 0)), position=(-6.5, 0, 1)),
+        part("Right", mesh("box", (0.2, 5, 16), WALL, offset=(0, 2.5, 0)), position=(6.5, 0, 1)),
+        part("Ceiling", mesh("box", (16, 0.2, 16), (0.2, 0.2, 0.21)), position=(0, 4.8, 1)),
+        turntable, bench, door, sign, window, zombie] + props + lamps)
+
+
+# --- the menu scene: the panels ---------------------------------------------------------------------
+
+def menu_panel(name, kids, active=False, comps=()):
+    return widget(name, fill(), *comps, children=kids, active=active)
+
+
+def slide_in(distance=(-700, 0, 0), delay=0.0):
+    if not sg_animators():
+        return []
+    return [{"type": "curveMove", "speed": 2.2, "move_delay_time": delay, "QuickSlideOnEnable": True,
+             "quickSlideDistance": list(distance), "curve": {"keys": [[0, 0.08, 0, 0], [0.5, 0.35, 0, 0], [1, 1, 0, 0]]}}]
+
+
+def show_back_on_enable():
+    # Entering a sub-panel shows the on-screen back button again, so the back key steps back instead
+    # of quitting.
+    return {"type": "Zub_Event", "action": "Activate", "target": "/Canvas/TopBar/BackButton",
+            "repeatTrigger": True, "RunAtOnEnable": True}
+
+
+def main_panel():
+    menu = "/MenuControllers:MainMenu"
+    pulse = [{"type": "curveScale", "speed": 0.8,
+              "curve": {"keys": [[0, 1, 0, 0], [0.5, 1.05, 0, 0], [1, 1, 0, 0]]}}] if sg_animators() else []
+    return menu_panel("MainPanel", [
+        widget("Heading", rect((0.5, 1), pos=(0, -185), size=(680, 170)), children=[
+            widget("Name", rect((0, 0.35), (1, 1)), text("ROAD ROT", 96, WHITE)),
+            widget("Tag", rect((0, 0), (1, 0.35)), text("DRIVE  -  SHOOT  -  SURVIVE", 26, AMBER, outline=True))]),
+        # Along the bottom, so the vehicle on the turntable stays in view on every screen.
+        widget("Buttons", rect((0.5, 0), pos=(0, 120), size=(680, 220)), *slide_in(), children=[
+            button("Play", rect((0.5, 1), pos=(0, -52), size=(400, 100)), "PLAY", menu, "OnButtunClick", "Play",
+                   color=GREEN, size=54, extra=pulse),
+            button("Credits", rect((0.5, 0), pos=(-225, 40), size=(210, 66)), "CREDITS",
+                   "/MenuControllers:CreditsMenu", "OnButtonClick", "Credits", color=STEEL, size=26),
+            button("RateUS", rect((0.5, 0), pos=(0, 40), size=(210, 66)), "RATE US", menu, "RateUS",
+                   color=STEEL, size=26),
+            button("MoreGames", rect((0.5, 0), pos=(225, 40), size=(210, 66)), "MORE GAMES", menu, "MoreGames",
+                   color=STEEL, size=26)])], active=True)
+
+
+def gun_picture(index):
+    """A gun drawn from plates, one look per gun, with its name."""
+    barrel, body, stock = ((190, 16), (120, 44), (70, 30)), ((150, 12), (110, 40), (80, 34)), ((240, 10), (100, 36), (90, 28))
+    b, d, s = barrel if index == 0 else body if index == 1 else stock
+    parts = [widget("Barrel", rect((0.5, 0.5), pos=(40, 36), size=b), image((0.15, 0.15, 0.17), 1.0, "bar")),
+             widget("Body", rect((0.5, 0.5), pos=(-10, 28), size=d), image(sg.GUNMETAL, 1.0)),
+             widget("Stock", rect((0.5, 0.5), pos=(-95, 22), size=s), image((0.4, 0.26, 0.14), 1.0)),
+             widget("Grip", rect((0.5, 0.5), pos=(-20, 0), size=(22, 44)), image((0.12, 0.12, 0.13), 1.0))]
+    if index == 2:
+        parts.append(widget("Scope", rect((0.5, 0.5), pos=(0, 60), size=(80, 18)), image((0.1, 0.1, 0.1), 1.0, "bar")))
+    if index == 1:
+        parts.append(widget("Drum", rect((0.5, 0.5), pos=(10, 4), size=(40, 40)), image((0.5, 0.45, 0.2), 1.0, "circle")))
+    parts.append(widget("Name", rect((0, 0), (1, 0), pos=(0, 24), size=(0, 34)), text(GUN_NAMES[index], 28, WHITE)))
+    return widget("Gun%d" % index, fill(), children=parts, active=(index == 0))
+
+
+def equipment_panel():
+    eq = "/MenuControllers:CurrentEquipment"
+    return menu_panel("EquipmentPanel", [
+        title("YOUR RIDE", y=250),
+        widget("Cards", rect((0.5, 0.5), pos=(0, -40), size=(680, 420)), *slide_in((0, -600, 0)), children=[
+            widget("VehicleCard", rect((0, 1), pos=(160, -110), size=(320, 200)), image(PANEL, 0.86), children=[
+                widget("Caption", rect((0, 1), (1, 1), pos=(0, -24), size=(0, 30)), text("VEHICLE", 22, DIM)),
+                widget("Hint", rect((0, 0), (1, 1), size=(-30, -60)),
+                       text("The one on the turntable. More in the showroom soon.", 22, WHITE, bold=False,
+                            outline=False))]),
+            widget("GunCard", rect((1, 1), pos=(-160, -110), size=(320, 200)), image(PANEL, 0.86), children=[
+                widget("Caption", rect((0, 1), (1, 1), pos=(0, -24), size=(0, 30)), text("GUNS", 22, DIM)),
+                widget("Pictures", rect((0, 0), (1, 1), pos=(0, -16), size=(0, -32)),
+                       children=[gun_picture(i) for i in range(3)])]),
+            button("Start", rect((0.5, 0), pos=(0, 70), size=(440, 100)), "CHOOSE A ROAD", eq, "OnButtunClick",
+                   "ControlSelectionMenu", color=GREEN, size=40)])],
+        comps=[show_back_on_enable()])
+
+
+def level_card(name, r, label, blurb, arg, color, soon=False):
+    kids = [widget("Name", rect((0, 1), (1, 1), pos=(0, -40), size=(-10, 50)), text(label, 34)),
+            widget("Blurb", rect((0, 0), (1, 1), pos=(0, -10), size=(-24, -100)), text(blurb, 20, WHITE, bold=False))]
+    if soon:
+        kids.append(widget("Soon", rect((0.5, 0), pos=(0, 34), size=(150, 36)), image(AMBER, 1.0), children=[
+            widget("Label", fill(), text("SOON", 22, INK, outline=False))]))
+    return widget(name, r, image(color, 0.92),
+                  {"type": "Button", "target": "/MenuControllers:levelSelection", "operation": "OnButtonClick",
+                   "argument": arg, "normalColor": list(color), "pressedColor": shade(color, 0.3)}, children=kids)
+
+
+def level_panel():
+    return menu_panel("LevelPanel", [
+        title("CHOOSE A ROAD", y=250),
+        widget("Cards", rect((0.5, 0.5), pos=(0, -30), size=(680, 320)), *slide_in(), children=[
+            level_card("Highway", rect((0.5, 0.5), pos=(-228, 0), size=(212, 300)), "HIGHWAY",
+                       "Open country, long straights, the undead on the verges", "Level1", (0.2, 0.42, 0.22)),
+            level_card("City", rect((0.5, 0.5), pos=(0, 0), size=(212, 300)), "CITY",
+                       "Tight streets, parked cars and heavy traffic", "Level2", (0.36, 0.3, 0.26), soon=True),
+            level_card("Night", rect((0.5, 0.5), pos=(228, 0), size=(212, 300)), "NIGHT",
+                       "Headlights, street lamps and fog", "Level3", NIGHT, soon=True)])])
+
+
+def control_card(name, label, blurb, arg, color, x, icon):
+    return widget(name, rect((0.5, 0.5), pos=(x, 0), size=(320, 330)), image(color, 0.92),
+                  {"type": "Button", "target": "/MenuControllers:ControlSelection", "operation": "OnButtonClick",
+                   "argument": arg, "normalColor": list(color), "pressedColor": shade(color, 0.3)},
+                  children=[widget("Icon", rect((0.5, 1), pos=(0, -95), size=(220, 120)), children=icon),
+                            widget("Name", rect((0, 0), (1, 0), pos=(0, 120), size=(-10, 50)), text(label, 38)),
+                            widget("Blurb", rect((0, 0), (1, 0), pos=(0, 52), size=(-30, 80)),
+                                   text(blurb, 20, WHITE, bold=False))])
+
+
+def control_panel():
+    phone = [widget("Phone", rect((0.5, 0.5), size=(70, 120)), image(INK, 1.0), children=[
+        widget("Screen", rect((0.5, 0.5), size=(54, 96)), image((0.3, 0.55, 0.85), 1.0))]),
+        widget("TiltL", rect((0.5, 0.5), pos=(-80, 0), size=(50, 50)), image(WHITE, 0.9, "arrowLeft")),
+        widget("TiltR", rect((0.5, 0.5), pos=(80, 0), size=(50, 50)), image(WHITE, 0.9, "arrowRight"))]
+    arrows = [widget("Left", rect((0.5, 0.5), pos=(-55, 0), size=(90, 80)), image(PANEL, 1.0, "arrowLeft")),
+              widget("Right", rect((0.5, 0.5), pos=(55, 0), size=(90, 80)), image(PANEL, 1.0, "arrowRight"))]
+    return menu_panel("ControlPanel", [
+        title("HOW DO YOU STEER?", y=250),
+        widget("Cards", rect((0.5, 0.5), pos=(0, -30), size=(680, 340)), *slide_in(), children=[
+            control_card("Tilt", "TILT", "Tilt the phone (arrow keys on a computer)", "TiltLayout", BLUE, -170, phone),
+            control_card("Buttons", "BUTTONS", "Hold the left and right buttons", "ButtonLayout", GREEN, 170,
+                         arrows)])])
+
+
+def credits_panel():
+    lines = ["ROAD ROT", "Made by the Road Rot team", "Every model, sound and tune is made by the game itself.",
+             "", "BUILT ON"] + ["%s  -  %s" % l for l in LIBRARIES]
+    typed = []
+    body = "\n".join(lines)
+    if sg_animators():
+        typed = [{"type": "AutoType", "letterPause": 0.004, "message": body, "typeOnStart": True,
+                  "textToType": "/Canvas/CreditsPanel/Sheet/Lines:Text"}]
+    return menu_panel("CreditsPanel", [
+        title("CREDITS", y=255),
+        widget("Sheet", rect((0.5, 0.5), pos=(0, -30), size=(660, 470)), image(PANEL, 0.9), children=[
+            widget("Lines", rect((0, 0), (1, 1), size=(-40, -30)), text("" if typed else body, 21, WHITE,
+                                                                         valign="top", bold=False), *typed)])],
+        comps=[show_back_on_enable()])
+
+
+def top_bar():
+    back = {"type": "Button", "target": "/MenuControllers:BackButtonHandler", "operation": "Action",
+            "normalColor": list(PANEL), "pressedColor": shade(PANEL, 0.3)}
+    return widget("TopBar", fill(), children=[
+        widget("BackButton", rect((0, 1), pos=(90, -50), size=(150, 70)), image(PANEL, 0.85), back, active=False,
+               children=[widget("Arrow", rect((0, 0.5), pos=(34, 0), size=(36, 36)), image(WHITE, 1.0, "arrowLeft")),
+                         widget("Label", rect((0, 0), (1, 1), pos=(22, 0)), text("BACK", 26))]),
+        widget("Coins", rect((1, 1), pos=(-125, -50), size=(220, 70)), image(PANEL, 0.85), children=[
+            widget("Coin", rect((0, 0.5), pos=(38, 0), size=(44, 44)), image(AMBER, 1.0, "circle"), children=[
+                widget("Mark", fill(), text("$", 26, INK, outline=False))]),
+            widget("Count", rect((0, 0), (1, 1), pos=(24, 0), size=(-70, 0)), text("0", 34, WHITE, align="right"))])])
+
+
+def menu_canvas():
+    return canvas([top_bar(), main_panel(), equipment_panel(), level_panel(), control_panel(), credits_panel(),
+                   loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False)])
+
+
+def controllers():
+    steps = [("/Canvas/EquipmentPanel", "/Canvas/MainPanel", True),
+             ("/Canvas/CreditsPanel", "/Canvas/MainPanel", True),
+             ("/Canvas/LevelPanel", "/Canvas/EquipmentPanel", False),
+             ("/Canvas/ControlPanel", "/Canvas/LevelPanel", False)]
+    return {"name": "MenuControllers", "components": [
+        {"type": "MainMenu", "MainMenuParent": "/Canvas/MainPanel", "currentequpmentmenu": "/Canvas/EquipmentPanel"},
+        {"type": "TotalCoins", "MainMenuParent": "/Canvas/MainPanel", "LoadingMenuParent": "/Canvas/LoadingPanel",
+         "ControlselectionMenuParent": "/Canvas/ControlPanel", "LevelSelectionMenuParent": "/Canvas/LevelPanel",
+         "TotalCoinstext": "/Canvas/TopBar/Coins/Count:Text"},
+        {"type": "CurrentEquipment", "MainMenuParent": "/Canvas/MainPanel",
+         "currentequpmentmenu": "/Canvas/EquipmentPanel", "ControlSelectionMenu": "/Canvas/LevelPanel",
+         "gunimages": ["/Canvas/EquipmentPanel/Cards/GunCard/Pictures/Gun%d" % i for i in range(3)],
+         "vehicle": ["/Garage/Turntable/Choice%d" % i for i in range(3)]},
+        {"type": "levelSelection", "ControlSelection": "/Canvas/ControlPanel", "LevelSelectionParent": "/Canvas/LevelPanel"},
+        {"type": "ControlSelection", "LoadingMenuParent": "/Canvas/LoadingPanel",
+         "ControlSelectionParent": "/Canvas/ControlPanel", "TotalCoinsParent": "/Canvas/TopBar/Coins",
+         "EquipmentMenu": "/Canvas/EquipmentPanel"},
+        {"type": "CreditsMenu", "CreditsMenuParent": "/Canvas/CreditsPanel", "MainMenuParent": "/Canvas/MainPanel"},
+        {"type": "BackButtonHandler", "backButton": "/Canvas/TopBar/BackButton",
+         "MenusCombinations": [{"DeactivateMenu": a, "ActivateMenu": b, "isDisable": d} for a, b, d in steps]}]}
+
+
+def menu_scene():
+    entities = [
+        ads_manager(),
+        {"name": "World", "components": [
+            {"type": "RenderSettings", "ambientColor": [0.32, 0.3, 0.3], "fog": False,
+             "skyTop": [0.1, 0.1, 0.12], "skyHorizon": [0.2, 0.2, 0.22], "groundColor": [0.2, 0.2, 0.2]}],
+         "children": [part("Key", {"type": "Light", "lightType": "directional", "color": [1, 0.92, 0.8],
+                                   "intensity": 0.7}, rotation=(55, 30, 0))]},
+        garage(),
+        # Looking down at the turntable from the front corner; on a narrow screen the view widens so
+        # the whole vehicle stays in it.
+        part("Camera", {"type": "Camera", "fieldOfView": 46, "minHorizontalFieldOfView": 44, "nearClip": 0.2,
+                        "farClip": 60, "clearFlags": "color", "clearColor": [0.1, 0.1, 0.12]},
+             {"type": "AudioListener"}, position=(4.6, 3.2, -6.4), rotation=(16, -34, 0), tag="MainCamera"),
+        sound("/Camera"),
+        menu_canvas(),
+        controllers(),
+    ]
+    write("Mainmenu.json", "The menu scene: the garage, the main menu and the run set-up.", {"entities": entities})
+
+
+def build_order():
+    with open(sg.os.path.join(sg.SCENES, "build.json"), "w") as f:
+        f.write("// The build order: a scene's index here is its build index. The privacy gate must be 0 and\n"
+                "// the splash 1; the others are loaded by name.\n"
+                "// Written by tools/menugen.py (run python3 tools/scenegen.py).\n")
+        f.write('{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay"] }\n')
+
+
+def main(animators=False):
+    _ANIMATORS[0] = animators
+    privacy_gate_scene()
+    splash_scene()
+    ad_test_launcher_scene()
+    loading_scene()
+    menu_scene()
+    build_order()
+
+
+if __name__ == "__main__":
+    main()
