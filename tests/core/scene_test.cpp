@@ -117,8 +117,9 @@ TEST_F(SceneTest, DelayedComponentRemovalTakesTheComponentOnlyAtTheFramesEndAfte
     journal().clear();
     frame();
     frame();
-    EXPECT_EQ(journal(), (std::vector<std::string>{"going.update", "staying.update", "going.late", "staying.late",
-                                                   "going.disable", "staying.update", "staying.late"}));
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"going.update", "staying.update", "going.late", "staying.late",
+                                        "going.disable", "staying.update", "staying.late"}));
     EXPECT_FALSE(goingRef);
     EXPECT_TRUE(hostRef) << "its entity stays";
     EXPECT_EQ(host.getComponent<Probe>(), staying);
