@@ -27,7 +27,8 @@ void push(Entity& element, Vec3 offset) {
 void advance(Entity& element, Vec3 target, const Curve& curve, float& step, float speed) {
     Vec3 p = position(element);
     float c = clamp01(curve.evaluate(step));
-    setPosition(element, p + (target - p) * c);
+    // p + (target - p) can miss target by a rounding step; a full factor means "be there".
+    setPosition(element, c >= 1 ? target : p + (target - p) * c);
     step += speed * Time::deltaTime();
 }
 
