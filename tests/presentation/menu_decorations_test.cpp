@@ -29,9 +29,9 @@ TEST_F(MenuDecorationsTest, EveryDecorationRunsFromSceneDataAlone) {
     auto r = loadSceneFile(scene(), std::string(ROADROT_TEST_DATA) + "/presentation/MenuDecorations.json");
     ASSERT_TRUE(r.ok()) << joined(r);
     auto* panel = scene().find("/Canvas/LevelPanel")->getComponent<RectTransform>();
-    Entity* sign = scene().find("/PlaySign");
+    Entity* button = scene().find("/Canvas/PlayButton");
     auto* lamp = scene().find("/Lamp")->getComponent<Light>();
-    Entity* emblem = scene().find("/Emblem");
+    Entity* emblem = scene().find("/Canvas/Emblem");
     Entity* car = scene().find("/Turntable/Car");
     Entity* banner = scene().find("/Banner");
     auto* credits = scene().find("/Canvas/Credits/Body")->getComponent<Text>();
@@ -40,9 +40,9 @@ TEST_F(MenuDecorationsTest, EveryDecorationRunsFromSceneDataAlone) {
     bool pulsed = false, flickered = false;
     for (int i = 0; i < 120; ++i) {
         frames(1);
-        pulsed |= sign->localScale().x > 1.05f;
+        pulsed |= button->localScale().x > 1.05f;
         flickered |= lamp->intensity < 0.5f;
-        EXPECT_EQ(sign->localScale().z, 1);
+        EXPECT_EQ(button->localScale().z, 1);
     }
     EXPECT_TRUE(pulsed);
     EXPECT_TRUE(flickered);
