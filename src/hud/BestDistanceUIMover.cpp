@@ -1,8 +1,7 @@
 #include "hud/BestDistanceUIMover.h"
 
 #include "platform/core/scene.h"
-#include "platform/core/time.h"
-#include "platform/ui/rect_transform.h"
+#include "presentation/CurveSlide.h"
 
 using namespace rr;
 
@@ -22,26 +21,10 @@ void BestDistanceUIMover::describe(Describe<BestDistanceUIMover>& d) {
 }
 RR_REGISTER_COMPONENT(BestDistanceUIMover)
 
-Vec3 BestDistanceUIMover::position() const {
-    if (auto* rect = entity().getComponent<RectTransform>()) return rect->anchoredPosition();
-    return entity().position();
-}
-
-void BestDistanceUIMover::setPosition(Vec3 p) {
-    if (auto* rect = entity().getComponent<RectTransform>())
-        rect->setAnchoredPosition(p);
-    else
-        entity().setPosition(p);
-}
-
 void BestDistanceUIMover::start() {
     thisTransform = &entity();
-    targetToReach = position();
-    if (QuickSlideOnEnable) {
-        // Along the element's own axes: a widget's are the canvas's.
-        bool widget = entity().getComponent<RectTransform>() != nullptr;
-        setPosition(position() + (widget ? quickSlideDistance : entity().rotation() * quickSlideDistance));
-    }
+    targetToReach = CurveSlide::position(entity());
+    if (QuickSlideOnEnable) CurveSlide::push(entity(), quickSlideDistance);
     invoke("Delay", move_delay_time);
 }
 
@@ -51,11 +34,8 @@ void BestDistanceUIMover::Delay() {
 
 void BestDistanceUIMover::update() {
     if (!isDelay || !thisTransform) return;
-    Vec3 p = position();
-    float c = clamp01(curve.evaluate(incrementStep));
-    setPosition(p + (targetToReach - p) * c);
-    incrementStep += speed * Time::deltaTime();
-    if (distance(position(), targetToReach) < kArrivedDistance && doOnce) {
+    CurveSlide::advance(entity(), targetToReach, curve, incrementStep, speed);
+    if (distance(CurveSlide::position(entity()), targetToReach) < kArrivedDistance && doOnce) {
         doOnce = false;
         invoke("lateHide", kHoldSeconds);
     }
@@ -63,7 +43,7 @@ void BestDistanceUIMover::update() {
 
 void BestDistanceUIMover::lateHide() {
     if (Entity* e = thisTransform.get()) {
-        targetToReach = position() + Vec3{kSlideOutDistance, 0, 0};
+        targetToReach = CurveSlide::position(entity()) + Vec3{kSlideOutDistance, 0, 0};
         scene().destroy(e, kRemoveAfter);
     }
     incrementStep = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // Slides an interface element (the best-distance banner) in from the side, holds it for 3 s,
-// slides it out to the right and removes it.
+// slides it out to the right and removes it. The slide is curveMove's (presentation/CurveSlide.h).
 #include "platform/scene/curve.h"
 #include "platform/scene/describe.h"
 
@@ -25,10 +25,6 @@ class BestDistanceUIMover : public rr::ComponentOf<BestDistanceUIMover> {
     void lateHide();
 
   private:
-    // A widget moves by its place on the canvas (reference pixels); anything else by its pose.
-    rr::Vec3 position() const;
-    void setPosition(rr::Vec3 p);
-
     rr::Vec3 targetToReach;
     float incrementStep = 0;
     rr::EntityRef thisTransform;

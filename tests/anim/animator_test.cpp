@@ -17,16 +17,11 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/scene/scene_data.h"
+#include "support/rotation_checks.h"
 
 using namespace rr;
 
 namespace {
-
-// Degrees between two rotations.
-float angleBetween(Quat a, Quat b) {
-    float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::fmin(d, 1.0f)) * kRadToDeg;
-}
 
 #define EXPECT_VEC3_NEAR(actual, expected)                                                                   \
     do {                                                                                                     \

@@ -94,6 +94,48 @@ TEST_F(SceneTest, DelayedRemovalCountsGameTimeAndStandsStillAtTimeScaleZero) {
     EXPECT_FALSE(ref);
 }
 
+TEST_F(SceneTest, DelayedComponentRemovalTakesTheComponentOnlyAtTheFramesEndAfterGameTime) {
+    Probe* going = probe("going");
+    Entity& host = going->entity();
+    auto* staying = host.addComponent<Probe>();
+    staying->label = "staying";
+    Ref<Probe> goingRef(going);
+    EntityRef hostRef(&host);
+    frame();
+    host.removeComponent(going, 0.5f);
+    for (int i = 0; i < 15; ++i)
+        frame(); // 0.25 s
+    Time::setTimeScale(0);
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_TRUE(goingRef) << "the delay counts game time";
+    Time::setTimeScale(1);
+    for (int i = 0; i < 14; ++i)
+        frame(); // 0.4833 s
+    EXPECT_TRUE(goingRef);
+    EXPECT_EQ(host.getComponent<Probe>(), going) << "it goes on as before until then";
+    journal().clear();
+    frame();
+    frame();
+    EXPECT_EQ(journal(),
+              (std::vector<std::string>{"going.update", "staying.update", "going.late", "staying.late",
+                                        "going.disable", "staying.update", "staying.late"}));
+    EXPECT_FALSE(goingRef);
+    EXPECT_TRUE(hostRef) << "its entity stays";
+    EXPECT_EQ(host.getComponent<Probe>(), staying);
+}
+
+TEST_F(SceneTest, DelayedComponentRemovalOfAnEntityRemovedFirstIsForgotten) {
+    Probe* p = probe("p");
+    p->entity().removeComponent(p, 0.5f);
+    scene.destroy(&p->entity());
+    frame();
+    Probe* q = probe("q"); // may reuse the slots
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_NE(q->entity().getComponent<Probe>(), nullptr);
+}
+
 TEST_F(SceneTest, HandleOfARemovedEntityStaysEmptyWhenItsSlotIsReused) {
     Probe* p = probe("first");
     EntityRef ref(&p->entity());

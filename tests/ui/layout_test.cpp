@@ -161,3 +161,55 @@ TEST_F(UiTest, CanvasesDrawBySortOrderAndANestedCanvasIsPartOfItsParent) {
 }
 
 } // namespace
+
+namespace {
+
+// Where a node's placement puts a screen point.
+Vec3 placed(const Canvas& canvas, size_t node, float x, float y) {
+    canvas.placements()[node].apply(x, y);
+    return {x, y, 0};
+}
+
+::testing::AssertionResult isAt(Vec3 p, float x, float y) {
+    if (std::fabs(p.x - x) < 1e-3f && std::fabs(p.y - y) < 1e-3f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << p.x << ", " << p.y << ") is not (" << x << ", " << y << ")";
+}
+
+TEST_F(UiTest, AWidgetIsDrawnTurnedAndScaledAboutItsPivotWithItsChildren) {
+    Entity* panel =
+        widget("Panel", {200, 200, 0}, {100, 100, 0}); // (150, 470) .. (250, 570), centre (200, 520)
+    Entity* child = widget("Child", {50, 50, 0}, {10, 10, 0}, panel);
+    canvas->layout();
+    ASSERT_EQ(canvas->nodes().size(), 3u);
+    EXPECT_TRUE(canvas->placements()[1].isIdentity()) << "an unturned, unscaled widget is drawn where it is";
+
+    panel->setLocalScale({2, 2, 1});
+    EXPECT_TRUE(isAt(placed(*canvas, 1, 250, 570), 300, 620));
+    EXPECT_TRUE(isAt(placed(*canvas, 1, 200, 520), 200, 520)) << "the pivot stays put";
+
+    panel->setLocalScale({1, 1, 1});
+    panel->setLocalRotation(Quat::euler(0, 0, 90));
+    EXPECT_TRUE(isAt(placed(*canvas, 1, 250, 520), 200, 470)) << "a positive turn takes its right edge up";
+    EXPECT_TRUE(isAt(placed(*canvas, 2, 250, 520), 200, 470)) << "its children turn with it";
+
+    child->setLocalScale({3, 3, 1}); // about the child's own centre, (200, 520) as laid out
+    EXPECT_TRUE(isAt(placed(*canvas, 2, 201, 520), 200, 517));
+}
+
+TEST_F(UiTest, ATurnedOrScaledButtonIsHitWhereItIsDrawn) {
+    Button* b = button("Pulse", {200, 200, 0}, {100, 100, 0}); // centre (200, 520) on the screen
+    Entity& e = b->entity();
+    EXPECT_EQ(hitName(280, 520), "");
+    e.setLocalScale({2, 2, 1});
+    EXPECT_EQ(hitName(280, 520), "Pulse");
+    e.setLocalScale({1, 1, 1});
+    e.setLocalRotation(Quat::euler(0, 0, 45));
+    EXPECT_EQ(hitName(245, 475), "") << "the unturned square's corner lies outside the turned one";
+    EXPECT_EQ(hitName(268, 520), "Pulse") << "the turned square's corner reaches further out";
+    e.setLocalRotation(Quat::identity());
+    e.setLocalScale({0, 0, 1});
+    EXPECT_EQ(hitName(200, 520), "") << "scaled to nothing, it is hit nowhere";
+}
+
+} // namespace

@@ -197,6 +197,22 @@ TEST_F(UiVisual, AnImageAndATextAppearWhereTheirRectsAre) {
     EXPECT_EQ(renderer->lastDrawCalls(), 1) << "pictures and letters share one batch";
 }
 
+TEST_F(UiVisual, ATurnedOrScaledWidgetIsDrawnTurnedOrScaledAboutItsPivot) {
+    // Screen rect (50, 130) .. (150, 230), centre (100, 180).
+    Entity* e = widget("Emblem", {200, 360, 0}, {200, 200, 0});
+    e->addComponent<Image>()->color = {1, 0.5f, 0};
+    e->setLocalRotation(Quat::euler(0, 0, 45));
+    draw();
+    EXPECT_TRUE(near(target.at(100, 180), {255, 128, 0, 255}));
+    EXPECT_TRUE(near(target.at(55, 135), kBackground)) << "the unturned corner is left bare";
+    EXPECT_TRUE(near(target.at(165, 180), {255, 128, 0, 255})) << "the turned corner reaches out";
+    e->setLocalRotation(Quat::identity());
+    e->setLocalScale({1.5f, 1.5f, 1});
+    draw();
+    EXPECT_TRUE(near(target.at(170, 180), {255, 128, 0, 255}));
+    EXPECT_TRUE(near(target.at(180, 180), kBackground));
+}
+
 TEST_F(UiVisual, LettersNewToTheAtlasShowInTheFrameThatFirstNeedsThem) {
     // Screen rect (100, 100) .. (400, 200).
     auto* text = widget("Word", {500, 420, 0}, {600, 200, 0})->addComponent<Text>();

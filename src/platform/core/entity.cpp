@@ -4,6 +4,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace rr {
 
@@ -150,8 +151,13 @@ Component* Entity::addComponent(std::unique_ptr<Component> c) {
     return raw;
 }
 
-void Entity::removeComponent(Component* c) {
+void Entity::removeComponent(Component* c, float delay) {
     if (!c || &c->entity() != this || c->removing_) return;
+    if (delay > 0) {
+        // Until then it goes on as before; its entity's own removal may come first.
+        scene_->laterComponentRemovals_.push_back({Ref<Component>(c), Time::time() + delay});
+        return;
+    }
     c->removing_ = true;
     scene_->componentRemovals_.push_back(c);
 }

@@ -109,8 +109,9 @@ class Entity : public Object {
     // Attaches a component; it awakes and is enabled at once when the entity is active.
     template <class T> T* addComponent() { return static_cast<T*>(addComponent(std::make_unique<T>())); }
     Component* addComponent(std::unique_ptr<Component> c);
-    // Removes the component at the end of the frame (its onDisable first).
-    void removeComponent(Component* c);
+    // Removes the component (not its entity) at the end of the frame, or at the end of the first
+    // frame `delay` s of game time later: its onDisable first, then handles to it read empty.
+    void removeComponent(Component* c, float delay = 0.0f);
     // Whether a component of its own (enabled or not) overrides onBecameInvisible.
     bool listensForInvisible() const { return invisibleListeners_ > 0; }
 

@@ -358,6 +358,13 @@ void Scene::processRemovals() {
     });
     for (Entity* e : going)
         markRemoval(*e);
+    std::erase_if(laterComponentRemovals_, [&](const PendingComponentRemoval& r) {
+        Component* c = r.component.get();
+        if (!c || c->removing_) return true;
+        if (!Time::reached(r.due)) return false;
+        c->entity_->removeComponent(c);
+        return true;
+    });
 
     std::vector<Component*> comps;
     comps.swap(componentRemovals_);

@@ -73,7 +73,8 @@ class Scene {
     // Due DelayedCalls, then TimedSequences whose wait is over.
     void runScheduled();
     void runLateUpdates();
-    // Carries out the removals that are due: each component's onDisable, then the entity goes.
+    // Carries out the removals that are due: each component's onDisable, then the component or the
+    // entity goes.
     void processRemovals();
     // Removes every entity and template not kept across loads, at once (between frames).
     void unload();
@@ -97,6 +98,10 @@ class Scene {
     };
     struct PendingRemoval {
         EntityRef entity;
+        double due;
+    };
+    struct PendingComponentRemoval {
+        Ref<Component> component;
         double due;
     };
 
@@ -130,6 +135,7 @@ class Scene {
     std::vector<DelayedCall> calls_;
     std::vector<PendingRemoval> removals_;
     std::vector<Component*> componentRemovals_;
+    std::vector<PendingComponentRemoval> laterComponentRemovals_;
     uint64_t callOrder_ = 0;
     bool anyMarked_ = false;
     bool deferActivation_ = false;

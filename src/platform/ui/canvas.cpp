@@ -129,6 +129,51 @@ void Canvas::layout() {
     laidOut_.value = gGeneration;
 }
 
+UiPlacement UiPlacement::operator*(const UiPlacement& o) const {
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+bool UiPlacement::inverse(UiPlacement& out) const {
+    const float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) {
+        out = {};
+        return false;
+    }
+    out = {d / det, -b / det, -c / det, a / det, 0, 0};
+    out.tx = -(out.a * tx + out.c * ty);
+    out.ty = -(out.b * tx + out.d * ty);
+    return true;
+}
+
+UiPlacement UiPlacement::turnAndScale(float degrees, float sx, float sy, float px, float py) {
+    // Screen y runs down, so a turn that is counter-clockwise as seen takes +x towards -y.
+    const float cs = std::cos(degrees * kDegToRad), sn = std::sin(degrees * kDegToRad);
+    UiPlacement m{cs * sx, -sn * sx, sn * sy, cs * sy, 0, 0};
+    m.tx = px - (m.a * px + m.c * py);
+    m.ty = py - (m.b * px + m.d * py);
+    return m;
+}
+
+const std::vector<UiPlacement>& Canvas::placements() const {
+    const auto& nodes = nodes_.value;
+    auto& out = placements_.value;
+    out.assign(nodes.size(), UiPlacement{});
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const CanvasNode& n = nodes[i];
+        if (n.parent >= 0) out[i] = out[static_cast<size_t>(n.parent)];
+        if (!n.rectTransform) continue;
+        const Vec3 s = n.entity->localScale();
+        const Quat q = n.entity->localRotation();
+        if (s.x == 1 && s.y == 1 && q == Quat::identity()) continue;
+        const Vec3 pivot = n.rectTransform->pivot();
+        const float px = n.rect.x + pivot.x * n.rect.width;
+        const float py = n.rect.bottom() - pivot.y * n.rect.height; // the pivot's y runs up
+        out[i] = out[i] * UiPlacement::turnAndScale(q.eulerAngles().z, s.x, s.y, px, py);
+    }
+    return out;
+}
+
 void Canvas::build(Entity& e, int parent, const Rect& parentRect, float scale) {
     if (!e.activeInHierarchy()) return;
     CanvasNode node;

@@ -9,6 +9,11 @@
 // fields, written directly, count from its next layout() (the input step and the render call it).
 // Re-parenting a widget by hand is the one change it cannot see: call layoutChanged().
 // A Canvas below another enabled Canvas is part of the outer one (its own settings unused).
+//
+// A widget's entity may turn about its z axis and scale in x and y (a spinning emblem, a pulsing
+// button): it is drawn, and hit, turned and scaled about its pivot, with its children. These are
+// read from the poses each time (see placements()), so animating them needs no new layout; the
+// rects of nodes() stay the unturned, unscaled ones.
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +27,24 @@ class CanvasGroup;
 class Image;
 class RawImage;
 class Text;
+
+// A 2D affine map of screen pixels (y down): x' = a x + c y + tx, y' = b x + d y + ty.
+struct UiPlacement {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    bool isIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+    void apply(float& x, float& y) const {
+        const float px = x;
+        x = a * px + c * y + tx;
+        y = b * px + d * y + ty;
+    }
+    // This map after `inner`.
+    UiPlacement operator*(const UiPlacement& inner) const;
+    // The map back; false (and the identity) when it squashes the plane flat (a scale of 0).
+    bool inverse(UiPlacement& out) const;
+    // A turn of `degrees` (counter-clockwise as seen, for a positive turn about z) and a scale,
+    // both about the point (px, py).
+    static UiPlacement turnAndScale(float degrees, float sx, float sy, float px, float py);
+};
 
 // One widget of a laid-out canvas. Valid until the next layout change.
 struct CanvasNode {
@@ -63,6 +86,9 @@ class Canvas : public ComponentOf<Canvas> {
     void layout();
     // Its widgets after layout(), in drawing order (the canvas's own entity first).
     const std::vector<CanvasNode>& nodes() const { return nodes_.value; }
+    // Where each node of nodes() is drawn: its entity's z turn and x-y scale about its pivot,
+    // after its parents'. Worked out from the poses now; valid until the next call.
+    const std::vector<UiPlacement>& placements() const;
 
     // The enabled root canvases of `scene`, in drawing order: lower sortOrder first, then in the
     // order they were enabled.
@@ -85,6 +111,7 @@ class Canvas : public ComponentOf<Canvas> {
     void build(Entity& e, int parent, const Rect& parentRect, float scale);
 
     Fresh<std::vector<CanvasNode>> nodes_;
+    mutable Fresh<std::vector<UiPlacement>> placements_;
     Fresh<uint64_t> laidOut_;
     Fresh<Params> params_;
     Fresh<uint64_t> enableOrder_;

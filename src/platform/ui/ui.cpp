@@ -85,9 +85,18 @@ Hit raycastNode(const Scene& scene, float x, float y) {
             bool parentBlocks = n.parent < 0 || blocks[static_cast<size_t>(n.parent)];
             blocks[i] = parentBlocks && !(n.group && !n.group->blocksRaycasts);
         }
-        for (size_t i = nodes.size(); i-- > 0;)
-            if (blocks[i] && nodes[i].rect.contains(x, y) && catchesPointers(nodes[i]))
+        const auto& placed = canvas->placements();
+        for (size_t i = nodes.size(); i-- > 0;) {
+            // The pointer in the node's own unturned, unscaled rect.
+            float lx = x, ly = y;
+            if (!placed[i].isIdentity()) {
+                UiPlacement back;
+                if (!placed[i].inverse(back)) continue; // scaled to nothing: nothing to hit
+                back.apply(lx, ly);
+            }
+            if (blocks[i] && nodes[i].rect.contains(lx, ly) && catchesPointers(nodes[i]))
                 return {canvas, static_cast<int>(i)};
+        }
     }
     return {};
 }

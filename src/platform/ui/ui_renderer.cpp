@@ -301,6 +301,9 @@ struct UiRenderer::Impl {
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
     bool worldTextDrawn = false;
+    // The turn and scale of the widget being drawn (Canvas::placements), applied to each vertex.
+    UiPlacement placement;
+    bool placing = false;
 
     ~Impl() {
         for (auto& [id, raw] : rawTextures)
@@ -458,6 +461,7 @@ struct UiRenderer::Impl {
             batches.push_back({texture, vertices.size(), 0});
     }
     void vertex(float x, float y, float z, float u, float v, Color c, uint8_t mode) {
+        if (placing) placement.apply(x, y);
         vertices.push_back({x, y, z, u, v, c.r, c.g, c.b, c.a, mode,
                             static_cast<uint8_t>(mode == kOutlinedGlyph ? unit(kOutlineWidth) : 0), 0, 0});
         ++batches.back().count;
@@ -572,8 +576,11 @@ struct UiRenderer::Impl {
         const auto& nodes = canvas.nodes();
         std::vector<float> alpha(nodes.size(), 1.0f);
         const float scale = canvas.scaleFactor();
+        const auto& placed = canvas.placements();
         for (size_t i = 0; i < nodes.size(); ++i) {
             const CanvasNode& n = nodes[i];
+            placement = placed[i];
+            placing = !placement.isIdentity();
             float a = n.parent < 0 ? 1.0f : alpha[static_cast<size_t>(n.parent)];
             if (n.group) a *= clamp01(n.group->alpha);
             alpha[i] = a;
@@ -591,6 +598,7 @@ struct UiRenderer::Impl {
                 glyphs(layout, fonts, Color::of(n.text->color, n.text->alpha * a), n.text->outline);
             }
         }
+        placing = false;
     }
 
     void immediate(FontLibrary& fonts) {
