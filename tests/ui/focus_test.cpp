@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/time.h"
 #include "platform/ui/focus.h"
 #include "ui/ui_fixture.h"
 
@@ -117,6 +118,33 @@ TEST_F(Grid, TabGoesInReadingOrderAndWrapsBothWays) {
     EXPECT_EQ(focused(), "r2c2");
     shiftTab();
     EXPECT_EQ(focused(), "r2c1");
+}
+
+TEST_F(Grid, AHeldKeyMovesAgainAfterAPauseThenSteadilyUntilLetGo) {
+    focusOn("r0c0");
+    // Frames of 0.1 s.
+    auto tick = [&](const std::function<void()>& feed) {
+        Time::Control::beginFrame(0.1f);
+        frame(feed);
+    };
+    tick([] { Input::Feed::keyDown("Gamepad Right"); });
+    EXPECT_EQ(focused(), "r0c1");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 5; ++i) {
+        tick([] {});
+        seen.push_back(focused());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"r0c1", "r0c1", "r0c1", "r0c2", "r0c2"}))
+        << "a pause of 0.4 s, then one move every 0.1 s (and none past the last button)";
+    tick([] {
+        Input::Feed::keyUp("Gamepad Right");
+        Input::Feed::keyDown("Tab");
+    });
+    EXPECT_EQ(focused(), "r1c0");
+    tick([] { Input::Feed::keyUp("Tab"); });
+    for (int i = 0; i < 6; ++i)
+        tick([] {});
+    EXPECT_EQ(focused(), "r1c0") << "a key let go moves no more";
 }
 
 TEST_F(FocusTest, ARowReadsLeftToRightThoughItsButtonsAreNotQuiteLevel) {

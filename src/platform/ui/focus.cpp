@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -28,6 +29,9 @@ constexpr std::array<NavKey, 9> kNavKeys = {{{"Up", Move::Up},
                                              {"Gamepad Right", Move::Right},
                                              {"Tab", Move::Next}}};
 constexpr std::array<const char*, 4> kPressKeys = {"Return", "Keypad Enter", "Space", "Gamepad A"};
+// A held navigation key moves again after kRepeatDelay, then every kRepeatInterval (seconds of
+// frame time, so a paused game's menu repeats too): a gamepad's pad has no repeat of its own.
+constexpr double kRepeatDelay = 0.4, kRepeatInterval = 0.1;
 
 struct State {
     const Scene* scene = nullptr;
@@ -35,6 +39,8 @@ struct State {
     bool ring = false;
     bool knowsMouse = false;
     Vec3 mouse;
+    const NavKey* held = nullptr; // the navigation key that moved the focus and is still down
+    double nextRepeat = 0;
 };
 
 State& st() {
@@ -133,6 +139,26 @@ bool isShortcutKey(const Scene& scene, const std::string& key) {
     return false;
 }
 
+std::vector<Candidate>::const_iterator findIn(const std::vector<Candidate>& list, const Button* b) {
+    return std::find_if(list.begin(), list.end(), [&](const Candidate& c) { return c.button == b; });
+}
+
+void moveFocus(const std::vector<Candidate>& list, Move move) {
+    State& s = st();
+    const auto at = findIn(list, s.focused.get());
+    if (at == list.end()) return;
+    if (move == Move::Next && (Input::getKey("Left Shift") || Input::getKey("Right Shift")))
+        move = Move::Previous;
+    const auto n = static_cast<ptrdiff_t>(list.size());
+    const ptrdiff_t i = at - list.begin();
+    if (move == Move::Next)
+        s.focused = list[static_cast<size_t>((i + 1) % n)].button;
+    else if (move == Move::Previous)
+        s.focused = list[static_cast<size_t>((i + n - 1) % n)].button;
+    else if (Button* to = nearestTowards(list, *at, move))
+        s.focused = to;
+}
+
 bool pointerUsed() {
     State& s = st();
     bool used = std::any_of(Input::Feed::pointerEvents().begin(), Input::Feed::pointerEvents().end(),
@@ -156,19 +182,17 @@ Focus::Step Focus::step(Scene& scene) {
     const bool shown = s.ring;
 
     const std::vector<Candidate> list = candidates(scene);
-    auto find = [&](const Button* b) {
-        return std::find_if(list.begin(), list.end(), [&](const Candidate& c) { return c.button == b; });
-    };
     // A focus that went away moves on at once, so the keyboard's player finds it without a key.
     bool lost = false;
     if (s.focused != Ref<Button>{})
-        if (Button* b = s.focused.get(); !b || find(b) == list.end()) {
+        if (Button* b = s.focused.get(); !b || findIn(list, b) == list.end()) {
             lost = true;
             s.focused = nullptr;
         }
     if (!s.focused.get() && !list.empty() && (shown || lost)) s.focused = list.front().button;
 
     Step out;
+    if (list.empty() || !s.ring) s.held = nullptr;
     if (list.empty()) return out;
 
     auto use = [&](const std::string& key) {
@@ -180,23 +204,20 @@ Focus::Step Focus::step(Scene& scene) {
         return true;
     };
 
+    const double now = Time::unscaledTime();
+    if (s.held && !Input::getKey(s.held->key)) s.held = nullptr;
+    bool moved = false;
     for (const NavKey& nav : kNavKeys) {
-        const std::string key = nav.key;
-        if (!Input::getKeyDown(key) || !use(key) || !shown) continue;
-        const auto at = find(s.focused.get());
-        if (at == list.end()) continue;
-        Move move = nav.move;
-        if (move == Move::Next && (Input::getKey("Left Shift") || Input::getKey("Right Shift")))
-            move = Move::Previous;
-        const auto n = static_cast<ptrdiff_t>(list.size());
-        const ptrdiff_t i = at - list.begin();
-        if (move == Move::Next)
-            s.focused = list[static_cast<size_t>((i + 1) % n)].button;
-        else if (move == Move::Previous)
-            s.focused = list[static_cast<size_t>((i + n - 1) % n)].button;
-        else if (Button* to = nearestTowards(list, *at, move))
-            s.focused = to;
+        if (!Input::getKeyDown(nav.key) || !use(nav.key) || !shown) continue;
+        moveFocus(list, nav.move);
+        s.held = &nav;
+        s.nextRepeat = now + kRepeatDelay;
+        moved = true;
         break; // one move a frame
+    }
+    if (!moved && s.held && now + 1e-6 >= s.nextRepeat) {
+        moveFocus(list, s.held->move);
+        s.nextRepeat = now + kRepeatInterval;
     }
     for (const char* k : kPressKeys) {
         const std::string key = k;

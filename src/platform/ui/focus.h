@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard and gamepad focus: at most one focused Button, moved by the arrows and the gamepad's pad
 // (to the nearest button that way, by the buttons' screen rects) and by Tab / Shift+Tab (reading
-// order, wrapping), and pressed by Return, Keypad Enter, Space and "Gamepad A".
+// order, wrapping), and pressed by Return, Keypad Enter, Space and "Gamepad A". A navigation key
+// held down moves again after 0.4 s, then every 0.1 s.
 //
 // Who calls what: Ui::processInput calls Focus::step once a frame, after the pointer events and
 // before the shortcut keys, and holds and releases the presses it reports as a shortcut's; the
