@@ -2,12 +2,18 @@
 // the focus following panels, the ring giving way to the mouse, and keys left to the game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "platform/app/game_loop.h"
 #include "platform/core/time.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/ui/focus.h"
 #include "ui/ui_fixture.h"
 
@@ -310,6 +316,41 @@ TEST_F(Panels, ASceneLoadStartsWithNoFocus) {
     frame([] {});
     EXPECT_EQ(focused(), "");
     EXPECT_EQ(ring(), "");
+}
+
+TEST(FocusAcrossLoads, TheMainLoopStartsEachLoadedSceneWithNoFocus) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("rr-ui-focus-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "build.json") << R"({"scenes": ["Menu"]})";
+    std::ofstream(dir / "Menu.json")
+        << R"({"entities": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Play", "components": [{"type": "RectTransform"}, {"type": "Image"},
+                                                     {"type": "Button"}]}]}]})";
+    ASSERT_TRUE(SceneManager::configure(dir).ok());
+    Input::Feed::reset();
+    Ui::reset();
+    Canvas::setScreenSize(1280, 720);
+    {
+        GameLoop loop;
+        ASSERT_TRUE(SceneManager::loadNow(loop.scene(), "Menu"));
+        auto ring = [&] {
+            const Button* b = Focus::ring(loop.scene());
+            return b ? b->entity().name : "";
+        };
+        loop.frame(1.0f / 60, [] { Input::Feed::keyDown("Down"); });
+        loop.frame(1.0f / 60, [] { Input::Feed::keyUp("Down"); });
+        ASSERT_EQ(ring(), "Play");
+        SceneManager::loadScene("Menu"); // the same scene again, as playing again does
+        loop.frame(1.0f / 60);
+        loop.frame(1.0f / 60);
+        EXPECT_EQ(ring(), "") << "no ring in the new scene before a key";
+        EXPECT_EQ(Focus::current(), nullptr);
+        loop.scene().unload();
+    }
+    Ui::reset();
+    SceneManager::reset();
+    fs::remove_all(dir);
 }
 
 // The driving HUD: buttons with shortcuts that take no focus.
