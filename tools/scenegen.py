@@ -659,7 +659,7 @@ def hud_button(name, r, label, arg, shortcuts=(), color=PANEL, alpha=0.72, label
         kids.append(widget("Key", rect((0.5, 0), pos=(0, 14), size=(120, 24)), text(sub, 18, (0.85, 0.85, 0.85))))
     return widget(name, r, image(color, alpha, texture),
                   {"type": "Button", "target": "/HudController:Zub_IngameUiControl", "operation": "OnButtonClick",
-                   "argument": arg, "shortcuts": list(shortcuts), "normalColor": list(color),
+                   "argument": arg, "shortcuts": list(shortcuts), "focusable": False, "normalColor": list(color),
                    "pressedColor": [min(1, c + 0.35) for c in color]},
                   children=kids)
 

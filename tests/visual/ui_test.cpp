@@ -12,6 +12,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -261,6 +262,55 @@ TEST_F(UiVisual, TheImmediateGuiPassDrawsOverTheCanvas) {
     draw();
     EXPECT_TRUE(near(target.at(30, 30), {0, 255, 0, 255}));
     EXPECT_TRUE(near(target.at(100, 100), {255, 0, 0, 255}));
+}
+
+TEST_F(UiVisual, TheFocusRingFramesTheFocusedButtonOnDarkAndLightPanels) {
+    // One reference pixel per screen pixel. Dark at screen (100, 100) .. (300, 180), Light at
+    // (340, 100) .. (540, 180).
+    Canvas* canvas = canvasEntity->getComponent<Canvas>();
+    canvas->referenceWidth = kW;
+    canvas->referenceHeight = kH;
+    const Vec3 colours[2] = {{0.07f, 0.08f, 0.1f}, {1, 0.85f, 0.3f}};
+    for (int i = 0; i < 2; ++i) {
+        Entity* e = widget(i == 0 ? "Dark" : "Light", {200.0f + 240.0f * static_cast<float>(i), 220, 0},
+                           {200, 80, 0});
+        e->addComponent<Image>()->color = colours[i];
+        e->addComponent<Button>();
+    }
+    auto keyFrame = [&](const char* key) {
+        Input::Feed::beginFrame();
+        Input::Feed::keyDown(key);
+        Input::Feed::endPoll(1.0f / 60.0f);
+        Ui::processInput(scene);
+        Input::Feed::beginFrame();
+        Input::Feed::keyUp(key);
+        Input::Feed::endPoll(1.0f / 60.0f);
+        Ui::processInput(scene);
+    };
+    auto amber = [](Rgba p) { return p.r > 200 && p.g > 120 && p.g < 210 && p.b < 90; };
+    auto dark = [](Rgba p) { return p.r < 60 && p.g < 60 && p.b < 60; };
+    // The pixels between a button's rect grown by `out` and shrunk by `in`.
+    auto band = [&](int x0, int y0, int x1, int y1, int out, int in, const std::function<bool(Rgba)>& pick) {
+        return target.count(x0 - out, y0 - out, x1 + out, y1 + out, pick) -
+               target.count(x0 + in, y0 + in, x1 - in, y1 - in, pick);
+    };
+    auto ring = [&](int x0, int y0, int x1, int y1, const std::function<bool(Rgba)>& pick) {
+        return band(x0, y0, x1, y1, 8, 3, pick);
+    };
+    draw();
+    EXPECT_EQ(ring(100, 100, 300, 180, amber), 0) << "no ring before a key is used";
+    keyFrame("Tab"); // shows the ring on the first button
+    draw();
+    EXPECT_GT(ring(100, 100, 300, 180, amber), 3 * 2 * (200 + 80))
+        << "an amber frame all round the dark button";
+    EXPECT_EQ(ring(340, 100, 540, 180, amber), 0) << "only around the focused one";
+    keyFrame("Right");
+    draw();
+    EXPECT_GT(ring(340, 100, 540, 180, amber), 3 * 2 * (200 + 80));
+    EXPECT_GT(band(340, 100, 540, 180, 0, 3, dark), 2 * (200 + 80))
+        << "a dark edge shows it on a light panel";
+    EXPECT_EQ(ring(100, 100, 300, 180, amber), 0);
+    Ui::reset();
 }
 
 TEST_F(UiVisual, WorldTextStandsInTheSceneAndIsHiddenBehindNearerDepth) {

@@ -63,7 +63,7 @@ void GameLoop::frame(float unscaledDt, const std::function<void()>& poll,
     // Sources take this frame's volume, pitch and switches; finished sounds free their voices.
     Audio::update();
 
-    SceneManager::processPending(scene_);
+    if (SceneManager::processPending(scene_)) Ui::sceneLoaded();
 }
 
 } // namespace rr

@@ -22,6 +22,7 @@ void Button::describe(Describe<Button>& d) {
     d.field("operation", &Button::operation);
     d.field("argument", &Button::argument);
     d.field("interactable", &Button::interactable);
+    d.field("focusable", &Button::focusable);
     d.field("shortcuts", &Button::shortcuts);
     d.field("normalColor", &Button::normalColor);
     d.field("pressedColor", &Button::pressedColor);
@@ -57,6 +58,10 @@ const std::string& Button::boundName() const {
     return argument.empty() ? entity().name : argument;
 }
 
+bool Button::answersTo(const std::string& name) const {
+    return boundName() == name || (argument.empty() && !operation.empty() && operation == name);
+}
+
 bool Button::isInteractable() const {
     if (!interactable) return false;
     for (const Entity* e = &entity(); e; e = e->parent())
@@ -71,7 +76,7 @@ bool Button::clickByName(Scene& scene, const std::string& name) {
         if (found || !e.activeInHierarchy()) return;
         for (const auto& c : e.components())
             if (auto* b = dynamic_cast<Button*>(c.get());
-                b && b->isActiveAndEnabled() && b->isInteractable() && b->boundName() == name) {
+                b && b->isActiveAndEnabled() && b->isInteractable() && b->answersTo(name)) {
                 found = b;
                 return;
             }

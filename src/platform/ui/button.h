@@ -6,7 +6,9 @@
 // A pointer clicks it by pressing and releasing on it; a shortcut key (a key name as the input
 // layer gives it: "1", "Space", "P", "Gamepad A") presses it when the key goes down and clicks it
 // when the key comes up, just as a pointer would. While pressed, the Image on its entity is tinted
-// with pressedColor, otherwise with normalColor.
+// with pressedColor, otherwise with normalColor. A focusable button also takes the keyboard's and
+// gamepad's focus (focus.h); the HUD's buttons, which have shortcuts, are not focusable, so the
+// arrows that steer stay the game's.
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ class Button : public ComponentOf<Button> {
     std::string operation;
     std::string argument;
     bool interactable = true;
+    bool focusable = true;
     std::vector<std::string> shortcuts;
     Vec3 normalColor{1, 1, 1};
     Vec3 pressedColor{0.78f, 0.78f, 0.78f};
@@ -31,6 +34,8 @@ class Button : public ComponentOf<Button> {
     void click();
     // The name a script or shortcut clicks it by: its argument, or its entity's name without one.
     const std::string& boundName() const;
+    // Clicked by that name: its bound name, or, bound without an argument, its operation's name.
+    bool answersTo(const std::string& name) const;
     // Interactable itself and not below a CanvasGroup that turns interaction off.
     bool isInteractable() const;
     // Held down by a pointer or a shortcut now.
@@ -42,7 +47,7 @@ class Button : public ComponentOf<Button> {
         presses_.value = down ? presses_.value + 1 : (presses_.value > 0 ? presses_.value - 1 : 0);
     }
 
-    // Clicks the first active, interactable button bound with that name; false if none is active.
+    // Clicks the first active, interactable button that answers to that name; false if none is active.
     static bool clickByName(Scene& scene, const std::string& name);
     // The enabled buttons of every scene, in the order they were enabled.
     static const std::vector<Button*>& enabledButtons();

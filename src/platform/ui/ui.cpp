@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -19,10 +20,12 @@ namespace {
 constexpr const char* kPointerDown = "OnPointerDown";
 constexpr const char* kPointerUp = "OnPointerUp";
 
-// A control held down, by a pointer or by one of its button's shortcut keys.
+// A control held down, by a pointer, by one of its button's shortcut keys or by a press key on the
+// focused button.
 struct Press {
-    int pointer = -1; // a shortcut's press has none
-    std::string key;  // empty for a pointer's press
+    int pointer = -1;     // a key's press has none
+    std::string key;      // empty for a pointer's press
+    bool byFocus = false; // a press key's on the focused button
     EntityRef control;
     Ref<Button> button;
     std::vector<Ref<Component>> handlers; // its components that handle pointers, as at the press
@@ -110,14 +113,17 @@ Entity* controlOf(const Hit& hit) {
     return nullptr;
 }
 
-void press(Entity& control, int pointer, const std::string& key) {
+void press(Entity& control, int pointer, const std::string& key, bool byFocus = false) {
     Press p;
     p.pointer = pointer;
     p.key = key;
+    p.byFocus = byFocus;
     p.control = &control;
     if (Button* b = control.getComponent<Button>(); b && b->enabled()) {
         p.button = b;
         b->hold(true);
+        // The keys go on from the button the pointer chose.
+        if (pointer >= 0 && b->focusable) Focus::set(b);
     }
     for (const auto& c : control.components())
         if (c->enabled() && handlesPointer(*c)) p.handlers.push_back(c.get());
@@ -151,9 +157,34 @@ int pointerPress(int pointer) {
 int shortcutPress(const Button* button, const std::string& key) {
     auto& presses = st().presses;
     for (size_t i = 0; i < presses.size(); ++i)
-        if (!presses[i].key.empty() && presses[i].button == button && presses[i].key == key)
+        if (!presses[i].key.empty() && !presses[i].byFocus && presses[i].button == button &&
+            presses[i].key == key)
             return static_cast<int>(i);
     return -1;
+}
+
+int focusPress() {
+    auto& presses = st().presses;
+    for (size_t i = 0; i < presses.size(); ++i)
+        if (presses[i].byFocus) return static_cast<int>(i);
+    return -1;
+}
+
+// One press key at a time holds the focused button; it clicks when that key comes up, unless the
+// focus left the button first.
+void focusKeys(Scene& scene, std::vector<std::string>& taken) {
+    Focus::Step step = Focus::step(scene);
+    taken = std::move(step.taken);
+    int i = focusPress();
+    if (i >= 0 && st().presses[static_cast<size_t>(i)].button.get() != Focus::current()) {
+        release(static_cast<size_t>(i), false);
+        i = -1;
+    }
+    if (i < 0 && step.press && step.press->isActiveAndEnabled())
+        press(step.press->entity(), -1, step.pressKey, true);
+    i = focusPress();
+    if (i >= 0 && Input::getKeyUp(st().presses[static_cast<size_t>(i)].key))
+        release(static_cast<size_t>(i), true);
 }
 
 void releaseVanished() {
@@ -176,7 +207,8 @@ bool knownKey(const Button& b, const std::string& key) {
     return it->second;
 }
 
-void shortcuts(Scene& scene) {
+// `taken`: keys the focus used as they went down; they press no shortcut in the same frame.
+void shortcuts(Scene& scene, const std::vector<std::string>& taken) {
     std::vector<Ref<Button>> buttons;
     for (Button* b : Button::enabledButtons())
         if (!b->shortcuts.empty() && &b->scene() == &scene) buttons.push_back(b);
@@ -188,7 +220,8 @@ void shortcuts(Scene& scene) {
             b = ref.get();
             if (!b || !knownKey(*b, key)) continue;
             if (Input::getKeyDown(key) && b->isActiveAndEnabled() && b->isInteractable() &&
-                shortcutPress(b, key) < 0)
+                shortcutPress(b, key) < 0 &&
+                std::find(taken.begin(), taken.end(), Input::canonicalKey(key)) == taken.end())
                 press(b->entity(), -1, key);
             b = ref.get();
             if (!b) continue;
@@ -249,13 +282,21 @@ void Ui::processInput(Scene& scene) {
         }
         releaseVanished();
     }
-    shortcuts(scene);
+    std::vector<std::string> taken;
+    focusKeys(scene, taken);
+    releaseVanished();
+    shortcuts(scene, taken);
+}
+
+void Ui::sceneLoaded() {
+    Focus::reset();
 }
 
 void Ui::reset() {
     for (const Press& p : st().presses)
         if (Button* b = p.button.get()) b->hold(false);
     st().presses.clear();
+    Focus::reset();
 }
 
 } // namespace rr

@@ -1,8 +1,9 @@
 #pragma once
 // The UI as the main loop drives it. At start (any run that draws): Ui::init loads the fonts.
 // Every frame, in the input step after the backend has polled: Ui::processInput delivers this
-// frame's pointer presses and releases and the buttons' shortcut keys. The render step then draws
-// with UiRenderer (ui_renderer.h).
+// frame's pointer presses and releases, the keyboard's and gamepad's focus keys (focus.h) and the
+// buttons' shortcut keys. The render step then draws with UiRenderer (ui_renderer.h). After a scene
+// load the main loop calls Ui::sceneLoaded: the new scene starts with no focus.
 //
 // Pointers: a press reaches the control under it, the front-most widget that catches pointers
 // (later siblings are in front, a CanvasGroup may let pointers through) or the nearest one above it
@@ -29,8 +30,10 @@ class Ui {
     // Frees the fonts.
     static void shutdown();
 
-    // The input step's UI part: this frame's pointer events in order, then shortcut keys.
+    // The input step's UI part: this frame's pointer events in order, then the focus keys, then
+    // shortcut keys (a key the focus used as it went down presses no shortcut).
     static void processInput(Scene& scene);
+    static void sceneLoaded();
 
     // The front-most widget at a screen point (pixels, origin top-left) that catches pointers, or null.
     static Entity* raycast(const Scene& scene, float x, float y);
@@ -38,7 +41,8 @@ class Ui {
     // CanvasGroup or its Button makes not interactable).
     static Entity* controlAt(const Scene& scene, float x, float y);
 
-    // Forgets every held control without releasing it (between tests, or after a scene is gone).
+    // Forgets every held control without releasing it, and the focus (between tests, or after a
+    // scene is gone).
     static void reset();
 };
 

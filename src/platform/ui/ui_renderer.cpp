@@ -14,6 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/image.h"
 #include "platform/ui/immediate_gui.h"
 #include "platform/ui/text.h"
@@ -108,6 +109,11 @@ enum Mode : uint8_t { kPicture = 0, kGlyph = 1, kOutlinedGlyph = 2 };
 constexpr float kOutlineWidth = 0.2f;
 // A rounded rectangle's corner on screen, in reference pixels.
 constexpr float kCornerReferencePixels = 12;
+// How far the focus ring's outer edge stands out from the focused button's rect, in reference
+// pixels (its band of 8 overlaps the button's edge by 2, so no gap shows), and its colour: the
+// HUD's amber.
+constexpr float kFocusRingReach = 6;
+constexpr Vec3 kFocusRingColor{1, 0.72f, 0.15f};
 
 const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
@@ -168,8 +174,8 @@ struct UvRect {
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
-// The UI textures side by side in one atlas, each with a margin of its own edge pixels so that
-// filtering never reaches a neighbour.
+// The UI textures side by side in one atlas, the focus ring last, each with a margin of its own
+// edge pixels so that filtering never reaches a neighbour.
 class SpriteAtlas {
   public:
     static constexpr int kMargin = 2;
@@ -177,11 +183,11 @@ class SpriteAtlas {
 
     SpriteAtlas() {
         const auto& names = uiTextureNames();
-        width_ = kCell * static_cast<int>(names.size());
+        width_ = kCell * static_cast<int>(names.size() + 1);
         height_ = kCell;
         pixels_.assign(static_cast<size_t>(width_ * height_ * 4), 0);
-        for (size_t i = 0; i < names.size(); ++i) {
-            std::vector<uint8_t> px = makeUiTexture(names[i]);
+        for (size_t i = 0; i <= names.size(); ++i) {
+            std::vector<uint8_t> px = i < names.size() ? makeUiTexture(names[i]) : makeFocusRingTexture();
             int ox = static_cast<int>(i) * kCell;
             for (int y = 0; y < kCell; ++y)
                 for (int x = 0; x < kCell; ++x) {
@@ -198,6 +204,7 @@ class SpriteAtlas {
         const float w = static_cast<float>(width_), h = static_cast<float>(height_);
         return {x0 / w, y0 / h, (x0 + size) / w, (y0 + size) / h};
     }
+    UvRect focusRing() const { return uv(static_cast<int>(uiTextureNames().size())); }
     // The middle of the plain texture: white whatever the filtering.
     UvRect white() const {
         UvRect r = uv(0);
@@ -515,7 +522,11 @@ struct UiRenderer::Impl {
             clippedQuad(r.x, r.y, r.right(), r.bottom(), uv, clip, c);
             return;
         }
-        // Nine slices: the corners keep their size, the edges and middle stretch.
+        nineSlice(r, uv, border, scale, clip, c);
+    }
+
+    // Nine slices: the corners keep their size, the edges and middle stretch.
+    void nineSlice(const Rect& r, const UvRect& uv, int border, float scale, const Rect& clip, Color c) {
         const float b = std::min({kCornerReferencePixels * scale, r.width * 0.5f, r.height * 0.5f});
         const float du = (uv.u1 - uv.u0) * static_cast<float>(border) / static_cast<float>(kUiTextureSize);
         const float dv = (uv.v1 - uv.v0) * static_cast<float>(border) / static_cast<float>(kUiTextureSize);
@@ -571,12 +582,22 @@ struct UiRenderer::Impl {
         }
     }
 
-    void canvas(Canvas& canvas, FontLibrary& fonts) {
+    // Over the whole canvas, so no later sibling covers it; it fades with the button's panel.
+    void focusRing(const Rect& button, float scale, float alpha) {
+        const float reach = kFocusRingReach * scale;
+        const Rect r{button.x - reach, button.y - reach, button.width + 2 * reach, button.height + 2 * reach};
+        useTexture(spriteTexture);
+        nineSlice(r, sprites.focusRing(), uiTextureBorder("roundRect"), scale, r,
+                  Color::of(kFocusRingColor, alpha));
+    }
+
+    void canvas(Canvas& canvas, FontLibrary& fonts, const Button* focused) {
         canvas.layout();
         const auto& nodes = canvas.nodes();
         std::vector<float> alpha(nodes.size(), 1.0f);
         const float scale = canvas.scaleFactor();
         const auto& placed = canvas.placements();
+        int ringAt = -1;
         for (size_t i = 0; i < nodes.size(); ++i) {
             const CanvasNode& n = nodes[i];
             placement = placed[i];
@@ -585,6 +606,7 @@ struct UiRenderer::Impl {
             if (n.group) a *= clamp01(n.group->alpha);
             alpha[i] = a;
             if (a <= 0) continue;
+            if (focused && n.button == focused) ringAt = static_cast<int>(i);
             const Vec3 tint = n.button ? n.button->tint() : Vec3{1, 1, 1};
             if (n.image) image(*n.image, n.rect, scale, tint, a);
             if (n.rawImage && n.rawImage->hasPixels()) {
@@ -597,6 +619,12 @@ struct UiRenderer::Impl {
                 useTexture(spriteTexture);
                 glyphs(layout, fonts, Color::of(n.text->color, n.text->alpha * a), n.text->outline);
             }
+        }
+        if (ringAt >= 0) {
+            // Turned and scaled with its button, as a pulsing button's ring should be.
+            placement = placed[static_cast<size_t>(ringAt)];
+            placing = !placement.isIdentity();
+            focusRing(nodes[static_cast<size_t>(ringAt)].rect, scale, alpha[static_cast<size_t>(ringAt)]);
         }
         placing = false;
     }
@@ -725,8 +753,9 @@ void UiRenderer::render(const Scene& scene, int width, int height) {
     Canvas::setScreenSize(width, height);
     ImmediateGui::run(width, height);
     m.begin();
+    const Button* focused = Focus::ring(scene);
     for (Canvas* c : Canvas::roots(scene))
-        m.canvas(*c, *fonts);
+        m.canvas(*c, *fonts, focused);
     m.immediate(*fonts);
     m.dropUnusedRawTextures();
     if (m.vertices.empty()) return;

@@ -84,6 +84,25 @@ std::vector<uint8_t> makeUiTexture(std::string_view name) {
     return px;
 }
 
+std::vector<uint8_t> makeFocusRingTexture() {
+    // Texture pixels; drawn with the rounded rectangle's border they are half as many reference
+    // pixels: a band of 8, dark for 2 on each side.
+    constexpr float kBand = 16, kDarkEdge = 4;
+    std::vector<uint8_t> px(static_cast<size_t>(kUiTextureSize * kUiTextureSize * 4), 255);
+    for (int y = 0; y < kUiTextureSize; ++y)
+        for (int x = 0; x < kUiTextureSize; ++x) {
+            const float d = roundRectDistance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const float alpha = std::min(cover(d), cover(-kBand - d));
+            const float fromMiddle = std::fabs(d + kBand * 0.5f);
+            const float shade =
+                1.0f - 0.88f * std::clamp(fromMiddle - (kBand * 0.5f - kDarkEdge) + 0.5f, 0.0f, 1.0f);
+            uint8_t* p = &px[static_cast<size_t>((y * kUiTextureSize + x) * 4)];
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(std::lround(shade * 255.0f));
+            p[3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
+        }
+    return px;
+}
+
 ValueType ValueTraits<UiTexture>::type() {
     ValueType t(ValueKind::Asset);
     t.getName = [](const void* p) { return static_cast<const UiTexture*>(p)->name; };

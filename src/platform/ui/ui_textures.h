@@ -22,6 +22,11 @@ std::vector<uint8_t> makeUiTexture(std::string_view name);
 // rounded rectangle's corners stay round); 0 for textures that simply stretch.
 int uiTextureBorder(std::string_view name);
 
+// The keyboard focus's ring, drawn around the focused button: the outline of a rounded rectangle,
+// light in the middle of its band and dark at both edges, so that it shows on any colour. Drawn
+// nine-sliced with the border uiTextureBorder("roundRect"), like the rounded rectangle it frames.
+std::vector<uint8_t> makeFocusRingTexture();
+
 // An Image's texture, written in scene data by its name.
 struct UiTexture {
     std::string name;
