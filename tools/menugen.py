@@ -201,8 +201,8 @@ WALL = (0.33, 0.31, 0.3)
 
 
 def display_vehicle(index):
-    """A vehicle of the driving scene as a showpiece on the turntable, with its name plate: its body,
-    wheels and guns, nothing that drives."""
+    """A vehicle of the driving scene as a showpiece on the turntable: its body, wheels and guns,
+    nothing that drives."""
     name, model = sg.VEHICLES[index]
     v = sg.vehicle(name, model)
     keep = [c for c in v["children"] if c["name"] in ("Body", "Guns")]
@@ -210,18 +210,11 @@ def display_vehicle(index):
         if c["name"] == "Body":
             # The driver's animation needs the vehicle's controller; a showpiece sits still.
             c["components"] = [x for x in c.get("components", []) if x["type"] not in ("Animator", "AnimClip")]
-    label, speed = VEHICLE_NAMES[index]
-    plate = part("Plate", mesh("box", (2.8, 0.56, 0.06), (0.1, 0.1, 0.12)), position=(0, 0.42, -3.35),
-                 rotation=(-15, 0, 0), children=[
-                     part("Name", {"type": "TextMesh", "text": label, "characterSize": 0.24, "color": list(AMBER),
-                                   "bold": True}, position=(0, 0.08, -0.04)),
-                     part("Speed", {"type": "TextMesh", "text": "TOP SPEED " + speed, "characterSize": 0.14,
-                                    "color": [0.9, 0.9, 0.9]}, position=(0, -0.15, -0.04))])
     spin = [{"type": "ObjectRotator", "_rotation": [0, 0.25, 0],
              "objtransform": "/Garage/Turntable/Choice%d/Spin" % index}] if sg_animators() else []
     # The front quarter faces the camera until the turntable turns it.
     return part("Choice%d" % index, *spin, active=(index == 0), children=[
-        part("Spin", position=(0, 0.12, 0), rotation=(0, 215, 0), children=keep), plate])
+        part("Spin", position=(0, 0.12, 0), rotation=(0, 215, 0), children=keep)])
 
 
 def garage():
@@ -245,9 +238,9 @@ def garage():
     door = part("Door", mesh("box", (4.2, 6.4, 0.12), (0.55, 0.55, 0.52), texture="stripes", tiling=[10, 1, 0],
                              rotation=(0, 0, 90)), position=(2.6, 2.1, 5.9))
     sign = part("Sign", mesh("box", (4.6, 0.9, 0.1), (0.12, 0.12, 0.14), emission=0.1),
-                position=(-2.9, 3.6, 5.82), rotation=(0, 180, 0), children=[
+                position=(-2.9, 3.6, 5.82), children=[
                     part("Letters", {"type": "TextMesh", "text": "ROAD ROT GARAGE", "characterSize": 0.42,
-                                     "color": list(AMBER), "bold": True}, position=(0, 0, 0.07))])
+                                     "color": list(AMBER), "bold": True}, position=(0, 0, -0.3))])
     # A zombie peers in through the window: the road outside is not safe.
     zombie = part("Peeker", position=(-5.4, 0, 7.2), rotation=(0, 200, 0),
                   children=sg.zombie_figure(sg.SKIN[0], sg.RAGS[0]))
@@ -268,7 +261,9 @@ def garage():
                      mesh("cylinder", (6.4, 0.08, 6.4), AMBER, offset=(0, 0.02, 0), emission=0.2),
                      children=[display_vehicle(i) for i in range(3)])
     return part("Garage", children=[
-        part("Floor", mesh("plane", (16, 1, 16), (0.3, 0.3, 0.31), texture="noise", tiling=[20, 20, 0]), position=(0, 0, 1)),
+        part("Floor", mesh("plane", (16, 1, 16), (0.36, 0.36, 0.37)), position=(0, 0, 1), children=[
+            part("Bay%d" % i, mesh("plane", (0.14, 1, 7.0), AMBER, emission=0.1), position=(x, 0.005, -1.0))
+            for i, x in enumerate((-3.9, 3.9))]),
         part("Back", mesh("box", (16, 5, 0.2), WALL, offset=(0, 2.5, 0)), position=(0, 0, 6)),
         part("Left", mesh("box", (0.2, 5, 16), WALL, offset=(0, 2.5, 0)), position=(-6.5, 0, 1)),
         part("Right", mesh("box", (0.2, 5, 16), WALL, offset=(0, 2.5, 0)), position=(6.5, 0, 1)),
@@ -332,23 +327,36 @@ def gun_picture(index):
     return widget("Gun%d" % index, fill(), children=parts, active=(index == 0))
 
 
+def vehicle_name(index):
+    label, speed = VEHICLE_NAMES[index]
+    return widget("Vehicle%d" % index, fill(), active=(index == 0), children=[
+        widget("Name", rect((0, 0.45), (1, 1)), text(label, 30, WHITE)),
+        widget("Speed", rect((0, 0.1), (1, 0.45)), text("TOP SPEED " + speed, 22, AMBER, outline=False))])
+
+
 def equipment_panel():
     eq = "/MenuControllers:CurrentEquipment"
+    # The cards keep to the screen's sides (beside the turntable when the screen is wide, under it
+    # when it stands upright) and the start button to the bottom, so the vehicle stays in view.
     return menu_panel("EquipmentPanel", [
         title("YOUR RIDE", y=250),
-        widget("Cards", rect((0.5, 0.5), pos=(0, -40), size=(680, 420)), *slide_in((0, -600, 0)), children=[
-            widget("VehicleCard", rect((0, 1), pos=(160, -110), size=(320, 200)), image(PANEL, 0.86), children=[
+        widget("Cards", fill(), *slide_in((0, -600, 0)), children=[
+            widget("VehicleCard", rect((0, 0), pos=(180, 335), size=(330, 190)), image(PANEL, 0.88), children=[
                 widget("Caption", rect((0, 1), (1, 1), pos=(0, -24), size=(0, 30)), text("VEHICLE", 22, DIM)),
-                widget("Hint", rect((0, 0), (1, 1), size=(-30, -60)),
-                       text("The one on the turntable. More in the showroom soon.", 22, WHITE, bold=False,
-                            outline=False))]),
-            widget("GunCard", rect((1, 1), pos=(-160, -110), size=(320, 200)), image(PANEL, 0.86), children=[
+                widget("Names", rect((0, 0), (1, 1), pos=(0, -14), size=(0, -28)),
+                       children=[vehicle_name(i) for i in range(3)])]),
+            widget("GunCard", rect((1, 0), pos=(-180, 335), size=(330, 190)), image(PANEL, 0.88), children=[
                 widget("Caption", rect((0, 1), (1, 1), pos=(0, -24), size=(0, 30)), text("GUNS", 22, DIM)),
                 widget("Pictures", rect((0, 0), (1, 1), pos=(0, -16), size=(0, -32)),
                        children=[gun_picture(i) for i in range(3)])]),
-            button("Start", rect((0.5, 0), pos=(0, 70), size=(440, 100)), "CHOOSE A ROAD", eq, "OnButtunClick",
+            button("Start", rect((0.5, 0), pos=(0, 110), size=(440, 100)), "CHOOSE A ROAD", eq, "OnButtunClick",
                    "ControlSelectionMenu", color=GREEN, size=40)])],
         comps=[show_back_on_enable()])
+
+
+def dimmer():
+    # Darkens the garage behind a choice that covers it.
+    return widget("Dim", fill(), image(INK, 0.55, ""))
 
 
 def level_card(name, r, label, blurb, arg, color, soon=False):
@@ -364,6 +372,7 @@ def level_card(name, r, label, blurb, arg, color, soon=False):
 
 def level_panel():
     return menu_panel("LevelPanel", [
+        dimmer(),
         title("CHOOSE A ROAD", y=250),
         widget("Cards", rect((0.5, 0.5), pos=(0, -30), size=(680, 320)), *slide_in(), children=[
             level_card("Highway", rect((0.5, 0.5), pos=(-228, 0), size=(212, 300)), "HIGHWAY",
@@ -392,6 +401,7 @@ def control_panel():
     arrows = [widget("Left", rect((0.5, 0.5), pos=(-55, 0), size=(90, 80)), image(PANEL, 1.0, "arrowLeft")),
               widget("Right", rect((0.5, 0.5), pos=(55, 0), size=(90, 80)), image(PANEL, 1.0, "arrowRight"))]
     return menu_panel("ControlPanel", [
+        dimmer(),
         title("HOW DO YOU STEER?", y=250),
         widget("Cards", rect((0.5, 0.5), pos=(0, -30), size=(680, 340)), *slide_in(), children=[
             control_card("Tilt", "TILT", "Tilt the phone (arrow keys on a computer)", "TiltLayout", BLUE, -170, phone),
@@ -400,18 +410,19 @@ def control_panel():
 
 
 def credits_panel():
-    lines = ["ROAD ROT", "Made by the Road Rot team", "Every model, sound and tune is made by the game itself.",
-             "", "BUILT ON"] + ["%s  -  %s" % l for l in LIBRARIES]
-    typed = []
-    body = "\n".join(lines)
-    if sg_animators():
-        typed = [{"type": "AutoType", "letterPause": 0.004, "message": body, "typeOnStart": True,
-                  "textToType": "/Canvas/CreditsPanel/Sheet/Lines:Text"}]
+    intro = "ROAD ROT\nMade by the Road Rot team\nEvery model, sound and tune is made by the game."
+    built = "\n".join("%s  -  %s" % l for l in LIBRARIES)
+    typed = [{"type": "AutoType", "letterPause": 0, "autoMessage": intro,
+              "typeOnEnable": "/Canvas/CreditsPanel/Sheet/Intro:Text"}] if sg_animators() else []
     return menu_panel("CreditsPanel", [
+        dimmer(),
         title("CREDITS", y=255),
-        widget("Sheet", rect((0.5, 0.5), pos=(0, -30), size=(660, 470)), image(PANEL, 0.9), children=[
-            widget("Lines", rect((0, 0), (1, 1), size=(-40, -30)), text("" if typed else body, 21, WHITE,
-                                                                         valign="top", bold=False), *typed)])],
+        widget("Sheet", rect((0.5, 0.5), pos=(0, -30), size=(660, 470)), image(PANEL, 0.92), children=[
+            widget("Intro", rect((0, 1), (1, 1), pos=(0, -70), size=(-40, 120)), *typed,
+                   text("" if typed else intro, 22, WHITE, valign="top")),
+            widget("Heading", rect((0, 1), (1, 1), pos=(0, -158), size=(-40, 34)), text("BUILT ON", 24, AMBER)),
+            widget("Libraries", rect((0, 0), (1, 1), pos=(0, -100), size=(-40, -200)),
+                   text(built, 20, DIM, valign="top", bold=False, outline=False))])],
         comps=[show_back_on_enable()])
 
 
@@ -429,8 +440,12 @@ def top_bar():
 
 
 def menu_canvas():
-    return canvas([top_bar(), main_panel(), equipment_panel(), level_panel(), control_panel(), credits_panel(),
-                   loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False)])
+    # The top bar last: drawn over every panel, and its back button over their dimmers.
+    return canvas([main_panel(), equipment_panel(), level_panel(), control_panel(), credits_panel(),
+                   loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False), top_bar()])
+
+
+GUN_PICTURES = ["/Canvas/EquipmentPanel/Cards/GunCard/Pictures/Gun%d" % i for i in range(3)]
 
 
 def controllers():
@@ -445,8 +460,8 @@ def controllers():
          "TotalCoinstext": "/Canvas/TopBar/Coins/Count:Text"},
         {"type": "CurrentEquipment", "MainMenuParent": "/Canvas/MainPanel",
          "currentequpmentmenu": "/Canvas/EquipmentPanel", "ControlSelectionMenu": "/Canvas/LevelPanel",
-         "gunimages": ["/Canvas/EquipmentPanel/Cards/GunCard/Pictures/Gun%d" % i for i in range(3)],
-         "vehicle": ["/Garage/Turntable/Choice%d" % i for i in range(3)]},
+         "gunimages": GUN_PICTURES, "vehicle": ["/Canvas/EquipmentPanel/Cards/VehicleCard/Names/Vehicle%d" % i
+                                                for i in range(3)]},
         {"type": "levelSelection", "ControlSelection": "/Canvas/ControlPanel", "LevelSelectionParent": "/Canvas/LevelPanel"},
         {"type": "ControlSelection", "LoadingMenuParent": "/Canvas/LoadingPanel",
          "ControlSelectionParent": "/Canvas/ControlPanel", "TotalCoinsParent": "/Canvas/TopBar/Coins",
@@ -465,6 +480,10 @@ def menu_scene():
          "children": [part("Key", {"type": "Light", "lightType": "directional", "color": [1, 0.92, 0.8],
                                    "intensity": 0.7}, rotation=(55, 30, 0))]},
         garage(),
+        # The turntable shows the stored vehicle, as the equipment panel's pictures do.
+        {"name": "GarageDisplay", "components": [
+            {"type": "CurrentEquipment", "gunimages": GUN_PICTURES,
+             "vehicle": ["/Garage/Turntable/Choice%d" % i for i in range(3)]}]},
         # Looking down at the turntable from the front corner; on a narrow screen the view widens so
         # the whole vehicle stays in it.
         part("Camera", {"type": "Camera", "fieldOfView": 46, "minHorizontalFieldOfView": 44, "nearClip": 0.2,
@@ -485,7 +504,7 @@ def build_order():
         f.write('{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay"] }\n')
 
 
-def main(animators=False):
+def main(animators=True):
     _ANIMATORS[0] = animators
     privacy_gate_scene()
     splash_scene()

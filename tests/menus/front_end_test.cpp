@@ -68,7 +68,7 @@ TEST_F(FrontEnd, ContinueStoresTheConsentAndLoadsTheSplash) {
     ASSERT_TRUE(SceneManager::loadNow(scene(), 0));
     frames(1);
     EXPECT_TRUE(active("/Canvas/Gate"));
-    click("Continue");
+    click("OnClickContinueButton");
     EXPECT_EQ(scene().name, "Splash");
     EXPECT_EQ(store->getInt("PolicyAgreed", 0), 1);
 }
@@ -164,7 +164,7 @@ TEST_F(FrontEnd, TheOnScreenBackButtonStepsBackLikeTheKey) {
     click("Credits");
     EXPECT_TRUE(active("/Canvas/CreditsPanel"));
     EXPECT_TRUE(active("/Canvas/TopBar/BackButton")) << "a sub-panel shows the back button";
-    click("BackButton");
+    click("Action");
     EXPECT_TRUE(active("/Canvas/MainPanel"));
     EXPECT_FALSE(active("/Canvas/CreditsPanel"));
     EXPECT_FALSE(active("/Canvas/TopBar/BackButton"));
