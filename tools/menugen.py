@@ -45,15 +45,15 @@ def canvas(children, name="Canvas"):
             "children": children}
 
 
-def shade(color, by):
-    return [min(1, max(0, c + by)) for c in color]
+# A button's tint multiplies its plate's colour: none at rest, darker while held.
+TINTS = {"normalColor": [1, 1, 1], "pressedColor": [0.72, 0.72, 0.72]}
 
 
 def button(name, r, label, target, op, arg=None, color=PANEL, alpha=0.92, size=34, sub=None, extra=(),
            texture="roundRect"):
     """A menu button: a skinned plate with its label (and a smaller line under it)."""
-    b = {"type": "Button", "target": target, "operation": op, "normalColor": list(color),
-         "pressedColor": shade(color, 0.3)}
+    b = {"type": "Button", "target": target, "operation": op}
+    b.update(TINTS)
     if arg is not None:
         b["argument"] = arg
     kids = []
@@ -116,15 +116,15 @@ def privacy_gate_scene():
     card = widget("Card", rect((0.5, 0.5), size=(660, 560)), image(PANEL, 0.94), children=[
         emblem("Emblem", rect((0.5, 1), pos=(0, -80), size=(110, 110)), animated=False),
         widget("Title", rect((0.5, 1), pos=(0, -170), size=(620, 60)), text("WELCOME TO ROAD ROT", 40, AMBER)),
-        widget("Body", rect((0.5, 1), pos=(0, -262), size=(580, 120)),
+        widget("Body", rect((0.5, 1), pos=(0, -250), size=(580, 110)),
                text("Road Rot is free to play: it shows ads and keeps your progress on this device. "
                     "Please read our privacy policy, then accept it to start driving.", 24, WHITE,
                     bold=False, outline=False)),
-        button("Privacy", rect((0.5, 0), pos=(0, 214), size=(420, 64)), "READ THE PRIVACY POLICY", gate,
+        button("Privacy", rect((0.5, 0), pos=(0, 200), size=(420, 60)), "READ THE PRIVACY POLICY", gate,
                "OnClickPrivayButton", color=STEEL, size=24),
-        button("Continue", rect((0.5, 0), pos=(0, 128), size=(420, 84)), "ACCEPT AND PLAY", gate,
+        button("Continue", rect((0.5, 0), pos=(0, 118), size=(420, 84)), "ACCEPT AND PLAY", gate,
                "OnClickContinueButton", color=GREEN, size=34),
-        button("Quit", rect((0.5, 0), pos=(0, 50), size=(200, 52)), "QUIT", gate, "OnClickQuitButton",
+        button("Quit", rect((0.5, 0), pos=(0, 44), size=(200, 50)), "QUIT", gate, "OnClickQuitButton",
                color=(0.42, 0.12, 0.1), size=24)])
     entities = [
         ads_manager(),
@@ -366,8 +366,8 @@ def level_card(name, r, label, blurb, arg, color, soon=False):
         kids.append(widget("Soon", rect((0.5, 0), pos=(0, 34), size=(150, 36)), image(AMBER, 1.0), children=[
             widget("Label", fill(), text("SOON", 22, INK, outline=False))]))
     return widget(name, r, image(color, 0.92),
-                  {"type": "Button", "target": "/MenuControllers:levelSelection", "operation": "OnButtonClick",
-                   "argument": arg, "normalColor": list(color), "pressedColor": shade(color, 0.3)}, children=kids)
+                  dict({"type": "Button", "target": "/MenuControllers:levelSelection", "operation": "OnButtonClick",
+                        "argument": arg}, **TINTS), children=kids)
 
 
 def level_panel():
@@ -385,8 +385,8 @@ def level_panel():
 
 def control_card(name, label, blurb, arg, color, x, icon):
     return widget(name, rect((0.5, 0.5), pos=(x, 0), size=(320, 330)), image(color, 0.92),
-                  {"type": "Button", "target": "/MenuControllers:ControlSelection", "operation": "OnButtonClick",
-                   "argument": arg, "normalColor": list(color), "pressedColor": shade(color, 0.3)},
+                  dict({"type": "Button", "target": "/MenuControllers:ControlSelection", "operation": "OnButtonClick",
+                        "argument": arg}, **TINTS),
                   children=[widget("Icon", rect((0.5, 1), pos=(0, -95), size=(220, 120)), children=icon),
                             widget("Name", rect((0, 0), (1, 0), pos=(0, 120), size=(-10, 50)), text(label, 38)),
                             widget("Blurb", rect((0, 0), (1, 0), pos=(0, 52), size=(-30, 80)),
@@ -427,8 +427,10 @@ def credits_panel():
 
 
 def top_bar():
-    back = {"type": "Button", "target": "/MenuControllers:BackButtonHandler", "operation": "Action",
-            "normalColor": list(PANEL), "pressedColor": shade(PANEL, 0.3)}
+    # Keyboard and gamepad players have Escape and B for it, so it never takes the focus from the
+    # panel's own buttons.
+    back = dict({"type": "Button", "target": "/MenuControllers:BackButtonHandler", "operation": "Action",
+                 "focusable": False}, **TINTS)
     return widget("TopBar", fill(), children=[
         widget("BackButton", rect((0, 1), pos=(90, -50), size=(150, 70)), image(PANEL, 0.85), back, active=False,
                children=[widget("Arrow", rect((0, 0.5), pos=(34, 0), size=(36, 36)), image(WHITE, 1.0, "arrowLeft")),

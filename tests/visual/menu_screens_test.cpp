@@ -1,0 +1,129 @@
+// The way into a run as a keyboard player sees it, in the window on both screen shapes: the privacy
+// gate, the main menu in its garage, the equipment panel with the focus ring, and the steering choice,
+// reached with the focus keys alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+#include <png.h>
+
+#include "support/process.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    struct Colour {
+        int r, g, b;
+    };
+    Colour at(int x, int y) const {
+        const uint8_t* p = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    bool load(const fs::path& file) {
+        png_image img{};
+        img.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_file(&img, file.c_str())) return false;
+        img.format = PNG_FORMAT_RGB;
+        width = static_cast<int>(img.width);
+        height = static_cast<int>(img.height);
+        rgb.resize(PNG_IMAGE_SIZE(img));
+        bool ok = png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr) != 0;
+        png_image_free(&img);
+        return ok;
+    }
+    bool green(int x, int y) const {
+        Colour c = at(x, y);
+        return c.g > c.r + 40 && c.g > c.b + 40;
+    }
+    // An amber pixel (the focus ring) on the column at x between the rows y0 and y1.
+    bool amberBetween(int x, int y0, int y1) const {
+        for (int y = y0; y <= y1; ++y) {
+            Colour c = at(x, y);
+            if (c.r > 200 && c.g > 120 && c.b < 90) return true;
+        }
+        return false;
+    }
+};
+
+// Tab shows the focus on the gate, Down moves it to "accept", Return presses it; on the menu a
+// first Return shows the focus on "Play", and each Return after that goes one panel further.
+const char* kKeys = R"(0.5 key-down Tab
+0.6 key-up Tab
+0.7 key-down Down
+0.8 key-up Down
+0.9 key-down Return
+1.0 key-up Return
+4.0 key-down Return
+4.1 key-up Return
+5.3 key-down Return
+5.4 key-up Return
+6.5 key-down Return
+6.6 key-up Return
+7.5 key-down Return
+7.6 key-up Return
+8.5 key-down Return
+8.6 key-up Return
+)";
+
+struct Layout {
+    const char* size;
+    int w, h;
+    int continueY, playY, startTop; // screen rows of the gate's accept button, Play, the start button's top edge
+};
+
+class MenuScreens : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(MenuScreens, AKeyboardPlayerGoesFromTheGateThroughTheMenuIntoARun) {
+    const Layout& l = GetParam();
+    TempFolder temp{"rr-menu-screens"};
+    const fs::path& dir = temp.path();
+    std::ofstream(dir / "keys.txt") << kKeys;
+    std::vector<std::string> args = {"--fps", "0", "--frame-time", "0.0166666667", "--seconds", "10",
+                                     "--window-size", l.size, "--data-dir", (dir / "data").string(),
+                                     "--input", (dir / "keys.txt").string(), "--dump", (dir / "end.json").string()};
+    for (auto [t, name] : {std::pair{"0.85", "gate"}, std::pair{"3.9", "main"}, std::pair{"5.9", "equipment"},
+                           std::pair{"8.4", "steering"}}) {
+        args.push_back("--screenshot");
+        args.push_back(std::string(t) + ":" + (dir / (std::string(name) + ".png")).string());
+    }
+    ProcessResult r = runGame(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    std::ifstream in(dir / "end.json");
+    nlohmann::json end = nlohmann::json::parse(in);
+    EXPECT_EQ(end["scene"], "GamePlay") << "the focus keys alone reach the run";
+    EXPECT_EQ(end["settings"]["PolicyAgreed"], 1);
+    EXPECT_EQ(end["settings"]["control"], 1) << "the first steering choice is tilt";
+
+    Shot gate, main, equipment, steering;
+    ASSERT_TRUE(gate.load(dir / "gate.png") && main.load(dir / "main.png") && equipment.load(dir / "equipment.png") &&
+                steering.load(dir / "steering.png"));
+    for (const Shot* s : {&gate, &main, &equipment, &steering}) {
+        EXPECT_EQ(s->width, l.w);
+        EXPECT_EQ(s->height, l.h);
+    }
+    const int cx = l.w / 2;
+    // Beside the buttons' labels, on their plates.
+    EXPECT_TRUE(gate.green(cx - 190, l.continueY)) << "the gate's green accept button";
+    EXPECT_TRUE(main.green(cx - 180, l.playY)) << "the green Play button";
+    EXPECT_FALSE(main.amberBetween(cx - 150, l.playY - 62, l.playY - 48)) << "no focus ring before a key";
+    EXPECT_TRUE(equipment.amberBetween(cx, l.startTop - 14, l.startTop + 2)) << "the ring around the start button";
+    // The steering panel darkens the garage behind its two cards.
+    Shot::Colour dim = steering.at(l.w / 20, l.h * 3 / 4);
+    Shot::Colour lit = main.at(l.w / 20, l.h * 3 / 4);
+    EXPECT_LT(dim.r + dim.g + dim.b, lit.r + lit.g + lit.b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreens,
+                         ::testing::Values(Layout{"1280x720", 1280, 720, 522, 540, 560},
+                                           Layout{"720x1280", 720, 1280, 802, 1102, 1120}),
+                         [](const auto& info) { return std::string(info.param.w > info.param.h ? "Across" : "Upright"); });
+
+} // namespace
