@@ -145,7 +145,7 @@ def splash_scene():
         plain_camera((0.05, 0.05, 0.07)),
         {"name": "Splash", "components": [{"type": "SpalshScreen", "logo": "/Canvas/Logo"}]},
         canvas([widget("Logo", rect((0.5, 0.5), pos=(0, 40), size=(600, 400)), children=[
-            emblem("Emblem", rect((0.5, 1), pos=(0, -120), size=(220, 220))),
+            emblem("Emblem", rect((0.5, 1), pos=(0, -112), size=(200, 200))),
             widget("Name", rect((0.5, 0), pos=(0, 110), size=(600, 90)), text("ROAD ROT", 80, WHITE)),
             widget("Tag", rect((0.5, 0), pos=(0, 50), size=(600, 40)),
                    text("DRIVE  -  SHOOT  -  SURVIVE", 26, AMBER, bold=True, outline=False))]),
