@@ -7,6 +7,9 @@
 #include <fstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
+
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -193,6 +196,44 @@ TEST_F(HeadlessGame, ACorruptStoreIsMovedAsideAndTheGameStartsWithDefaults) {
             movedAside = kept == garbage;
         }
     EXPECT_TRUE(movedAside) << "the damaged store is kept, not deleted";
+}
+
+TEST_F(HeadlessGame, ASecondCopyOnTheSameDataFolderIsRefused) {
+    auto args = base();
+    args.insert(args.end(), {"--scene", "GamePlay", "--seconds", "100000", "--frame-time", "0.05"});
+    pid_t first = startGame(args);
+    ASSERT_GT(first, 0);
+    // The first copy holds the folder once its lock cannot be had.
+    const fs::path lock = dir / "data" / "settings.db.lock";
+    bool held = false;
+    for (int i = 0; i < 2000 && !held; ++i) {
+        const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+        }
+        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ProcessResult second = runGame({"--headless", "--data-dir", (dir / "data").string(), "--frames", "5"});
+    kill(first, SIGKILL);
+    waitGame(first);
+    ASSERT_TRUE(held) << "the first copy never took the folder";
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_NE(second.output.find("another copy of the game is already using the data folder"), std::string::npos)
+        << second.output;
+    EXPECT_NE(second.output.find("--data-dir"), std::string::npos) << second.output;
+}
+
+TEST_F(HeadlessGame, ProgressThatCannotBeSavedIsToldOnScreenAndInTheLog) {
+    file("not a folder", "x");
+    auto args = std::vector<std::string>{"--headless", "--data-dir", (dir / "not a folder" / "data").string(),
+                                         "--frames", "10", "--dump", file("out.json")};
+    ProcessResult r = runGame(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("settings: cannot create the folder"), std::string::npos) << r.output;
+    const std::string notice = dump("out.json")["notice"];
+    EXPECT_EQ(notice.rfind("Progress is not being saved: the folder ", 0), 0u) << notice;
+    EXPECT_NE(notice.find("cannot be made"), std::string::npos) << notice;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
+#include "platform/ui/notice.h"
 
 namespace rr {
 namespace {
@@ -123,7 +124,17 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         return 1;
     }
 
-    auto store = StoredSettings::open(o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataFolder());
+    const std::filesystem::path dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataFolder();
+    auto store = StoredSettings::open(dataDir);
+    if (store->refused()) {
+        // Two copies on one folder would each overwrite the other's progress with their own.
+        say("another copy of the game is already using the data folder " + dataDir.string() +
+            "; close it first, or give this one a folder of its own with --data-dir DIR");
+        return 1;
+    }
+    // The store has said what is wrong in the log; the player hears it on screen, too.
+    Notice::reset();
+    store->onSavingStopped([](const std::string& why) { Notice::show("Progress is not being saved: " + why); });
     StoredSettings::setCurrent(store.get());
 
     // Without a device (headless, or a machine with no sound) the game plays silently.

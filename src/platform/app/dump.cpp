@@ -9,6 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/scene/scene_data.h"
 #include "platform/storage/stored_settings.h"
+#include "platform/ui/notice.h"
 
 namespace rr {
 using json = nlohmann::json;
@@ -51,6 +52,7 @@ json snapshot(const Scene& scene) {
     for (const auto& [key, value] : StoredSettings::current().all())
         std::visit([&](auto v) { settings[key] = v; }, value);
     out["settings"] = settings;
+    out["notice"] = Notice::text();
     return out;
 }
 
