@@ -317,6 +317,15 @@ const Breakage kBreakages[] = {
          bytes.replace(4096 + 8, noise.size(), noise); // the inside of the second page
          writeBytes(f, bytes);
      }},
+    {"a single byte", [](const fs::path& f) { writeBytes(f, "x"); }},
+    {"a store cut short inside its header",
+     [](const fs::path& f) {
+         {
+             auto store = StoredSettings::open(f.parent_path());
+             store->setInt("TotalCoins", 5);
+         }
+         writeBytes(f, readBytes(f).substr(0, 60));
+     }},
     {"a folder in its place",
      [](const fs::path& f) {
          fs::create_directories(f);
