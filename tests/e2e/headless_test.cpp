@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,77 @@ TEST_F(HeadlessGame, BadCommandLinesExitWithStatusTwo) {
         ProcessResult r = runGame(bad);
         EXPECT_EQ(r.status, 2) << bad[0];
         EXPECT_NE(r.output.find("road-rot: "), std::string::npos);
+    }
+}
+
+// Each is found before anything runs, with the reason, and no file is left behind.
+TEST_F(HeadlessGame, CommandLinesThatCannotWorkAreRefusedAtStartWithTheReason) {
+    const std::string folder = dir.string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--scene", ""}, "--scene needs a scene name"},
+        {{"--frame-time", "1e-300", "--seconds", "1"}, "--frame-time needs seconds from 0.0001 to 1"},
+        {{"--input", folder}, "cannot read the input script " + folder + ": it is a folder"},
+        {{"--input", folder + "/none.txt"}, "No such file or directory"},
+        {{"--seconds", "1", "--dump", folder + "/no folder/out.json"},
+         "cannot write the dump to " + folder + "/no folder/out.json (No such file or directory)"},
+        {{"--seconds", "1", "--dump", folder}, "cannot write the dump to " + folder + " (it is a folder)"},
+        {{"--seconds", "1", "--frame-log", folder + "/no folder/frames.txt"}, "cannot write the frame log"},
+    };
+    for (const Case& c : cases) {
+        auto args = base();
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProcessResult r = runGame(args);
+        EXPECT_EQ(r.status, 2) << c.message << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "data" / "settings.db")) << "nothing ran: " << c.message;
+    }
+}
+
+TEST_F(HeadlessGame, AScriptedRunWithoutAnEndEndsWithItsScript) {
+    auto args = base();
+    args.insert(args.end(), {"--dump", file("out.json"), "--input", file("s.txt", "0 tilt -0.8\n4 tilt 0\n")});
+    ProcessResult r = runGame(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("the input script is over at 4.0 s"), std::string::npos) << r.output;
+    EXPECT_NEAR(dump("out.json")["time"].get<double>(), 4.0, 0.05);
+}
+
+TEST_F(HeadlessGame, AButtonThatNeverComesIsNamedAndEndsAnOpenEndedRun) {
+    auto args = base();
+    args.insert(args.end(), {"--input", file("s.txt", "1 button \"No Such Button\"\n2 quit\n")});
+    ProcessResult r = runGame(args);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("input script line 1: no active button \"No Such Button\" came in 120.0 s"),
+              std::string::npos)
+        << r.output;
+    // With a length of its own the run plays to its end, and the waiting button is still named.
+    args.insert(args.end(), {"--seconds", "5"});
+    r = runGame(args);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("the button \"No Such Button\" never became active"), std::string::npos) << r.output;
+}
+
+TEST_F(HeadlessGame, TiltBeyondAnyDeviceKeepsTheVehicleOnTheRoad) {
+    for (const char* tilt : {"100", "-100", "3.5e38", "-1e300", "2"}) {
+        auto args = base();
+        args.insert(args.end(), {"--seconds", "8", "--seed", "3", "--dump", file("out.json"), "--input",
+                                 file("s.txt", std::string("0 tilt ") + tilt + "\n")});
+        ProcessResult r = runGame(args);
+        ASSERT_EQ(r.status, 0) << tilt << "\n" << r.output;
+        json d = dump("out.json");
+        bool found = false;
+        for (const auto& e : d["entities"]) {
+            if (e["tag"] != "Player") continue;
+            found = true;
+            const double x = e["position"][0].get<double>();
+            EXPECT_TRUE(std::isfinite(x)) << tilt;
+            EXPECT_LE(std::abs(x), 3.0) << tilt << ": the vehicle left the road";
+        }
+        EXPECT_TRUE(found) << tilt;
     }
 }
 

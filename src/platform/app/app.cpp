@@ -27,6 +27,15 @@ void say(const std::string& s) {
     std::fprintf(stderr, "road-rot: %s\n", s.c_str());
 }
 
+// How long a headless run that only its script can end waits for a button the script names.
+constexpr double kButtonWait = 120;
+
+std::string seconds1(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", s);
+    return text;
+}
+
 // The headless backend: no window, no sound device, input from the script, a fixed frame time.
 int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
     const double dt = o.frameTime.value_or(1.0 / 60.0);
@@ -35,8 +44,11 @@ int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
         seconds = 60.0;
         say("headless run of 60 s (set --seconds or --frames for another length)");
     }
+    // Nothing else would end a scripted run without --frames or --seconds: it ends with its script.
+    const bool endsWithScript = script && !o.frames && !seconds;
     int64_t frame = 0;
     double now = 0;
+    int status = 0;
     for (;;) {
         if (o.frames && frame >= *o.frames) break;
         if (seconds && now + 1e-9 >= *seconds) break;
@@ -46,8 +58,24 @@ int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
         ++frame;
         now += dt;
         if (Application::quitRequested() || (script && script->quitRequested())) break;
+        if (!endsWithScript) continue;
+        if (script->finished()) {
+            say("the input script is over at " + seconds1(now) +
+                " s, and so is the run (a quit line, --seconds or --frames ends it elsewhere)");
+            break;
+        }
+        if (const ScriptEvent* e = script->waitingFor(); e && now - script->waitingSince() >= kButtonWait) {
+            say("input script line " + std::to_string(e->line) + ": no active button \"" + scriptExcerpt(e->text) +
+                "\" came in " + seconds1(kButtonWait) + " s; ending the run");
+            status = 2;
+            break;
+        }
     }
-    return 0;
+    if (status == 0 && script)
+        if (const ScriptEvent* e = script->waitingFor())
+            say("input script line " + std::to_string(e->line) + ": the button \"" + scriptExcerpt(e->text) +
+                "\" never became active");
+    return status;
 }
 
 int run(const Options& o, InputScriptPlayer* script) {
@@ -91,6 +119,11 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         return 0;
     }
 
+    if (std::string why = checkOptionFiles(o); !why.empty()) {
+        say(why);
+        return 2;
+    }
+
     std::optional<InputScriptPlayer> script;
     if (o.inputFile) {
         std::ifstream in(*o.inputFile, std::ios::binary);
@@ -98,14 +131,25 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
             say("cannot read the input script " + *o.inputFile);
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        ParsedScript ps = parseInputScript(ss.str());
-        if (!ps.error.empty()) {
-            say("input script " + *o.inputFile + ", " + ps.error);
+        // Checked whole first, a line at a time; a script in time order (as written by hand or by a
+        // recorder) then plays straight from its file, so its length costs no memory.
+        ScriptCheck check = checkInputScript(in);
+        if (!check.error.empty()) {
+            say("input script " + *o.inputFile + ", " + check.error);
             return 2;
         }
-        script.emplace(std::move(ps.events));
+        if (check.inTimeOrder) {
+            script.emplace(std::filesystem::path(*o.inputFile));
+        } else {
+            in.clear();
+            in.seekg(0);
+            ParsedScript ps = parseInputScript(in);
+            if (!ps.error.empty()) {
+                say("input script " + *o.inputFile + ", " + ps.error);
+                return 2;
+            }
+            script.emplace(std::move(ps.events));
+        }
     }
 
     Random::global().reseed(o.seed ? *o.seed : std::random_device{}());

@@ -1,5 +1,7 @@
 #include "platform/app/dump.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -60,7 +62,7 @@ bool writeSnapshot(const Scene& scene, const std::string& file) {
     std::ofstream f(file, std::ios::binary | std::ios::trunc);
     if (f) f << snapshot(scene).dump(1) << '\n';
     if (!f) {
-        logLine("Cannot write the dump to " + file);
+        logLine("Cannot write the dump to " + file + " (" + std::strerror(errno) + ")");
         return false;
     }
     return true;
