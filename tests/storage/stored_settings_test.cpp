@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <grp.h>
@@ -25,6 +26,8 @@
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -439,23 +442,6 @@ TEST_F(StoredSettingsTest, FolderThatCannotBeMadeGivesAnInMemoryStore) {
     EXPECT_EQ(readBytes(folder_ / "plain file"), "x");
 }
 
-TEST_F(StoredSettingsTest, BrokenStoreInALockedFolderGivesAnInMemoryStore) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    fs::create_directories(folder_);
-    const std::string bytes = garbage(2000, 4);
-    writeBytes(storeFile(), bytes);
-    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-    LogCapture log;
-    auto store = openStore();
-    EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.contains(storeFile().string()));
-    EXPECT_TRUE(store->file().empty());
-    store->setInt("k", 3);
-    EXPECT_EQ(store->getInt("k"), 3);
-    fs::permissions(folder_, fs::perms::owner_all);
-    EXPECT_EQ(readBytes(storeFile()), bytes);
-}
-
 // The player's account for permission tests: as the superuser permissions bind nobody, so the
 // check runs as the unprivileged "nobody" instead; anyone else is a player already.
 uid_t playerUid() {
@@ -468,18 +454,18 @@ void giveToPlayer(const fs::path& p) {
     }
 }
 
-// Runs `check` in a child process as the player and returns the text it produced (one "name=value"
-// line each); "failed" lines when the child could not become the player or died.
-std::map<std::string, std::string> asPlayer(const std::function<std::string()>& check) {
+// Runs `check` in a child process and returns the text it produced (one "name=value" line each);
+// "failed" when the child died. `prepare` runs in the child first and may say why the check cannot
+// run here (returned as "skipped").
+std::map<std::string, std::string> inChild(const std::function<std::string()>& prepare,
+                                           const std::function<std::string()>& check) {
     int fds[2];
     if (::pipe(fds) != 0) return {{"failed", "pipe"}};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(playerUid()) != 0 ||
-                                 ::setuid(playerUid()) != 0))
-            ::_exit(3);
-        const std::string out = check();
+        std::string why = prepare();
+        const std::string out = why.empty() ? check() : "skipped=" + why + "\n";
         const bool written = ::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
         ::_exit(written ? 0 : 4);
     }
@@ -497,6 +483,18 @@ std::map<std::string, std::string> asPlayer(const std::function<std::string()>& 
     for (std::string line; std::getline(lines, line);)
         if (auto eq = line.find('='); eq != std::string::npos) fields[line.substr(0, eq)] += line.substr(eq + 1);
     return fields;
+}
+
+// Runs `check` as the player (see playerUid).
+std::map<std::string, std::string> asPlayer(const std::function<std::string()>& check) {
+    return inChild(
+        [] {
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(playerUid()) != 0 ||
+                                     ::setuid(playerUid()) != 0))
+                return std::string("cannot become the player: ") + std::strerror(errno);
+            return std::string();
+        },
+        check);
 }
 
 // A store that is sound but that the player may not write: each must be read, played on, reported
@@ -584,6 +582,35 @@ TEST_F(StoredSettingsTest, StoreThatCannotBeWrittenIsReadAndLeftInPlace) {
         EXPECT_TRUE(readBytes(storeFile()) == bytes) << "the store's bytes changed";
         EXPECT_EQ(openStore()->getInt("TotalCoins"), 1234);
     }
+}
+
+TEST_F(StoredSettingsTest, BrokenStoreInALockedFolderGivesAnInMemoryStore) {
+    fs::create_directories(folder_);
+    const std::string bytes = garbage(2000, 4);
+    writeBytes(storeFile(), bytes);
+    giveToPlayer(folder_);
+    giveToPlayer(storeFile());
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path folder = folder_;
+    auto seen = asPlayer([&] {
+        LogCapture log;
+        auto store = StoredSettings::open(folder);
+        store->setInt("k", 3);
+        std::ostringstream out;
+        out << "k=" << store->getInt("k") << "\nfile=" << store->file().string() << "\nproblem="
+            << store->savingProblem() << "\nlog lines=" << log.lines().size() << "\n";
+        for (const auto& line : log.lines())
+            out << "log=" << line << "\n";
+        return out.str();
+    });
+    EXPECT_FALSE(seen.contains("failed")) << seen["failed"];
+    EXPECT_EQ(seen["log lines"], "1");
+    EXPECT_NE(seen["log"].find(storeFile().string()), std::string::npos) << seen["log"];
+    EXPECT_NE(seen["problem"].find("cannot be moved aside"), std::string::npos) << seen["problem"];
+    EXPECT_EQ(seen["file"], "");
+    EXPECT_EQ(seen["k"], "3");
+    fs::permissions(folder_, fs::perms::owner_all);
+    EXPECT_EQ(readBytes(storeFile()), bytes);
 }
 
 TEST_F(StoredSettingsTest, FullDiskAtStartLeavesTheStoreInPlace) {
@@ -696,6 +723,83 @@ TEST_F(StoredSettingsTest, SecondCopyOnOneFolderIsRefused) {
     auto next = openStore();
     EXPECT_FALSE(next->refused());
     EXPECT_EQ(next->getInt("TotalCoins"), 11);
+}
+
+// Fills the file system holding `folder` to the last byte; returns the filler's path.
+fs::path fillTheDisk(const fs::path& folder) {
+    const fs::path filler = folder / "filler";
+    std::ofstream out(filler, std::ios::binary);
+    const std::string block(4096, 'f');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+    }
+    // The last partial block, byte by byte.
+    out.clear();
+    while (out.put('f') && out.flush()) {
+    }
+    return filler;
+}
+
+// The same promises on a real full disk: a small tmpfs of its own, in a mount namespace of a child,
+// so nothing is left mounted whatever happens. Needs the right to mount; skipped without it.
+TEST_F(StoredSettingsTest, OnARealFullDiskNothingIsLostAndSavingComesBack) {
+    fs::create_directories(folder_);
+    const fs::path folder = folder_;
+    auto seen = inChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + std::strerror(errno);
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+                return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+            return std::string();
+        },
+        [&] {
+            std::ostringstream out;
+            LogCapture log;
+            {
+                auto store = StoredSettings::open(folder);
+                store->setInt("TotalCoins", 100);
+            }
+            const std::string bytes = readBytes(folder / "settings.db");
+            fs::path filler = fillTheDisk(folder);
+            {
+                auto store = StoredSettings::open(folder); // the full disk at start
+                out << "start coins=" << store->getInt("TotalCoins") << "\nstart problem=" << store->savingProblem()
+                    << "\nuntouched=" << (readBytes(folder / "settings.db") == bytes) << "\n";
+            }
+            out << "moved aside=" << filesStartingWith(folder, "settings.db.corrupt-").size() << "\n";
+            fs::remove(filler);
+            {
+                auto store = StoredSettings::open(folder); // with room again
+                out << "room coins=" << store->getInt("TotalCoins") << "\nroom problem=" << store->savingProblem()
+                    << "\n";
+                store->setInt("warm", 1);
+                filler = fillTheDisk(folder); // full in the middle of a session
+                for (int32_t coins = 101; coins <= 140; ++coins)
+                    store->setInt("TotalCoins", coins);
+                out << "session coins=" << store->getInt("TotalCoins") << "\n";
+                fs::remove(filler);
+                store->setInt("VehicleIndex", 3);
+                out << "after problem=" << store->savingProblem() << "\n";
+            }
+            auto store = StoredSettings::open(folder);
+            out << "end coins=" << store->getInt("TotalCoins") << "\nend vehicle=" << store->getInt("VehicleIndex")
+                << "\n";
+            for (const auto& line : log.lines())
+                out << "log=" << line << "\n";
+            return out.str();
+        });
+    if (seen.contains("skipped")) GTEST_SKIP() << seen["skipped"];
+    ASSERT_FALSE(seen.contains("failed")) << seen["failed"];
+    EXPECT_EQ(seen["start coins"], "100");
+    EXPECT_EQ(seen["start problem"], "the disk is full") << seen["log"];
+    EXPECT_EQ(seen["untouched"], "1");
+    EXPECT_EQ(seen["moved aside"], "0");
+    EXPECT_EQ(seen["room coins"], "100");
+    EXPECT_EQ(seen["room problem"], "");
+    EXPECT_EQ(seen["session coins"], "140");
+    EXPECT_EQ(seen["after problem"], "") << seen["log"];
+    EXPECT_EQ(seen["end coins"], "140");
+    EXPECT_EQ(seen["end vehicle"], "3");
 }
 
 TEST_F(StoredSettingsTest, WriteLockHeldByAnotherProgramKeepsTheChangeForLater) {
