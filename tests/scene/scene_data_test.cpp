@@ -149,6 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"not JSON", R"({"entities":[)", "Test.json: /: not valid JSON"},
         BadCase{"missing include", R"({"include":["templates/none.json"],"entities":[]})",
                 "none.json: /: cannot read the file"},
+        BadCase{"a number beyond any double", R"({"entities":[{"name":"A","position":[1e999,0,0]}]})",
+                "Test.json: /: not valid JSON: [json.exception.out_of_range.406] number overflow"},
         BadCase{"entity tree thousands deep", deepTree(100000), "Test.json: /: nested deeper than 128 levels"},
         BadCase{"field value thousands deep",
                 R"({"entities":[{"name":"A","components":[{"type":"Probe","calls":)" + std::string(100000, '[') +

@@ -10,6 +10,7 @@
 #include "platform/app/game_loop.h"
 #include "platform/app/input_script.h"
 #include "platform/app/options.h"
+#include "platform/app/window.h"
 #include "platform/app/window_backend.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -25,6 +26,11 @@ namespace {
 
 void say(const std::string& s) {
     std::fprintf(stderr, "road-rot: %s\n", s.c_str());
+}
+
+void sayNoWindow(const std::string& why) {
+    say(why);
+    say("to play without a window: ./play --headless (add --seconds S or --input FILE)");
 }
 
 // How long a headless run that only its script can end waits for a button the script names.
@@ -95,8 +101,7 @@ int run(const Options& o, InputScriptPlayer* script) {
             say(w.error);
             w.status = runHeadless(loop, o, script);
         } else if (!w.started) {
-            say(w.error);
-            say("to play without a window: ./play --headless (add --seconds S or --input FILE)");
+            sayNoWindow(w.error);
             return 1;
         }
         status = w.status;
@@ -122,6 +127,11 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     if (std::string why = checkOptionFiles(o); !why.empty()) {
         say(why);
         return 2;
+    }
+    // Said first and alone: a player without a display needs to hear that, not about sound or saves.
+    if (std::string why; !o.headless && !Window::displayAvailable(why)) {
+        sayNoWindow(why);
+        return 1;
     }
 
     std::optional<InputScriptPlayer> script;

@@ -51,8 +51,9 @@ json snapshot(const Scene& scene) {
         statics[s.label] = valueToJson(s.value, s.address);
     out["statics"] = statics;
     json settings = json::object();
-    for (const auto& [key, value] : StoredSettings::current().all())
-        std::visit([&](auto v) { settings[key] = v; }, value);
+    // Not a structured binding: a lambda may not capture one before C++20's later compilers.
+    for (const auto& entry : StoredSettings::current().all())
+        std::visit([&](auto v) { settings[entry.first] = v; }, entry.second);
     out["settings"] = settings;
     out["notice"] = Notice::text();
     return out;

@@ -35,7 +35,8 @@ bool parseSceneJson(std::istream& in, json& out, std::string& error) {
     try {
         out = json::parse(in, limit, true, true);
         return true;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Not only syntax: a number beyond a double's range is an out_of_range error of its own.
         error = std::string("not valid JSON: ") + e.what();
     } catch (const TooDeep&) {
         error = "nested deeper than " + std::to_string(kMaxSceneDataDepth) + " levels";
