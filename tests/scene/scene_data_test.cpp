@@ -195,6 +195,18 @@ TEST_F(SceneDataTest, SceneManagerFindsScenesWithoutRegardToCaseAndStaysOnAMissi
     EXPECT_FALSE(SceneManager::processPending(scene));
     EXPECT_TRUE(log.contains("Scene Mainmenu does not exist; staying in Second"));
     EXPECT_NE(scene.find("/Two"), nullptr);
+    // Names that look like something else are still only names.
+    for (const char* name : {"", "#1", "#"}) {
+        log.clear();
+        SceneManager::loadScene(name);
+        EXPECT_FALSE(SceneManager::processPending(scene)) << name;
+        EXPECT_EQ(log.lines().size(), 1u) << name;
+        EXPECT_NE(scene.find("/Two"), nullptr) << name;
+    }
+    SceneManager::loadScene(7);
+    log.clear();
+    EXPECT_FALSE(SceneManager::processPending(scene));
+    EXPECT_TRUE(log.contains("No scene has build index 7; staying in Second"));
 }
 
 TEST_F(SceneDataTest, ABrokenNextSceneNeverCostsTheCurrentOne) {

@@ -51,7 +51,7 @@ json snapshot(const Scene& scene) {
         statics[s.label] = valueToJson(s.value, s.address);
     out["statics"] = statics;
     json settings = json::object();
-    // Not a structured binding: a lambda may not capture one before C++20's later compilers.
+    // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
     for (const auto& entry : StoredSettings::current().all())
         std::visit([&](auto v) { settings[entry.first] = v; }, entry.second);
     out["settings"] = settings;
