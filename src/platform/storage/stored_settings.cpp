@@ -573,6 +573,8 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
 }
 
 StoredSettings::~StoredSettings() {
+    // A last try for what the disk would not take; the log has said so already if it fails again.
+    if (db_ && (!unsaved_.empty() || unsavedClear_)) flush();
     db_.reset(); // closed (and checkpointed) before the folder is free for the next copy
     if (lockFd_ >= 0) ::close(lockFd_);
 }
@@ -616,8 +618,10 @@ bool StoredSettings::hasKey(const std::string& key) const {
 
 void StoredSettings::write(const std::string& key, const Value& value) {
     const auto it = cache_.find(key);
-    // Menus may set the same value every frame; a value already on disk needs no further sync.
-    if (it != cache_.end() && sameValue(it->second, value) && !unsaved_.contains(key)) return;
+    // Menus may set the same value every frame; a value already on disk needs no further sync, and
+    // one still waiting for the disk goes with the next change (a failing disk is not hammered
+    // every frame, nor a locked store waited on every frame).
+    if (it != cache_.end() && sameValue(it->second, value)) return;
     cache_.insert_or_assign(it, key, value);
     if (!db_) return;
     unsaved_.insert(key);
