@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "platform/app/application.h"
 #include "platform/app/dump.h"
