@@ -8,9 +8,6 @@
 #include <fstream>
 #include <thread>
 
-#include <fcntl.h>
-#include <sys/file.h>
-
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -23,6 +20,26 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// Watches a store from outside until a game has committed its start-of-run count; false after 10 s.
+bool waitForTheRunCount(const fs::path& db) {
+    for (int i = 0; i < 2000; ++i) {
+        bool seen = false;
+        sqlite3* h = nullptr;
+        if (fs::exists(db) && sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, "SELECT count(*) FROM settings WHERE key = 'Infocount'", -1, &st,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                seen = sqlite3_column_int(st, 0) == 1;
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(h);
+        if (seen) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
 
 class HeadlessGame : public ::testing::Test {
   protected:
@@ -229,21 +246,7 @@ TEST_F(HeadlessGame, ASetSurvivesTheProcessBeingKilledRightAfterIt) {
     pid_t pid = startGame(args);
     ASSERT_GT(pid, 0);
     // Watch the store from outside until the game's start-of-run count is committed, then kill.
-    fs::path db = dir / "data" / "settings.db";
-    bool seen = false;
-    for (int i = 0; i < 2000 && !seen; ++i) {
-        sqlite3* h = nullptr;
-        if (fs::exists(db) && sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(h, "SELECT count(*) FROM settings WHERE key = 'Infocount'", -1, &st,
-                                   nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW)
-                seen = sqlite3_column_int(st, 0) == 1;
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(h);
-        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    const bool seen = waitForTheRunCount(dir / "data" / "settings.db");
     kill(pid, SIGKILL);
     EXPECT_EQ(waitGame(pid), -SIGKILL);
     ASSERT_TRUE(seen) << "the game never stored its run count";
@@ -275,17 +278,9 @@ TEST_F(HeadlessGame, ASecondCopyOnTheSameDataFolderIsRefused) {
     args.insert(args.end(), {"--scene", "GamePlay", "--seconds", "100000", "--frame-time", "0.05"});
     pid_t first = startGame(args);
     ASSERT_GT(first, 0);
-    // The first copy holds the folder once its lock cannot be had.
-    const fs::path lock = dir / "data" / "settings.db.lock";
-    bool held = false;
-    for (int i = 0; i < 2000 && !held; ++i) {
-        const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-            ::close(fd);
-        }
-        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // The first copy holds the folder once it has stored its run count (watched without touching
+    // the lock, which a probe would take from it for an instant).
+    const bool held = waitForTheRunCount(dir / "data" / "settings.db");
     ProcessResult second = runGame({"--headless", "--data-dir", (dir / "data").string(), "--frames", "5"});
     kill(first, SIGKILL);
     waitGame(first);
