@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,26 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// Watches a store from outside until a game has committed its start-of-run count; false after 10 s.
+bool waitForTheRunCount(const fs::path& db) {
+    for (int i = 0; i < 2000; ++i) {
+        bool seen = false;
+        sqlite3* h = nullptr;
+        if (fs::exists(db) && sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(h, "SELECT count(*) FROM settings WHERE key = 'Infocount'", -1, &st,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                seen = sqlite3_column_int(st, 0) == 1;
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(h);
+        if (seen) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
 
 class HeadlessGame : public ::testing::Test {
   protected:
@@ -148,27 +169,84 @@ TEST_F(HeadlessGame, BadCommandLinesExitWithStatusTwo) {
     }
 }
 
+// Each is found before anything runs, with the reason, and no file is left behind.
+TEST_F(HeadlessGame, CommandLinesThatCannotWorkAreRefusedAtStartWithTheReason) {
+    const std::string folder = dir.string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--scene", ""}, "--scene needs a scene name"},
+        {{"--frame-time", "1e-300", "--seconds", "1"}, "--frame-time needs seconds from 0.0001 to 1"},
+        {{"--input", folder}, "cannot read the input script " + folder + ": it is a folder"},
+        {{"--input", folder + "/none.txt"}, "No such file or directory"},
+        {{"--seconds", "1", "--dump", folder + "/no folder/out.json"},
+         "cannot write the dump to " + folder + "/no folder/out.json (No such file or directory)"},
+        {{"--seconds", "1", "--dump", folder}, "cannot write the dump to " + folder + " (it is a folder)"},
+        {{"--seconds", "1", "--frame-log", folder + "/no folder/frames.txt"}, "cannot write the frame log"},
+    };
+    for (const Case& c : cases) {
+        auto args = base();
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProcessResult r = runGame(args);
+        EXPECT_EQ(r.status, 2) << c.message << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "data" / "settings.db")) << "nothing ran: " << c.message;
+    }
+}
+
+TEST_F(HeadlessGame, AScriptedRunWithoutAnEndEndsWithItsScript) {
+    auto args = base();
+    args.insert(args.end(), {"--dump", file("out.json"), "--input", file("s.txt", "0 tilt -0.8\n4 tilt 0\n")});
+    ProcessResult r = runGame(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("the input script is over at 4.0 s"), std::string::npos) << r.output;
+    EXPECT_NEAR(dump("out.json")["time"].get<double>(), 4.0, 0.05);
+}
+
+TEST_F(HeadlessGame, AButtonThatNeverComesIsNamedAndEndsAnOpenEndedRun) {
+    auto args = base();
+    args.insert(args.end(), {"--input", file("s.txt", "1 button \"No Such Button\"\n2 quit\n")});
+    ProcessResult r = runGame(args);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("input script line 1: no active button \"No Such Button\" came in 120.0 s"),
+              std::string::npos)
+        << r.output;
+    // With a length of its own the run plays to its end, and the waiting button is still named.
+    args.insert(args.end(), {"--seconds", "5"});
+    r = runGame(args);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("the button \"No Such Button\" never became active"), std::string::npos) << r.output;
+}
+
+TEST_F(HeadlessGame, TiltBeyondAnyDeviceKeepsTheVehicleOnTheRoad) {
+    for (const char* tilt : {"100", "-100", "3.5e38", "-1e300", "2"}) {
+        auto args = base();
+        args.insert(args.end(), {"--seconds", "8", "--seed", "3", "--dump", file("out.json"), "--input",
+                                 file("s.txt", std::string("0 tilt ") + tilt + "\n")});
+        ProcessResult r = runGame(args);
+        ASSERT_EQ(r.status, 0) << tilt << "\n" << r.output;
+        json d = dump("out.json");
+        bool found = false;
+        for (const auto& e : d["entities"]) {
+            if (e["tag"] != "Player") continue;
+            found = true;
+            const double x = e["position"][0].get<double>();
+            EXPECT_TRUE(std::isfinite(x)) << tilt;
+            EXPECT_LE(std::abs(x), 3.0) << tilt << ": the vehicle left the road";
+        }
+        EXPECT_TRUE(found) << tilt;
+    }
+}
+
 TEST_F(HeadlessGame, ASetSurvivesTheProcessBeingKilledRightAfterIt) {
     auto args = base();
     args.insert(args.end(), {"--scene", "GamePlay", "--seconds", "100000", "--frame-time", "0.05"});
     pid_t pid = startGame(args);
     ASSERT_GT(pid, 0);
     // Watch the store from outside until the game's start-of-run count is committed, then kill.
-    fs::path db = dir / "data" / "settings.db";
-    bool seen = false;
-    for (int i = 0; i < 2000 && !seen; ++i) {
-        sqlite3* h = nullptr;
-        if (fs::exists(db) && sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(h, "SELECT count(*) FROM settings WHERE key = 'Infocount'", -1, &st,
-                                   nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW)
-                seen = sqlite3_column_int(st, 0) == 1;
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(h);
-        if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    const bool seen = waitForTheRunCount(dir / "data" / "settings.db");
     kill(pid, SIGKILL);
     EXPECT_EQ(waitGame(pid), -SIGKILL);
     ASSERT_TRUE(seen) << "the game never stored its run count";
@@ -193,6 +271,36 @@ TEST_F(HeadlessGame, ACorruptStoreIsMovedAsideAndTheGameStartsWithDefaults) {
             movedAside = kept == garbage;
         }
     EXPECT_TRUE(movedAside) << "the damaged store is kept, not deleted";
+}
+
+TEST_F(HeadlessGame, ASecondCopyOnTheSameDataFolderIsRefused) {
+    auto args = base();
+    args.insert(args.end(), {"--scene", "GamePlay", "--seconds", "100000", "--frame-time", "0.05"});
+    pid_t first = startGame(args);
+    ASSERT_GT(first, 0);
+    // The first copy holds the folder once it has stored its run count (watched without touching
+    // the lock, which a probe would take from it for an instant).
+    const bool held = waitForTheRunCount(dir / "data" / "settings.db");
+    ProcessResult second = runGame({"--headless", "--data-dir", (dir / "data").string(), "--frames", "5"});
+    kill(first, SIGKILL);
+    waitGame(first);
+    ASSERT_TRUE(held) << "the first copy never took the folder";
+    EXPECT_EQ(second.status, 1) << second.output;
+    EXPECT_NE(second.output.find("another copy of the game is already using the data folder"), std::string::npos)
+        << second.output;
+    EXPECT_NE(second.output.find("--data-dir"), std::string::npos) << second.output;
+}
+
+TEST_F(HeadlessGame, ProgressThatCannotBeSavedIsToldOnScreenAndInTheLog) {
+    file("not a folder", "x");
+    auto args = std::vector<std::string>{"--headless", "--data-dir", (dir / "not a folder" / "data").string(),
+                                         "--frames", "10", "--dump", file("out.json")};
+    ProcessResult r = runGame(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("settings: cannot create the folder"), std::string::npos) << r.output;
+    const std::string notice = dump("out.json")["notice"];
+    EXPECT_EQ(notice.rfind("Progress is not being saved: the folder ", 0), 0u) << notice;
+    EXPECT_NE(notice.find("cannot be made"), std::string::npos) << notice;
 }
 
 } // namespace

@@ -612,3 +612,40 @@ TEST_F(SdlInputTest, WithAnAccelerometerNothingIsEmulatedAndOtherSensorsAreIgnor
 }
 
 } // namespace
+
+TEST(DeviceReadings, AreHeldToAPhonesRangeAndImpossibleOnesDropped) {
+    Input::Feed::reset();
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        Vec3 fed;
+        Vec3 seen; // what the game reads afterwards
+    };
+    const Case cases[] = {
+        {{0.5f, 0.1f, -1}, {0.5f, 0.1f, -1}},
+        {{100, 0, -1}, {2, 0, -1}},
+        {{-3.0e38f, 5, -7}, {-2, 2, -2}},
+        {{nan, 0, -1}, {-2, 2, -2}}, // dropped: the last reading stands
+        {{0.2f, inf, -1}, {-2, 2, -2}},
+        {{-0.3f, 0, -inf}, {-2, 2, -2}},
+        {{-0.3f, 0, -1}, {-0.3f, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        Input::Feed::acceleration(c.fed);
+        const Vec3 a = Input::acceleration();
+        EXPECT_EQ(a.x, c.seen.x) << c.fed.x << " " << c.fed.y << " " << c.fed.z;
+        EXPECT_EQ(a.y, c.seen.y);
+        EXPECT_EQ(a.z, c.seen.z);
+    }
+    Input::Feed::analogHorizontal(0.5f);
+    Input::Feed::analogHorizontal(nan);
+    EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0.5f);
+    Input::Feed::reset();
+}
+
+TEST_F(SdlInputTest, ASensorReadingBeyondAPhonesRangeIsHeldToItAndANaNOneDropped) {
+    input.setAccelerometer(4);
+    frame({sensorUpdate(4, 1000 * kG, 0, 0)}); // portrait: the right edge down, far beyond any hand
+    EXPECT_EQ(tilt(), -Input::kMaxAcceleration);
+    frame({sensorUpdate(4, std::numeric_limits<float>::quiet_NaN(), 0, 0)});
+    EXPECT_EQ(tilt(), -Input::kMaxAcceleration);
+}

@@ -80,11 +80,21 @@ TEST_F(SceneDataTest, TemplatesFromIncludedFilesCloneWithRelativeReferences) {
 
 struct BadCase {
     const char* what;
-    const char* sceneText;
+    std::string sceneText;
     const char* expected; // a fragment of the message
 };
 
 // Keeps the test names readable: a case is named by what it gets wrong.
+// A chain of `depth` entities, each the only child of the one before.
+std::string deepTree(int depth) {
+    std::string text = R"({"entities":[)";
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name":"E","children":[)";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
 void PrintTo(const BadCase& c, std::ostream* os) {
     *os << c.what;
 }
@@ -138,7 +148,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "/entities/0/colour: unknown entity key"},
         BadCase{"not JSON", R"({"entities":[)", "Test.json: /: not valid JSON"},
         BadCase{"missing include", R"({"include":["templates/none.json"],"entities":[]})",
-                "none.json: /: cannot read the file"}));
+                "none.json: /: cannot read the file"},
+        BadCase{"a number beyond any double", R"({"entities":[{"name":"A","position":[1e999,0,0]}]})",
+                "Test.json: /: not valid JSON: [json.exception.out_of_range.406] number overflow"},
+        BadCase{"entity tree thousands deep", deepTree(100000), "Test.json: /: nested deeper than 128 levels"},
+        BadCase{"field value thousands deep",
+                R"({"entities":[{"name":"A","components":[{"type":"Probe","calls":)" + std::string(100000, '[') +
+                    std::string(100000, ']') + "}]}]}",
+                "Test.json: /: nested deeper than 128 levels"}));
+
+TEST_F(SceneDataTest, AnEntityTreeWithinTheDepthLimitLoads) {
+    Scene scene;
+    auto r = load(deepTree(60), scene);
+    ASSERT_TRUE(r.ok()) << joined(r);
+    int depth = 0;
+    for (const Entity* e = scene.roots().front(); e; e = e->children().empty() ? nullptr : e->children()[0])
+        ++depth;
+    EXPECT_EQ(depth, 60);
+}
 
 TEST_F(SceneDataTest, CurvesEvaluateBetweenKeysAndHoldBeyondThem) {
     Curve c({{0, 0, 0, 0}, {1, 1, 0, 0}});
@@ -168,6 +195,18 @@ TEST_F(SceneDataTest, SceneManagerFindsScenesWithoutRegardToCaseAndStaysOnAMissi
     EXPECT_FALSE(SceneManager::processPending(scene));
     EXPECT_TRUE(log.contains("Scene Mainmenu does not exist; staying in Second"));
     EXPECT_NE(scene.find("/Two"), nullptr);
+    // Names that look like something else are still only names.
+    for (const char* name : {"", "#1", "#"}) {
+        log.clear();
+        SceneManager::loadScene(name);
+        EXPECT_FALSE(SceneManager::processPending(scene)) << name;
+        EXPECT_EQ(log.lines().size(), 1u) << name;
+        EXPECT_NE(scene.find("/Two"), nullptr) << name;
+    }
+    SceneManager::loadScene(7);
+    log.clear();
+    EXPECT_FALSE(SceneManager::processPending(scene));
+    EXPECT_TRUE(log.contains("No scene has build index 7; staying in Second"));
 }
 
 TEST_F(SceneDataTest, ABrokenNextSceneNeverCostsTheCurrentOne) {

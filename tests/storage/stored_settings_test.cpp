@@ -1,6 +1,7 @@
 #include "platform/storage/stored_settings.h"
 
 #include "platform/core/log.h"
+#include "support/full_disk_vfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,13 +14,20 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <grp.h>
+#include <iostream>
+#include <map>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <poll.h>
 #include <sstream>
 #include <string>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -91,6 +99,21 @@ class StoredSettingsTest : public ::testing::Test {
         fs::remove_all(folder_, ec);
     }
     std::unique_ptr<StoredSettings> openStore() { return StoredSettings::open(folder_); }
+    // What another reader of the file sees now: the value of "TotalCoins" straight from SQLite.
+    int openStoreWhileOpen(const StoredSettings&) const {
+        sqlite3* db = nullptr;
+        int value = -1;
+        if (sqlite3_open_v2(storeFile().string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'TotalCoins'", -1, &stmt,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(stmt) == SQLITE_ROW)
+                value = sqlite3_column_int(stmt, 0);
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return value;
+    }
     fs::path storeFile() const { return folder_ / "settings.db"; }
 
     fs::path folder_;
@@ -297,6 +320,15 @@ const Breakage kBreakages[] = {
          bytes.replace(4096 + 8, noise.size(), noise); // the inside of the second page
          writeBytes(f, bytes);
      }},
+    {"a single byte", [](const fs::path& f) { writeBytes(f, "x"); }},
+    {"a store cut short inside its header",
+     [](const fs::path& f) {
+         {
+             auto store = StoredSettings::open(f.parent_path());
+             store->setInt("TotalCoins", 5);
+         }
+         writeBytes(f, readBytes(f).substr(0, 60));
+     }},
     {"a folder in its place",
      [](const fs::path& f) {
          fs::create_directories(f);
@@ -410,36 +442,387 @@ TEST_F(StoredSettingsTest, FolderThatCannotBeMadeGivesAnInMemoryStore) {
     EXPECT_EQ(readBytes(folder_ / "plain file"), "x");
 }
 
+// The player's account for permission tests: as the superuser permissions bind nobody, so the
+// check runs as the unprivileged "nobody" instead; anyone else is a player already.
+uid_t playerUid() {
+    return ::geteuid() == 0 ? 65534 : ::geteuid();
+}
+
+void giveToPlayer(const fs::path& p) {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(p.c_str(), playerUid(), playerUid()), 0) << p;
+    }
+}
+
+// Runs `check` in a child process and returns the text it produced (one "name=value" line each);
+// "failed" when the child died. `prepare` runs in the child first and may say why the check cannot
+// run here (returned as "skipped").
+std::map<std::string, std::string> inChild(const std::function<std::string()>& prepare,
+                                           const std::function<std::string()>& check) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {{"failed", "pipe"}};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string why = prepare();
+        const std::string out = why.empty() ? check() : "skipped=" + why + "\n";
+        const bool written = ::write(fds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+        ::_exit(written ? 0 : 4);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::map<std::string, std::string> fields;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fields["failed"] = "child status " + std::to_string(status);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (auto eq = line.find('='); eq != std::string::npos) fields[line.substr(0, eq)] += line.substr(eq + 1);
+    return fields;
+}
+
+// Runs `check` as the player (see playerUid).
+std::map<std::string, std::string> asPlayer(const std::function<std::string()>& check) {
+    return inChild(
+        [] {
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(playerUid()) != 0 ||
+                                     ::setuid(playerUid()) != 0))
+                return std::string("cannot become the player: ") + std::strerror(errno);
+            return std::string();
+        },
+        check);
+}
+
+// A store that is sound but that the player may not write: each must be read, played on, reported
+// with what is really wrong, and left exactly as it is.
+struct Lockout {
+    const char* name;
+    void (*make)(const fs::path& folder, const fs::path& file);
+    const char* why; // in the reason given
+    bool needsRoot;  // only the superuser can make a folder of another user
+    bool readable = true;
+};
+
+const Lockout kLockouts[] = {
+    {"a read-only file",
+     [](const fs::path& folder, const fs::path& file) {
+         giveToPlayer(folder);
+         giveToPlayer(file);
+         giveToPlayer(fs::path(folder) / "settings.db.lock");
+         fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+     },
+     "is read-only", false},
+    {"a read-only folder",
+     [](const fs::path& folder, const fs::path& file) {
+         giveToPlayer(file);
+         giveToPlayer(fs::path(folder) / "settings.db.lock");
+         giveToPlayer(folder);
+         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+     },
+     "cannot be written to", false},
+    {"a folder of another user", [](const fs::path&, const fs::path&) {}, "belongs to another user", true},
+    {"an unreadable file",
+     [](const fs::path& folder, const fs::path& file) {
+         giveToPlayer(folder);
+         giveToPlayer(fs::path(folder) / "settings.db.lock");
+         fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+     },
+     "cannot be read", true, false},
+};
+
+TEST_F(StoredSettingsTest, StoreThatCannotBeWrittenIsReadAndLeftInPlace) {
+    for (const Lockout& lockout : kLockouts) {
+        SCOPED_TRACE(lockout.name);
+        if (lockout.needsRoot && ::geteuid() != 0) {
+            std::cout << "not checked without the superuser (it alone can make one): " << lockout.name << "\n";
+            continue;
+        }
+        TearDown();
+        {
+            auto store = openStore();
+            store->setInt("TotalCoins", 1234);
+            store->setFloat("best", 456.5f);
+        }
+        fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+        lockout.make(folder_, storeFile());
+        const std::string bytes = readBytes(storeFile());
+        const fs::path folder = folder_;
+        auto seen = asPlayer([&] {
+            LogCapture log;
+            auto store = StoredSettings::open(folder);
+            std::ostringstream out;
+            out << "coins=" << store->getInt("TotalCoins") << "\nbest=" << store->getFloat("best")
+                << "\nproblem=" << store->savingProblem() << "\nfile=" << store->file().string() << "\n";
+            store->setInt("TotalCoins", 2000);
+            out << "coins after=" << store->getInt("TotalCoins") << "\nlog lines=" << log.lines().size() << "\n";
+            for (const auto& line : log.lines())
+                out << "log=" << line << "\n";
+            return out.str();
+        });
+        EXPECT_FALSE(seen.contains("failed")) << seen["failed"];
+        EXPECT_EQ(seen["coins"], lockout.readable ? "1234" : "0");
+        EXPECT_EQ(seen["best"], lockout.readable ? "456.5" : "0");
+        EXPECT_EQ(seen["coins after"], "2000");
+        EXPECT_EQ(seen["file"], "");
+        EXPECT_NE(seen["problem"].find(lockout.why), std::string::npos) << seen["problem"];
+        EXPECT_EQ(seen["log lines"], "1");
+        EXPECT_NE(seen["log"].find(storeFile().string()), std::string::npos) << seen["log"];
+        EXPECT_NE(seen["log"].find(lockout.why), std::string::npos) << seen["log"];
+
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+        fs::permissions(storeFile(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_TRUE(filesStartingWith(folder_, "settings.db.corrupt-").empty());
+        EXPECT_FALSE(fs::exists(fs::path(storeFile()) += "-wal"));
+        EXPECT_TRUE(readBytes(storeFile()) == bytes) << "the store's bytes changed";
+        EXPECT_EQ(openStore()->getInt("TotalCoins"), 1234);
+    }
+}
+
 TEST_F(StoredSettingsTest, BrokenStoreInALockedFolderGivesAnInMemoryStore) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     fs::create_directories(folder_);
     const std::string bytes = garbage(2000, 4);
     writeBytes(storeFile(), bytes);
+    giveToPlayer(folder_);
+    giveToPlayer(storeFile());
     fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
-    LogCapture log;
-    auto store = openStore();
-    EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_TRUE(log.contains(storeFile().string()));
-    EXPECT_TRUE(store->file().empty());
-    store->setInt("k", 3);
-    EXPECT_EQ(store->getInt("k"), 3);
+    const fs::path folder = folder_;
+    auto seen = asPlayer([&] {
+        LogCapture log;
+        auto store = StoredSettings::open(folder);
+        store->setInt("k", 3);
+        std::ostringstream out;
+        out << "k=" << store->getInt("k") << "\nfile=" << store->file().string() << "\nproblem="
+            << store->savingProblem() << "\nlog lines=" << log.lines().size() << "\n";
+        for (const auto& line : log.lines())
+            out << "log=" << line << "\n";
+        return out.str();
+    });
+    EXPECT_FALSE(seen.contains("failed")) << seen["failed"];
+    EXPECT_EQ(seen["log lines"], "1");
+    EXPECT_NE(seen["log"].find(storeFile().string()), std::string::npos) << seen["log"];
+    EXPECT_NE(seen["problem"].find("cannot be moved aside"), std::string::npos) << seen["problem"];
+    EXPECT_EQ(seen["file"], "");
+    EXPECT_EQ(seen["k"], "3");
     fs::permissions(folder_, fs::perms::owner_all);
     EXPECT_EQ(readBytes(storeFile()), bytes);
 }
 
-TEST_F(StoredSettingsTest, UnreadableStoreIsMovedAside) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+TEST_F(StoredSettingsTest, FullDiskAtStartLeavesTheStoreInPlace) {
     {
         auto store = openStore();
-        store->setInt("k", 1);
+        store->setInt("TotalCoins", 777);
     }
-    fs::permissions(storeFile(), fs::perms::none);
+    const std::string bytes = readBytes(storeFile());
     LogCapture log;
+    {
+        FullDiskVfs disk(0);
+        auto store = openStore();
+        EXPECT_GT(disk.refusals(), 0);
+        EXPECT_EQ(store->getInt("TotalCoins"), 777);
+        EXPECT_EQ(store->savingProblem(), "the disk is full");
+        EXPECT_TRUE(store->file().empty());
+        std::vector<std::string> told;
+        store->onSavingStopped([&](const std::string& why) { told.push_back(why); });
+        store->setInt("TotalCoins", 800);
+        EXPECT_EQ(store->getInt("TotalCoins"), 800);
+        EXPECT_EQ(told, std::vector<std::string>{"the disk is full"});
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("the disk is full")) << log.lines()[0];
+    EXPECT_TRUE(filesStartingWith(folder_, "settings.db.corrupt-").empty());
+    EXPECT_TRUE(readBytes(storeFile()) == bytes) << "the store's bytes changed";
+    // With space again, the next start has everything.
+    EXPECT_EQ(openStore()->getInt("TotalCoins"), 777);
+}
+
+TEST_F(StoredSettingsTest, JournalStaysSmallOverManyChanges) {
     auto store = openStore();
+    for (int32_t i = 1; i <= 600; ++i) {
+        store->setInt("TotalCoins", i);
+        store->setFloat("best", static_cast<float>(i) * 1.5f);
+    }
+    std::error_code ec;
+    const auto journal = fs::file_size(fs::path(storeFile()) += "-wal", ec);
+    EXPECT_LE(ec ? 0 : journal, 100u * 1024) << "bytes of journal for a store of " << fs::file_size(storeFile());
+    EXPECT_EQ(openStoreWhileOpen(*store), 600);
+}
+
+TEST_F(StoredSettingsTest, WriteThatFindsTheDiskFullFreesTheJournalAndRetries) {
+    {
+        auto store = openStore();
+        store->setInt("TotalCoins", 1);
+    }
+    LogCapture log;
+    {
+        FullDiskVfs disk(1 << 20);
+        auto store = openStore();
+        for (int32_t i = 2; i <= 6; ++i)
+            store->setInt("TotalCoins", i);
+        disk.setFree(0); // the journal's pages are all the space there is now
+        store->setInt("TotalCoins", 7);
+        EXPECT_GT(disk.refusals(), 0);
+        EXPECT_EQ(store->savingProblem(), "");
+    }
+    EXPECT_EQ(log.lines().size(), 0u) << log.lines()[0];
+    EXPECT_EQ(openStore()->getInt("TotalCoins"), 7);
+}
+
+TEST_F(StoredSettingsTest, ChangesThatFailedToSaveAreSavedOnceTheDiskHasRoom) {
+    {
+        auto store = openStore();
+        store->setInt("TotalCoins", 1);
+    }
+    LogCapture log;
+    {
+        FullDiskVfs disk(1 << 20);
+        auto store = openStore();
+        std::vector<std::string> told;
+        store->onSavingStopped([&](const std::string& why) { told.push_back(why); });
+        disk.setFree(-(1 << 20)); // nothing the store can free makes room
+        store->setInt("TotalCoins", 50);
+        store->setFloat("best", 12.5f);
+        store->setInt("TotalCoins", 60);
+        EXPECT_EQ(store->savingProblem(), "the disk is full");
+        EXPECT_EQ(told, std::vector<std::string>{"the disk is full"});
+        disk.setFree(1 << 20);
+        store->setInt("VehicleIndex", 2);
+        EXPECT_EQ(store->savingProblem(), "");
+    }
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(log.contains("the disk is full"));
+    EXPECT_TRUE(log.contains("again"));
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("TotalCoins"), 60);
+    EXPECT_EQ(bits(store->getFloat("best")), bits(12.5f));
+    EXPECT_EQ(store->getInt("VehicleIndex"), 2);
+}
+
+TEST_F(StoredSettingsTest, SecondCopyOnOneFolderIsRefused) {
+    auto first = openStore();
+    first->setInt("TotalCoins", 10);
+    LogCapture log;
+    {
+        auto second = openStore();
+        EXPECT_TRUE(second->refused());
+        EXPECT_TRUE(second->file().empty());
+        EXPECT_FALSE(second->hasKey("TotalCoins"));
+        EXPECT_NE(second->savingProblem().find("another copy"), std::string::npos);
+        second->setInt("TotalCoins", 99);
+    }
     EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(filesStartingWith(folder_, "settings.db.corrupt-").size(), 1u);
-    EXPECT_EQ(store->file(), storeFile());
-    EXPECT_FALSE(store->hasKey("k"));
+    EXPECT_TRUE(log.contains(folder_.string()));
+    first->setInt("TotalCoins", 11);
+    EXPECT_FALSE(first->refused());
+    first.reset();
+    auto next = openStore();
+    EXPECT_FALSE(next->refused());
+    EXPECT_EQ(next->getInt("TotalCoins"), 11);
+}
+
+// Fills the file system holding `folder` to the last byte; returns the filler's path.
+fs::path fillTheDisk(const fs::path& folder) {
+    const fs::path filler = folder / "filler";
+    std::ofstream out(filler, std::ios::binary);
+    const std::string block(4096, 'f');
+    while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+    }
+    // The last partial block, byte by byte.
+    out.clear();
+    while (out.put('f') && out.flush()) {
+    }
+    return filler;
+}
+
+// The same promises on a real full disk: a small tmpfs of its own, in a mount namespace of a child,
+// so nothing is left mounted whatever happens. Needs the right to mount; skipped without it.
+TEST_F(StoredSettingsTest, OnARealFullDiskNothingIsLostAndSavingComesBack) {
+    fs::create_directories(folder_);
+    const fs::path folder = folder_;
+    auto seen = inChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + std::strerror(errno);
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+                return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+            return std::string();
+        },
+        [&] {
+            std::ostringstream out;
+            LogCapture log;
+            {
+                auto store = StoredSettings::open(folder);
+                store->setInt("TotalCoins", 100);
+            }
+            const std::string bytes = readBytes(folder / "settings.db");
+            fs::path filler = fillTheDisk(folder);
+            {
+                auto store = StoredSettings::open(folder); // the full disk at start
+                out << "start coins=" << store->getInt("TotalCoins") << "\nstart problem=" << store->savingProblem()
+                    << "\nuntouched=" << (readBytes(folder / "settings.db") == bytes) << "\n";
+            }
+            out << "moved aside=" << filesStartingWith(folder, "settings.db.corrupt-").size() << "\n";
+            fs::remove(filler);
+            {
+                auto store = StoredSettings::open(folder); // with room again
+                out << "room coins=" << store->getInt("TotalCoins") << "\nroom problem=" << store->savingProblem()
+                    << "\n";
+                store->setInt("warm", 1);
+                filler = fillTheDisk(folder); // full in the middle of a session
+                for (int32_t coins = 101; coins <= 140; ++coins)
+                    store->setInt("TotalCoins", coins);
+                out << "session coins=" << store->getInt("TotalCoins") << "\n";
+                fs::remove(filler);
+                store->setInt("VehicleIndex", 3);
+                out << "after problem=" << store->savingProblem() << "\n";
+            }
+            auto store = StoredSettings::open(folder);
+            out << "end coins=" << store->getInt("TotalCoins") << "\nend vehicle=" << store->getInt("VehicleIndex")
+                << "\n";
+            for (const auto& line : log.lines())
+                out << "log=" << line << "\n";
+            return out.str();
+        });
+    if (seen.contains("skipped")) GTEST_SKIP() << seen["skipped"];
+    ASSERT_FALSE(seen.contains("failed")) << seen["failed"];
+    EXPECT_EQ(seen["start coins"], "100");
+    EXPECT_EQ(seen["start problem"], "the disk is full") << seen["log"];
+    EXPECT_EQ(seen["untouched"], "1");
+    EXPECT_EQ(seen["moved aside"], "0");
+    EXPECT_EQ(seen["room coins"], "100");
+    EXPECT_EQ(seen["room problem"], "");
+    EXPECT_EQ(seen["session coins"], "140");
+    EXPECT_EQ(seen["after problem"], "") << seen["log"];
+    EXPECT_EQ(seen["end coins"], "140");
+    EXPECT_EQ(seen["end vehicle"], "3");
+}
+
+TEST_F(StoredSettingsTest, WriteLockHeldByAnotherProgramKeepsTheChangeForLater) {
+    auto store = openStore();
+    store->setInt("TotalCoins", 5);
+    // Another program (an inspector, a backup) holds SQLite's own write lock past the store's wait.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile().string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    store->setInt("TotalCoins", 6);
+    EXPECT_NE(store->savingProblem().find("lock"), std::string::npos) << store->savingProblem();
+    EXPECT_EQ(store->getInt("TotalCoins"), 6);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->setInt("VehicleIndex", 1);
+    EXPECT_TRUE(store->savingProblem().empty());
+    EXPECT_EQ(log.lines().size(), 2u);
+    store.reset();
+    EXPECT_TRUE(filesStartingWith(folder_, "settings.db.corrupt-").empty());
+    auto reopened = openStore();
+    EXPECT_EQ(reopened->getInt("TotalCoins"), 6);
+    EXPECT_EQ(reopened->getInt("VehicleIndex"), 1);
 }
 
 // Waits for one byte from the child; false if it died or stayed silent.

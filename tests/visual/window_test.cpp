@@ -128,6 +128,9 @@ TEST_F(WindowGame, WithoutADisplayTheGameSaysSoAndHowToRunHeadless) {
         EXPECT_EQ(r.status, 1) << label << "\n" << r.output;
         EXPECT_NE(r.output.find("no display (SDL: "), std::string::npos) << label << "\n" << r.output;
         EXPECT_NE(r.output.find("--headless"), std::string::npos) << label << "\n" << r.output;
+        // That is all it says: nothing first about sound it will never play, or about saves.
+        EXPECT_EQ(r.output.find("playing silently"), std::string::npos) << label << "\n" << r.output;
+        EXPECT_EQ(r.output.find("settings:"), std::string::npos) << label << "\n" << r.output;
     }
 }
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "platform/app/application.h"
 #include "platform/app/dump.h"
 #include "platform/app/game_loop.h"
 #include "platform/app/input_script.h"
 #include "platform/app/options.h"
+#include "platform/app/window.h"
 #include "platform/app/window_backend.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
@@ -18,12 +18,27 @@
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
+#include "platform/ui/notice.h"
 
 namespace rr {
 namespace {
 
 void say(const std::string& s) {
     std::fprintf(stderr, "road-rot: %s\n", s.c_str());
+}
+
+void sayNoWindow(const std::string& why) {
+    say(why);
+    say("to play without a window: ./play --headless (add --seconds S or --input FILE)");
+}
+
+// How long a headless run that only its script can end waits for a button the script names.
+constexpr double kButtonWait = 120;
+
+std::string seconds1(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", s);
+    return text;
 }
 
 // The headless backend: no window, no sound device, input from the script, a fixed frame time.
@@ -34,8 +49,11 @@ int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
         seconds = 60.0;
         say("headless run of 60 s (set --seconds or --frames for another length)");
     }
+    // Nothing else would end a scripted run without --frames or --seconds: it ends with its script.
+    const bool endsWithScript = script && !o.frames && !seconds;
     int64_t frame = 0;
     double now = 0;
+    int status = 0;
     for (;;) {
         if (o.frames && frame >= *o.frames) break;
         if (seconds && now + 1e-9 >= *seconds) break;
@@ -45,8 +63,24 @@ int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
         ++frame;
         now += dt;
         if (Application::quitRequested() || (script && script->quitRequested())) break;
+        if (!endsWithScript) continue;
+        if (script->finished()) {
+            say("the input script is over at " + seconds1(now) +
+                " s, and so is the run (a quit line, --seconds or --frames ends it elsewhere)");
+            break;
+        }
+        if (const ScriptEvent* e = script->waitingFor(); e && now - script->waitingSince() >= kButtonWait) {
+            say("input script line " + std::to_string(e->line) + ": no active button \"" + scriptExcerpt(e->text) +
+                "\" came in " + seconds1(kButtonWait) + " s; ending the run");
+            status = 2;
+            break;
+        }
     }
-    return 0;
+    if (status == 0 && script)
+        if (const ScriptEvent* e = script->waitingFor())
+            say("input script line " + std::to_string(e->line) + ": the button \"" + scriptExcerpt(e->text) +
+                "\" never became active");
+    return status;
 }
 
 int run(const Options& o, InputScriptPlayer* script) {
@@ -66,8 +100,7 @@ int run(const Options& o, InputScriptPlayer* script) {
             say(w.error);
             w.status = runHeadless(loop, o, script);
         } else if (!w.started) {
-            say(w.error);
-            say("to play without a window: ./play --headless (add --seconds S or --input FILE)");
+            sayNoWindow(w.error);
             return 1;
         }
         status = w.status;
@@ -90,6 +123,16 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         return 0;
     }
 
+    if (std::string why = checkOptionFiles(o); !why.empty()) {
+        say(why);
+        return 2;
+    }
+    // Said first and alone: a player without a display needs to hear that, not about sound or saves.
+    if (std::string why; !o.headless && !Window::displayAvailable(why)) {
+        sayNoWindow(why);
+        return 1;
+    }
+
     std::optional<InputScriptPlayer> script;
     if (o.inputFile) {
         std::ifstream in(*o.inputFile, std::ios::binary);
@@ -97,14 +140,25 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
             say("cannot read the input script " + *o.inputFile);
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        ParsedScript ps = parseInputScript(ss.str());
-        if (!ps.error.empty()) {
-            say("input script " + *o.inputFile + ", " + ps.error);
+        // Checked whole first, a line at a time; a script in time order (as written by hand or by a
+        // recorder) then plays straight from its file, so its length costs no memory.
+        ScriptCheck check = checkInputScript(in);
+        if (!check.error.empty()) {
+            say("input script " + *o.inputFile + ", " + check.error);
             return 2;
         }
-        script.emplace(std::move(ps.events));
+        if (check.inTimeOrder) {
+            script.emplace(std::filesystem::path(*o.inputFile));
+        } else {
+            in.clear();
+            in.seekg(0);
+            ParsedScript ps = parseInputScript(in);
+            if (!ps.error.empty()) {
+                say("input script " + *o.inputFile + ", " + ps.error);
+                return 2;
+            }
+            script.emplace(std::move(ps.events));
+        }
     }
 
     Random::global().reseed(o.seed ? *o.seed : std::random_device{}());
@@ -124,7 +178,17 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         return 1;
     }
 
-    auto store = StoredSettings::open(o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataFolder());
+    const std::filesystem::path dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataFolder();
+    auto store = StoredSettings::open(dataDir);
+    if (store->refused()) {
+        // Two copies on one folder would each overwrite the other's progress with their own.
+        say("another copy of the game is already using the data folder " + dataDir.string() +
+            "; close it first, or give this one a folder of its own with --data-dir DIR");
+        return 1;
+    }
+    // The store has said what is wrong in the log; the player hears it on screen, too.
+    Notice::reset();
+    store->onSavingStopped([](const std::string& why) { Notice::show("Progress is not being saved: " + why); });
     StoredSettings::setCurrent(store.get());
 
     // Without a device (headless, or a machine with no sound) the game plays silently.

@@ -1,5 +1,7 @@
 #include "platform/app/dump.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +11,7 @@
 #include "platform/core/time.h"
 #include "platform/scene/scene_data.h"
 #include "platform/storage/stored_settings.h"
+#include "platform/ui/notice.h"
 
 namespace rr {
 using json = nlohmann::json;
@@ -48,9 +51,11 @@ json snapshot(const Scene& scene) {
         statics[s.label] = valueToJson(s.value, s.address);
     out["statics"] = statics;
     json settings = json::object();
-    for (const auto& [key, value] : StoredSettings::current().all())
-        std::visit([&](auto v) { settings[key] = v; }, value);
+    // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
+    for (const auto& entry : StoredSettings::current().all())
+        std::visit([&](auto v) { settings[entry.first] = v; }, entry.second);
     out["settings"] = settings;
+    out["notice"] = Notice::text();
     return out;
 }
 
@@ -58,7 +63,7 @@ bool writeSnapshot(const Scene& scene, const std::string& file) {
     std::ofstream f(file, std::ios::binary | std::ios::trunc);
     if (f) f << snapshot(scene).dump(1) << '\n';
     if (!f) {
-        logLine("Cannot write the dump to " + file);
+        logLine("Cannot write the dump to " + file + " (" + std::strerror(errno) + ")");
         return false;
     }
     return true;

@@ -1,7 +1,13 @@
 #include "platform/app/options.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace rr {
 namespace {
@@ -23,7 +29,38 @@ template <class T> bool parseNumber(const std::string& s, T& out) {
     }
 }
 
+// Why `path` cannot be written, or empty. A file made to find out is removed again, so a run that
+// stops early leaves nothing behind.
+std::string cannotWrite(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+    const bool existed = std::filesystem::exists(path, ec);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    if (!existed) ::unlink(path.c_str());
+    return {};
+}
+
 } // namespace
+
+std::string checkOptionFiles(const Options& o) {
+    std::error_code ec;
+    if (o.inputFile) {
+        if (std::filesystem::is_directory(*o.inputFile, ec))
+            return "cannot read the input script " + *o.inputFile + ": it is a folder";
+        const int fd = ::open(o.inputFile->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return "cannot read the input script " + *o.inputFile + " (" + std::strerror(errno) + ")";
+        ::close(fd);
+    }
+    const std::pair<const std::optional<std::string>*, const char*> outputs[] = {{&o.dumpFile, "the dump"},
+                                                                                {&o.frameLog, "the frame log"}};
+    for (const auto& [file, what] : outputs)
+        if (*file)
+            if (std::string why = cannotWrite(**file); !why.empty())
+                return std::string("cannot write ") + what + " to " + **file + " (" + why + ")";
+    return {};
+}
 
 std::string usageText() {
     return "usage: roadrot [options]\n"
@@ -32,7 +69,7 @@ std::string usageText() {
            "  --seed N              seed of every random draw, for a repeatable run\n"
            "  --frames N            stop after N frames\n"
            "  --seconds S           stop after S seconds of frame time (they run on while paused)\n"
-           "  --frame-time S        fixed frame time in seconds (headless default 1/60)\n"
+           "  --frame-time S        fixed frame time in seconds, 0.0001 to 1 (headless default 1/60)\n"
            "  --fps N               frame cap of the window (default 60, 0 for none)\n"
            "  --input FILE          an input script of timed key, pointer, button and tilt events\n"
            "  --autopilot           a built-in driver steers, shoots and boosts\n"
@@ -70,6 +107,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         else if (a == "--scene") {
             if (!value(v)) return r;
+            if (v.empty()) return r.error = "--scene needs a scene name, got \"\"", r;
             o.scene = v;
         } else if (a == "--seed") {
             uint64_t n;
@@ -91,8 +129,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--frame-time") {
             double s;
             if (!value(v)) return r;
-            if (!parseNumber(v, s) || s <= 0 || s > 1)
-                return r.error = "--frame-time needs seconds in (0, 1], got \"" + v + "\"", r;
+            // Shorter frames would vanish in the float a frame's time is kept in, and no run would end.
+            if (!parseNumber(v, s) || s < kMinFrameTime || s > 1)
+                return r.error = "--frame-time needs seconds from 0.0001 to 1, got \"" + v + "\"", r;
             o.frameTime = s;
         } else if (a == "--fps") {
             int n;

@@ -7,6 +7,9 @@
 
 namespace rr {
 
+// The shortest fixed frame time: far shorter ones add nothing to a float clock.
+constexpr double kMinFrameTime = 1e-4;
+
 struct Options {
     bool headless = false;
     std::optional<std::string> scene;
@@ -40,6 +43,9 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
+// Checks the files the command line names before anything runs: the input script can be read, and
+// the dump and frame log can be written. Empty when they can; else the first problem.
+std::string checkOptionFiles(const Options& options);
 // The text of --help.
 std::string usageText();
 

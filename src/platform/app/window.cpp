@@ -29,17 +29,13 @@ bool versionAtLeast33(std::string& version) {
 
 } // namespace
 
-std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error) {
-    // The phone's back key comes as a key (the game answers it), and an accelerometer stays a
-    // sensor instead of posing as a joystick.
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    // The screen may sleep as any app's does until the game asks to keep it awake (the splash does,
-    // for the rest of the run: tilt steering gives the screen no touches).
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+namespace {
+
+// Starts SDL's video (the caller quits it again); false with `error` set where there is no display.
+bool startVideo(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = "no display (SDL: " + sdlError() + ")";
-        return nullptr;
+        return false;
     }
     // SDL falls back on drivers that show nothing; a player without a display must hear so. Asked
     // for by name (SDL_VIDEODRIVER), they are the caller's choice.
@@ -49,8 +45,28 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         error = std::string("no display (SDL: only the ") + driver + " video driver is available)";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool Window::displayAvailable(std::string& error) {
+    if (!startVideo(error)) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error) {
+    // The phone's back key comes as a key (the game answers it), and an accelerometer stays a
+    // sensor instead of posing as a joystick.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    // The screen may sleep as any app's does until the game asks to keep it awake (the splash does,
+    // for the rest of the run: tilt steering gives the screen no touches).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (!startVideo(error)) return nullptr;
     std::unique_ptr<Window> w(new Window());
     w->gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!w->gamepads_) logLine("no gamepads (SDL: " + sdlError() + ")");

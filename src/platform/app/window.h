@@ -13,6 +13,9 @@ class Window {
     // Opens the window with its context current; nullptr with `error` set to one line ("no display
     // (SDL: ...)", "no OpenGL 3.3: ...") when it cannot.
     static std::unique_ptr<Window> open(const std::string& title, int width, int height, std::string& error);
+    // Whether there is a display to open a window on at all ("no display (SDL: ...)" when not), so
+    // the app can say so before anything else.
+    static bool displayAvailable(std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -177,10 +177,15 @@ void Input::Feed::keyUp(std::string_view key) {
 }
 
 void Input::Feed::acceleration(Vec3 a) {
-    st().accel = a;
+    // A reading no device can give (NaN, infinite) is dropped, not averaged into the steering; the
+    // rest is held to what a phone's accelerometer can measure.
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z)) return;
+    auto bound = [](float v) { return std::clamp(v, -kMaxAcceleration, kMaxAcceleration); };
+    st().accel = {bound(a.x), bound(a.y), bound(a.z)};
 }
 
 void Input::Feed::analogHorizontal(float x) {
+    if (!std::isfinite(x)) return;
     st().stick = std::clamp(x, -1.0f, 1.0f);
 }
 

@@ -33,8 +33,10 @@ class Input {
     // target and snapping to 0 when the direction reverses, as game-engine axes do; a gamepad's
     // stick takes over while it is pushed further than the keys have ramped.
     static float getAxis(std::string_view axis);
-    // The device's acceleration in units of standard gravity (x: sideways, -1 left .. +1 right).
+    // The device's acceleration in units of standard gravity (x: sideways, -1 left .. +1 right),
+    // each axis within the range of a phone's accelerometer.
     static Vec3 acceleration();
+    static constexpr float kMaxAcceleration = 2.0f;
     // Pointers currently touching, and those pressed or released in this frame.
     static const std::vector<Pointer>& pointers();
     static bool pointerPressedThisFrame(Pointer& out);
@@ -56,6 +58,8 @@ class Input {
         static void endPoll(float unscaledDt);
         static void keyDown(std::string_view key);
         static void keyUp(std::string_view key);
+        // A reading with a NaN or infinite axis is dropped; the others are clamped to
+        // +-kMaxAcceleration.
         static void acceleration(Vec3 a);
         // A gamepad stick's x, -1..1 with its dead zone already applied (0 when centred).
         static void analogHorizontal(float x);

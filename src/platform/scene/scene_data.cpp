@@ -4,7 +4,6 @@
 #include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +19,32 @@ std::string describeJson(const json& v) {
     if (s.size() > 60) s = s.substr(0, 57) + "...";
     return s;
 }
+
+struct TooDeep {};
+
+} // namespace
+
+bool parseSceneJson(std::istream& in, json& out, std::string& error) {
+    const json::parser_callback_t limit = [](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= kMaxSceneDataDepth)
+            throw TooDeep{};
+        return true;
+    };
+    try {
+        out = json::parse(in, limit, true, true);
+        return true;
+    } catch (const json::exception& e) {
+        // Not only syntax: a number beyond a double's range is an out_of_range error of its own.
+        error = std::string("not valid JSON: ") + e.what();
+    } catch (const TooDeep&) {
+        error = "nested deeper than " + std::to_string(kMaxSceneDataDepth) + " levels";
+    }
+    out = json();
+    return false;
+}
+
+namespace {
 
 // A component waiting for its fields, with where its data came from.
 struct PendingComponent {
@@ -45,14 +70,13 @@ class Loader {
             error(file.filename().string(), "", "cannot read the file");
             return nullptr;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        try {
-            docs_.push_back(std::make_unique<json>(json::parse(ss.str(), nullptr, true, true)));
-        } catch (const json::parse_error& e) {
-            error(file.filename().string(), "", std::string("not valid JSON: ") + e.what());
+        auto doc = std::make_unique<json>();
+        std::string why;
+        if (!parseSceneJson(in, *doc, why)) {
+            error(file.filename().string(), "", why);
             return nullptr;
         }
+        docs_.push_back(std::move(doc));
         return docs_.back().get();
     }
 

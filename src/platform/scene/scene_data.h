@@ -12,6 +12,7 @@
 // References: "/Root/Child" (a scene path), "#Template" or "#Template/Child", and inside a template
 // "." (its root) or "Child/Grandchild" (relative to its root); a component as "<path>:TypeName".
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ struct SceneLoadOptions {
     // False builds the scene without waking any component (the checker's dry run).
     bool activate = true;
 };
+
+// Scene data nests objects and arrays no deeper than this (an entity tree about half as deep): more
+// is a mistake, and would exhaust the stack of everything that walks the data.
+constexpr int kMaxSceneDataDepth = 128;
+// Parses scene data (comments allowed). On a mistake returns false with the reason in `error`.
+bool parseSceneJson(std::istream& in, nlohmann::json& out, std::string& error);
 
 // Adds the entities and templates of a scene file to `scene`. On any error nothing is added.
 SceneLoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file,

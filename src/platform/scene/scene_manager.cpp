@@ -48,7 +48,9 @@ SceneLoadResult SceneManager::configure(const std::filesystem::path& folder) {
         return r;
     }
     try {
-        auto doc = nlohmann::json::parse(in, nullptr, true, true);
+        nlohmann::json doc;
+        std::string why;
+        if (!parseSceneJson(in, doc, why)) throw std::runtime_error(why);
         if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
             throw std::runtime_error("expected {\"scenes\": [\"Name\", ...]}");
         for (size_t i = 0; i < doc["scenes"].size(); ++i) {
@@ -107,14 +109,14 @@ void SceneManager::reset() {
     st().progress.reset();
 }
 
-bool SceneManager::loadFile(Scene& scene, const std::string& label, int index) {
+bool SceneManager::loadFile(Scene& scene, const std::string& label, int index, bool byName) {
     std::string name;
     std::filesystem::path file;
     auto staying = [&] { return scene.name.empty() ? std::string("the current scene") : scene.name; };
     if (index >= 0 && index < static_cast<int>(st().order.size())) {
         name = st().order[static_cast<size_t>(index)];
         file = st().folder / (name + ".json");
-    } else if (!label.empty() && label[0] != '#') {
+    } else if (byName && !label.empty()) {
         // A scene outside the build order can still be loaded by its name.
         file = findSceneFile(label);
         if (file.empty()) {
@@ -122,8 +124,11 @@ bool SceneManager::loadFile(Scene& scene, const std::string& label, int index) {
             return false;
         }
         name = file.stem().string();
+    } else if (byName) {
+        logLine("A scene without a name does not exist; staying in " + staying());
+        return false;
     } else {
-        logLine("No scene has build index " + label.substr(1) + "; staying in " + staying());
+        logLine("No scene has build index " + std::to_string(index) + "; staying in " + staying());
         return false;
     }
     // Check the new scene's data in a scratch scene first, so a broken file never costs the player
@@ -165,10 +170,10 @@ bool SceneManager::processPending(Scene& scene) {
     auto progress = std::move(st().progress);
     bool ok;
     if (auto* name = std::get_if<std::string>(&request))
-        ok = loadFile(scene, *name, indexOf(*name));
+        ok = loadFile(scene, *name, indexOf(*name), true);
     else {
         int i = std::get<int>(request);
-        ok = loadFile(scene, "#" + std::to_string(i), i);
+        ok = loadFile(scene, {}, i, false);
     }
     if (progress) {
         progress->progress = 1;
@@ -178,10 +183,10 @@ bool SceneManager::processPending(Scene& scene) {
 }
 
 bool SceneManager::loadNow(Scene& scene, const std::string& name) {
-    return loadFile(scene, name, indexOf(name));
+    return loadFile(scene, name, indexOf(name), true);
 }
 bool SceneManager::loadNow(Scene& scene, int buildIndex) {
-    return loadFile(scene, "#" + std::to_string(buildIndex), buildIndex);
+    return loadFile(scene, {}, buildIndex, false);
 }
 
 } // namespace rr

@@ -44,7 +44,8 @@ class SceneManager {
 
   private:
     // `label` is the scene's name, or "#<index>" for a load by build index.
-    static bool loadFile(Scene& scene, const std::string& label, int index);
+    // Loads the scene asked for by `name` (empty when it was asked for by build index only).
+    static bool loadFile(Scene& scene, const std::string& name, int index, bool byName);
     static std::filesystem::path findSceneFile(const std::string& name);
 };
 

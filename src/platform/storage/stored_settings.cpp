@@ -4,11 +4,21 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <bit>
+#include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <iterator>
 #include <string_view>
 #include <system_error>
@@ -23,6 +33,10 @@ namespace {
 enum Kind : int { kIntKind = 0, kFloatKind = 1 };
 
 constexpr const char* kFileName = "settings.db";
+// Held while a copy of the game uses the data folder; never deleted (deleting a lock file races).
+constexpr const char* kLockName = "settings.db.lock";
+constexpr int kCheckpointPages = 16;
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=65536";
 
 constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS settings("
                                      "key TEXT PRIMARY KEY NOT NULL, "
@@ -58,16 +72,100 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
     return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
-// A failure while opening: what went wrong, and whether the file itself is to blame (and so is to be
-// moved aside) or only something passing, such as another process holding the lock.
+// A failure while opening: what went wrong, and whether the content itself is proven bad (and so is
+// to be moved aside) or the store is only out of reach (full disk, permissions, locks, I/O), when it
+// must stay exactly where it is.
 struct OpenError {
     std::string reason;
-    bool fileAtFault = true;
+    bool damaged = false;
 };
+
+bool damageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool writable(const std::filesystem::path& p) {
+    return ::access(p.c_str(), W_OK) == 0;
+}
+
+bool diskFull(const std::filesystem::path& folder) {
+    struct statvfs fs {};
+    return ::statvfs(folder.c_str(), &fs) == 0 && fs.f_bavail == 0 && fs.f_blocks > 0;
+}
+
+// What keeps the store from being written, in the player's words: the file system is asked first, as
+// SQLite reports a read-only file, a full disk and a locked-out folder alike as I/O or open errors.
+std::string whyUnwritable(const std::filesystem::path& file, int code, int sysErrno, std::string_view sqliteText) {
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const int primary = code & 0xff;
+    std::error_code ec;
+    if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT || diskFull(folder))
+        return "the disk is full";
+    if (sysErrno == EROFS) return "the disk is read-only";
+    if (std::filesystem::exists(file, ec) && ::access(file.c_str(), R_OK) != 0)
+        return "the file " + file.string() + " cannot be read (" + std::strerror(errno) + ")";
+    if (!writable(folder)) {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) == 0 && st.st_uid != ::geteuid())
+            return "the folder " + folder.string() + " belongs to another user";
+        return "the folder " + folder.string() + " cannot be written to";
+    }
+    if (std::filesystem::exists(file, ec) && !writable(file)) return "the file " + file.string() + " is read-only";
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return "another program holds the store's lock";
+    std::string why(sqliteText);
+    if (sysErrno != 0) why += std::string(" (") + std::strerror(sysErrno) + ")";
+    return why;
+}
+
+// A file that is there but does not even start like a store: SQLite would take a short one for an
+// empty store and write over it.
+bool notAStore(const std::filesystem::path& file, std::string& why) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(file, ec);
+    if (ec || !std::filesystem::exists(status)) return false;
+    if (std::filesystem::is_symlink(status)) return false; // judged by what it points to
+    if (!std::filesystem::is_regular_file(status)) {
+        why = std::filesystem::is_directory(status) ? "a folder is in its place" : "it is not a file";
+        return true;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false; // unreadable proves nothing about the content
+    static constexpr char kMagic[] = "SQLite format 3";
+    char head[sizeof kMagic] = {};
+    in.read(head, sizeof head);
+    if (size < 100 || std::memcmp(head, kMagic, sizeof kMagic) != 0) {
+        why = "it is not a settings store (" + std::to_string(size) + " bytes" +
+              (size < 100 ? ", shorter than a store's header)" : ", no store header)");
+        return true;
+    }
+    return false;
+}
+
+// A path as a file: URI, for the immutable read of a store in a folder SQLite cannot write.
+std::string fileUri(const std::filesystem::path& p) {
+    std::string out = "file:";
+    for (const unsigned char c : p.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
+            out += static_cast<char>(c);
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out + "?immutable=1";
+}
 
 } // namespace
 
 struct StoredSettings::Db {
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+
+    std::filesystem::path file;
     sqlite3* handle = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* clear = nullptr;
@@ -84,12 +182,10 @@ struct StoredSettings::Db {
     }
 
     OpenError error(std::string_view what) const {
-        OpenError e;
-        const int code = handle ? sqlite3_errcode(handle) : SQLITE_CANTOPEN;
-        e.reason = std::string(what) + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
-        const int primary = code & 0xff;
-        e.fileAtFault = primary != SQLITE_BUSY && primary != SQLITE_LOCKED;
-        return e;
+        const int code = handle ? sqlite3_extended_errcode(handle) : SQLITE_CANTOPEN;
+        const std::string text = std::string(what) + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
+        if (damageCode(code)) return {text, true};
+        return {whyUnwritable(file, code, handle ? sqlite3_system_errno(handle) : 0, text), false};
     }
 
     bool exec(const char* sql) const {
@@ -161,13 +257,17 @@ struct StoredSettings::Db {
         return rc == SQLITE_DONE;
     }
 
-    // Opens the store at `file`, checks it is sound and ours, and loads it into `cache`.
-    static std::unique_ptr<Db> open(const std::filesystem::path& file, std::map<std::string, Value>& cache,
-                                    int& skipped, OpenError& err) {
+    // Opens the store at `file`, checks it is sound and ours, and loads it into `cache`. Only
+    // ReadWrite makes it ready for writes; the others read a store that cannot be written.
+    static std::unique_ptr<Db> open(const std::filesystem::path& file, Access access,
+                                    std::map<std::string, Value>& cache, int& skipped, OpenError& err) {
         auto db = std::make_unique<Db>();
-        const std::string name = pathText(file);
-        if (sqlite3_open_v2(name.c_str(), &db->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK) {
+        db->file = file;
+        const std::string name = access == Access::Immutable ? fileUri(file) : pathText(file);
+        const int flags = access == Access::ReadWrite   ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                          : access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                                                       : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        if (sqlite3_open_v2(name.c_str(), &db->handle, flags, nullptr) != SQLITE_OK) {
             err = db->error("cannot open");
             return nullptr;
         }
@@ -186,8 +286,9 @@ struct StoredSettings::Db {
             err = {"integrity check failed: " + check, true};
             return nullptr;
         }
-        if (sqlite3_db_readonly(db->handle, "main") == 1) {
-            err = {"file is read-only", true};
+        // SQLite opens a file it may not write read-only without a word.
+        if (access == Access::ReadWrite && sqlite3_db_readonly(db->handle, "main") == 1) {
+            err = {whyUnwritable(file, SQLITE_READONLY, EACCES, "the store is read-only"), false};
             return nullptr;
         }
         // Judged before anything is written, so a file of the wrong shape is moved aside untouched.
@@ -201,36 +302,85 @@ struct StoredSettings::Db {
             err = {"the settings table has a shape this game cannot use", true};
             return nullptr;
         }
-        // WAL keeps each commit to one synced append; if the file system cannot do WAL, the rollback
-        // journal with synchronous=FULL is just as durable, only slower.
-        std::string mode;
-        if (!db->firstRow("PRAGMA journal_mode=WAL", mode)) {
-            err = db->error("cannot set the journal");
-            return nullptr;
-        }
-        if (!db->exec("PRAGMA synchronous=FULL")) {
-            err = db->error("cannot make commits durable");
-            return nullptr;
-        }
-        if (!db->exec(kCreateTable)) {
-            err = db->error("cannot create the settings table");
-            return nullptr;
-        }
-        if (sqlite3_prepare_v3(db->handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &db->upsert, nullptr) !=
-                SQLITE_OK ||
-            sqlite3_prepare_v3(db->handle, "DELETE FROM settings", -1, SQLITE_PREPARE_PERSISTENT, &db->clear,
-                               nullptr) != SQLITE_OK) {
-            err = db->error("cannot prepare writes");
-            return nullptr;
-        }
+        if (access == Access::ReadWrite && !db->prepareWrites(err)) return nullptr;
         std::map<std::string, Value> loaded;
-        if (!db->load(loaded, skipped)) {
+        if ((access == Access::ReadWrite || !existing.empty()) && !db->load(loaded, skipped)) {
             err = db->error("cannot read the settings");
             return nullptr;
         }
-        sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        if (access == Access::ReadWrite) sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         cache = std::move(loaded);
         return db;
+    }
+
+    bool prepareWrites(OpenError& err) {
+        // WAL keeps each commit to one synced append; if the file system cannot do WAL, the rollback
+        // journal with synchronous=FULL is just as durable, only slower.
+        std::string mode;
+        if (!firstRow("PRAGMA journal_mode=WAL", mode)) {
+            err = error("cannot set the journal");
+            return false;
+        }
+        if (!exec("PRAGMA synchronous=FULL")) {
+            err = error("cannot make commits durable");
+            return false;
+        }
+        // The journal is folded back into the store every few changes and cut back afterwards, so
+        // it stays a few pages long instead of growing a page per change up to megabytes: on a
+        // nearly full disk that growth alone would stop saving.
+        sqlite3_wal_autocheckpoint(handle, kCheckpointPages);
+        if (!exec(kJournalSizeLimit)) {
+            err = error("cannot limit the journal");
+            return false;
+        }
+        if (!exec(kCreateTable)) {
+            err = error("cannot create the settings table");
+            return false;
+        }
+        if (sqlite3_prepare_v3(handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v3(handle, "DELETE FROM settings", -1, SQLITE_PREPARE_PERSISTENT, &clear, nullptr) !=
+                SQLITE_OK) {
+            err = error("cannot prepare writes");
+            return false;
+        }
+        return true;
+    }
+
+    static int stepOnce(sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    int upsertOne(const std::string& key, const Value& value) const {
+        if (key.size() > static_cast<size_t>(INT_MAX)) return SQLITE_TOOBIG;
+        const bool isFloat = std::holds_alternative<float>(value);
+        const sqlite3_int64 raw = isFloat ? sqlite3_int64{std::bit_cast<uint32_t>(std::get<float>(value))}
+                                          : sqlite3_int64{std::get<int32_t>(value)};
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, isFloat ? kFloatKind : kIntKind);
+        sqlite3_bind_int64(upsert, 3, raw);
+        return stepOnce(upsert);
+    }
+
+    // Writes the changes in one transaction (autocommit when there is only one); SQLITE_OK once it
+    // has committed, and with synchronous=FULL a commit has been synced.
+    int save(const std::map<std::string, Value>& cache, const std::set<std::string>& keys, bool clearFirst) {
+        const bool several = keys.size() + (clearFirst ? 1 : 0) > 1;
+        int rc = several ? sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
+        if (rc == SQLITE_OK && clearFirst) rc = stepOnce(clear);
+        for (auto k = keys.begin(); rc == SQLITE_OK && k != keys.end(); ++k)
+            rc = upsertOne(*k, cache.at(*k));
+        if (rc == SQLITE_OK && several) rc = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(handle))
+            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+
+    bool outOfSpace(int rc) const {
+        const int primary = rc & 0xff;
+        return primary == SQLITE_FULL || (primary == SQLITE_IOERR && sqlite3_system_errno(handle) == ENOSPC);
     }
 };
 
@@ -289,14 +439,47 @@ std::unique_ptr<StoredSettings> StoredSettings::inMemory() {
     return std::unique_ptr<StoredSettings>(new StoredSettings());
 }
 
+namespace {
+
+// Takes the data folder's lock; -1 without one. `heldElsewhere` tells that another copy has it. A
+// folder where not even the lock file can be made cannot be saved to by any copy, so none is needed.
+int lockFolder(const std::filesystem::path& folder, bool& heldElsewhere) {
+    const std::filesystem::path lock = folder / kLockName;
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        heldElsewhere = errno == EWOULDBLOCK;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string settingsCount(size_t n) {
+    return std::to_string(n) + (n == 1 ? " stored setting" : " stored settings");
+}
+
+} // namespace
+
 std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path& folder) {
     auto store = inMemory();
     try {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) {
+            store->problem_ = "the folder " + pathText(folder) + " cannot be made (" + ec.message() + ")";
             logLine("settings: cannot create the folder " + pathText(folder) + " (" + ec.message() +
-                    "); settings are kept in memory only");
+                    "); playing on defaults, nothing is saved this session");
+            return store;
+        }
+        bool heldElsewhere = false;
+        store->lockFd_ = lockFolder(folder, heldElsewhere);
+        if (heldElsewhere) {
+            store->refused_ = true;
+            store->problem_ = "another copy of the game is using " + pathText(folder);
+            logLine("settings: another copy of the game is using the data folder " + pathText(folder) +
+                    "; this copy neither reads nor saves it");
             return store;
         }
         const std::filesystem::path file = folder / kFileName;
@@ -304,32 +487,75 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
         OpenError err;
         const bool hadJournal[] = {somethingAt(withSuffix(file, "-wal")),
                                    somethingAt(withSuffix(file, "-shm"))};
-        store->db_ = Db::open(file, store->cache_, skipped, err);
-        if (!store->db_) {
-            // Journal files the failed attempt itself made hold nothing of the player's; left behind,
-            // they would only be moved aside as if they were evidence.
+        // Journal files a failed attempt itself made hold nothing of the player's; left behind, they
+        // would only be moved aside as if they were evidence, or taken for a crashed session's.
+        auto dropNewJournals = [&] {
             if (!hadJournal[0]) std::filesystem::remove(withSuffix(file, "-wal"), ec);
             if (!hadJournal[1]) std::filesystem::remove(withSuffix(file, "-shm"), ec);
-            std::string line = "settings: " + pathText(file) + " is unusable (" + err.reason + ")";
+        };
+        std::string notStore;
+        if (notAStore(file, notStore))
+            err = {notStore, true};
+        else
+            store->db_ = Db::open(file, Db::Access::ReadWrite, store->cache_, skipped, err);
+
+        if (!store->db_ && !err.damaged) {
+            // Sound as far as anyone knows, only out of reach: it stays exactly as it is, and the
+            // session plays on what can be read from it.
+            const std::string why = err.reason;
+            dropNewJournals();
+            std::string line = "settings: cannot save to " + pathText(file) + " (" + why + ")";
+            if (!somethingAt(file)) {
+                line += "; playing on defaults";
+            } else {
+                OpenError readErr;
+                bool read = false;
+                for (Db::Access access : {Db::Access::ReadOnly, Db::Access::Immutable}) {
+                    skipped = 0;
+                    read = Db::open(file, access, store->cache_, skipped, readErr) != nullptr;
+                    dropNewJournals();
+                    if (read || readErr.damaged) break;
+                }
+                if (read)
+                    line += "; playing on the " + settingsCount(store->cache_.size()) + " read from it";
+                else if (!readErr.damaged)
+                    line += "; cannot read it either (" + readErr.reason + "), playing on defaults";
+                else
+                    err = readErr; // proven bad after all: handled as damage below
+            }
+            if (!err.damaged) {
+                logLine(line + "; it is left as it is and nothing is saved this session");
+                store->problem_ = why;
+                return store;
+            }
+        }
+        if (!store->db_) {
+            dropNewJournals();
+            std::string line = "settings: " + pathText(file) + " is damaged (" + err.reason + ")";
             std::string why;
             std::filesystem::path movedTo;
-            if (!err.fileAtFault) {
-                line += "; left it in place";
-            } else if (!somethingAt(file)) {
+            store->cache_.clear();
+            if (!somethingAt(file)) {
                 line += "; there is no file to move aside";
             } else if (movedTo = moveAside(file, why); movedTo.empty()) {
                 line += "; " + why;
+                store->problem_ = "the damaged store cannot be moved aside (" + why + ")";
             } else {
                 line += "; moved it aside to " + pathText(movedTo);
-                store->cache_.clear();
                 skipped = 0;
-                store->db_ = Db::open(file, store->cache_, skipped, err);
-                if (!store->db_)
+                store->db_ = Db::open(file, Db::Access::ReadWrite, store->cache_, skipped, err);
+                if (!store->db_) {
                     line += ", but cannot start a new store there (" + err.reason + ")";
-                else
+                    store->problem_ = err.reason;
+                    dropNewJournals();
+                } else {
                     line += " and started an empty store";
+                }
             }
-            if (!store->db_) line += "; settings are kept in memory only";
+            if (!store->db_) {
+                line += "; nothing is saved this session";
+                if (store->problem_.empty()) store->problem_ = err.reason;
+            }
             store->cache_.clear();
             logLine(line);
         } else if (skipped > 0) {
@@ -341,11 +567,28 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
         // Only an allocation failure gets here; the game can still run on an in-memory store.
         store->db_.reset();
         store->file_.clear();
+        if (store->problem_.empty()) store->problem_ = "out of memory";
     }
     return store;
 }
 
-StoredSettings::~StoredSettings() = default;
+StoredSettings::~StoredSettings() {
+    // A last try for what the disk would not take; the log has said so already if it fails again.
+    if (db_ && (!unsaved_.empty() || unsavedClear_)) flush();
+    db_.reset(); // closed (and checkpointed) before the folder is free for the next copy
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void StoredSettings::onSavingStopped(std::function<void(const std::string&)> handler) {
+    onStopped_ = std::move(handler);
+    if (!problem_.empty() && onStopped_) onStopped_(problem_);
+}
+
+void StoredSettings::stopSaving(const std::string& why) {
+    if (!problem_.empty()) return;
+    problem_ = why;
+    if (onStopped_) onStopped_(why);
+}
 
 int32_t StoredSettings::getInt(const std::string& key, int32_t defaultValue) const {
     const auto it = cache_.find(key);
@@ -375,32 +618,14 @@ bool StoredSettings::hasKey(const std::string& key) const {
 
 void StoredSettings::write(const std::string& key, const Value& value) {
     const auto it = cache_.find(key);
-    // Menus may set the same value every frame; a value already on disk needs no further sync.
-    if (it != cache_.end() && sameValue(it->second, value) && (!db_ || !db_->failing)) return;
+    // Menus may set the same value every frame; a value already on disk needs no further sync, and
+    // one still waiting for the disk goes with the next change (a failing disk is not hammered
+    // every frame, nor a locked store waited on every frame).
+    if (it != cache_.end() && sameValue(it->second, value)) return;
     cache_.insert_or_assign(it, key, value);
     if (!db_) return;
-
-    sqlite3_stmt* stmt = db_->upsert;
-    int rc = SQLITE_TOOBIG;
-    if (key.size() <= static_cast<size_t>(INT_MAX)) {
-        const bool isFloat = std::holds_alternative<float>(value);
-        const sqlite3_int64 raw = isFloat ? sqlite3_int64{std::bit_cast<uint32_t>(std::get<float>(value))}
-                                          : sqlite3_int64{std::get<int32_t>(value)};
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(stmt, 2, isFloat ? kFloatKind : kIntKind);
-        sqlite3_bind_int64(stmt, 3, raw);
-        // In autocommit mode a step that finishes has committed, and synchronous=FULL has synced it.
-        rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-    if (rc == SQLITE_DONE) {
-        db_->failing = false;
-    } else if (!db_->failing) {
-        db_->failing = true;
-        logLine("settings: cannot save \"" + key + "\" to " + pathText(file_) + " (" + sqlite3_errstr(rc) +
-                "); it holds for this session only");
-    }
+    unsaved_.insert(key);
+    flush();
 }
 
 bool StoredSettings::lastChangeSaved() const {
@@ -410,15 +635,34 @@ bool StoredSettings::lastChangeSaved() const {
 void StoredSettings::deleteAll() {
     cache_.clear();
     if (!db_) return;
-    const int rc = sqlite3_step(db_->clear);
-    sqlite3_reset(db_->clear);
-    if (rc == SQLITE_DONE) {
-        db_->failing = false;
-    } else if (!db_->failing) {
-        db_->failing = true;
-        logLine("settings: cannot delete the settings in " + pathText(file_) + " (" + sqlite3_errstr(rc) +
-                "); they come back in the next session");
+    unsaved_.clear();
+    unsavedClear_ = true;
+    flush();
+}
+
+void StoredSettings::flush() {
+    int rc = db_->save(cache_, unsaved_, unsavedClear_);
+    if (db_->outOfSpace(rc)) {
+        // Folding the journal into the store and cutting it to nothing frees its pages for this write.
+        sqlite3_wal_checkpoint_v2(db_->handle, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        rc = db_->save(cache_, unsaved_, unsavedClear_);
     }
+    if (rc == SQLITE_OK) {
+        unsaved_.clear();
+        unsavedClear_ = false;
+        if (db_->failing) {
+            db_->failing = false;
+            problem_.clear();
+            logLine("settings: saving to " + pathText(file_) + " again; every change is on disk");
+        }
+        return;
+    }
+    if (db_->failing) return;
+    db_->failing = true;
+    const std::string why = whyUnwritable(file_, rc, sqlite3_system_errno(db_->handle), sqlite3_errstr(rc));
+    logLine("settings: cannot save to " + pathText(file_) + " (" + why +
+            "); changes hold for this session only until saving works again");
+    stopSaving(why);
 }
 
 StoredSettings& StoredSettings::current() {

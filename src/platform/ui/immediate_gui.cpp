@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/notice.h"
+
 namespace rr {
 namespace {
 
@@ -51,6 +53,8 @@ void ImmediateGui::run(int screenWidth, int screenHeight) {
                                       [&](const Entry& r) { return r.owner == e.owner; });
         if (c && registered && c->isActiveAndEnabled() && e.callback) e.callback();
     }
+    // The platform's own notice goes over everything the scene drew.
+    Notice::draw(screenWidth, screenHeight);
 }
 
 int ImmediateGui::screenWidth() {
