@@ -223,8 +223,8 @@ TEST_F(HeadlessGame, AButtonThatNeverComesIsNamedAndEndsAnOpenEndedRun) {
 TEST_F(HeadlessGame, TiltBeyondAnyDeviceKeepsTheVehicleOnTheRoad) {
     for (const char* tilt : {"100", "-100", "3.5e38", "-1e300", "2"}) {
         auto args = base();
-        args.insert(args.end(), {"--seconds", "8", "--seed", "3", "--dump", file("out.json"), "--input",
-                                 file("s.txt", std::string("0 tilt ") + tilt + "\n")});
+        args.insert(args.end(), {"--scene", "GamePlay", "--seconds", "8", "--seed", "3", "--dump",
+                                 file("out.json"), "--input", file("s.txt", std::string("0 tilt ") + tilt + "\n")});
         ProcessResult r = runGame(args);
         ASSERT_EQ(r.status, 0) << tilt << "\n" << r.output;
         json d = dump("out.json");
