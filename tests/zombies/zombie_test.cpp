@@ -122,6 +122,40 @@ TEST_P(DrainTest, OneClingingZombieDrainsTheVehicleIn2000SixtiethsOfASecond) {
 INSTANTIATE_TEST_SUITE_P(FrameRates, DrainTest,
                          ::testing::Values(DrainCase{1.0f / 60}, DrainCase{1.0f / 30}, DrainCase{1.0f / 120}));
 
+class ShotTest : public ZombieTest, public ::testing::WithParamInterface<DrainCase> {
+  protected:
+    // Fires the gun on the flank and end where the zombie clings; true once its bar has dropped.
+    bool shootAt(Smart* z) {
+        bool front = z->zombiepositionLeft ? z->zombiepositionLeft->name.find("Front") != std::string::npos
+                                           : z->zombiepositionRight->name.find("Front") != std::string::npos;
+        if (z->isLeft) front ? car->Bulletegenerateinposition1() : car->Bulletegenerateinposition2();
+        else front ? car->Bulletegenerateinposition3() : car->Bulletegenerateinposition4();
+        float before = z->barFill();
+        seconds(0.25);
+        return z->barFill() < before;
+    }
+};
+
+TEST_P(ShotTest, EveryShotAtAClingerHitsAtAnyFrameRateAndAnyPhaseOfThePhysicsStep) {
+    start();
+    frameTime = GetParam().frameTime;
+    int hits = 0, shots = 0;
+    for (int i = 0; i < 24; ++i) {
+        Smart* z = spawn(i % 2 ? Side::right : Side::left, {i % 2 ? 3.5f : -3.5f, -0.406f, 20});
+        latch(z);
+        frames(i % 7); // a different phase of the fixed step for each shot
+        hits += shootAt(z);
+        ++shots;
+        scene().destroy(&z->entity());
+        frames(1);
+    }
+    EXPECT_EQ(hits, shots);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, ShotTest,
+                         ::testing::Values(DrainCase{1.0f / 30}, DrainCase{1.0f / 60}, DrainCase{1.0f / 120},
+                                           DrainCase{1.0f / 144}));
+
 TEST_F(ZombieTest, AtSixtyFramesAClingerDrainsExactlyOnceAFrameAndTwoOnBothSidesTwiceAsFast) {
     start();
     Smart* l = spawn(Side::left, {-3.5f, -0.406f, 20});

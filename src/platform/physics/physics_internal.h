@@ -59,6 +59,10 @@ struct ColliderRec {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;      // Static or Follower
     btTransform local = btTransform::getIdentity(); // Part: its pose in the body's frame
+    // A trigger moved by code is swept from where it was last tested (or first enabled), so it
+    // meets what lies on its path between two steps, however far it went in the frames between.
+    btTransform tested = btTransform::getIdentity();
+    uint64_t testedBefore = 0; // the step the pose in `tested` is the start of
 };
 
 // The values of a Rigidbody's fields as last handed to Bullet.
@@ -162,7 +166,15 @@ struct PhysicsWorld::Impl {
     void applySettings(physics_detail::BodyRec& b);
     void gatherTouches();
     void sweepFastBodies();
+    // Pairs (mover, other, point) that a moved trigger met on its way since the last step.
+    struct Met {
+        physics_detail::ColliderRec* mover;
+        physics_detail::ColliderRec* other;
+        btVector3 point;
+    };
+    std::vector<Met> sweepMovedTriggers();
     void forget(const Collider& c);
+    uint64_t steps = 0; // fixed steps taken
 };
 
 } // namespace rr
