@@ -73,17 +73,24 @@ def taillights(w, y, z):
             part("TailR", mesh("box", (0.28, 0.12, 0.05), (0.9, 0.05, 0.05), emission=0.7), position=(w / 2 - 0.22, y, z))]
 
 
+# Where the guns fire, over the vehicle's root (which rides at -0.443): level with the middle of a
+# zombie standing on the road (its feet at -0.406, its head at 1.29) and of one clinging at a hold
+# point, so a shot hits what the player sees beside the gun.
+GUN_Y = 1.35
+
+
 def gun(name, x, y, z, side):
-    # A roof gun pointing out to its flank; its mount point sits at the muzzle.
+    # A gun on the flank's shoulder pointing out; its mount point sits inside the gun, so a shot
+    # starts behind a zombie clinging beside it and passes through it on the way out.
     sx = -1 if side == "left" else 1
     flash = part("Flash", {"type": "ParticleEmitter", "emit": False, "rate": 60, "lifetime": 0.07, "speed": 6,
                            "spread": 12, "size": 0.35, "sizeEnd": 0.1, "colorStart": [1, 0.85, 0.3],
                            "colorEnd": [1, 0.3, 0.05], "additive": True},
-                 position=(sx * 0.75, 0, 0), rotation=(0, 90 * sx, 0))
+                 position=(sx * 0.62, 0.02, 0), rotation=(0, 90 * sx, 0))
     return part(name,
                 mesh("box", (0.3, 0.22, 0.34), GUNMETAL),
-                mesh("cylinder", (0.09, 0.7, 0.09), (0.1, 0.1, 0.1), offset=(sx * 0.45, 0.02, 0), rotation=(0, 0, 90)),
-                position=(x, y, z), children=[flash, part("Muzzle", position=(sx * 0.8, 0.02, 0))])
+                mesh("cylinder", (0.09, 0.45, 0.09), (0.1, 0.1, 0.1), offset=(sx * 0.37, 0.02, 0), rotation=(0, 0, 90)),
+                position=(x, y, z), children=[flash, part("Muzzle", position=(0, 0.02, 0))])
 
 
 # --- animation ------------------------------------------------------------------------------------
@@ -165,7 +172,6 @@ def vehicle(name, model):
     wheel_r, wheel_w = model["wheel"]
     body_y = wheel_r * 0.9
     hx = w / 2
-    roof_y = body_y + h
     body = [
         mesh("box", (w, h * 0.55, l), model["paint"], offset=(0, body_y + h * 0.275, 0)),
         mesh("box", (w * 0.98, 0.12, l * 0.98), (0.1, 0.1, 0.1), offset=(0, body_y - 0.02, 0)),
@@ -184,12 +190,12 @@ def vehicle(name, model):
                   mesh("sphere", (0.26, 0.28, 0.26), (0.95, 0.75, 0.6), offset=(0, 0.6, 0)),
                   mesh("box", (0.28, 0.08, 0.28), (0.15, 0.1, 0.05), offset=(0, 0.75, 0)),
                   position=(-0.35, body_y + h * 0.5, model["cab_z"]))
-    gun_y = roof_y + 0.15
+    gun_y = GUN_Y - 0.02
     guns = part("Guns", children=[
-        gun("GunFrontLeft", -hx + 0.2, gun_y, l / 4, "left"),
-        gun("GunBackLeft", -hx + 0.2, gun_y, -l / 4, "left"),
-        gun("GunFrontRight", hx - 0.2, gun_y, l / 4, "right"),
-        gun("GunBackRight", hx - 0.2, gun_y, -l / 4, "right")])
+        gun("GunFrontLeft", -hx - 0.05, gun_y, l / 4, "left"),
+        gun("GunBackLeft", -hx - 0.05, gun_y, -l / 4, "left"),
+        gun("GunFrontRight", hx + 0.05, gun_y, l / 4, "right"),
+        gun("GunBackRight", hx + 0.05, gun_y, -l / 4, "right")])
     holds = []
     for side, tag, sx in (("Left", "ZombiePositionLeft", -1), ("Right", "ZombiePositionRight", 1)):
         for end, z in (("Front", l / 4), ("Back", -l / 4)):

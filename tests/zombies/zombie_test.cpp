@@ -156,6 +156,34 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, ShotTest,
                          ::testing::Values(DrainCase{1.0f / 30}, DrainCase{1.0f / 60}, DrainCase{1.0f / 120},
                                            DrainCase{1.0f / 144}));
 
+// A zombie standing on the road beside a gun, level with its muzzle, is hit by its shot: the guns
+// fire at the height of a standing zombie, on every vehicle and both flanks.
+TEST_F(ZombieTest, EveryGunHitsAZombieStandingBesideItsMuzzle) {
+    for (int vehicle = 0; vehicle < 3; ++vehicle) {
+        for (int gun = 1; gun <= 4; ++gun) {
+            SetUp();
+            store->setInt("VehicleIndex", vehicle);
+            start();
+            const EntityRef& muzzle = gun == 1   ? car->BulletPosition1
+                                      : gun == 2 ? car->BulletPosition2
+                                      : gun == 3 ? car->BulletPosition3
+                                                 : car->BulletPosition4;
+            bool left = gun <= 2;
+            Vec3 at = muzzle->position();
+            Smart* z = spawn(left ? Side::left : Side::right, {at.x + (left ? -2.0f : 2.0f), -0.406f, at.z});
+            z->PresentState = Smart::ZombieStates::none; // it stands where it is
+            z->entity().setPosition({at.x + (left ? -2.0f : 2.0f), -0.406f, muzzle->position().z});
+            gun == 1   ? car->Bulletegenerateinposition1()
+            : gun == 2 ? car->Bulletegenerateinposition2()
+            : gun == 3 ? car->Bulletegenerateinposition3()
+                       : car->Bulletegenerateinposition4();
+            seconds(0.3);
+            EXPECT_LT(z->barFill(), 1.0f) << "vehicle " << vehicle << ", gun " << gun;
+            TearDown();
+        }
+    }
+}
+
 TEST_F(ZombieTest, AtSixtyFramesAClingerDrainsExactlyOnceAFrameAndTwoOnBothSidesTwiceAsFast) {
     start();
     Smart* l = spawn(Side::left, {-3.5f, -0.406f, 20});
