@@ -336,13 +336,15 @@ def enemy(name, size, paint, kind):
     wheels = [wheel("WheelFL", -hx, r, l / 2 - 0.8, r, 0.28), wheel("WheelFR", hx, r, l / 2 - 0.8, r, 0.28),
               wheel("WheelBL", -hx, r, -l / 2 + 0.8, r, 0.28), wheel("WheelBR", hx, r, -l / 2 + 0.8, r, 0.28)]
     # Enemy cars come towards the vehicle: their front faces -z.
-    body = part("Body", *parts, rotation=(0, 180, 0),
+    # The run controller clones cars at y 0: the body and its colliders hang down to the road.
+    body = part("Body", *parts, rotation=(0, 180, 0), position=(0, GROUND_Y, 0),
                 children=wheels + headlights(w, y + h * 0.3, l / 2 + 0.01) + taillights(w, y + h * 0.3, -l / 2 - 0.01))
     return {"name": name, "tag": "EnemyCars", "components": [
-        {"type": "BoxCollider", "size": [w, h, l], "center": [0, h / 2, 0]},
+        {"type": "BoxCollider", "size": [w, h, l], "center": [0, GROUND_Y + h / 2, 0]},
         {"type": "BlobShadow", "radius": w * 0.75, "length": l * 0.55, "strength": 0.5, "groundY": GROUND_Y}],
         "children": [body, {"name": "DamageZone", "tag": "Damagecars", "components": [
-            {"type": "BoxCollider", "isTrigger": True, "size": [w + 1.6, h, l + 0.6], "center": [0, h / 2, 0]}]}]}
+            {"type": "BoxCollider", "isTrigger": True, "size": [w + 1.6, h, l + 0.6],
+             "center": [0, GROUND_Y + h / 2, 0]}]}]}
 
 
 def enemies_file():
@@ -356,6 +358,9 @@ def enemies_file():
 # --- zombies -------------------------------------------------------------------------------------
 
 SKIN = [(0.45, 0.6, 0.35), (0.55, 0.62, 0.42), (0.4, 0.52, 0.38)]
+# Zombies are cloned at ZOMBIE_Y, 4.4 cm over the road; the figure's soles (5 cm over its origin)
+# are set down onto the road.
+FIGURE_Y = GROUND_Y - ZOMBIE_Y - 0.05
 RAGS = [(0.35, 0.25, 0.2), (0.25, 0.3, 0.4), (0.45, 0.4, 0.3)]
 
 
@@ -386,24 +391,24 @@ def health_bar():
 def smart_zombie(name, skin, rags):
     return {"name": name, "tag": "Zombie", "components": [
         # The pelvis sits on the root, so the root hears when no camera sees the zombie any more.
-        mesh("box", (0.42, 0.2, 0.24), (0.2, 0.2, 0.25), offset=(0, 0.88, 0)),
+        mesh("box", (0.42, 0.2, 0.24), (0.2, 0.2, 0.25), offset=(0, 0.88 + FIGURE_Y, 0)),
         {"type": "Rigidbody", "mass": 60, "useGravity": False, "freezeRotation": True},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]},
         {"type": "BlobShadow", "radius": 0.45, "strength": 0.45, "groundY": GROUND_Y},
         {"type": "SmartZombieController", "speed": 12, "moveSpeed": 0.18, "ZombieAnim": "Figure:Animator",
          "bloodEffect": "#BloodSplash", "health": "HealthBar", "healthimage": "HealthBar:Image",
          "DeadZombie": "#ZombieCorpse"}],
-        "children": [part("Figure", *zombie_animation(), children=zombie_figure(skin, rags)), health_bar()]}
+        "children": [part("Figure", *zombie_animation(), children=zombie_figure(skin, rags), position=(0, FIGURE_Y, 0)), health_bar()]}
 
 
 def road_zombie(name, skin, rags):
     return {"name": name, "tag": "Zombie", "components": [
-        mesh("box", (0.42, 0.2, 0.24), (0.2, 0.2, 0.25), offset=(0, 0.88, 0)),
+        mesh("box", (0.42, 0.2, 0.24), (0.2, 0.2, 0.25), offset=(0, 0.88 + FIGURE_Y, 0)),
         {"type": "Rigidbody", "mass": 60, "useGravity": False, "freezeRotation": True},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]},
         {"type": "BlobShadow", "radius": 0.45, "strength": 0.45, "groundY": GROUND_Y},
         {"type": "NormalZombieController", "moveSpeed": 1.1, "ZombieAnim": "Figure:Animator", "DeadZombie": "#ZombieCorpse"}],
-        "children": [part("Figure", *zombie_animation(), children=zombie_figure(skin, rags))]}
+        "children": [part("Figure", *zombie_animation(), children=zombie_figure(skin, rags), position=(0, FIGURE_Y, 0))]}
 
 
 def corpse():
@@ -605,10 +610,12 @@ def scenery_file():
 
 
 def creator(name, templates, x, spread, every, start=0.0, z=150.0):
-    # The last template of each list is never picked, so each list ends with a spare.
-    return part(name, {"type": "ObjectCreatorOnScene", "ObjectName": name,
+    # The last template of each list is never picked, so each list ends with a spare. Placed from
+    # the scenery anchor (on the centre line and the road, level with the vehicle along the road),
+    # x is the distance from the centre line wherever the vehicle steers.
+    return part(name, {"type": "ObjectCreatorOnScene", "ObjectName": name, "OwerTag": "SceneryAnchor",
                        "TemplatesToCreate": ["#" + t for t in templates],
-                       "OffsetPosition": [x, GROUND_Y, z], "startAtCreationTime": start,
+                       "OffsetPosition": [x, 0, z], "startAtCreationTime": start,
                        "TimeDifferenceBetweenEachCreation": every,
                        "RandomizeOffsetAxis": [True, False, True],
                        "RandomizeLastValueForX": spread, "X_multipler": 1 if x > 0 else -1,
@@ -837,13 +844,19 @@ def gameplay_scene():
         # An endless floor under the road, so cars knocked loose land on something.
         {"name": "Ground", "tag": "Ground", "position": [0, GROUND_Y - 0.5, 50000],
          "components": [{"type": "BoxCollider", "size": [60, 1, 100000]}]},
+        # Travels with the vehicle along the road, on the centre line and the road's surface.
+        part("SceneryAnchor", {"type": "FollowAlong", "targetTag": "Player", "axes": [False, False, True]},
+             position=(0, GROUND_Y, 0), tag="SceneryAnchor"),
+        # Each creator's x is its nearest to the centre line: far enough that its widest template
+        # (a crown 1.3 m across its middle, a wreck turned 35 degrees 1.95 m, a billboard 2.75 m)
+        # stays clear of the guard rails at 6.4 m.
         part("Scenery", children=[
             creator("TreesLeft", ["TreeRound", "TreeTall", "Pine", "TreeRound"], -9, 14, 0.7),
             creator("TreesRight", ["Pine", "TreeRound", "TreeTall", "Pine"], 9, 14, 0.8, 0.3),
             creator("HousesLeft", ["HouseRed", "HouseBlue", "HouseDark", "HouseRed"], -22, 10, 3.1, 0.5),
             creator("HousesRight", ["HouseBlue", "HouseDark", "HouseRed", "HouseBlue"], 22, 10, 2.7, 1.5),
-            creator("WrecksLeft", ["WreckRust", "WreckWhite", "Rock", "WreckRust"], -7.5, 2, 4.3, 2.0),
-            creator("SignsRight", ["Billboard", "BillboardBlue", "Rock", "Billboard"], 8.5, 3, 5.2, 1.0),
+            creator("WrecksLeft", ["WreckRust", "WreckWhite", "Rock", "WreckRust"], -8.7, 2, 4.3, 2.0),
+            creator("SignsRight", ["Billboard", "BillboardBlue", "Rock", "Billboard"], 9.6, 3, 5.2, 1.0),
         ]),
     ]
     doc = {"include": ["templates/vehicles.json", "templates/enemies.json", "templates/zombies.json",
