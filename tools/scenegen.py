@@ -380,9 +380,10 @@ def zombie_figure(skin, rags):
 
 
 def health_bar():
-    # Floats over the head; shown only while the zombie clings.
+    # Floats centred over the head, following it as the body lurches; shown only while the zombie clings.
     return part("HealthBar", {"type": "Image", "fillAmount": 1},
-                {"type": "HealthBar3D", "source": "HealthBar:Image", "fill": "HealthBar/Fill", "width": 0.8},
+                {"type": "HealthBar3D", "source": "HealthBar:Image", "fill": "HealthBar/Fill", "width": 0.8,
+                 "head": "Figure/Torso/Head", "above": 0.4},
                 position=(0, 2.1, 0), active=False, children=[
                     part("Back", mesh("box", (0.86, 0.13, 0.02), (0.05, 0.05, 0.05), shadeless=True)),
                     part("Fill", mesh("box", (0.8, 0.09, 0.03), (0.9, 0.12, 0.1), shadeless=True, emission=0.6))])

@@ -7,6 +7,8 @@
 #include "hud/GamePlayStarter.h"
 #include "hud/Zub_IngameUiControl.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "support/game_fixture.h"
 #include "zombies/DeadZombie.h"
 #include "zombies/NormalZombieController.h"
@@ -181,6 +183,32 @@ TEST_F(ZombieTest, EveryGunHitsAZombieStandingBesideItsMuzzle) {
             EXPECT_LT(z->barFill(), 1.0f) << "vehicle " << vehicle << ", gun " << gun;
             TearDown();
         }
+    }
+}
+
+// A clinger's health bar is seen centred over its head, full or half drained, on either flank.
+TEST_F(ZombieTest, AClingersHealthBarIsCentredOverItsHead) {
+    start();
+    for (Side side : {Side::left, Side::right}) {
+        Smart* z = spawn(side, {side == Side::left ? -3.5f : 3.5f, -0.406f, 20});
+        latch(z);
+        frames(2);
+        Entity* bar = z->entity().findChild("HealthBar");
+        Entity* head = z->entity().findChild("Figure/Torso/Head");
+        ASSERT_TRUE(bar && head && bar->activeInHierarchy());
+        Camera* cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        auto onScreen = [&](Vec3 p) { return cam->worldToScreenPoint(p, 1280, 720); };
+        std::vector<MeshRenderer*> meshes;
+        bar->findChild("Back")->getComponentsInChildren(meshes);
+        ASSERT_FALSE(meshes.empty());
+        Bounds b = meshes[0]->worldBounds();
+        Vec3 barCentre = onScreen(b.center()), headAt = onScreen(head->position());
+        EXPECT_NEAR(barCentre.x, headAt.x, 6) << "across the screen, side " << int(side);
+        EXPECT_LT(barCentre.y, headAt.y) << "above the head";
+        EXPECT_LT(headAt.y - barCentre.y, 60) << "close over it";
+        scene().destroy(&z->entity());
+        frames(1);
     }
 }
 
