@@ -7,7 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/storage/stored_settings.h"
+#include "progress/StoredValues.h"
 
 using namespace rr;
 
@@ -52,7 +52,7 @@ void GameController::start() {
     if (Entity* existing = scene().findWithTag("Player")) {
         playerobject = existing;
     } else {
-        int32_t index = StoredSettings::current().getInt("VehicleIndex", 0);
+        int32_t index = StoredValues::getInt("VehicleIndex");
         if (index < 0 || index >= static_cast<int32_t>(playerCars.size()) ||
             !playerCars[static_cast<size_t>(index)]) {
             logLine("VehicleIndex " + std::to_string(index) +

@@ -4,7 +4,7 @@
 #include "gameplay/playerCarControl.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
-#include "platform/storage/stored_settings.h"
+#include "progress/StoredValues.h"
 
 using namespace rr;
 
@@ -23,7 +23,7 @@ void InputController::describe(Describe<InputController>& d) {
 RR_REGISTER_COMPONENT(InputController)
 
 void InputController::onEnable() {
-    int32_t control = StoredSettings::current().getInt("control", 1);
+    int32_t control = StoredValues::getInt("control");
     if (control == 1) {
         if (Entity* e = Accelaration_Mode.get()) e->setActive(true);
         if (Entity* e = Button_mode.get()) e->setActive(false);

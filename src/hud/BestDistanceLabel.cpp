@@ -1,7 +1,7 @@
 #include "hud/BestDistanceLabel.h"
 
-#include "platform/storage/stored_settings.h"
 #include "platform/ui/text.h"
+#include "progress/StoredValues.h"
 
 using namespace rr;
 
@@ -9,7 +9,7 @@ void BestDistanceLabel::describe(Describe<BestDistanceLabel>&) {}
 RR_REGISTER_COMPONENT(BestDistanceLabel)
 
 void BestDistanceLabel::start() {
-    int32_t best = roundToInt(StoredSettings::current().getFloat("BestDistance", 0));
+    int32_t best = roundToInt(StoredValues::getFloat("BestDistance"));
     // A first run has no best to show: the banner stays away.
     if (best <= 0 && entity().parent()) {
         entity().parent()->setActive(false);

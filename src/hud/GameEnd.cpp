@@ -1,7 +1,7 @@
 #include "hud/GameEnd.h"
 
 #include "hud/Zub_IngameUiControl.h"
-#include "platform/storage/stored_settings.h"
+#include "progress/StoredValues.h"
 
 using namespace rr;
 
@@ -48,8 +48,7 @@ void GameEnd::TotalCoins() {
 void GameEnd::FinalScoreCount() {
     Zub_IngameUiControl* hud = Zub_IngameUiControl::Static.need("GameEnd.FinalScoreCount");
     toreachScore = TargetScoreCount = hud ? static_cast<float>(hud->inGameCashCount) : 0;
-    auto& store = StoredSettings::current();
-    store.setInt("TotalCoins", store.getInt("TotalCoins", 0) + static_cast<int32_t>(TargetScoreCount));
+    StoredValues::setInt("TotalCoins", int64_t{StoredValues::getInt("TotalCoins")} + static_cast<int64_t>(TargetScoreCount));
 }
 
 void GameEnd::FinalDistance() {
@@ -58,14 +57,13 @@ void GameEnd::FinalDistance() {
 }
 
 void GameEnd::BestDistance() {
-    auto& store = StoredSettings::current();
-    float stored = store.getFloat("BestDistance", 0);
+    float stored = StoredValues::getFloat("BestDistance");
     toreachBestDistance = static_cast<float>(roundToInt(stored));
     Zub_IngameUiControl* hud = Zub_IngameUiControl::Static.get();
     if (hud && stored < static_cast<float>(hud->inGameDistance)) {
         isAchivedNewBest = true;
         toreachBestDistance = TargetBestDistanceCount = static_cast<float>(hud->inGameDistance);
-        store.setFloat("BestDistance", static_cast<float>(hud->inGameDistance));
+        StoredValues::setWhole("BestDistance", hud->inGameDistance);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "hud/GamePlayStarter.h"
 
 #include "gameplay/GameController.h"
-#include "platform/storage/stored_settings.h"
+#include "progress/StoredValues.h"
 
 using namespace rr;
 
@@ -14,8 +14,7 @@ RR_REGISTER_COMPONENT(GamePlayStarter)
 
 void GamePlayStarter::start() {
     invoke("Show_Info", kStartDelay);
-    auto& store = StoredSettings::current();
-    store.setInt("Infocount", store.getInt("Infocount", 0) + 1);
+    StoredValues::setInt("Infocount", int64_t{StoredValues::getInt("Infocount")} + 1);
 }
 
 void GamePlayStarter::Show_Info() {

@@ -1,7 +1,7 @@
 #include "hud/TutorialController.h"
 
 #include "gameplay/GameController.h"
-#include "platform/storage/stored_settings.h"
+#include "progress/StoredValues.h"
 
 using namespace rr;
 
@@ -13,7 +13,7 @@ void TutorialController::describe(Describe<TutorialController>& d) {
 RR_REGISTER_COMPONENT(TutorialController)
 
 void TutorialController::start() {
-    if (StoredSettings::current().getInt("Infocount", 0) >= kRunsBeforeSkipping) Show_Info();
+    if (StoredValues::getInt("Infocount") >= kRunsBeforeSkipping) Show_Info();
 }
 
 void TutorialController::Show_Info() {

@@ -11,8 +11,8 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/storage/stored_settings.h"
 #include "presentation/SoundController.h"
+#include "progress/StoredValues.h"
 
 using namespace rr;
 
@@ -75,16 +75,15 @@ void Zub_IngameUiControl::onDisable() {
 
 void Zub_IngameUiControl::start() {
     Static.set(this);
-    auto& store = StoredSettings::current();
-    switch (store.getInt("VehicleIndex", 0)) {
+    switch (StoredValues::getInt("VehicleIndex")) {
     case 0:
-        inGameNitrousCount = store.getInt("Nitrous1", 0) + 2;
+        inGameNitrousCount = StoredValues::getInt("Nitrous1") + 2;
         break;
     case 1:
-        inGameNitrousCount = store.getInt("Nitrous2", 0) + 3;
+        inGameNitrousCount = StoredValues::getInt("Nitrous2") + 3;
         break;
     case 2:
-        inGameNitrousCount = store.getInt("Nitrous3", 0) + 4;
+        inGameNitrousCount = StoredValues::getInt("Nitrous3") + 4;
         break;
     default:
         inGameNitrousCount = 2;
@@ -94,15 +93,17 @@ void Zub_IngameUiControl::start() {
 }
 
 void Zub_IngameUiControl::BestDistance() {
-    auto& store = StoredSettings::current();
-    if (store.getFloat("BestDistance", 0) < static_cast<float>(inGameDistance)) {
+    if (StoredValues::getFloat("BestDistance") < static_cast<float>(inGameDistance)) {
         ingamebestDistance = inGameDistance;
-        store.setFloat("BestDistance", static_cast<float>(inGameDistance));
+        StoredValues::setWhole("BestDistance", inGameDistance);
     }
-    // Whole numbers print without a decimal point, as every stored best is one.
-    float best = store.getFloat("BestDistance", 0);
+    // Whole numbers print as whole numbers, as every stored best is one.
+    float best = StoredValues::getFloat("BestDistance");
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(best));
+    if (best == std::nearbyint(best))
+        std::snprintf(buf, sizeof buf, "%d", roundToInt(best));
+    else
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(best));
     setText(bestDistancecount, buf);
 }
 

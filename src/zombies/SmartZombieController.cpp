@@ -8,8 +8,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/physics/physics_world.h"
-#include "platform/storage/stored_settings.h"
 #include "presentation/SoundController.h"
+#include "progress/StoredValues.h"
 #include "zombies/ZombiestargetLeft.h"
 
 using namespace rr;
@@ -246,7 +246,7 @@ void SmartZombieController::onTriggerEnter(Collider& hitCollider) {
         if (Entity* blood = bloodEffect.get())
             scene().destroy(scene().instantiate(*blood, hit.position(), hit.rotation()), kBloodSeconds);
         float damage = 0;
-        switch (StoredSettings::current().getInt("gunindex", 0)) {
+        switch (StoredValues::getInt("gunindex")) {
         case 0: damage = 0.25f; break;
         case 1: damage = 0.5f; break;
         case 2: damage = 1.0f; break;

@@ -9,6 +9,7 @@
 #include "hud/GamePlayStarter.h"
 #include "hud/Zub_IngameUiControl.h"
 #include "platform/app/application.h"
+#include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -316,6 +317,31 @@ TEST_F(HudTest, FocusLostPausesARunningGameOnly) {
 }
 
 // The scorecard's rows, on their own.
+// Stored values from outside the game's ranges (an edited or damaged store) are read clamped: the
+// best distance shows as a whole number of metres, a negative upgrade count gives no fewer boosts
+// than the vehicle's own, and more upgrades than the store sells give no more than its last.
+TEST_F(HudTest, StoredValuesOutOfRangeAreReadClampedAndShownAsWholeNumbers) {
+    struct Case {
+        float best;
+        int vehicle, upgrades;
+        const char* bestShown;
+        int stock;
+    };
+    for (Case c : {Case{1e9f, 0, -5, "999999", 2}, Case{4.3e6f, 1, 99, "999999", 7}, Case{-50, 2, 2, "0", 6},
+                   Case{2.5e9f, 0, -2147483647, "999999", 2}}) {
+        SetUp();
+        store->setFloat("BestDistance", c.best);
+        store->setInt("VehicleIndex", c.vehicle);
+        store->setInt("Nitrous" + std::to_string(c.vehicle + 1), c.upgrades);
+        LogCapture log;
+        start();
+        EXPECT_EQ(text("/Canvas/HudMenu/Best/Value"), c.bestShown) << c.best;
+        EXPECT_TRUE(log.contains("stored BestDistance of")) << "says which stored value was out of range";
+        EXPECT_EQ(hud->inGameNitrousCount, c.stock) << c.upgrades << " upgrades of vehicle " << c.vehicle;
+        TearDown();
+    }
+}
+
 class ScorecardTest : public GameFixture {
   protected:
     GameEnd* card(int kills, int cash, int distance) {
@@ -360,6 +386,23 @@ TEST_F(ScorecardTest, RowsEndAtTheRunsFiguresAndBankTheCash) {
         EXPECT_TRUE(g->buttonGroup->activeSelf());
         EXPECT_EQ(store->getFloat("BestDistance", 0), c.storedAfter);
         EXPECT_EQ(g->presentstate, scorecardstates::None);
+        TearDown();
+    }
+}
+
+// However large a stored best distance is, its row finishes counting and the buttons show; the
+// wallet saturates rather than wrapping round.
+TEST_F(ScorecardTest, AHugeStoredBestStillFinishesCountingAndAFullWalletStaysFull) {
+    for (float best : {4.3e6f, 1e9f, 3e9f, 1e30f}) {
+        SetUp();
+        store->setFloat("BestDistance", best);
+        store->setInt("TotalCoins", 2147483647 - 10);
+        GameEnd* g = card(3, 85, 40);
+        frames(600);
+        EXPECT_TRUE(g->buttonGroup->activeSelf()) << best;
+        EXPECT_EQ(g->bestDistance->text, "999999  M") << best;
+        EXPECT_FALSE(g->newSticker->activeSelf());
+        EXPECT_EQ(store->getInt("TotalCoins", 0), 2147483647);
         TearDown();
     }
 }
