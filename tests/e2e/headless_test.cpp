@@ -102,6 +102,22 @@ TEST_F(HeadlessGame, KeysInAScriptSteerToTheLaneLimits) {
     }
 }
 
+// Static arrays are dumped entry by entry (and so are part of every comparison of dumps).
+TEST_F(HeadlessGame, TheDumpHoldsStaticArraysAsArrays) {
+    auto args = base();
+    args.insert(args.end(), {"--scene", "GamePlay", "--seconds", "1", "--dump", file("statics.json")});
+    ProcessResult r = runGame(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    json d = dump("statics.json");
+    for (const char* side : {"Left", "Right"}) {
+        const json& free = d["statics"][std::string("Zombiestarget") + side + ".Avalabletargets"];
+        ASSERT_TRUE(free.is_array()) << side << ": " << free.dump();
+        ASSERT_EQ(free.size(), 2u) << side;
+        for (const auto& point : free)
+            EXPECT_NE(point.get<std::string>().find(std::string("Hold") + side), std::string::npos) << point;
+    }
+}
+
 TEST_F(HeadlessGame, ADriverWhoDoesNotSteerMeetsTheFirstCarAndTheRunEnds) {
     auto args = base();
     args.insert(args.end(),
