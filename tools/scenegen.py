@@ -721,19 +721,22 @@ def hud_menu():
         tilt_layout, button_layout] + fire)
 
 
-def menu_button(name, r, label, arg, color):
+def menu_button(name, r, label, arg, color, shortcuts=()):
     return widget(name, r, image(color, 0.95),
                   {"type": "Button", "target": "/HudController:Zub_IngameUiControl", "operation": "OnButtonClick",
-                   "argument": arg, "normalColor": list(color), "pressedColor": [min(1, c + 0.3) for c in color]},
+                   "argument": arg, "shortcuts": list(shortcuts), "normalColor": list(color),
+                   "pressedColor": [min(1, c + 0.3) for c in color]},
                   children=[widget("Label", fill(), text(label, 36))])
 
 
 def pause_menu():
     return widget("PauseMenu", fill(), image(INK, 0.7, ""), active=False, children=[
         widget("Title", rect((0.5, 0.5), pos=(0, 170), size=(600, 90)), text("PAUSED", 72)),
-        menu_button("Resume", rect((0.5, 0.5), pos=(0, 30), size=(360, 96)), "RESUME", "Resume", (0.15, 0.55, 0.25)),
+        # The key that paused resumes (Escape does as the back key, through the HUD controller).
+        menu_button("Resume", rect((0.5, 0.5), pos=(0, 30), size=(360, 96)), "RESUME", "Resume", (0.15, 0.55, 0.25),
+                    ["P"]),
         menu_button("Home", rect((0.5, 0.5), pos=(0, -90), size=(360, 96)), "MENU", "Home", (0.3, 0.32, 0.38)),
-        widget("Hint", rect((0.5, 0), pos=(0, 50), size=(900, 40)), text("Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
+        widget("Hint", rect((0.5, 0), pos=(0, 50), size=(900, 40)), text("P or Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
 
 
 def game_end_menu():
@@ -754,7 +757,9 @@ def game_end_menu():
                 widget("Title", rect((0.5, 1), pos=(0, -52), size=(600, 80)), text("WRECKED!", 60, DANGER)),
                 *rows,
                 widget("Buttons", fill(), children=[
-                    menu_button("PlayAgain", rect((0.5, 0), pos=(-140, 70), size=(250, 90)), "AGAIN", "PlayAgain", (0.15, 0.55, 0.25)),
+                    # Left without the mouse: Enter or the gamepad's A plays again.
+                    menu_button("PlayAgain", rect((0.5, 0), pos=(-140, 70), size=(250, 90)), "AGAIN", "PlayAgain",
+                                (0.15, 0.55, 0.25), ["Return", "Keypad Enter", "Gamepad A"]),
                     menu_button("Home", rect((0.5, 0), pos=(140, 70), size=(250, 90)), "MENU", "Home", (0.3, 0.32, 0.38))]),
                 widget("NewBest", rect((1, 1), pos=(-40, -40), size=(210, 70)), image(AMBER, 1.0), children=[
                     widget("Label", fill(), text("NEW BEST!", 32, INK, outline=False))])])])

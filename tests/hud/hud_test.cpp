@@ -107,6 +107,49 @@ TEST_F(HudTest, PauseAndResumeByButtonAndBackKey) {
     EXPECT_EQ(Time::timeScale(), 1);
 }
 
+// P pauses and the same key resumes, press after press.
+TEST_F(HudTest, PPausesAndResumes) {
+    start();
+    quietRoad();
+    seconds(3);
+    auto tap = [&](const char* key) {
+        frames(1, [&] { Input::Feed::keyDown(key); });
+        frames(1, [&] { Input::Feed::keyUp(key); });
+        frames(1);
+    };
+    for (int i = 0; i < 2; ++i) {
+        tap("P");
+        EXPECT_EQ(Time::timeScale(), 0);
+        EXPECT_TRUE(active("/Canvas/PauseMenu"));
+        tap("P");
+        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_TRUE(active("/Canvas/HudMenu"));
+        EXPECT_FALSE(active("/Canvas/PauseMenu"));
+    }
+}
+
+// The scorecard is left without the mouse: Enter or the gamepad's A plays again once its buttons show.
+TEST_F(HudTest, EnterOrGamepadAPlaysAgainFromTheScorecard) {
+    for (const char* key : {"Return", "Gamepad A"}) {
+        SetUp();
+        start();
+        quietRoad();
+        seconds(3);
+        hud->GameEnd();
+        seconds(0.6);
+        frames(300); // the rows count up
+        ASSERT_TRUE(active("/Canvas/GameEndMenu/Panel/Buttons"));
+        hud->inGameKillsCount = 9;
+        frames(1, [&] { Input::Feed::keyDown(key); });
+        frames(1, [&] { Input::Feed::keyUp(key); });
+        frames(3);
+        EXPECT_EQ(scene().name, "GamePlay") << key;
+        ASSERT_NE(Zub_IngameUiControl::Static.get(), nullptr);
+        EXPECT_EQ(Zub_IngameUiControl::Static->inGameKillsCount, 0) << key << ": a fresh run";
+        TearDown();
+    }
+}
+
 TEST_F(HudTest, TheBackKeyDoesNothingBeforeTheHudShows) {
     start();
     escape();
