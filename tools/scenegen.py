@@ -641,6 +641,20 @@ def rect(anchor_min, anchor_max=None, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5))
             "pivot": [pivot[0], pivot[1], 0], "anchoredPosition": [pos[0], pos[1], 0], "sizeDelta": [size[0], size[1], 0]}
 
 
+# Narrower than 3:2 (a phone held upright, a square window) the widgets that would crowd a
+# landscape layout take their narrow placement: the top row stacks into two rows.
+NARROW_BELOW = 1.5
+
+
+def narrow(r, anchor_min, anchor_max=None, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    r.update({"narrowBelowAspect": NARROW_BELOW,
+              "narrowAnchorMin": [anchor_min[0], anchor_min[1], 0],
+              "narrowAnchorMax": [(anchor_max or anchor_min)[0], (anchor_max or anchor_min)[1], 0],
+              "narrowPivot": [pivot[0], pivot[1], 0], "narrowAnchoredPosition": [pos[0], pos[1], 0],
+              "narrowSizeDelta": [size[0], size[1], 0]})
+    return r
+
+
 def widget(name, r, *components, children=None, active=None):
     e = {"name": name, "components": [r] + list(components)}
     if children:
@@ -656,9 +670,12 @@ def image(color=PANEL, alpha=1.0, texture="roundRect", **extra):
     return i
 
 
-def text(value, size=32, color=WHITE, align="center", valign="middle", bold=True, outline=True):
-    return {"type": "Text", "text": value, "fontSize": size, "color": list(color), "alignment": align,
-            "verticalAlignment": valign, "bold": bold, "outline": outline}
+def text(value, size=32, color=WHITE, align="center", valign="middle", bold=True, outline=True, shrink=None):
+    t = {"type": "Text", "text": value, "fontSize": size, "color": list(color), "alignment": align,
+         "verticalAlignment": valign, "bold": bold, "outline": outline}
+    if shrink:
+        t["minFontSize"] = shrink  # figures that grow shrink to fit their box
+    return t
 
 
 def fill():
@@ -680,44 +697,60 @@ def hud_button(name, r, label, arg, shortcuts=(), color=PANEL, alpha=0.72, label
 def counter(name, r, caption, value, value_name):
     return widget(name, r, image(PANEL, 0.6), children=[
         widget("Caption", rect((0, 1), (1, 1), pos=(0, -14), size=(0, 22)), text(caption, 17, (0.8, 0.85, 0.9))),
-        widget(value_name, rect((0, 0), (1, 1), pos=(0, -8), size=(0, -16)), text(value, 34))])
+        widget(value_name, rect((0, 0), (1, 1), pos=(0, -12), size=(-10, -24)), text(value, 34, shrink=18))])
 
 
 def hud_menu():
     fire = []
-    # Fire buttons sit where thumbs rest: two per side, front gun above, back gun below.
-    for name, arg, ax, ay, label, key in (("FireFrontLeft", "Topleft", 0, 0.62, "FRONT", "1"),
-                                          ("FireBackLeft", "BottomLeft", 0, 0.36, "BACK", "2"),
-                                          ("FireFrontRight", "TopRight", 1, 0.62, "FRONT", "3"),
-                                          ("FireBackRight", "BottomRight ", 1, 0.36, "BACK", "4")):
+    # Fire buttons sit where thumbs rest: two per side, front gun above, back gun below, with a
+    # band between them that the best-distance banner slides along.
+    for name, arg, ax, ay, label, key in (("FireFrontLeft", "Topleft", 0, 0.66, "FRONT", "1"),
+                                          ("FireBackLeft", "BottomLeft", 0, 0.30, "BACK", "2"),
+                                          ("FireFrontRight", "TopRight", 1, 0.66, "FRONT", "3"),
+                                          ("FireBackRight", "BottomRight ", 1, 0.30, "BACK", "4")):
         fire.append(hud_button(name, rect((ax, ay), pos=(95 if ax == 0 else -95, 0), size=(150, 150)),
                                label, arg, [key], color=(0.55, 0.1, 0.08), alpha=0.75, label_size=28,
                                texture="circle", sub="FIRE  " + key))
     tilt_layout = widget("TiltLayout", fill(), children=[
         widget("NitroCount", rect((0.5, 0), pos=(82, 122), size=(50, 40)), text("2", 30, AMBER))])
-    steer_left = widget("Button_left", rect((0, 0), pos=(250, 90), size=(170, 130)), image(PANEL, 0.7, "arrowLeft"),
-                        {"type": "OnpointerDown"}, children=[
-                            widget("Key", rect((0.5, 0), pos=(0, -14), size=(160, 24)), text("LEFT", 18))])
-    steer_right = widget("Button_Right", rect((1, 0), pos=(-250, 90), size=(170, 130)), image(PANEL, 0.7, "arrowRight"),
-                         {"type": "OnpointerDown"}, children=[
-                             widget("Key", rect((0.5, 0), pos=(0, -14), size=(160, 24)), text("RIGHT", 18))])
+
+    def steer(name, sx, texture, key):
+        r = narrow(rect((0 if sx < 0 else 1, 0), pos=(-sx * 270, 85), size=(170, 130)),
+                   (0 if sx < 0 else 1, 0), pos=(-sx * 95, 80), size=(170, 130))
+        return widget(name, r, image(PANEL, 0.7, texture), {"type": "OnpointerDown"}, children=[
+            widget("Key", rect((0.5, 0), pos=(0, 16), size=(160, 24)), text(key, 18))])
     button_layout = widget("ButtonLayout", fill(), children=[
-        steer_left, steer_right,
+        steer("Button_left", -1, "arrowLeft", "LEFT"), steer("Button_Right", 1, "arrowRight", "RIGHT"),
         widget("NitroCount", rect((0.5, 0), pos=(82, 122), size=(50, 40)), text("2", 30, AMBER))])
-    health = widget("Health", rect((1, 1), pos=(-250, -42), size=(300, 44)), image(PANEL, 0.6), children=[
-        widget("Bar", rect((0, 0), (1, 1), size=(-12, -12)), image(DANGER, 1.0, "bar", fillMethod="horizontal")),
-        widget("Caption", fill(), text("HEALTH", 20))])
+    health = widget("Health", narrow(rect((1, 1), pos=(-250, -42), size=(300, 44)),
+                                     (0, 1), (1, 1), pos=(115, -125), size=(-250, 40)),
+                    image(PANEL, 0.6), children=[
+                        widget("Bar", rect((0, 0), (1, 1), size=(-12, -12)),
+                               image(DANGER, 1.0, "bar", fillMethod="horizontal"),
+                               children=[widget("Caption", fill(), text("HEALTH", 20, shrink=14))])])
+    # Across: kills and cash at the left, the distance in the middle, health and pause at the right.
+    # Narrow: kills, cash and distance in a row with pause at its end, best and health below.
+    nitro = hud_button("Nitro", rect((0.5, 0), pos=(0, 90), size=(220, 110)), "N2O", "N20", ["Space"],
+                       color=(0.1, 0.35, 0.75), alpha=0.85, label_size=44, sub="SPACE")
+    nitro["components"].append({"type": "NitrousButtonLook",
+                                "labels": ["/Canvas/HudMenu/Nitro/Label:Text", "/Canvas/HudMenu/Nitro/Key:Text",
+                                           "/Canvas/HudMenu/TiltLayout/NitroCount:Text",
+                                           "/Canvas/HudMenu/ButtonLayout/NitroCount:Text"]})
     return widget("HudMenu", fill(), active=False, children=[
-        counter("Kills", rect((0, 1), pos=(100, -52), size=(170, 84)), "KILLS", "0", "Value"),
-        counter("Cash", rect((0, 1), pos=(285, -52), size=(170, 84)), "CASH $", "0", "Value"),
-        counter("Distance", rect((0.5, 1), pos=(0, -52), size=(210, 84)), "DISTANCE", "0 m", "Value"),
-        widget("Best", rect((0.5, 1), pos=(0, -112), size=(210, 30)), image(PANEL, 0.45), children=[
-            widget("Caption", rect((0, 0), (0.5, 1), pos=(12, 0)), text("BEST", 20, (0.8, 0.85, 0.9), align="left")),
-            widget("Value", rect((0.5, 0), (1, 1), pos=(-12, 0)), text("0", 22, AMBER, align="right"))]),
+        counter("Kills", narrow(rect((0, 1), pos=(100, -52), size=(170, 84)), (0, 1), pos=(85, -52), size=(150, 84)),
+                "KILLS", "0", "Value"),
+        counter("Cash", narrow(rect((0, 1), pos=(285, -52), size=(170, 84)), (0, 1), pos=(243, -52), size=(150, 84)),
+                "CASH $", "0", "Value"),
+        counter("Distance", narrow(rect((0.5, 1), pos=(0, -52), size=(210, 84)), (0, 1), pos=(413, -52), size=(170, 84)),
+                "DISTANCE", "0 m", "Value"),
+        widget("Best", narrow(rect((0.5, 1), pos=(0, -112), size=(210, 30)), (0, 1), pos=(115, -125), size=(210, 34)),
+               image(PANEL, 0.45), children=[
+                   widget("Caption", rect((0, 0), (0.5, 1), pos=(12, 0)), text("BEST", 20, (0.8, 0.85, 0.9), align="left")),
+                   widget("Value", rect((0.5, 0), (1, 1), pos=(-12, 0)), text("0", 22, AMBER, align="right", shrink=14))]),
         health,
-        hud_button("Pause", rect((1, 1), pos=(-52, -52), size=(80, 80)), "II", "Pause", ["P"], label_size=34),
-        hud_button("Nitro", rect((0.5, 0), pos=(0, 90), size=(220, 110)), "N2O", "N20", ["Space"],
-                   color=(0.1, 0.35, 0.75), alpha=0.85, label_size=44, sub="SPACE"),
+        hud_button("Pause", narrow(rect((1, 1), pos=(-52, -52), size=(80, 80)), (1, 1), pos=(-47, -52), size=(74, 74)),
+                   "II", "Pause", ["P"], label_size=34),
+        nitro,
         tilt_layout, button_layout] + fire)
 
 
@@ -736,16 +769,18 @@ def pause_menu():
         menu_button("Resume", rect((0.5, 0.5), pos=(0, 30), size=(360, 96)), "RESUME", "Resume", (0.15, 0.55, 0.25),
                     ["P"]),
         menu_button("Home", rect((0.5, 0.5), pos=(0, -90), size=(360, 96)), "MENU", "Home", (0.3, 0.32, 0.38)),
-        widget("Hint", rect((0.5, 0), pos=(0, 50), size=(900, 40)), text("P or Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
+        widget("Hint", rect((0.5, 0), pos=(0, 50), size=(600, 40)), text("P or Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
 
 
 def game_end_menu():
     rows = []
     for i, (caption, name) in enumerate((("KILLS", "Kills"), ("CASH", "Cash"), ("DISTANCE", "Distance"), ("BEST", "Best"))):
         y = 95 - i * 62
-        rows.append(widget(name + "Row", rect((0.5, 0.5), pos=(0, y), size=(560, 54)), image(INK, 0.55), children=[
-            widget("Caption", rect((0, 0), (0.5, 1), pos=(24, 0)), text(caption, 30, (0.8, 0.85, 0.9), align="left")),
-            widget("Value", rect((0.5, 0), (1, 1), pos=(-24, 0)), text("0", 38, AMBER if name == "Best" else WHITE, align="right"))]))
+        # Rows span the panel less its margins, so they narrow with it.
+        rows.append(widget(name + "Row", rect((0, 0.5), (1, 0.5), pos=(0, y), size=(-80, 54)), image(INK, 0.55), children=[
+            widget("Caption", rect((0, 0), (0.5, 1), pos=(24, 0)), text(caption, 30, (0.8, 0.85, 0.9), align="left", shrink=20)),
+            widget("Value", rect((0.5, 0), (1, 1), pos=(-24, 0)),
+                   text("0", 38, AMBER if name == "Best" else WHITE, align="right", shrink=22))]))
     return widget("GameEndMenu", fill(), image(INK, 0.72, ""), {
         "type": "GameEnd", "finalCoins": "/Canvas/GameEndMenu/Panel/KillsRow/Value:Text",
         "finalScore": "/Canvas/GameEndMenu/Panel/CashRow/Value:Text",
@@ -753,34 +788,40 @@ def game_end_menu():
         "bestDistance": "/Canvas/GameEndMenu/Panel/BestRow/Value:Text",
         "buttonGroup": "/Canvas/GameEndMenu/Panel/Buttons", "newSticker": "/Canvas/GameEndMenu/Panel/NewBest"},
         active=False, children=[
-            widget("Panel", rect((0.5, 0.5), size=(640, 520)), image(PANEL, 0.9), children=[
-                widget("Title", rect((0.5, 1), pos=(0, -52), size=(600, 80)), text("WRECKED!", 60, DANGER)),
+            widget("Panel", narrow(rect((0.5, 0.5), size=(640, 480)), (0.5, 0.5), size=(600, 480)),
+                   image(PANEL, 0.9), children=[
+                widget("Title", rect((0.5, 1), pos=(0, -52), size=(560, 80)), text("WRECKED!", 60, DANGER, shrink=40)),
                 *rows,
                 widget("Buttons", fill(), children=[
                     # Left without the mouse: Enter or the gamepad's A plays again.
                     menu_button("PlayAgain", rect((0.5, 0), pos=(-140, 70), size=(250, 90)), "AGAIN", "PlayAgain",
                                 (0.15, 0.55, 0.25), ["Return", "Keypad Enter", "Gamepad A"]),
                     menu_button("Home", rect((0.5, 0), pos=(140, 70), size=(250, 90)), "MENU", "Home", (0.3, 0.32, 0.38))]),
-                widget("NewBest", rect((1, 1), pos=(-40, -40), size=(210, 70)), image(AMBER, 1.0), children=[
-                    widget("Label", fill(), text("NEW BEST!", 32, INK, outline=False))])])])
+                # A tab on the panel's top edge, clear of the title.
+                widget("NewBest", rect((1, 1), pos=(-20, 6), size=(210, 48), pivot=(1, 0)), image(AMBER, 1.0), children=[
+                    widget("Label", fill(), text("NEW BEST!", 28, INK, outline=False, shrink=18))])])])
 
 
 def tutorial_info():
-    lines = ["Tilt, or use the arrows, to steer between the lanes",
-             "Fire the guns on the flank where zombies cling (1 2 3 4)",
-             "N2O boosts you through anything for 5 s (Space)",
-             "Enemy cars end the run: steer around them!"]
-    kids = [widget("Title", rect((0.5, 1), pos=(0, -50), size=(800, 70)), text("GET READY", 54, AMBER))]
-    for i, line in enumerate(lines):
-        kids.append(widget("Line%d" % i, rect((0.5, 1), pos=(0, -125 - i * 52), size=(860, 46)), text(line, 28, bold=False)))
-    return widget("TutorialInfo", rect((0.5, 0.5), pos=(0, 60), size=(920, 360)), image(PANEL, 0.75), children=kids)
+    # What a player takes in at a glance: a word or two a line, the key drawn beside each.
+    lines = [("\u2190  \u2192", "STEER  (or tilt)"), ("1 2 3 4", "SHOOT ZOMBIES"), ("SPACE", "N2O BOOST")]
+    kids = [widget("Title", rect((0.5, 1), pos=(0, -40), size=(520, 60)), text("GET READY", 48, AMBER, shrink=30))]
+    for i, (key, what) in enumerate(lines):
+        kids.append(widget("Line%d" % i, rect((0.5, 1), pos=(0, -108 - i * 60), size=(500, 50)), children=[
+            widget("Key", rect((0, 0.5), pos=(75, 0), size=(150, 44)), image((0.85, 0.87, 0.9), 0.95), children=[
+                widget("Label", fill(), text(key, 26, INK, outline=False, shrink=16))]),
+            widget("Label", rect((0, 0), (1, 1), pos=(95, 0), size=(-190, 0)), text(what, 28, align="left", shrink=18))]))
+    kids.append(widget("Footer", rect((0.5, 0), pos=(0, 30), size=(500, 34)),
+                       text("Dodge the cars!", 24, DANGER, bold=True, shrink=16)))
+    return widget("TutorialInfo", rect((0.5, 1), pos=(0, -190), size=(560, 320)), image(PANEL, 0.75), children=kids)
 
 
 def best_banner():
-    return widget("BestBanner", rect((0, 0.5), pos=(170, -230), size=(300, 64)), image(AMBER, 0.95), {
+    # Rests at the left between the fire buttons, and slides out to the right along that band.
+    return widget("BestBanner", rect((0, 0.48), pos=(170, 0), size=(300, 56)), image(AMBER, 0.95), {
         "type": "BestDistanceUIMover", "curve": {"keys": [[0, 0.02], [1, 0.2], [2, 1]]}, "speed": 1,
         "move_delay_time": 0.6, "QuickSlideOnEnable": True, "quickSlideDistance": [-500, 0, 0]},
-        children=[widget("Label", fill(), {"type": "BestDistanceLabel"}, text("BEST 0 m", 30, INK, outline=False))])
+        children=[widget("Label", fill(), {"type": "BestDistanceLabel"}, text("BEST 0 m", 28, INK, outline=False, shrink=16))])
 
 
 def canvas():

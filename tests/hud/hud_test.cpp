@@ -7,11 +7,13 @@
 #include "gameplay/playerCarControl.h"
 #include "hud/GameEnd.h"
 #include "hud/GamePlayStarter.h"
+#include "hud/NitrousButtonLook.h"
 #include "hud/Zub_IngameUiControl.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "presentation/SoundController.h"
 #include "support/game_fixture.h"
@@ -194,6 +196,32 @@ TEST_F(HudTest, NitrousStockComesFromTheVehicleAndItsUpgrades) {
         EXPECT_EQ(text("/Canvas/HudMenu/TiltLayout/NitroCount"), std::to_string(c.stock - 1));
         TearDown();
     }
+}
+
+// With no boosts left the N2O button reads as spent: grey, pale and its labels faded; while a boost
+// still runs, or with boosts left, it keeps its colour.
+TEST_F(HudTest, TheNitrousButtonReadsAsSpentOnceNoBoostIsLeft) {
+    start();
+    quietRoad();
+    seconds(3);
+    Entity* nitro = scene().find("/Canvas/HudMenu/Nitro");
+    auto* look = nitro->getComponent<NitrousButtonLook>();
+    ASSERT_NE(look, nullptr);
+    const Vec3 fresh = nitro->getComponent<Button>()->normalColor;
+    const float alpha = nitro->getComponent<Image>()->alpha;
+    Text* label = scene().find("/Canvas/HudMenu/Nitro/Label")->getComponent<Text>();
+    for (int boost = 0; boost < 2; ++boost) {
+        press("N20");
+        frames(1);
+        EXPECT_FALSE(look->spent()) << "a boost runs";
+        seconds(5.1);
+    }
+    EXPECT_EQ(hud->inGameNitrousCount, 0);
+    EXPECT_TRUE(look->spent());
+    EXPECT_FALSE(nitro->getComponent<Button>()->normalColor == fresh);
+    EXPECT_LT(nitro->getComponent<Image>()->alpha, alpha);
+    EXPECT_LT(label->alpha, 1.0f);
+    EXPECT_TRUE(nitro->getComponent<Button>()->isInteractable()) << "still a button: a press does nothing";
 }
 
 TEST_F(HudTest, ABoostSpeedsTheVehicleWidensTheViewAndEndsAfterFiveSeconds) {
