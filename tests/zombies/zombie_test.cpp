@@ -6,6 +6,7 @@
 #include "gameplay/playerCarControl.h"
 #include "hud/GamePlayStarter.h"
 #include "hud/Zub_IngameUiControl.h"
+#include "platform/core/log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -350,6 +351,34 @@ TEST_F(ZombieTest, APlainZombieIgnoresBulletsDiesUnderTheWheelsAndStopsWhenTappe
     EXPECT_FALSE(ref);
     EXPECT_EQ(hud->inGameKillsCount, 1);
     EXPECT_EQ(hud->inGameCashCount, 5);
+}
+
+// A tap or click on a plain zombie reaches it through the camera: the pointer's ray meets its
+// collider (a trigger on the road) and its tap operation runs; a tap on a HUD button does not.
+TEST_F(ZombieTest, TappingAPlainZombieOnTheScreenStopsIt) {
+    start();
+    gc->presentstate = Side::middle;
+    Vec3 car = playerCarControl::Static->entity().position();
+    Entity* z = scene().instantiate(*scene().findTemplate("RoadZombie"), {car.x, -0.406f, car.z + 14}, Quat::identity());
+    frames(1);
+    auto* plain = z->getComponent<NormalZombieController>();
+    ASSERT_EQ(plain->PresentState, NormalZombieController::ZombieStates::walk);
+    scene().find("/Canvas/TutorialInfo")->setActive(false);
+    scene().find("/Canvas/HudMenu")->setActive(true); // the run's HUD, with the road between its buttons
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto tapAt = [&](Vec3 world) {
+        Vec3 at = cam->worldToScreenPoint(world, 1280, 720);
+        frames(1, [&] { Input::Feed::pointerDown(0, at.x, at.y); });
+        frames(1, [&] { Input::Feed::pointerUp(0, at.x, at.y); });
+    };
+    LogCapture log;
+    tapAt(z->position() + Vec3{0, 20, 0}); // the sky above it
+    EXPECT_EQ(plain->PresentState, NormalZombieController::ZombieStates::walk);
+    tapAt(z->position() + Vec3{0, 1.0f, 0});
+    EXPECT_TRUE(log.contains("dumb zombie is destroyed"));
+    EXPECT_EQ(plain->PresentState, NormalZombieController::ZombieStates::none) << "it stopped where it was";
+    EXPECT_EQ(hud->inGameKillsCount, 0) << "a tap credits nothing";
 }
 
 TEST_F(ZombieTest, AZombieTemplateWithoutItsPartsIsASceneDataMistake) {

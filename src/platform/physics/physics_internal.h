@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/entity.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -130,6 +131,23 @@ struct BodyAccess {
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
+
+// Calls `call` on every enabled component of the collider's entity and of the entity of the
+// rigidbody it belongs to, as collision, trigger and tap messages go.
+template <class F> void sendTo(Collider& self, F&& call) {
+    Entity* targets[2] = {&self.entity(), nullptr};
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->entity() != targets[0])
+        targets[1] = &rb->entity();
+    for (Entity* e : targets) {
+        if (!e) continue;
+        // Callbacks may add or remove components; walk handles taken beforehand.
+        std::vector<Ref<Component>> comps;
+        for (const auto& c : e->components())
+            comps.emplace_back(c.get());
+        for (auto& ref : comps)
+            if (Component* c = ref.get(); c && c->isActiveAndEnabled()) call(*c);
+    }
+}
 
 } // namespace physics_detail
 

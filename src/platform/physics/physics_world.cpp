@@ -164,21 +164,6 @@ btScalar dampingFor(float drag, float dt) {
     return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
-template <class F> void sendTo(Collider& self, F&& call) {
-    Entity* targets[2] = {&self.entity(), nullptr};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->entity() != targets[0])
-        targets[1] = &rb->entity();
-    for (Entity* e : targets) {
-        if (!e) continue;
-        // Callbacks may add or remove components; walk handles taken beforehand.
-        std::vector<Ref<Component>> comps;
-        for (const auto& c : e->components())
-            comps.emplace_back(c.get());
-        for (auto& ref : comps)
-            if (Component* c = ref.get(); c && c->isActiveAndEnabled()) call(*c);
-    }
-}
-
 // The first solid thing a swept body runs into, ignoring itself and whatever it moves away from.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* self;
@@ -200,10 +185,11 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 struct RayCallback : btCollisionWorld::RayResultCallback {
     int childIndex = -1;
     btVector3 normal{0, 0, 0};
+    bool hitTriggers = false;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return !sideOf(o).trigger;
+        return hitTriggers || !sideOf(o).trigger;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
@@ -739,7 +725,7 @@ void PhysicsWorld::deliverEvents() {
         deliver(ev);
 }
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers) {
     Vec3 dir = direction.normalized();
     if (!(maxDistance > 0) || dir.lengthSquared() == 0) return false;
     Impl& w = *impl_;
@@ -748,6 +734,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     btVector3 from = toBt(origin);
     btVector3 to = toBt(origin + dir * maxDistance);
     RayCallback cb;
+    cb.hitTriggers = hitTriggers;
     w.world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     ColliderRec* c = colliderOf(cb.m_collisionObject, cb.childIndex);

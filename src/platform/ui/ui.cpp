@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/physics/world_tap.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -231,7 +232,13 @@ void Ui::processInput(Scene& scene) {
         if (ev.kind == Input::Feed::PointerEvent::Down) {
             // A press the backend never released (a lost touch) gives way to the new one.
             if (int i = pointerPress(p.id); i >= 0) release(static_cast<size_t>(i), false);
-            if (Entity* control = Ui::controlAt(scene, p.x, p.y)) press(*control, p.id, {});
+            Hit hit = raycastNode(scene, p.x, p.y);
+            if (Entity* control = controlOf(hit)) {
+                press(*control, p.id, {});
+            } else if (!hit.canvas) {
+                // Nothing of the UI under it: the press taps the world.
+                tapWorld(p.x, p.y, Canvas::screenWidth(), Canvas::screenHeight());
+            }
         } else if (ev.kind == Input::Feed::PointerEvent::Up) {
             int i = pointerPress(p.id);
             if (i < 0) continue;
