@@ -83,9 +83,10 @@ def gun(name, x, y, z, side):
     # A gun on the flank's shoulder pointing out; its mount point sits inside the gun, so a shot
     # starts behind a zombie clinging beside it and passes through it on the way out.
     sx = -1 if side == "left" else 1
-    flash = part("Flash", {"type": "ParticleEmitter", "emit": False, "rate": 60, "lifetime": 0.07, "speed": 6,
-                           "spread": 12, "size": 0.35, "sizeEnd": 0.1, "colorStart": [1, 0.85, 0.3],
-                           "colorEnd": [1, 0.3, 0.05], "additive": True},
+    # A burst the moment it is lit (the frame of the press), big enough to read at a glance.
+    flash = part("Flash", {"type": "ParticleEmitter", "emit": False, "burst": 10, "rate": 120, "lifetime": 0.09,
+                           "speed": 7, "spread": 28, "size": 0.95, "sizeEnd": 0.25, "colorStart": [1, 0.92, 0.55],
+                           "colorEnd": [1, 0.4, 0.05], "additive": True},
                  position=(sx * 0.62, 0.02, 0), rotation=(0, 90 * sx, 0))
     return part(name,
                 mesh("box", (0.3, 0.22, 0.34), GUNMETAL),
@@ -299,11 +300,13 @@ VEHICLES = [
 
 
 def bullet(name, side):
+    # A glowing slug with a tracer streaking behind it, so each shot can be followed in flight.
     return {"name": name, "tag": "Bullets", "components": [
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         {"type": "SphereCollider", "isTrigger": True, "radius": 0.18},
         {"type": "BulletController", "Speed": 3.0, "PresentMoveSide": side},
-        mesh("capsule", (0.09, 0.12, 0.09), (1, 0.85, 0.35), rotation=(0, 0, 90), emission=1.0, shadeless=True)]}
+        mesh("capsule", (0.12, 0.45, 0.12), (1, 0.9, 0.45), rotation=(0, 0, 90), emission=1.0, shadeless=True),
+        {"type": "TrailRenderer", "width": 0.1, "time": 0.12, "color": [1, 0.8, 0.3]}]}
 
 
 def vehicles_file():
@@ -444,20 +447,27 @@ def effects_file():
         {"type": "ParticleEmitter", "emit": False, "burst": 24, "lifetime": 0.45, "speed": 5, "spread": 70,
          "size": 0.08, "sizeEnd": 0.02, "colorStart": [1, 0.9, 0.5], "colorEnd": [1, 0.4, 0.1], "gravity": 9,
          "additive": True}]}
+    # The wreck: a fireball, flames standing over it, a column of black smoke and debris thrown
+    # about and falling back (the vehicle also shakes the camera as it dies).
     explosion = {"name": "Explosion", "components": [
-        {"type": "ParticleEmitter", "emit": False, "burst": 90, "lifetime": 0.9, "speed": 7, "spread": 180,
-         "size": 0.9, "sizeEnd": 0.2, "colorStart": [1, 0.75, 0.2], "colorEnd": [0.6, 0.1, 0.02], "gravity": -1,
+        {"type": "ParticleEmitter", "emit": False, "burst": 140, "lifetime": 1.1, "speed": 9, "spread": 180,
+         "size": 2.4, "sizeEnd": 0.5, "colorStart": [1, 0.8, 0.3], "colorEnd": [0.7, 0.12, 0.02], "gravity": -2,
          "additive": True},
-        {"type": "Light", "type_": "point"}],
+        {"type": "Light", "lightType": "point", "color": [1, 0.6, 0.25], "intensity": 4, "range": 18}],
         "children": [
-            part("Smoke", {"type": "ParticleEmitter", "emit": True, "rate": 18, "lifetime": 2.6, "speed": 1.6,
-                           "spread": 25, "size": 0.8, "sizeEnd": 2.2, "colorStart": [0.18, 0.16, 0.15],
-                           "colorEnd": [0.5, 0.5, 0.5], "gravity": -1.2}, rotation=(-90, 0, 0)),
-            part("Fire", {"type": "ParticleEmitter", "emit": True, "rate": 40, "lifetime": 0.5, "speed": 2.2,
-                          "spread": 20, "size": 0.6, "sizeEnd": 0.1, "colorStart": [1, 0.6, 0.1],
-                          "colorEnd": [0.8, 0.15, 0.02], "additive": True}, rotation=(-90, 0, 0), position=(0, 0.6, 0))]}
-    # Light's own field is "type" too; set it apart from the component's type key.
-    explosion["components"][1] = {"type": "Light", "lightType": "point", "color": [1, 0.6, 0.25], "intensity": 3, "range": 14}
+            part("Smoke", {"type": "ParticleEmitter", "emit": True, "burst": 12, "rate": 30, "lifetime": 4.0,
+                           "speed": 2.2, "spread": 22, "size": 1.4, "sizeEnd": 4.0, "colorStart": [0.1, 0.09, 0.08],
+                           "colorEnd": [0.42, 0.42, 0.42], "gravity": -1.0}, rotation=(-90, 0, 0), position=(0, 1.0, 0)),
+            part("Fire", {"type": "ParticleEmitter", "emit": True, "burst": 20, "rate": 70, "lifetime": 0.8,
+                          "speed": 3.2, "spread": 22, "size": 1.5, "sizeEnd": 0.2, "colorStart": [1, 0.65, 0.12],
+                          "colorEnd": [0.85, 0.15, 0.02], "additive": True}, rotation=(-90, 0, 0), position=(0, 0.6, 0)),
+            part("Debris", {"type": "ParticleEmitter", "emit": False, "burst": 45, "lifetime": 1.8, "speed": 9,
+                            "spread": 70, "size": 0.3, "sizeEnd": 0.22, "colorStart": [0.12, 0.11, 0.1],
+                            "colorEnd": [0.05, 0.05, 0.05], "gravity": 9.8}, rotation=(-90, 0, 0), position=(0, 0.8, 0)),
+            part("Sparks", {"type": "ParticleEmitter", "emit": False, "burst": 60, "lifetime": 0.7, "speed": 11,
+                            "spread": 80, "size": 0.12, "sizeEnd": 0.03, "colorStart": [1, 0.95, 0.6],
+                            "colorEnd": [1, 0.45, 0.1], "gravity": 9.8, "additive": True},
+                 rotation=(-90, 0, 0), position=(0, 0.8, 0))]}
     write("templates/effects.json", "Effects cloned where things hit and burn.", {"templates": [sparks, explosion]})
 
 
@@ -736,6 +746,9 @@ def hud_menu():
                                 "labels": ["/Canvas/HudMenu/Nitro/Label:Text", "/Canvas/HudMenu/Nitro/Key:Text",
                                            "/Canvas/HudMenu/TiltLayout/NitroCount:Text",
                                            "/Canvas/HudMenu/ButtonLayout/NitroCount:Text"]})
+    # A shot and a boost go off as the button goes down, not when it is let go.
+    for b in fire + [nitro]:
+        b["components"][2]["clickOnPress"] = True
     return widget("HudMenu", fill(), active=False, children=[
         counter("Kills", narrow(rect((0, 1), pos=(100, -52), size=(170, 84)), (0, 1), pos=(85, -52), size=(150, 84)),
                 "KILLS", "0", "Value"),

@@ -16,6 +16,10 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "presentation/SoundController.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/render/trail_renderer.h"
+#include "gameplay/CameraShake.h"
+#include "gameplay/carMuzzleFlash.h"
 #include "support/game_fixture.h"
 
 using namespace rr;
@@ -150,6 +154,52 @@ TEST_F(HudTest, EnterOrGamepadAPlaysAgainFromTheScorecard) {
         EXPECT_EQ(Zub_IngameUiControl::Static->inGameKillsCount, 0) << key << ": a fresh run";
         TearDown();
     }
+}
+
+// A shot shows in the frame of the press, by key or by touch: the bullet is out and its gun's
+// muzzle flash is already lit, large enough to read at a glance, and the bullet draws a tracer.
+TEST_F(HudTest, AShotShowsInTheFrameOfThePress) {
+    start();
+    quietRoad();
+    seconds(3);
+    auto bullets = [&] { return scene().findAllWithTag("Bullets").size(); };
+    ParticleEmitter* flash = carMuzzleFlash::Static->frontLeft.get();
+    ASSERT_NE(flash, nullptr);
+    size_t before = bullets();
+    frames(1, [] { Input::Feed::keyDown("1"); });
+    EXPECT_EQ(bullets(), before + 1) << "fired as the key goes down";
+    EXPECT_GT(flash->particleCount(), 3) << "the flash is lit in this very frame";
+    Bounds lit = flash->worldBounds();
+    EXPECT_GT(lit.size().x + lit.size().z, 0.8f) << "a flash as big as the gun, not a spark";
+    frames(1, [] { Input::Feed::keyUp("1"); });
+    EXPECT_EQ(bullets(), before + 1) << "the release fires nothing more";
+    Entity* bullet = scene().findAllWithTag("Bullets").back();
+    EXPECT_NE(bullet->getComponent<TrailRenderer>(), nullptr) << "each shot draws a tracer";
+}
+
+// The wreck reads as a wreck: a fireball, flames, smoke and debris thrown about, and the camera shakes.
+TEST_F(HudTest, TheCrashLeavesFireSmokeAndDebris) {
+    start();
+    quietRoad();
+    seconds(3);
+    Vec3 at = playerCarControl::Static->entity().position();
+    playerCarControl::Static->presentstate = playerCarControl::PlayercarStates::dead;
+    seconds(0.5);
+    EXPECT_GT(CameraShake::Static->shake, 0) << "the camera shakes";
+    std::vector<ParticleEmitter*> emitters;
+    int smoke = 0, debris = 0, glowing = 0;
+    Bounds all = Bounds::empty();
+    for (ParticleEmitter* e : ParticleEmitter::enabledEmitters()) {
+        if (distance(e->entity().position(), at) > 4 || e->particleCount() == 0) continue;
+        all.encapsulate(e->worldBounds());
+        if (e->additive) glowing += e->particleCount();
+        else if (e->gravity > 0) debris += e->particleCount();
+        else smoke += e->particleCount();
+    }
+    EXPECT_GT(glowing, 40) << "fire";
+    EXPECT_GT(smoke, 5) << "smoke";
+    EXPECT_GT(debris, 10) << "debris";
+    EXPECT_GT(all.size().y, 3.0f) << "a fire that stands over the wreck";
 }
 
 TEST_F(HudTest, TheBackKeyDoesNothingBeforeTheHudShows) {

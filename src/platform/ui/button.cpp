@@ -23,6 +23,7 @@ void Button::describe(Describe<Button>& d) {
     d.field("argument", &Button::argument);
     d.field("interactable", &Button::interactable);
     d.field("shortcuts", &Button::shortcuts);
+    d.field("clickOnPress", &Button::clickOnPress);
     d.field("normalColor", &Button::normalColor);
     d.field("pressedColor", &Button::pressedColor);
 }

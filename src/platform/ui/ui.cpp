@@ -118,6 +118,8 @@ void press(Entity& control, int pointer, const std::string& key) {
     for (const auto& h : p.handlers)
         if (Component* c = h.get(); c && c->type().findOp(kPointerDown))
             c->callOperation(kPointerDown, control.name);
+    if (Button* b = p.button.get(); b && b->clickOnPress && b->isActiveAndEnabled() && b->isInteractable())
+        b->click();
 }
 
 // Takes the press off the record first, so a handler that presses or releases again cannot see it.
@@ -130,7 +132,7 @@ void release(size_t index, bool click) {
         if (Component* c = h.get(); c && c->type().findOp(kPointerUp))
             c->callOperation(kPointerUp, c->entity().name);
     Button* b = p.button.get();
-    if (click && b && b->isActiveAndEnabled() && b->isInteractable()) b->click();
+    if (click && b && !b->clickOnPress && b->isActiveAndEnabled() && b->isInteractable()) b->click();
 }
 
 int pointerPress(int pointer) {
