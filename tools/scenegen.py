@@ -450,8 +450,8 @@ def effects_file():
     # The wreck: a fireball, flames standing over it, a column of black smoke and debris thrown
     # about and falling back (the vehicle also shakes the camera as it dies).
     explosion = {"name": "Explosion", "components": [
-        {"type": "ParticleEmitter", "emit": False, "burst": 140, "lifetime": 1.1, "speed": 9, "spread": 180,
-         "size": 2.4, "sizeEnd": 0.5, "colorStart": [1, 0.8, 0.3], "colorEnd": [0.7, 0.12, 0.02], "gravity": -2,
+        {"type": "ParticleEmitter", "emit": False, "burst": 110, "lifetime": 1.0, "speed": 8, "spread": 180,
+         "size": 1.8, "sizeEnd": 0.4, "colorStart": [1, 0.8, 0.3], "colorEnd": [0.7, 0.12, 0.02], "gravity": -2,
          "additive": True},
         {"type": "Light", "lightType": "point", "color": [1, 0.6, 0.25], "intensity": 4, "range": 18}],
         "children": [
