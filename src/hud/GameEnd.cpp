@@ -48,7 +48,8 @@ void GameEnd::TotalCoins() {
 void GameEnd::FinalScoreCount() {
     Zub_IngameUiControl* hud = Zub_IngameUiControl::Static.need("GameEnd.FinalScoreCount");
     toreachScore = TargetScoreCount = hud ? static_cast<float>(hud->inGameCashCount) : 0;
-    StoredValues::setInt("TotalCoins", int64_t{StoredValues::getInt("TotalCoins")} + static_cast<int64_t>(TargetScoreCount));
+    StoredValues::setInt("TotalCoins", int64_t{StoredValues::getInt("TotalCoins")} +
+                                           static_cast<int64_t>(TargetScoreCount));
 }
 
 void GameEnd::FinalDistance() {

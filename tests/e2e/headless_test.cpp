@@ -98,7 +98,8 @@ TEST_F(HeadlessGame, KeysInAScriptSteerToTheLaneLimits) {
         const json* vehicle = entity(d, "Vehicle0");
         ASSERT_NE(vehicle, nullptr);
         const json& car = (*component(*vehicle, "playerCarControl"))["fields"];
-        EXPECT_NEAR((*vehicle)["position"][0].get<float>(), car["limits"][c.limit].get<float>(), 0.11) << c.script;
+        EXPECT_NEAR((*vehicle)["position"][0].get<float>(), car["limits"][c.limit].get<float>(), 0.11)
+            << c.script;
     }
 }
 

@@ -11,12 +11,12 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "zombies/NormalZombieController.h"
 #include "zombies/SmartZombieController.h"
-#include "platform/input/input.h"
 
 #include "core/probe.h"
 #include "support/game_fixture.h"
@@ -260,7 +260,8 @@ TEST_F(GameFixture, ScenerySitsOnTheGroundClearOfTheRailsAndCarsOnTheRoadAtEithe
                     Bounds b = world(e);
                     EXPECT_NEAR(b.min.y, ground, 0.25f) << e.name << " at x " << e.position().x;
                     EXPECT_TRUE(b.min.x > rail + 0.05f || b.max.x < -rail - 0.05f)
-                        << e.name << " from x " << b.min.x << " to " << b.max.x << ", vehicle at side " << side;
+                        << e.name << " from x " << b.min.x << " to " << b.max.x << ", vehicle at side "
+                        << side;
                     ++checked;
                 } else if (e.tag == "EnemyCars") {
                     EXPECT_NEAR(world(e).min.y, ground, 0.03f) << e.name << ": its tyres on the road";

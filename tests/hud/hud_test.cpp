@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/CameraFieldOfViewChange.h"
+#include "gameplay/CameraShake.h"
 #include "gameplay/GameController.h"
+#include "gameplay/carMuzzleFlash.h"
 #include "gameplay/carParticleController.h"
 #include "gameplay/playerCarControl.h"
 #include "hud/GameEnd.h"
@@ -12,14 +14,12 @@
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "presentation/SoundController.h"
-#include "platform/render/particle_emitter.h"
-#include "platform/render/trail_renderer.h"
-#include "gameplay/CameraShake.h"
-#include "gameplay/carMuzzleFlash.h"
 #include "support/game_fixture.h"
 
 using namespace rr;
@@ -192,9 +192,12 @@ TEST_F(HudTest, TheCrashLeavesFireSmokeAndDebris) {
     for (ParticleEmitter* e : ParticleEmitter::enabledEmitters()) {
         if (distance(e->entity().position(), at) > 4 || e->particleCount() == 0) continue;
         all.encapsulate(e->worldBounds());
-        if (e->additive) glowing += e->particleCount();
-        else if (e->gravity > 0) debris += e->particleCount();
-        else smoke += e->particleCount();
+        if (e->additive)
+            glowing += e->particleCount();
+        else if (e->gravity > 0)
+            debris += e->particleCount();
+        else
+            smoke += e->particleCount();
     }
     EXPECT_GT(glowing, 40) << "fire";
     EXPECT_GT(smoke, 5) << "smoke";

@@ -99,7 +99,8 @@ class ScreenShapes : public GameFixture, public ::testing::WithParamInterface<Sh
         for (size_t i = 0; i < nodes.size(); ++i) {
             const CanvasNode& n = nodes[i];
             if (n.text && !n.text->text.empty()) {
-                const TextLayout& laid = n.text->layout(fonts, n.rect, n.rectTransform ? n.rectTransform->scale() : 1);
+                const TextLayout& laid =
+                    n.text->layout(fonts, n.rect, n.rectTransform ? n.rectTransform->scale() : 1);
                 Rect r{1e9f, 1e9f, 0, 0};
                 float right = -1e9f, bottom = -1e9f;
                 for (const PlacedGlyph& g : laid.glyphs) {
@@ -122,21 +123,24 @@ class ScreenShapes : public GameFixture, public ::testing::WithParamInterface<Sh
     }
     bool above(int ancestor, int node) const {
         const auto& nodes = canvas->nodes();
-        for (int i = nodes[static_cast<size_t>(node)].parent; i >= 0; i = nodes[static_cast<size_t>(i)].parent)
+        for (int i = nodes[static_cast<size_t>(node)].parent; i >= 0;
+             i = nodes[static_cast<size_t>(i)].parent)
             if (i == ancestor) return true;
         return false;
     }
     void expectClean(const char* screen) {
         SCOPED_TRACE(screen);
         FontLibrary& fonts = *FontLibrary::current();
-        const Rect screenRect{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+        const Rect screenRect{0, 0, static_cast<float>(GetParam().width),
+                              static_cast<float>(GetParam().height)};
         std::vector<Shown> all = shown();
         ASSERT_FALSE(all.empty());
         for (const Shown& s : all) {
-            EXPECT_TRUE(s.rect.x >= -0.5f && s.rect.y >= -0.5f && s.rect.right() <= screenRect.right() + 0.5f &&
+            EXPECT_TRUE(s.rect.x >= -0.5f && s.rect.y >= -0.5f &&
+                        s.rect.right() <= screenRect.right() + 0.5f &&
                         s.rect.bottom() <= screenRect.bottom() + 0.5f)
-                << s.path << " runs off the screen: " << s.rect.x << "," << s.rect.y << " " << s.rect.width << "x"
-                << s.rect.height;
+                << s.path << " runs off the screen: " << s.rect.x << "," << s.rect.y << " " << s.rect.width
+                << "x" << s.rect.height;
         }
         for (const CanvasNode& n : canvas->nodes()) {
             if (n.text && !n.text->text.empty()) {
@@ -148,7 +152,8 @@ class ScreenShapes : public GameFixture, public ::testing::WithParamInterface<Sh
             for (size_t j = i + 1; j < all.size(); ++j) {
                 const Shown& a = all[i];
                 const Shown& b = all[j];
-                if (above(a.node, b.node) || above(b.node, a.node) || meantToOverlap(a.path, b.path)) continue;
+                if (above(a.node, b.node) || above(b.node, a.node) || meantToOverlap(a.path, b.path))
+                    continue;
                 EXPECT_FALSE(overlap(a.rect, b.rect)) << a.path << " overlaps " << b.path;
             }
     }
@@ -177,14 +182,14 @@ TEST_P(ScreenShapes, ThePauseMenu) {
 }
 
 TEST_P(ScreenShapes, TheScorecardWithItsNewBestSticker) {
-    show({"/Canvas/GameEndMenu"},
-         {"/Canvas/GameEndMenu/Panel/Buttons", "/Canvas/GameEndMenu/Panel/NewBest"});
+    show({"/Canvas/GameEndMenu"}, {"/Canvas/GameEndMenu/Panel/Buttons", "/Canvas/GameEndMenu/Panel/NewBest"});
     expectClean("scorecard");
 }
 
 // The banner slides out to the right along its own band: nothing of the HUD may lie in its way.
 TEST_P(ScreenShapes, TheBestBannerSlidesOutClearOfTheHud) {
-    show({"/Canvas/HudMenu", "/Canvas/BestBanner"}, {"/Canvas/HudMenu/TiltLayout", "/Canvas/HudMenu/ButtonLayout"});
+    show({"/Canvas/HudMenu", "/Canvas/BestBanner"},
+         {"/Canvas/HudMenu/TiltLayout", "/Canvas/HudMenu/ButtonLayout"});
     Rect banner = scene().find("/Canvas/BestBanner")->getComponent<RectTransform>()->worldRect();
     Rect path{banner.x, banner.y, static_cast<float>(GetParam().width) - banner.x, banner.height};
     for (const Shown& s : shown()) {
@@ -195,10 +200,12 @@ TEST_P(ScreenShapes, TheBestBannerSlidesOutClearOfTheHud) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapes,
-                         ::testing::Values(Shape{720, 1280}, Shape{800, 800}, Shape{1280, 720}, Shape{2560, 1080},
-                                           Shape{1080, 2520}, Shape{640, 1136}, Shape{2520, 1080}),
+                         ::testing::Values(Shape{720, 1280}, Shape{800, 800}, Shape{1280, 720},
+                                           Shape{2560, 1080}, Shape{1080, 2520}, Shape{640, 1136},
+                                           Shape{2520, 1080}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 } // namespace

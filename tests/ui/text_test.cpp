@@ -194,7 +194,8 @@ TEST_F(TextTest, ATextWithASmallestSizeShrinksToFitItsBox) {
         bool fits, shrank;
     };
     for (Case c : {Case{"12", 200, 60, 14, true, false}, Case{"99999999", 100, 60, 10, true, true},
-                   Case{"EXTRAORDINARY", 120, 200, 8, true, true}, Case{"WWWWWWWWWWWWWWWWWWWW", 40, 30, 20, false, true},
+                   Case{"EXTRAORDINARY", 120, 200, 8, true, true},
+                   Case{"WWWWWWWWWWWWWWWWWWWW", 40, 30, 20, false, true},
                    Case{"99999999", 100, 60, 0, false, false}}) {
         Text t;
         t.text = c.text;

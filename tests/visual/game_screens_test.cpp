@@ -65,13 +65,13 @@ class GameScreens : public ::testing::Test {
               const std::string& size = "1280x720") {
         std::ofstream(dir / "input.txt") << script;
         std::vector<std::string> args = {"--window-size", size,
-                                         "--scene",      "GamePlay",
-                                         "--seed",       "5",
-                                         "--fps",        "0",
-                                         "--frame-time", "0.0166666667",
-                                         "--seconds",    std::to_string(seconds),
-                                         "--data-dir",   (dir / "data").string(),
-                                         "--input",      (dir / "input.txt").string()};
+                                         "--scene",       "GamePlay",
+                                         "--seed",        "5",
+                                         "--fps",         "0",
+                                         "--frame-time",  "0.0166666667",
+                                         "--seconds",     std::to_string(seconds),
+                                         "--data-dir",    (dir / "data").string(),
+                                         "--input",       (dir / "input.txt").string()};
         for (auto& [t, name] : shots) {
             args.push_back("--screenshot");
             args.push_back(std::to_string(t) + ":" + (dir / name).string());
@@ -143,13 +143,16 @@ TEST_F(GameScreens, TheHudAtEveryScreenShape) {
         int w, h;
         bool narrow;
     };
-    for (Size z : {Size{720, 1280, true}, Size{800, 800, true}, Size{1280, 720, false}, Size{2560, 1080, false}}) {
+    for (Size z :
+         {Size{720, 1280, true}, Size{800, 800, true}, Size{1280, 720, false}, Size{2560, 1080, false}}) {
         std::string size = std::to_string(z.w) + "x" + std::to_string(z.h);
         play(4.3, "0 tilt -1\n", {{4.0, "hud-" + size + ".png"}}, size);
         Picture hud = picture("hud-" + size + ".png", z.w, z.h);
         if (hud.rgb.empty()) continue;
         const float s = std::sqrt(static_cast<float>(z.w) / 1280 * static_cast<float>(z.h) / 720);
-        auto frac = [&](float x, float y) { return std::make_pair(x / static_cast<float>(z.w), y / static_cast<float>(z.h)); };
+        auto frac = [&](float x, float y) {
+            return std::make_pair(x / static_cast<float>(z.w), y / static_cast<float>(z.h));
+        };
         auto [nx, ny] = frac(static_cast<float>(z.w) / 2 - 70 * s, static_cast<float>(z.h) - 90 * s);
         auto nitro = hud.around(nx, ny, 2);
         EXPECT_GT(nitro.b, nitro.r + 40) << size << ": the blue N2O button at the bottom";
@@ -158,7 +161,8 @@ TEST_F(GameScreens, TheHudAtEveryScreenShape) {
         EXPECT_GT(fire.r, fire.b + 20) << size << ": a red fire button on the left";
         auto [px, py] = frac(static_cast<float>(z.w) - (z.narrow ? 75 : 80) * s, 52 * s);
         auto pause = hud.around(px, py, 2);
-        EXPECT_LT(pause.r + pause.g + pause.b, 3 * 110) << size << ": the pause button's dark face at the top right";
+        EXPECT_LT(pause.r + pause.g + pause.b, 3 * 110)
+            << size << ": the pause button's dark face at the top right";
     }
 }
 

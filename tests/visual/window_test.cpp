@@ -144,8 +144,8 @@ std::optional<std::pair<int, int>> xWindowSize(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
-    using GetGeometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned int*, unsigned int*,
-                                unsigned int*, unsigned int*);
+    using GetGeometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned int*,
+                                unsigned int*, unsigned int*, unsigned int*);
     void* x11 = SDL_LoadObject("libX11.so.6");
     if (!x11) return std::nullopt;
     auto geometry = reinterpret_cast<GetGeometry>(SDL_LoadFunction(x11, "XGetGeometry"));
@@ -153,7 +153,8 @@ std::optional<std::pair<int, int>> xWindowSize(SDL_Window* window) {
     unsigned long root = 0;
     int x = 0, y = 0;
     unsigned int w = 0, h = 0, border = 0, depth = 0;
-    if (geometry && geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth))
+    if (geometry &&
+        geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth))
         out = std::make_pair(static_cast<int>(w), static_cast<int>(h));
     SDL_UnloadObject(x11);
     return out;

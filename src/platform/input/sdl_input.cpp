@@ -172,7 +172,6 @@ void SdlInput::releaseAll(int device) {
         release(s);
 }
 
-
 void SdlInput::pointerFromMouse(int x, int y, float& px, float& py) const {
     px = static_cast<float>(x) * static_cast<float>(pixelW_) / static_cast<float>(windowW_);
     py = static_cast<float>(y) * static_cast<float>(pixelH_) / static_cast<float>(windowH_);

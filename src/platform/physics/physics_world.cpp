@@ -725,7 +725,8 @@ void PhysicsWorld::deliverEvents() {
         deliver(ev);
 }
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers) {
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           bool hitTriggers) {
     Vec3 dir = direction.normalized();
     if (!(maxDistance > 0) || dir.lengthSquared() == 0) return false;
     Impl& w = *impl_;

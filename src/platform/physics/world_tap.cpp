@@ -11,7 +11,8 @@ Entity* tapWorld(float x, float y, int screenWidth, int screenHeight) {
     if (!camera || !world || screenWidth <= 0 || screenHeight <= 0) return nullptr;
     Ray ray = camera->screenPointToRay(x, y, screenWidth, screenHeight);
     RaycastHit hit;
-    if (!world->raycast(ray.origin, ray.direction, camera->farClip, hit, true) || !hit.collider) return nullptr;
+    if (!world->raycast(ray.origin, ray.direction, camera->farClip, hit, true) || !hit.collider)
+        return nullptr;
     Entity* tapped = hit.entity;
     physics_detail::sendTo(*hit.collider, [](Component& c) { c.onMouseDown(); });
     return tapped;

@@ -1,8 +1,9 @@
 #pragma once
 // ParticleEmitter: sprays camera-facing sprites from its entity along its forward. While "emit" is
 // on it emits "rate" particles a second; "burst" more come out at once each time it is enabled
-// (explosions, blood) and each time setEmit switches it on (muzzle flashes). Each particle lives "lifetime" seconds of game time, so a paused game
-// freezes them and headless runs simulate them exactly as windowed ones do.
+// (explosions, blood) and each time setEmit switches it on (muzzle flashes). Each particle lives "lifetime"
+// seconds of game time, so a paused game freezes them and headless runs simulate them exactly as windowed
+// ones do.
 #include <vector>
 
 #include "platform/core/random.h"

@@ -62,7 +62,8 @@ void RectTransform::onDisable() {
 Rect RectTransform::rectIn(const Rect& parent, float scale) const {
     // Worked out with y up from the parent's bottom edge, as the anchors are given, then turned
     // into screen pixels with y down.
-    const Vec3 aMin = anchorMin(), aMax = anchorMax(), piv = pivot(), pos = anchoredPosition(), size = sizeDelta();
+    const Vec3 aMin = anchorMin(), aMax = anchorMax(), piv = pivot(), pos = anchoredPosition(),
+               size = sizeDelta();
     const float left = aMin.x * parent.width, right = aMax.x * parent.width;
     const float bottom = aMin.y * parent.height, top = aMax.y * parent.height;
     const float width = std::max(0.0f, right - left + size.x * scale);

@@ -80,7 +80,9 @@ class RectTransform : public ComponentOf<RectTransform> {
     Vec3 active(const Vec3& usual, const Vec3& narrowOne) const {
         return given(narrowOne) && narrow() ? narrowOne : usual;
     }
-    Vec3& target(Vec3& usual, Vec3& narrowOne) const { return given(narrowOne) && narrow() ? narrowOne : usual; }
+    Vec3& target(Vec3& usual, Vec3& narrowOne) const {
+        return given(narrowOne) && narrow() ? narrowOne : usual;
+    }
     mutable Fresh<Cache> cache_;
 };
 

@@ -50,8 +50,9 @@ const TextLayout& Text::layout(FontLibrary& fonts, const Rect& rect, float scale
     Cache& c = cache_.value;
     const float pixelSize = fontSize * scale;
     const float minPixelSize = std::min(minFontSize, fontSize) * scale;
-    if (c.fonts != fonts.serial() || c.text != text || c.pixelSize != pixelSize || c.minPixelSize != minPixelSize ||
-        !(c.rect == rect) || c.alignment != alignment || c.vertical != verticalAlignment || c.bold != bold) {
+    if (c.fonts != fonts.serial() || c.text != text || c.pixelSize != pixelSize ||
+        c.minPixelSize != minPixelSize || !(c.rect == rect) || c.alignment != alignment ||
+        c.vertical != verticalAlignment || c.bold != bold) {
         c.fonts = fonts.serial();
         c.text = text;
         c.pixelSize = pixelSize;
