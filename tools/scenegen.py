@@ -74,17 +74,25 @@ def taillights(w, y, z):
             part("TailR", mesh("box", (0.28, 0.12, 0.05), (0.9, 0.05, 0.05), emission=0.7), position=(w / 2 - 0.22, y, z))]
 
 
+# Where the guns fire, over the vehicle's root (which rides at -0.443): level with the middle of a
+# zombie standing on the road (its feet at -0.406, its head at 1.29) and of one clinging at a hold
+# point, so a shot hits what the player sees beside the gun.
+GUN_Y = 1.35
+
+
 def gun(name, x, y, z, side):
-    # A roof gun pointing out to its flank; its mount point sits at the muzzle.
+    # A gun on the flank's shoulder pointing out; its mount point sits inside the gun, so a shot
+    # starts behind a zombie clinging beside it and passes through it on the way out.
     sx = -1 if side == "left" else 1
-    flash = part("Flash", {"type": "ParticleEmitter", "emit": False, "rate": 60, "lifetime": 0.07, "speed": 6,
-                           "spread": 12, "size": 0.35, "sizeEnd": 0.1, "colorStart": [1, 0.85, 0.3],
-                           "colorEnd": [1, 0.3, 0.05], "additive": True},
-                 position=(sx * 0.75, 0, 0), rotation=(0, 90 * sx, 0))
+    # A burst the moment it is lit (the frame of the press), big enough to read at a glance.
+    flash = part("Flash", {"type": "ParticleEmitter", "emit": False, "burst": 10, "rate": 120, "lifetime": 0.09,
+                           "speed": 7, "spread": 28, "size": 0.95, "sizeEnd": 0.25, "colorStart": [1, 0.92, 0.55],
+                           "colorEnd": [1, 0.4, 0.05], "additive": True},
+                 position=(sx * 0.62, 0.02, 0), rotation=(0, 90 * sx, 0))
     return part(name,
                 mesh("box", (0.3, 0.22, 0.34), GUNMETAL),
-                mesh("cylinder", (0.09, 0.7, 0.09), (0.1, 0.1, 0.1), offset=(sx * 0.45, 0.02, 0), rotation=(0, 0, 90)),
-                position=(x, y, z), children=[flash, part("Muzzle", position=(sx * 0.8, 0.02, 0))])
+                mesh("cylinder", (0.09, 0.45, 0.09), (0.1, 0.1, 0.1), offset=(sx * 0.37, 0.02, 0), rotation=(0, 0, 90)),
+                position=(x, y, z), children=[flash, part("Muzzle", position=(0, 0.02, 0))])
 
 
 # --- animation ------------------------------------------------------------------------------------
@@ -166,7 +174,6 @@ def vehicle(name, model):
     wheel_r, wheel_w = model["wheel"]
     body_y = wheel_r * 0.9
     hx = w / 2
-    roof_y = body_y + h
     body = [
         mesh("box", (w, h * 0.55, l), model["paint"], offset=(0, body_y + h * 0.275, 0)),
         mesh("box", (w * 0.98, 0.12, l * 0.98), (0.1, 0.1, 0.1), offset=(0, body_y - 0.02, 0)),
@@ -185,12 +192,12 @@ def vehicle(name, model):
                   mesh("sphere", (0.26, 0.28, 0.26), (0.95, 0.75, 0.6), offset=(0, 0.6, 0)),
                   mesh("box", (0.28, 0.08, 0.28), (0.15, 0.1, 0.05), offset=(0, 0.75, 0)),
                   position=(-0.35, body_y + h * 0.5, model["cab_z"]))
-    gun_y = roof_y + 0.15
+    gun_y = GUN_Y - 0.02
     guns = part("Guns", children=[
-        gun("GunFrontLeft", -hx + 0.2, gun_y, l / 4, "left"),
-        gun("GunBackLeft", -hx + 0.2, gun_y, -l / 4, "left"),
-        gun("GunFrontRight", hx - 0.2, gun_y, l / 4, "right"),
-        gun("GunBackRight", hx - 0.2, gun_y, -l / 4, "right")])
+        gun("GunFrontLeft", -hx - 0.05, gun_y, l / 4, "left"),
+        gun("GunBackLeft", -hx - 0.05, gun_y, -l / 4, "left"),
+        gun("GunFrontRight", hx + 0.05, gun_y, l / 4, "right"),
+        gun("GunBackRight", hx + 0.05, gun_y, -l / 4, "right")])
     holds = []
     for side, tag, sx in (("Left", "ZombiePositionLeft", -1), ("Right", "ZombiePositionRight", 1)):
         for end, z in (("Front", l / 4), ("Back", -l / 4)):
@@ -294,11 +301,13 @@ VEHICLES = [
 
 
 def bullet(name, side):
+    # A glowing slug with a tracer streaking behind it, so each shot can be followed in flight.
     return {"name": name, "tag": "Bullets", "components": [
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
         {"type": "SphereCollider", "isTrigger": True, "radius": 0.18},
         {"type": "BulletController", "Speed": 3.0, "PresentMoveSide": side},
-        mesh("capsule", (0.09, 0.12, 0.09), (1, 0.85, 0.35), rotation=(0, 0, 90), emission=1.0, shadeless=True)]}
+        mesh("capsule", (0.12, 0.45, 0.12), (1, 0.9, 0.45), rotation=(0, 0, 90), emission=1.0, shadeless=True),
+        {"type": "TrailRenderer", "width": 0.1, "time": 0.12, "color": [1, 0.8, 0.3]}]}
 
 
 def vehicles_file():
@@ -331,13 +340,15 @@ def enemy(name, size, paint, kind):
     wheels = [wheel("WheelFL", -hx, r, l / 2 - 0.8, r, 0.28), wheel("WheelFR", hx, r, l / 2 - 0.8, r, 0.28),
               wheel("WheelBL", -hx, r, -l / 2 + 0.8, r, 0.28), wheel("WheelBR", hx, r, -l / 2 + 0.8, r, 0.28)]
     # Enemy cars come towards the vehicle: their front faces -z.
-    body = part("Body", *parts, rotation=(0, 180, 0),
+    # The run controller clones cars at y 0: the body and its colliders hang down to the road.
+    body = part("Body", *parts, rotation=(0, 180, 0), position=(0, GROUND_Y, 0),
                 children=wheels + headlights(w, y + h * 0.3, l / 2 + 0.01) + taillights(w, y + h * 0.3, -l / 2 - 0.01))
     return {"name": name, "tag": "EnemyCars", "components": [
-        {"type": "BoxCollider", "size": [w, h, l], "center": [0, h / 2, 0]},
+        {"type": "BoxCollider", "size": [w, h, l], "center": [0, GROUND_Y + h / 2, 0]},
         {"type": "BlobShadow", "radius": w * 0.75, "length": l * 0.55, "strength": 0.5, "groundY": GROUND_Y}],
         "children": [body, {"name": "DamageZone", "tag": "Damagecars", "components": [
-            {"type": "BoxCollider", "isTrigger": True, "size": [w + 1.6, h, l + 0.6], "center": [0, h / 2, 0]}]}]}
+            {"type": "BoxCollider", "isTrigger": True, "size": [w + 1.6, h, l + 0.6],
+             "center": [0, GROUND_Y + h / 2, 0]}]}]}
 
 
 def enemies_file():
@@ -351,6 +362,9 @@ def enemies_file():
 # --- zombies -------------------------------------------------------------------------------------
 
 SKIN = [(0.45, 0.6, 0.35), (0.55, 0.62, 0.42), (0.4, 0.52, 0.38)]
+# Zombies are cloned at ZOMBIE_Y, 4.4 cm over the road; the figure's soles (5 cm over its origin)
+# are set down onto the road.
+FIGURE_Y = GROUND_Y - ZOMBIE_Y - 0.05
 RAGS = [(0.35, 0.25, 0.2), (0.25, 0.3, 0.4), (0.45, 0.4, 0.3)]
 
 
@@ -370,9 +384,10 @@ def zombie_figure(skin, rags):
 
 
 def health_bar():
-    # Floats over the head; shown only while the zombie clings.
+    # Floats centred over the head, following it as the body lurches; shown only while the zombie clings.
     return part("HealthBar", {"type": "Image", "fillAmount": 1},
-                {"type": "HealthBar3D", "source": "HealthBar:Image", "fill": "HealthBar/Fill", "width": 0.8},
+                {"type": "HealthBar3D", "source": "HealthBar:Image", "fill": "HealthBar/Fill", "width": 0.8,
+                 "head": "Figure/Torso/Head", "above": 0.4},
                 position=(0, 2.1, 0), active=False, children=[
                     part("Back", mesh("box", (0.86, 0.13, 0.02), (0.05, 0.05, 0.05), shadeless=True)),
                     part("Fill", mesh("box", (0.8, 0.09, 0.03), (0.9, 0.12, 0.1), shadeless=True, emission=0.6))])
@@ -381,24 +396,24 @@ def health_bar():
 def smart_zombie(name, skin, rags):
     return {"name": name, "tag": "Zombie", "components": [
         # The pelvis sits on the root, so the root hears when no camera sees the zombie any more.
-        mesh("box", (0.42, 0.2, 0.24), (0.2, 0.2, 0.25), offset=(0, 0.88, 0)),
+        mesh("box", (0.42, 0.2, 0.24), (0.2, 0.2, 0.25), offset=(0, 0.88 + FIGURE_Y, 0)),
         {"type": "Rigidbody", "mass": 60, "useGravity": False, "freezeRotation": True},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]},
         {"type": "BlobShadow", "radius": 0.45, "strength": 0.45, "groundY": GROUND_Y},
         {"type": "SmartZombieController", "speed": 12, "moveSpeed": 0.18, "ZombieAnim": "Figure:Animator",
          "bloodEffect": "#BloodSplash", "health": "HealthBar", "healthimage": "HealthBar:Image",
          "DeadZombie": "#ZombieCorpse"}],
-        "children": [part("Figure", *zombie_animation(), children=zombie_figure(skin, rags)), health_bar()]}
+        "children": [part("Figure", *zombie_animation(), children=zombie_figure(skin, rags), position=(0, FIGURE_Y, 0)), health_bar()]}
 
 
 def road_zombie(name, skin, rags):
     return {"name": name, "tag": "Zombie", "components": [
-        mesh("box", (0.42, 0.2, 0.24), (0.2, 0.2, 0.25), offset=(0, 0.88, 0)),
+        mesh("box", (0.42, 0.2, 0.24), (0.2, 0.2, 0.25), offset=(0, 0.88 + FIGURE_Y, 0)),
         {"type": "Rigidbody", "mass": 60, "useGravity": False, "freezeRotation": True},
         {"type": "CapsuleCollider", "radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]},
         {"type": "BlobShadow", "radius": 0.45, "strength": 0.45, "groundY": GROUND_Y},
         {"type": "NormalZombieController", "moveSpeed": 1.1, "ZombieAnim": "Figure:Animator", "DeadZombie": "#ZombieCorpse"}],
-        "children": [part("Figure", *zombie_animation(), children=zombie_figure(skin, rags))]}
+        "children": [part("Figure", *zombie_animation(), children=zombie_figure(skin, rags), position=(0, FIGURE_Y, 0))]}
 
 
 def corpse():
@@ -433,20 +448,27 @@ def effects_file():
         {"type": "ParticleEmitter", "emit": False, "burst": 24, "lifetime": 0.45, "speed": 5, "spread": 70,
          "size": 0.08, "sizeEnd": 0.02, "colorStart": [1, 0.9, 0.5], "colorEnd": [1, 0.4, 0.1], "gravity": 9,
          "additive": True}]}
+    # The wreck: a fireball, flames standing over it, a column of black smoke and debris thrown
+    # about and falling back (the vehicle also shakes the camera as it dies).
     explosion = {"name": "Explosion", "components": [
-        {"type": "ParticleEmitter", "emit": False, "burst": 90, "lifetime": 0.9, "speed": 7, "spread": 180,
-         "size": 0.9, "sizeEnd": 0.2, "colorStart": [1, 0.75, 0.2], "colorEnd": [0.6, 0.1, 0.02], "gravity": -1,
+        {"type": "ParticleEmitter", "emit": False, "burst": 110, "lifetime": 1.0, "speed": 8, "spread": 180,
+         "size": 1.8, "sizeEnd": 0.4, "colorStart": [1, 0.8, 0.3], "colorEnd": [0.7, 0.12, 0.02], "gravity": -2,
          "additive": True},
-        {"type": "Light", "type_": "point"}],
+        {"type": "Light", "lightType": "point", "color": [1, 0.6, 0.25], "intensity": 4, "range": 18}],
         "children": [
-            part("Smoke", {"type": "ParticleEmitter", "emit": True, "rate": 18, "lifetime": 2.6, "speed": 1.6,
-                           "spread": 25, "size": 0.8, "sizeEnd": 2.2, "colorStart": [0.18, 0.16, 0.15],
-                           "colorEnd": [0.5, 0.5, 0.5], "gravity": -1.2}, rotation=(-90, 0, 0)),
-            part("Fire", {"type": "ParticleEmitter", "emit": True, "rate": 40, "lifetime": 0.5, "speed": 2.2,
-                          "spread": 20, "size": 0.6, "sizeEnd": 0.1, "colorStart": [1, 0.6, 0.1],
-                          "colorEnd": [0.8, 0.15, 0.02], "additive": True}, rotation=(-90, 0, 0), position=(0, 0.6, 0))]}
-    # Light's own field is "type" too; set it apart from the component's type key.
-    explosion["components"][1] = {"type": "Light", "lightType": "point", "color": [1, 0.6, 0.25], "intensity": 3, "range": 14}
+            part("Smoke", {"type": "ParticleEmitter", "emit": True, "burst": 12, "rate": 30, "lifetime": 4.0,
+                           "speed": 2.2, "spread": 22, "size": 1.4, "sizeEnd": 4.0, "colorStart": [0.1, 0.09, 0.08],
+                           "colorEnd": [0.42, 0.42, 0.42], "gravity": -1.0}, rotation=(-90, 0, 0), position=(0, 1.0, 0)),
+            part("Fire", {"type": "ParticleEmitter", "emit": True, "burst": 20, "rate": 70, "lifetime": 0.8,
+                          "speed": 3.2, "spread": 22, "size": 1.5, "sizeEnd": 0.2, "colorStart": [1, 0.65, 0.12],
+                          "colorEnd": [0.85, 0.15, 0.02], "additive": True}, rotation=(-90, 0, 0), position=(0, 0.6, 0)),
+            part("Debris", {"type": "ParticleEmitter", "emit": False, "burst": 45, "lifetime": 1.8, "speed": 9,
+                            "spread": 70, "size": 0.3, "sizeEnd": 0.22, "colorStart": [0.12, 0.11, 0.1],
+                            "colorEnd": [0.05, 0.05, 0.05], "gravity": 9.8}, rotation=(-90, 0, 0), position=(0, 0.8, 0)),
+            part("Sparks", {"type": "ParticleEmitter", "emit": False, "burst": 60, "lifetime": 0.7, "speed": 11,
+                            "spread": 80, "size": 0.12, "sizeEnd": 0.03, "colorStart": [1, 0.95, 0.6],
+                            "colorEnd": [1, 0.45, 0.1], "gravity": 9.8, "additive": True},
+                 rotation=(-90, 0, 0), position=(0, 0.8, 0))]}
     write("templates/effects.json", "Effects cloned where things hit and burn.", {"templates": [sparks, explosion]})
 
 
@@ -600,10 +622,12 @@ def scenery_file():
 
 
 def creator(name, templates, x, spread, every, start=0.0, z=150.0):
-    # The last template of each list is never picked, so each list ends with a spare.
-    return part(name, {"type": "ObjectCreatorOnScene", "ObjectName": name,
+    # The last template of each list is never picked, so each list ends with a spare. Placed from
+    # the scenery anchor (on the centre line and the road, level with the vehicle along the road),
+    # x is the distance from the centre line wherever the vehicle steers.
+    return part(name, {"type": "ObjectCreatorOnScene", "ObjectName": name, "OwerTag": "SceneryAnchor",
                        "TemplatesToCreate": ["#" + t for t in templates],
-                       "OffsetPosition": [x, GROUND_Y, z], "startAtCreationTime": start,
+                       "OffsetPosition": [x, 0, z], "startAtCreationTime": start,
                        "TimeDifferenceBetweenEachCreation": every,
                        "RandomizeOffsetAxis": [True, False, True],
                        "RandomizeLastValueForX": spread, "X_multipler": 1 if x > 0 else -1,
@@ -628,6 +652,20 @@ def rect(anchor_min, anchor_max=None, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5))
             "pivot": [pivot[0], pivot[1], 0], "anchoredPosition": [pos[0], pos[1], 0], "sizeDelta": [size[0], size[1], 0]}
 
 
+# Narrower than 3:2 (a phone held upright, a square window) the widgets that would crowd a
+# landscape layout take their narrow placement: the top row stacks into two rows.
+NARROW_BELOW = 1.5
+
+
+def narrow(r, anchor_min, anchor_max=None, pos=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    r.update({"narrowBelowAspect": NARROW_BELOW,
+              "narrowAnchorMin": [anchor_min[0], anchor_min[1], 0],
+              "narrowAnchorMax": [(anchor_max or anchor_min)[0], (anchor_max or anchor_min)[1], 0],
+              "narrowPivot": [pivot[0], pivot[1], 0], "narrowAnchoredPosition": [pos[0], pos[1], 0],
+              "narrowSizeDelta": [size[0], size[1], 0]})
+    return r
+
+
 def widget(name, r, *components, children=None, active=None):
     e = {"name": name, "components": [r] + list(components)}
     if children:
@@ -643,9 +681,12 @@ def image(color=PANEL, alpha=1.0, texture="roundRect", **extra):
     return i
 
 
-def text(value, size=32, color=WHITE, align="center", valign="middle", bold=True, outline=True):
-    return {"type": "Text", "text": value, "fontSize": size, "color": list(color), "alignment": align,
-            "verticalAlignment": valign, "bold": bold, "outline": outline}
+def text(value, size=32, color=WHITE, align="center", valign="middle", bold=True, outline=True, shrink=None):
+    t = {"type": "Text", "text": value, "fontSize": size, "color": list(color), "alignment": align,
+         "verticalAlignment": valign, "bold": bold, "outline": outline}
+    if shrink:
+        t["minFontSize"] = shrink  # figures that grow shrink to fit their box
+    return t
 
 
 def fill():
@@ -667,69 +708,93 @@ def hud_button(name, r, label, arg, shortcuts=(), color=PANEL, alpha=0.72, label
 def counter(name, r, caption, value, value_name):
     return widget(name, r, image(PANEL, 0.6), children=[
         widget("Caption", rect((0, 1), (1, 1), pos=(0, -14), size=(0, 22)), text(caption, 17, (0.8, 0.85, 0.9))),
-        widget(value_name, rect((0, 0), (1, 1), pos=(0, -8), size=(0, -16)), text(value, 34))])
+        widget(value_name, rect((0, 0), (1, 1), pos=(0, -12), size=(-10, -24)), text(value, 34, shrink=18))])
 
 
 def hud_menu():
     fire = []
-    # Fire buttons sit where thumbs rest: two per side, front gun above, back gun below.
-    for name, arg, ax, ay, label, key in (("FireFrontLeft", "Topleft", 0, 0.62, "FRONT", "1"),
-                                          ("FireBackLeft", "BottomLeft", 0, 0.36, "BACK", "2"),
-                                          ("FireFrontRight", "TopRight", 1, 0.62, "FRONT", "3"),
-                                          ("FireBackRight", "BottomRight ", 1, 0.36, "BACK", "4")):
+    # Fire buttons sit where thumbs rest: two per side, front gun above, back gun below, with a
+    # band between them that the best-distance banner slides along.
+    for name, arg, ax, ay, label, key in (("FireFrontLeft", "Topleft", 0, 0.66, "FRONT", "1"),
+                                          ("FireBackLeft", "BottomLeft", 0, 0.30, "BACK", "2"),
+                                          ("FireFrontRight", "TopRight", 1, 0.66, "FRONT", "3"),
+                                          ("FireBackRight", "BottomRight ", 1, 0.30, "BACK", "4")):
         fire.append(hud_button(name, rect((ax, ay), pos=(95 if ax == 0 else -95, 0), size=(150, 150)),
                                label, arg, [key], color=(0.55, 0.1, 0.08), alpha=0.75, label_size=28,
                                texture="circle", sub="FIRE  " + key))
     tilt_layout = widget("TiltLayout", fill(), children=[
         widget("NitroCount", rect((0.5, 0), pos=(82, 122), size=(50, 40)), text("2", 30, AMBER))])
-    steer_left = widget("Button_left", rect((0, 0), pos=(250, 90), size=(170, 130)), image(PANEL, 0.7, "arrowLeft"),
-                        {"type": "OnpointerDown"}, children=[
-                            widget("Key", rect((0.5, 0), pos=(0, -14), size=(160, 24)), text("LEFT", 18))])
-    steer_right = widget("Button_Right", rect((1, 0), pos=(-250, 90), size=(170, 130)), image(PANEL, 0.7, "arrowRight"),
-                         {"type": "OnpointerDown"}, children=[
-                             widget("Key", rect((0.5, 0), pos=(0, -14), size=(160, 24)), text("RIGHT", 18))])
+
+    def steer(name, sx, texture, key):
+        r = narrow(rect((0 if sx < 0 else 1, 0), pos=(-sx * 270, 85), size=(170, 130)),
+                   (0 if sx < 0 else 1, 0), pos=(-sx * 95, 80), size=(170, 130))
+        return widget(name, r, image(PANEL, 0.7, texture), {"type": "OnpointerDown"}, children=[
+            widget("Key", rect((0.5, 0), pos=(0, 16), size=(160, 24)), text(key, 18))])
     button_layout = widget("ButtonLayout", fill(), children=[
-        steer_left, steer_right,
+        steer("Button_left", -1, "arrowLeft", "LEFT"), steer("Button_Right", 1, "arrowRight", "RIGHT"),
         widget("NitroCount", rect((0.5, 0), pos=(82, 122), size=(50, 40)), text("2", 30, AMBER))])
-    health = widget("Health", rect((1, 1), pos=(-250, -42), size=(300, 44)), image(PANEL, 0.6), children=[
-        widget("Bar", rect((0, 0), (1, 1), size=(-12, -12)), image(DANGER, 1.0, "bar", fillMethod="horizontal")),
-        widget("Caption", fill(), text("HEALTH", 20))])
+    health = widget("Health", narrow(rect((1, 1), pos=(-250, -42), size=(300, 44)),
+                                     (0, 1), (1, 1), pos=(115, -125), size=(-250, 40)),
+                    image(PANEL, 0.6), children=[
+                        widget("Bar", rect((0, 0), (1, 1), size=(-12, -12)),
+                               image(DANGER, 1.0, "bar", fillMethod="horizontal"),
+                               children=[widget("Caption", fill(), text("HEALTH", 20, shrink=14))])])
+    # Across: kills and cash at the left, the distance in the middle, health and pause at the right.
+    # Narrow: kills, cash and distance in a row with pause at its end, best and health below.
+    nitro = hud_button("Nitro", rect((0.5, 0), pos=(0, 90), size=(220, 110)), "N2O", "N20", ["Space"],
+                       color=(0.1, 0.35, 0.75), alpha=0.85, label_size=44, sub="SPACE")
+    nitro["components"].append({"type": "NitrousButtonLook",
+                                "labels": ["/Canvas/HudMenu/Nitro/Label:Text", "/Canvas/HudMenu/Nitro/Key:Text",
+                                           "/Canvas/HudMenu/TiltLayout/NitroCount:Text",
+                                           "/Canvas/HudMenu/ButtonLayout/NitroCount:Text"]})
+    # A shot and a boost go off as the button goes down, not when it is let go.
+    for b in fire + [nitro]:
+        b["components"][2]["clickOnPress"] = True
     return widget("HudMenu", fill(), active=False, children=[
-        counter("Kills", rect((0, 1), pos=(100, -52), size=(170, 84)), "KILLS", "0", "Value"),
-        counter("Cash", rect((0, 1), pos=(285, -52), size=(170, 84)), "CASH $", "0", "Value"),
-        counter("Distance", rect((0.5, 1), pos=(0, -52), size=(210, 84)), "DISTANCE", "0 m", "Value"),
-        widget("Best", rect((0.5, 1), pos=(0, -112), size=(210, 30)), image(PANEL, 0.45), children=[
-            widget("Caption", rect((0, 0), (0.5, 1), pos=(12, 0)), text("BEST", 20, (0.8, 0.85, 0.9), align="left")),
-            widget("Value", rect((0.5, 0), (1, 1), pos=(-12, 0)), text("0", 22, AMBER, align="right"))]),
+        counter("Kills", narrow(rect((0, 1), pos=(100, -52), size=(170, 84)), (0, 1), pos=(85, -52), size=(150, 84)),
+                "KILLS", "0", "Value"),
+        counter("Cash", narrow(rect((0, 1), pos=(285, -52), size=(170, 84)), (0, 1), pos=(243, -52), size=(150, 84)),
+                "CASH $", "0", "Value"),
+        counter("Distance", narrow(rect((0.5, 1), pos=(0, -52), size=(210, 84)), (0, 1), pos=(413, -52), size=(170, 84)),
+                "DISTANCE", "0 m", "Value"),
+        widget("Best", narrow(rect((0.5, 1), pos=(0, -112), size=(210, 30)), (0, 1), pos=(115, -125), size=(210, 34)),
+               image(PANEL, 0.45), children=[
+                   widget("Caption", rect((0, 0), (0.5, 1), pos=(12, 0)), text("BEST", 20, (0.8, 0.85, 0.9), align="left")),
+                   widget("Value", rect((0.5, 0), (1, 1), pos=(-12, 0)), text("0", 22, AMBER, align="right", shrink=14))]),
         health,
-        hud_button("Pause", rect((1, 1), pos=(-52, -52), size=(80, 80)), "II", "Pause", ["P"], label_size=34),
-        hud_button("Nitro", rect((0.5, 0), pos=(0, 90), size=(220, 110)), "N2O", "N20", ["Space"],
-                   color=(0.1, 0.35, 0.75), alpha=0.85, label_size=44, sub="SPACE"),
+        hud_button("Pause", narrow(rect((1, 1), pos=(-52, -52), size=(80, 80)), (1, 1), pos=(-47, -52), size=(74, 74)),
+                   "II", "Pause", ["P"], label_size=34),
+        nitro,
         tilt_layout, button_layout] + fire)
 
 
-def menu_button(name, r, label, arg, color):
+def menu_button(name, r, label, arg, color, shortcuts=()):
     return widget(name, r, image(color, 0.95),
                   {"type": "Button", "target": "/HudController:Zub_IngameUiControl", "operation": "OnButtonClick",
-                   "argument": arg, "normalColor": list(color), "pressedColor": [min(1, c + 0.3) for c in color]},
+                   "argument": arg, "shortcuts": list(shortcuts), "normalColor": list(color),
+                   "pressedColor": [min(1, c + 0.3) for c in color]},
                   children=[widget("Label", fill(), text(label, 36))])
 
 
 def pause_menu():
     return widget("PauseMenu", fill(), image(INK, 0.7, ""), active=False, children=[
         widget("Title", rect((0.5, 0.5), pos=(0, 170), size=(600, 90)), text("PAUSED", 72)),
-        menu_button("Resume", rect((0.5, 0.5), pos=(0, 30), size=(360, 96)), "RESUME", "Resume", (0.15, 0.55, 0.25)),
+        # The key that paused resumes (Escape does as the back key, through the HUD controller).
+        menu_button("Resume", rect((0.5, 0.5), pos=(0, 30), size=(360, 96)), "RESUME", "Resume", (0.15, 0.55, 0.25),
+                    ["P"]),
         menu_button("Home", rect((0.5, 0.5), pos=(0, -90), size=(360, 96)), "MENU", "Home", (0.3, 0.32, 0.38)),
-        widget("Hint", rect((0.5, 0), pos=(0, 50), size=(900, 40)), text("Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
+        widget("Hint", rect((0.5, 0), pos=(0, 50), size=(600, 40)), text("P or Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
 
 
 def game_end_menu():
     rows = []
     for i, (caption, name) in enumerate((("KILLS", "Kills"), ("CASH", "Cash"), ("DISTANCE", "Distance"), ("BEST", "Best"))):
         y = 95 - i * 62
-        rows.append(widget(name + "Row", rect((0.5, 0.5), pos=(0, y), size=(560, 54)), image(INK, 0.55), children=[
-            widget("Caption", rect((0, 0), (0.5, 1), pos=(24, 0)), text(caption, 30, (0.8, 0.85, 0.9), align="left")),
-            widget("Value", rect((0.5, 0), (1, 1), pos=(-24, 0)), text("0", 38, AMBER if name == "Best" else WHITE, align="right"))]))
+        # Rows span the panel less its margins, so they narrow with it.
+        rows.append(widget(name + "Row", rect((0, 0.5), (1, 0.5), pos=(0, y), size=(-80, 54)), image(INK, 0.55), children=[
+            widget("Caption", rect((0, 0), (0.5, 1), pos=(24, 0)), text(caption, 30, (0.8, 0.85, 0.9), align="left", shrink=20)),
+            widget("Value", rect((0.5, 0), (1, 1), pos=(-24, 0)),
+                   text("0", 38, AMBER if name == "Best" else WHITE, align="right", shrink=22))]))
     return widget("GameEndMenu", fill(), image(INK, 0.72, ""), {
         "type": "GameEnd", "finalCoins": "/Canvas/GameEndMenu/Panel/KillsRow/Value:Text",
         "finalScore": "/Canvas/GameEndMenu/Panel/CashRow/Value:Text",
@@ -737,32 +802,40 @@ def game_end_menu():
         "bestDistance": "/Canvas/GameEndMenu/Panel/BestRow/Value:Text",
         "buttonGroup": "/Canvas/GameEndMenu/Panel/Buttons", "newSticker": "/Canvas/GameEndMenu/Panel/NewBest"},
         active=False, children=[
-            widget("Panel", rect((0.5, 0.5), size=(640, 520)), image(PANEL, 0.9), children=[
-                widget("Title", rect((0.5, 1), pos=(0, -52), size=(600, 80)), text("WRECKED!", 60, DANGER)),
+            widget("Panel", narrow(rect((0.5, 0.5), size=(640, 480)), (0.5, 0.5), size=(600, 480)),
+                   image(PANEL, 0.9), children=[
+                widget("Title", rect((0.5, 1), pos=(0, -52), size=(560, 80)), text("WRECKED!", 60, DANGER, shrink=40)),
                 *rows,
                 widget("Buttons", fill(), children=[
-                    menu_button("PlayAgain", rect((0.5, 0), pos=(-140, 70), size=(250, 90)), "AGAIN", "PlayAgain", (0.15, 0.55, 0.25)),
+                    # Left without the mouse: Enter or the gamepad's A plays again.
+                    menu_button("PlayAgain", rect((0.5, 0), pos=(-140, 70), size=(250, 90)), "AGAIN", "PlayAgain",
+                                (0.15, 0.55, 0.25), ["Return", "Keypad Enter", "Gamepad A"]),
                     menu_button("Home", rect((0.5, 0), pos=(140, 70), size=(250, 90)), "MENU", "Home", (0.3, 0.32, 0.38))]),
-                widget("NewBest", rect((1, 1), pos=(-40, -40), size=(210, 70)), image(AMBER, 1.0), children=[
-                    widget("Label", fill(), text("NEW BEST!", 32, INK, outline=False))])])])
+                # A tab on the panel's top edge, clear of the title.
+                widget("NewBest", rect((1, 1), pos=(-20, 6), size=(210, 48), pivot=(1, 0)), image(AMBER, 1.0), children=[
+                    widget("Label", fill(), text("NEW BEST!", 28, INK, outline=False, shrink=18))])])])
 
 
 def tutorial_info():
-    lines = ["Tilt, or use the arrows, to steer between the lanes",
-             "Fire the guns on the flank where zombies cling (1 2 3 4)",
-             "N2O boosts you through anything for 5 s (Space)",
-             "Enemy cars end the run: steer around them!"]
-    kids = [widget("Title", rect((0.5, 1), pos=(0, -50), size=(800, 70)), text("GET READY", 54, AMBER))]
-    for i, line in enumerate(lines):
-        kids.append(widget("Line%d" % i, rect((0.5, 1), pos=(0, -125 - i * 52), size=(860, 46)), text(line, 28, bold=False)))
-    return widget("TutorialInfo", rect((0.5, 0.5), pos=(0, 60), size=(920, 360)), image(PANEL, 0.75), children=kids)
+    # What a player takes in at a glance: a word or two a line, the key drawn beside each.
+    lines = [("\u2190  \u2192", "STEER  (or tilt)"), ("1 2 3 4", "SHOOT ZOMBIES"), ("SPACE", "N2O BOOST")]
+    kids = [widget("Title", rect((0.5, 1), pos=(0, -40), size=(520, 60)), text("GET READY", 48, AMBER, shrink=30))]
+    for i, (key, what) in enumerate(lines):
+        kids.append(widget("Line%d" % i, rect((0.5, 1), pos=(0, -108 - i * 60), size=(500, 50)), children=[
+            widget("Key", rect((0, 0.5), pos=(75, 0), size=(150, 44)), image((0.85, 0.87, 0.9), 0.95), children=[
+                widget("Label", fill(), text(key, 26, INK, outline=False, shrink=16))]),
+            widget("Label", rect((0, 0), (1, 1), pos=(95, 0), size=(-190, 0)), text(what, 28, align="left", shrink=18))]))
+    kids.append(widget("Footer", rect((0.5, 0), pos=(0, 30), size=(500, 34)),
+                       text("Dodge the cars!", 24, DANGER, bold=True, shrink=16)))
+    return widget("TutorialInfo", rect((0.5, 1), pos=(0, -190), size=(560, 320)), image(PANEL, 0.75), children=kids)
 
 
 def best_banner():
-    return widget("BestBanner", rect((0, 0.5), pos=(170, -230), size=(300, 64)), image(AMBER, 0.95), {
+    # Rests at the left between the fire buttons, and slides out to the right along that band.
+    return widget("BestBanner", rect((0, 0.48), pos=(170, 0), size=(300, 56)), image(AMBER, 0.95), {
         "type": "BestDistanceUIMover", "curve": {"keys": [[0, 0.02], [1, 0.2], [2, 1]]}, "speed": 1,
         "move_delay_time": 0.6, "QuickSlideOnEnable": True, "quickSlideDistance": [-500, 0, 0]},
-        children=[widget("Label", fill(), {"type": "BestDistanceLabel"}, text("BEST 0 m", 30, INK, outline=False))])
+        children=[widget("Label", fill(), {"type": "BestDistanceLabel"}, text("BEST 0 m", 28, INK, outline=False, shrink=16))])
 
 
 def canvas():
@@ -832,13 +905,19 @@ def gameplay_scene():
         # An endless floor under the road, so cars knocked loose land on something.
         {"name": "Ground", "tag": "Ground", "position": [0, GROUND_Y - 0.5, 50000],
          "components": [{"type": "BoxCollider", "size": [60, 1, 100000]}]},
+        # Travels with the vehicle along the road, on the centre line and the road's surface.
+        part("SceneryAnchor", {"type": "FollowAlong", "targetTag": "Player", "axes": [False, False, True]},
+             position=(0, GROUND_Y, 0), tag="SceneryAnchor"),
+        # Each creator's x is its nearest to the centre line: far enough that its widest template
+        # (a crown 1.3 m across its middle, a wreck turned 35 degrees 1.95 m, a billboard 2.75 m)
+        # stays clear of the guard rails at 6.4 m.
         part("Scenery", children=[
             creator("TreesLeft", ["TreeRound", "TreeTall", "Pine", "TreeRound"], -9, 14, 0.7),
             creator("TreesRight", ["Pine", "TreeRound", "TreeTall", "Pine"], 9, 14, 0.8, 0.3),
             creator("HousesLeft", ["HouseRed", "HouseBlue", "HouseDark", "HouseRed"], -22, 10, 3.1, 0.5),
             creator("HousesRight", ["HouseBlue", "HouseDark", "HouseRed", "HouseBlue"], 22, 10, 2.7, 1.5),
-            creator("WrecksLeft", ["WreckRust", "WreckWhite", "Rock", "WreckRust"], -7.5, 2, 4.3, 2.0),
-            creator("SignsRight", ["Billboard", "BillboardBlue", "Rock", "Billboard"], 8.5, 3, 5.2, 1.0),
+            creator("WrecksLeft", ["WreckRust", "WreckWhite", "Rock", "WreckRust"], -8.7, 2, 4.3, 2.0),
+            creator("SignsRight", ["Billboard", "BillboardBlue", "Rock", "Billboard"], 9.6, 3, 5.2, 1.0),
         ]),
     ]
     doc = {"include": ["templates/vehicles.json", "templates/enemies.json", "templates/zombies.json",

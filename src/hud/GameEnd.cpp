@@ -48,7 +48,7 @@ void GameEnd::TotalCoins() {
 void GameEnd::FinalScoreCount() {
     Zub_IngameUiControl* hud = Zub_IngameUiControl::Static.need("GameEnd.FinalScoreCount");
     toreachScore = TargetScoreCount = hud ? static_cast<float>(hud->inGameCashCount) : 0;
-    StoredKeys::TotalCoins.set(StoredKeys::TotalCoins.get() + static_cast<int32_t>(TargetScoreCount));
+    StoredKeys::TotalCoins.set(int64_t{StoredKeys::TotalCoins.get()} + static_cast<int64_t>(TargetScoreCount));
 }
 
 void GameEnd::FinalDistance() {
@@ -63,7 +63,7 @@ void GameEnd::BestDistance() {
     if (hud && stored < static_cast<float>(hud->inGameDistance)) {
         isAchivedNewBest = true;
         toreachBestDistance = TargetBestDistanceCount = static_cast<float>(hud->inGameDistance);
-        StoredKeys::BestDistance.set(static_cast<float>(hud->inGameDistance));
+        StoredKeys::BestDistance.setWhole(hud->inGameDistance);
     }
 }
 

@@ -14,7 +14,7 @@ RR_REGISTER_COMPONENT(GamePlayStarter)
 
 void GamePlayStarter::start() {
     invoke("Show_Info", kStartDelay);
-    StoredKeys::Infocount.set(StoredKeys::Infocount.get() + 1);
+    StoredKeys::Infocount.set(int64_t{StoredKeys::Infocount.get()} + 1);
 }
 
 void GamePlayStarter::Show_Info() {

@@ -88,12 +88,15 @@ void Zub_IngameUiControl::start() {
 void Zub_IngameUiControl::BestDistance() {
     if (StoredKeys::BestDistance.get() < static_cast<float>(inGameDistance)) {
         ingamebestDistance = inGameDistance;
-        StoredKeys::BestDistance.set(static_cast<float>(inGameDistance));
+        StoredKeys::BestDistance.setWhole(inGameDistance);
     }
-    // Whole numbers print without a decimal point, as every stored best is one.
+    // Whole numbers print as whole numbers, as every stored best is one.
     float best = StoredKeys::BestDistance.get();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(best));
+    if (best == std::nearbyint(best))
+        std::snprintf(buf, sizeof buf, "%d", roundToInt(best));
+    else
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(best));
     setText(bestDistancecount, buf);
 }
 

@@ -1,29 +1,47 @@
 #pragma once
-// Every key the game keeps in StoredSettings, with its type and its default: the one place that
-// names them. Components read and write progress through these, never through a bare string, so a
-// key's spelling and default cannot drift between the scene that writes it and the one that reads.
+// Every key the game keeps in StoredSettings, with its type, its default and its sensible range: the
+// one place that names them. Components read and write progress through these, never through a bare
+// string, so a key's spelling, default and range cannot drift between the scene that writes it and
+// the one that reads it.
+//
+// A stored value outside its range (a store edited by hand or damaged) is read as the nearest end
+// of the range, with a log line naming the key; writes are clamped the same way, so sums saturate
+// instead of wrapping round.
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace StoredKeys {
 
+inline constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+inline constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+
 struct IntKey {
     std::string name;
     int32_t defaultValue = 0;
-    // The stored value, or the default when the key is absent.
+    int32_t lowest = kIntMin, highest = kIntMax;
+    // The stored value (the default when the key is absent), within its range.
     int32_t get() const;
-    // True when the value reached the disk, false when it holds for this session only.
-    bool set(int32_t value) const;
+    // Clamped into its range. True when the value reached the disk, false when it holds for this
+    // session only.
+    bool set(int64_t value) const;
 };
 
 struct FloatKey {
     std::string name;
     float defaultValue = 0;
+    float lowest = -std::numeric_limits<float>::max(), highest = std::numeric_limits<float>::max();
     float get() const;
-    bool set(float value) const;
+    bool set(double value) const;
+    // For a key that holds whole numbers: rounded (halves to the even neighbour), then clamped.
+    bool setWhole(double value) const;
 };
 
-// The coin total (the wallet); not clamped, so it may go negative.
+// Where a range is the whole int range, the value's meaning outside the usual ones is the game's
+// own: a vehicle index that names no vehicle drives vehicle 0 with two boosts, a gun index outside
+// 0..2 is a harmless gun, a steering mode outside 1..2 shows both layouts.
+
+// The coin total (the wallet); it may go negative, but never wraps round.
 inline const IntKey TotalCoins{"TotalCoins", 0};
 // The selected vehicle and gun: 0, 1 or 2.
 inline const IntKey VehicleIndex{"VehicleIndex", 0};
@@ -32,21 +50,22 @@ inline const IntKey gunindex{"gunindex", 0};
 IntKey isPlayerPurchased(int n);
 // 1 when car `n` (1..5) of the older car selection is owned.
 IntKey iscarPurchased(int n);
-// Nitrous upgrades bought for vehicle `vehicle` (0..2), and the price of the next one.
+// Nitrous upgrades bought for vehicle `vehicle` (0..2): 0 to 4; and the price of the next one.
 IntKey Nitrous(int vehicle);
 IntKey NitrousCost(int vehicle);
-// The longest run, in metres.
-inline const FloatKey BestDistance{"BestDistance", 0};
+// The longest run, in whole metres. A metre a second of play: a million metres is eleven days of
+// one run, and fits the texts.
+inline const FloatKey BestDistance{"BestDistance", 0, 0, 999999};
 // Steering mode: 1 tilt, 2 the left and right buttons.
 inline const IntKey control{"control", 1};
 inline constexpr int32_t kControlTilt = 1;
 inline constexpr int32_t kControlButtons = 2;
 // How many times the driving scene has started.
-inline const IntKey Infocount{"Infocount", 0};
+inline const IntKey Infocount{"Infocount", 0, 0};
 // 1 once the player accepted the privacy policy.
 inline const IntKey PolicyAgreed{"PolicyAgreed", 0};
 // Sequence number of the next screenshot file.
-inline const IntKey number{"number", 0};
+inline const IntKey number{"number", 0, 0};
 
 // Deletes every key at once (the only removal there is).
 void deleteAll();

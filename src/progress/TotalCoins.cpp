@@ -1,7 +1,5 @@
 #include "progress/TotalCoins.h"
 
-#include <limits>
-
 #include "platform/app/application.h"
 #include "platform/input/input.h"
 #include "presentation/SoundController.h"
@@ -30,19 +28,6 @@ void TotalCoins::describe(Describe<TotalCoins>& d) {
 }
 RR_REGISTER_COMPONENT(TotalCoins)
 
-namespace {
-
-// The stored total plus `delta`, kept within 32 bits: a wallet that wrapped around from the top to
-// a large debt would lose the player everything they earned.
-int32_t addClamped(int32_t total, int64_t delta) {
-    int64_t sum = static_cast<int64_t>(total) + delta;
-    if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(sum);
-}
-
-} // namespace
-
 void TotalCoins::start() {
     UpdateCoins();
     Static.set(this);
@@ -60,13 +45,14 @@ void TotalCoins::UpdateCoins() {
 }
 
 void TotalCoins::AddCoins(int AddingCoins) {
-    StoredKeys::TotalCoins.set(addClamped(StoredKeys::TotalCoins.get(), AddingCoins));
+    // Saturates at the ends of the int range: a wallet that wrapped round from the top to a large debt
+    // would lose the player everything they earned.
+    StoredKeys::TotalCoins.set(int64_t{StoredKeys::TotalCoins.get()} + AddingCoins);
     UpdateCoins();
 }
 
 void TotalCoins::SubtractCoins(int SubtractingCoins) {
-    StoredKeys::TotalCoins.set(
-        addClamped(StoredKeys::TotalCoins.get(), -static_cast<int64_t>(SubtractingCoins)));
+    StoredKeys::TotalCoins.set(int64_t{StoredKeys::TotalCoins.get()} - SubtractingCoins);
     UpdateCoins();
 }
 

@@ -1,6 +1,8 @@
 // Entities, handles, cloning, removal and scheduling, driven phase by phase.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <set>
 
@@ -315,6 +317,12 @@ INSTANTIATE_TEST_SUITE_P(Numbers, RoundTest,
                          ::testing::Values(RoundCase{2.5f, 2}, RoundCase{3.5f, 4}, RoundCase{-2.5f, -2},
                                            RoundCase{0.5f, 0}, RoundCase{1.5f, 2}, RoundCase{2.4999f, 2},
                                            RoundCase{2.6f, 3}, RoundCase{-0.4f, 0}));
+// Beyond the int range a float saturates at its end, and what is no number at all is 0.
+INSTANTIATE_TEST_SUITE_P(OutOfRange, RoundTest,
+                         ::testing::Values(RoundCase{3e9f, 2147483647}, RoundCase{2147483648.0f, 2147483647},
+                                           RoundCase{-3e9f, -2147483647 - 1}, RoundCase{1e38f, 2147483647},
+                                           RoundCase{std::numeric_limits<float>::infinity(), 2147483647},
+                                           RoundCase{std::numeric_limits<float>::quiet_NaN(), 0}));
 
 TEST(NumberConventions, LerpClampsItsFactor) {
     EXPECT_EQ(lerp(0.0f, 10.0f, 1.5f), 10.0f);

@@ -102,6 +102,44 @@ TEST_F(HeadlessGame, AMinuteHeldAtTheLeftLimitDrivesOnAndSpawnsCarsByDistance) {
     EXPECT_EQ(d["settings"]["Infocount"], 1);
 }
 
+// The keys steer from a script as they do from the keyboard, headless as in the window.
+TEST_F(HeadlessGame, KeysInAScriptSteerToTheLaneLimits) {
+    struct Case {
+        const char* script;
+        int limit;
+    };
+    for (Case c : {Case{"0 key-down Left\n", 0}, Case{"0 key-down d\n", 1},
+                   Case{"0 key-down Right\n1 key-up Right\n1 key-down A\n", 0}}) {
+        auto args = base();
+        args.insert(args.end(), {"--scene", "GamePlay", "--seed", "7", "--seconds", "4", "--dump",
+                                 file("keys.json"), "--input", file("keys.txt", c.script)});
+        ProcessResult r = runGame(args);
+        ASSERT_EQ(r.status, 0) << r.output;
+        json d = dump("keys.json");
+        const json* vehicle = entity(d, "Vehicle0");
+        ASSERT_NE(vehicle, nullptr);
+        const json& car = (*component(*vehicle, "playerCarControl"))["fields"];
+        EXPECT_NEAR((*vehicle)["position"][0].get<float>(), car["limits"][c.limit].get<float>(), 0.11)
+            << c.script;
+    }
+}
+
+// Static arrays are dumped entry by entry (and so are part of every comparison of dumps).
+TEST_F(HeadlessGame, TheDumpHoldsStaticArraysAsArrays) {
+    auto args = base();
+    args.insert(args.end(), {"--scene", "GamePlay", "--seconds", "1", "--dump", file("statics.json")});
+    ProcessResult r = runGame(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    json d = dump("statics.json");
+    for (const char* side : {"Left", "Right"}) {
+        const json& free = d["statics"][std::string("Zombiestarget") + side + ".Avalabletargets"];
+        ASSERT_TRUE(free.is_array()) << side << ": " << free.dump();
+        ASSERT_EQ(free.size(), 2u) << side;
+        for (const auto& point : free)
+            EXPECT_NE(point.get<std::string>().find(std::string("Hold") + side), std::string::npos) << point;
+    }
+}
+
 TEST_F(HeadlessGame, ADriverWhoDoesNotSteerMeetsTheFirstCarAndTheRunEnds) {
     auto args = base();
     args.insert(args.end(),

@@ -49,7 +49,8 @@ TEST(Soak, HalfAnHourOfRunsStaysBoundedAndQuiet) {
             EXPECT_EQ(s->result.output.find(fault), std::string::npos) << fault << " in:\n"
                                                                        << s->result.output;
     }
-    EXPECT_GE(longRun.dump["settings"]["Infocount"].get<int>(), 4) << "runs ended and the next ones started";
+    // Runs with shots that land last longer; two restarts are enough to show they follow on.
+    EXPECT_GE(longRun.dump["settings"]["Infocount"].get<int>(), 3) << "runs ended and the next ones started";
     size_t shortEntities = shortRun.dump["entities"].size(), longEntities = longRun.dump["entities"].size();
     EXPECT_LT(longEntities, 2000u);
     EXPECT_LT(static_cast<double>(longEntities), 1.5 * static_cast<double>(shortEntities) + 200)

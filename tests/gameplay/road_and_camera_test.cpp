@@ -11,8 +11,12 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
+#include "zombies/NormalZombieController.h"
+#include "zombies/SmartZombieController.h"
 
 #include "core/probe.h"
 #include "support/game_fixture.h"
@@ -212,6 +216,67 @@ TEST_F(CameraTest, AHundredthOfASecondShakesForAboutOneFrame) {
     EXPECT_LE(shake->shake, 0);
     frames(1);
     EXPECT_EQ(shaken->localPosition(), (Vec3{0, 0.2f, 0}));
+}
+
+// The world of the driving scene stands on the road (y -0.45) and clear of the guard rails (x
+// +-6.4): the roadside scenery streamed in and the enemy cars, with the vehicle held at either lane
+// limit the whole time.
+TEST_F(GameFixture, ScenerySitsOnTheGroundClearOfTheRailsAndCarsOnTheRoadAtEitherLaneLimit) {
+    const float ground = -0.45f, rail = 6.4f;
+    for (float side : {-1.0f, 1.0f}) {
+        SetUp();
+        load();
+        seconds(1);
+        std::set<std::string> templates;
+        scene().forEachEntity([&](Entity& e) {
+            if (auto* c = e.getComponent<ObjectCreatorOnScene>())
+                for (const auto& t : c->TemplatesToCreate)
+                    if (t) templates.insert(t->name);
+        });
+        ASSERT_FALSE(templates.empty());
+        int checked = 0, cars = 0, zombies = 0;
+        auto walking = [](Entity& e) {
+            auto* smart = e.getComponent<SmartZombieController>();
+            auto* plain = e.getComponent<NormalZombieController>();
+            // A running zombie's stride lifts both feet at once; walking, one is always down.
+            return (smart && smart->PresentState == SmartZombieController::ZombieStates::walk) ||
+                   (plain && plain->PresentState == NormalZombieController::ZombieStates::walk);
+        };
+        auto world = [&](Entity& root) {
+            Bounds b = Bounds::empty();
+            std::vector<MeshRenderer*> meshes;
+            root.getComponentsInChildren(meshes);
+            for (MeshRenderer* m : meshes)
+                b.encapsulate(m->worldBounds());
+            return b;
+        };
+        // Held at the limit by a full tilt, for long enough that every creator has made several.
+        for (int i = 0; i < 40 * 60; ++i) {
+            frames(1, [&] { Input::Feed::acceleration({side, 0, 0}); });
+            if (i % 60) continue;
+            scene().forEachEntity([&](Entity& e) {
+                if (e.isTemplate() || e.parent()) return;
+                if (templates.count(e.name)) {
+                    Bounds b = world(e);
+                    EXPECT_NEAR(b.min.y, ground, 0.25f) << e.name << " at x " << e.position().x;
+                    EXPECT_TRUE(b.min.x > rail + 0.05f || b.max.x < -rail - 0.05f)
+                        << e.name << " from x " << b.min.x << " to " << b.max.x << ", vehicle at side "
+                        << side;
+                    ++checked;
+                } else if (e.tag == "EnemyCars") {
+                    EXPECT_NEAR(world(e).min.y, ground, 0.03f) << e.name << ": its tyres on the road";
+                    ++cars;
+                } else if (walking(e)) {
+                    EXPECT_NEAR(world(e).min.y, ground, 0.07f) << e.name << ": its feet on the road";
+                    ++zombies;
+                }
+            });
+        }
+        EXPECT_GT(checked, 100);
+        EXPECT_GT(cars, 0);
+        EXPECT_GT(zombies, 0);
+        TearDown();
+    }
 }
 
 TEST_F(WorldTest, BulletsFlyToTheirOwnSideAtTenTimesTheirSpeed) {

@@ -2,15 +2,22 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/CameraFieldOfViewChange.h"
+#include "gameplay/CameraShake.h"
 #include "gameplay/GameController.h"
+#include "gameplay/carMuzzleFlash.h"
 #include "gameplay/carParticleController.h"
 #include "gameplay/playerCarControl.h"
 #include "hud/GameEnd.h"
 #include "hud/GamePlayStarter.h"
+#include "hud/NitrousButtonLook.h"
 #include "hud/Zub_IngameUiControl.h"
 #include "platform/app/application.h"
+#include "platform/core/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "presentation/SoundController.h"
 #include "support/game_fixture.h"
@@ -106,6 +113,98 @@ TEST_F(HudTest, PauseAndResumeByButtonAndBackKey) {
     EXPECT_EQ(Time::timeScale(), 1);
 }
 
+// P pauses and the same key resumes, press after press.
+TEST_F(HudTest, PPausesAndResumes) {
+    start();
+    quietRoad();
+    seconds(3);
+    auto tap = [&](const char* key) {
+        frames(1, [&] { Input::Feed::keyDown(key); });
+        frames(1, [&] { Input::Feed::keyUp(key); });
+        frames(1);
+    };
+    for (int i = 0; i < 2; ++i) {
+        tap("P");
+        EXPECT_EQ(Time::timeScale(), 0);
+        EXPECT_TRUE(active("/Canvas/PauseMenu"));
+        tap("P");
+        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_TRUE(active("/Canvas/HudMenu"));
+        EXPECT_FALSE(active("/Canvas/PauseMenu"));
+    }
+}
+
+// The scorecard is left without the mouse: Enter or the gamepad's A plays again once its buttons show.
+TEST_F(HudTest, EnterOrGamepadAPlaysAgainFromTheScorecard) {
+    for (const char* key : {"Return", "Gamepad A"}) {
+        SetUp();
+        start();
+        quietRoad();
+        seconds(3);
+        hud->GameEnd();
+        seconds(0.6);
+        frames(300); // the rows count up
+        ASSERT_TRUE(active("/Canvas/GameEndMenu/Panel/Buttons"));
+        hud->inGameKillsCount = 9;
+        frames(1, [&] { Input::Feed::keyDown(key); });
+        frames(1, [&] { Input::Feed::keyUp(key); });
+        frames(3);
+        EXPECT_EQ(scene().name, "GamePlay") << key;
+        ASSERT_NE(Zub_IngameUiControl::Static.get(), nullptr);
+        EXPECT_EQ(Zub_IngameUiControl::Static->inGameKillsCount, 0) << key << ": a fresh run";
+        TearDown();
+    }
+}
+
+// A shot shows in the frame of the press, by key or by touch: the bullet is out and its gun's
+// muzzle flash is already lit, large enough to read at a glance, and the bullet draws a tracer.
+TEST_F(HudTest, AShotShowsInTheFrameOfThePress) {
+    start();
+    quietRoad();
+    seconds(3);
+    auto bullets = [&] { return scene().findAllWithTag("Bullets").size(); };
+    ParticleEmitter* flash = carMuzzleFlash::Static->frontLeft.get();
+    ASSERT_NE(flash, nullptr);
+    size_t before = bullets();
+    frames(1, [] { Input::Feed::keyDown("1"); });
+    EXPECT_EQ(bullets(), before + 1) << "fired as the key goes down";
+    EXPECT_GT(flash->particleCount(), 3) << "the flash is lit in this very frame";
+    Bounds lit = flash->worldBounds();
+    EXPECT_GT(lit.size().x + lit.size().z, 0.8f) << "a flash as big as the gun, not a spark";
+    frames(1, [] { Input::Feed::keyUp("1"); });
+    EXPECT_EQ(bullets(), before + 1) << "the release fires nothing more";
+    Entity* bullet = scene().findAllWithTag("Bullets").back();
+    EXPECT_NE(bullet->getComponent<TrailRenderer>(), nullptr) << "each shot draws a tracer";
+}
+
+// The wreck reads as a wreck: a fireball, flames, smoke and debris thrown about, and the camera shakes.
+TEST_F(HudTest, TheCrashLeavesFireSmokeAndDebris) {
+    start();
+    quietRoad();
+    seconds(3);
+    Vec3 at = playerCarControl::Static->entity().position();
+    playerCarControl::Static->presentstate = playerCarControl::PlayercarStates::dead;
+    seconds(0.5);
+    EXPECT_GT(CameraShake::Static->shake, 0) << "the camera shakes";
+    std::vector<ParticleEmitter*> emitters;
+    int smoke = 0, debris = 0, glowing = 0;
+    Bounds all = Bounds::empty();
+    for (ParticleEmitter* e : ParticleEmitter::enabledEmitters()) {
+        if (distance(e->entity().position(), at) > 4 || e->particleCount() == 0) continue;
+        all.encapsulate(e->worldBounds());
+        if (e->additive)
+            glowing += e->particleCount();
+        else if (e->gravity > 0)
+            debris += e->particleCount();
+        else
+            smoke += e->particleCount();
+    }
+    EXPECT_GT(glowing, 40) << "fire";
+    EXPECT_GT(smoke, 5) << "smoke";
+    EXPECT_GT(debris, 10) << "debris";
+    EXPECT_GT(all.size().y, 3.0f) << "a fire that stands over the wreck";
+}
+
 TEST_F(HudTest, TheBackKeyDoesNothingBeforeTheHudShows) {
     start();
     escape();
@@ -150,6 +249,32 @@ TEST_F(HudTest, NitrousStockComesFromTheVehicleAndItsUpgrades) {
         EXPECT_EQ(text("/Canvas/HudMenu/TiltLayout/NitroCount"), std::to_string(c.stock - 1));
         TearDown();
     }
+}
+
+// With no boosts left the N2O button reads as spent: grey, pale and its labels faded; while a boost
+// still runs, or with boosts left, it keeps its colour.
+TEST_F(HudTest, TheNitrousButtonReadsAsSpentOnceNoBoostIsLeft) {
+    start();
+    quietRoad();
+    seconds(3);
+    Entity* nitro = scene().find("/Canvas/HudMenu/Nitro");
+    auto* look = nitro->getComponent<NitrousButtonLook>();
+    ASSERT_NE(look, nullptr);
+    const Vec3 fresh = nitro->getComponent<Button>()->normalColor;
+    const float alpha = nitro->getComponent<Image>()->alpha;
+    Text* label = scene().find("/Canvas/HudMenu/Nitro/Label")->getComponent<Text>();
+    for (int boost = 0; boost < 2; ++boost) {
+        press("N20");
+        frames(1);
+        EXPECT_FALSE(look->spent()) << "a boost runs";
+        seconds(5.1);
+    }
+    EXPECT_EQ(hud->inGameNitrousCount, 0);
+    EXPECT_TRUE(look->spent());
+    EXPECT_FALSE(nitro->getComponent<Button>()->normalColor == fresh);
+    EXPECT_LT(nitro->getComponent<Image>()->alpha, alpha);
+    EXPECT_LT(label->alpha, 1.0f);
+    EXPECT_TRUE(nitro->getComponent<Button>()->isInteractable()) << "still a button: a press does nothing";
 }
 
 TEST_F(HudTest, ABoostSpeedsTheVehicleWidensTheViewAndEndsAfterFiveSeconds) {
@@ -315,6 +440,31 @@ TEST_F(HudTest, FocusLostPausesARunningGameOnly) {
 }
 
 // The scorecard's rows, on their own.
+// Stored values from outside the game's ranges (an edited or damaged store) are read clamped: the
+// best distance shows as a whole number of metres, a negative upgrade count gives no fewer boosts
+// than the vehicle's own, and more upgrades than the store sells give no more than its last.
+TEST_F(HudTest, StoredValuesOutOfRangeAreReadClampedAndShownAsWholeNumbers) {
+    struct Case {
+        float best;
+        int vehicle, upgrades;
+        const char* bestShown;
+        int stock;
+    };
+    for (Case c : {Case{1e9f, 0, -5, "999999", 2}, Case{4.3e6f, 1, 99, "999999", 7}, Case{-50, 2, 2, "0", 6},
+                   Case{2.5e9f, 0, -2147483647, "999999", 2}}) {
+        SetUp();
+        store->setFloat("BestDistance", c.best);
+        store->setInt("VehicleIndex", c.vehicle);
+        store->setInt("Nitrous" + std::to_string(c.vehicle + 1), c.upgrades);
+        LogCapture log;
+        start();
+        EXPECT_EQ(text("/Canvas/HudMenu/Best/Value"), c.bestShown) << c.best;
+        EXPECT_TRUE(log.contains("stored BestDistance of")) << "says which stored value was out of range";
+        EXPECT_EQ(hud->inGameNitrousCount, c.stock) << c.upgrades << " upgrades of vehicle " << c.vehicle;
+        TearDown();
+    }
+}
+
 class ScorecardTest : public GameFixture {
   protected:
     GameEnd* card(int kills, int cash, int distance) {
@@ -359,6 +509,23 @@ TEST_F(ScorecardTest, RowsEndAtTheRunsFiguresAndBankTheCash) {
         EXPECT_TRUE(g->buttonGroup->activeSelf());
         EXPECT_EQ(store->getFloat("BestDistance", 0), c.storedAfter);
         EXPECT_EQ(g->presentstate, scorecardstates::None);
+        TearDown();
+    }
+}
+
+// However large a stored best distance is, its row finishes counting and the buttons show; the
+// wallet saturates rather than wrapping round.
+TEST_F(ScorecardTest, AHugeStoredBestStillFinishesCountingAndAFullWalletStaysFull) {
+    for (float best : {4.3e6f, 1e9f, 3e9f, 1e30f}) {
+        SetUp();
+        store->setFloat("BestDistance", best);
+        store->setInt("TotalCoins", 2147483647 - 10);
+        GameEnd* g = card(3, 85, 40);
+        frames(600);
+        EXPECT_TRUE(g->buttonGroup->activeSelf()) << best;
+        EXPECT_EQ(g->bestDistance->text, "999999  M") << best;
+        EXPECT_FALSE(g->newSticker->activeSelf());
+        EXPECT_EQ(store->getInt("TotalCoins", 0), 2147483647);
         TearDown();
     }
 }

@@ -562,6 +562,20 @@ TEST_F(SdlInputTest, AScriptsTiltStandsUntilThePlayerTilts) {
     EXPECT_NEAR(tilt(), 0.3f, 1e-3);
 }
 
+// A key an input script holds is the game's key as much as the keyboard's: it tilts the virtual
+// phone at the same rate, and letting go of it lets the phone come back.
+TEST_F(SdlInputTest, KeysAScriptHoldsTiltThePhoneAsTheKeyboardsDo) {
+    Input::Feed::keyDown("left");
+    frames(12);
+    EXPECT_NEAR(tilt(), -0.6f, 1e-3);
+    Input::Feed::keyUp("Left");
+    Input::Feed::keyDown("D");
+    frames(6);
+    EXPECT_NEAR(tilt(), -0.3f, 1e-3) << "ramping back towards the other side, as on the keyboard";
+    frames(12);
+    EXPECT_NEAR(tilt(), 0.3f, 1e-3);
+}
+
 // --- the accelerometer ---
 
 struct SensorCase {

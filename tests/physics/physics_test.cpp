@@ -571,6 +571,40 @@ TEST_F(PhysicsTest, TriggerEntryNeedsRealOverlap) {
     EXPECT_EQ(sensor->triggers.size(), 1u) << "5 mm in is inside";
 }
 
+// A small fast trigger moved by code between two steps (a bullet, in frames shorter than a step)
+// meets a thin target it passed wholly through, and the one it was enabled inside of, but a pose set
+// far away by code is a jump, not a path.
+TEST_F(PhysicsTest, AMovedTriggerMeetsWhatLiesOnItsPathBetweenSteps) {
+    struct Case {
+        const char* name;
+        Vec3 enabledAt, movedTo;
+        bool meets;
+    };
+    for (Case c : {Case{"passed through", {0, 0, -1}, {0, 0, 1}, true},
+                   Case{"enabled inside, gone before the step", {0, 0, 0}, {0, 0, 1}, true},
+                   Case{"short of it", {0, 0, -2}, {0, 0, -0.5f}, false},
+                   Case{"set far away", {0, 0, -4}, {0, 0, 4}, false}}) {
+        Scene fresh;
+        Entity* wall = fresh.createEntity("wall");
+        wall->addComponent<BoxCollider>()->size = {4, 4, 0.1f};
+        wall->getComponent<Collider>()->setTrigger(true);
+        PhysicsProbe* wallProbe = wall->addComponent<PhysicsProbe>();
+        Entity* shot = fresh.createEntity("shot");
+        shot->setPosition(c.enabledAt);
+        shot->addComponent<Rigidbody>()->setKinematic(true);
+        auto* ball = shot->addComponent<SphereCollider>();
+        ball->radius = 0.2f;
+        ball->setTrigger(true);
+        shot->setPosition(c.movedTo); // frames move it before the next step
+        Time::Control::beginFrame(kDt);
+        Time::Control::beginFixedStep();
+        world.step(kDt);
+        world.deliverEvents();
+        Time::Control::endFixedStep();
+        EXPECT_EQ(wallProbe->triggers.size(), c.meets ? 1u : 0u) << c.name;
+    }
+}
+
 // --- ray casts ----------------------------------------------------------------------------------
 
 struct RayCase {

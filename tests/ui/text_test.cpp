@@ -184,6 +184,38 @@ TEST_F(TextTest, ATextLaysOutInItsRectAtTheCanvasScaleAndFollowsChanges) {
     EXPECT_EQ(text->layout(*fonts, rect, rt->scale()).glyphs.size(), before + 3);
 }
 
+// A text with a smallest size shrinks, a reference pixel at a time, until it fits its box: a
+// figure too wide, a word wider than the box; one that fits keeps its size, and one that cannot
+// fit stops at the smallest size and says so.
+TEST_F(TextTest, ATextWithASmallestSizeShrinksToFitItsBox) {
+    struct Case {
+        const char* text;
+        float width, height, minSize;
+        bool fits, shrank;
+    };
+    for (Case c : {Case{"12", 200, 60, 14, true, false}, Case{"99999999", 100, 60, 10, true, true},
+                   Case{"EXTRAORDINARY", 120, 200, 8, true, true},
+                   Case{"WWWWWWWWWWWWWWWWWWWW", 40, 30, 20, false, true},
+                   Case{"99999999", 100, 60, 0, false, false}}) {
+        Text t;
+        t.text = c.text;
+        t.fontSize = 40;
+        t.minFontSize = c.minSize;
+        t.bold = true;
+        const Rect box{0, 0, c.width, c.height};
+        const TextLayout& laid = t.layout(*fonts, box, 1);
+        EXPECT_EQ(t.fits(*fonts, box, 1), c.fits) << c.text;
+        ASSERT_FALSE(laid.glyphs.empty());
+        float em = laid.glyphs[0].y1 - laid.glyphs[0].y0;
+        Text full;
+        full.text = c.text;
+        full.fontSize = 40;
+        full.bold = true;
+        float fullEm = full.layout(*fonts, box, 1).glyphs[0].y1 - full.layout(*fonts, box, 1).glyphs[0].y0;
+        EXPECT_EQ(em < fullEm - 0.5f, c.shrank) << c.text;
+    }
+}
+
 TEST_F(TextTest, TextMeshCentresItsTextOnItsOriginInEms) {
     auto* mesh = scene.createEntity("Sign")->addComponent<TextMesh>();
     mesh->text = "ROT";

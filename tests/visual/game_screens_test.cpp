@@ -2,6 +2,8 @@
 // window (a virtual display with Mesa's software renderer where there is no real one).
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 
@@ -59,15 +61,17 @@ bool readPng(const std::string& file, Picture& out) {
 class GameScreens : public ::testing::Test {
   protected:
     // Plays the driving scene in the window, as fast as it can draw, with a fixed frame time.
-    void play(double seconds, const std::string& script, std::vector<std::pair<double, std::string>> shots) {
+    void play(double seconds, const std::string& script, std::vector<std::pair<double, std::string>> shots,
+              const std::string& size = "1280x720") {
         std::ofstream(dir / "input.txt") << script;
-        std::vector<std::string> args = {"--scene",      "GamePlay",
-                                         "--seed",       "5",
-                                         "--fps",        "0",
-                                         "--frame-time", "0.0166666667",
-                                         "--seconds",    std::to_string(seconds),
-                                         "--data-dir",   (dir / "data").string(),
-                                         "--input",      (dir / "input.txt").string()};
+        std::vector<std::string> args = {"--window-size", size,
+                                         "--scene",       "GamePlay",
+                                         "--seed",        "5",
+                                         "--fps",         "0",
+                                         "--frame-time",  "0.0166666667",
+                                         "--seconds",     std::to_string(seconds),
+                                         "--data-dir",    (dir / "data").string(),
+                                         "--input",       (dir / "input.txt").string()};
         for (auto& [t, name] : shots) {
             args.push_back("--screenshot");
             args.push_back(std::to_string(t) + ":" + (dir / name).string());
@@ -75,11 +79,11 @@ class GameScreens : public ::testing::Test {
         ProcessResult r = runGame(args);
         ASSERT_EQ(r.status, 0) << r.output;
     }
-    Picture picture(const std::string& name) {
+    Picture picture(const std::string& name, int width = 1280, int height = 720) {
         Picture p;
         EXPECT_TRUE(readPng((dir / name).string(), p)) << name;
-        EXPECT_EQ(p.width, 1280);
-        EXPECT_EQ(p.height, 720);
+        EXPECT_EQ(p.width, width);
+        EXPECT_EQ(p.height, height);
         return p;
     }
     TempFolder temp{"rr-screens"};
@@ -100,8 +104,8 @@ TEST_F(GameScreens, TheRoadUnderASkyWithTheVehicleAndTheStartPromptThenTheHud) {
     auto vehicle = prompt.around(0.5f, 0.75f);
     EXPECT_GT(vehicle.r, 180) << "the orange pickup in the middle";
     EXPECT_LT(vehicle.b, 90);
-    auto panel = prompt.around(0.5f, 0.58f);
-    EXPECT_LT(panel.r + panel.g + panel.b, 3 * 110) << "the start prompt's dark panel";
+    auto panel = prompt.around(375.0f / 1280, 200.0f / 720, 2);
+    EXPECT_LT(panel.r + panel.g + panel.b, 3 * 110) << "the start prompt's dark panel at the top";
 
     Picture hud = picture("hud.png");
     if (hud.rgb.empty()) return;
@@ -125,10 +129,41 @@ TEST_F(GameScreens, ARunThatEndsShowsTheScorecard) {
     auto again = end.around(390.0f / 1280, 520.0f / 720, 3);
     EXPECT_GT(again.g, again.r + 30) << "the green AGAIN button";
     EXPECT_GT(again.g, again.b + 30);
-    auto title = end.around(560.0f / 1280, 150.0f / 720, 2);
+    auto title = end.around(592.0f / 1280, 172.0f / 720, 2);
     EXPECT_GT(title.r, title.g + 80) << "the red WRECKED! title";
     auto panel = end.around(640.0f / 1280, 210.0f / 720, 3);
     EXPECT_LT(panel.r + panel.g + panel.b, 3 * 90) << "the scorecard's panel";
+}
+
+// The HUD drawn at every screen shape (a phone upright, a square window, across and 21:9): the
+// N2O button at the bottom in the middle, a fire button on the left, the pause button at the top
+// right, where the canvas puts them at that size (their layout is checked in tests/hud).
+TEST_F(GameScreens, TheHudAtEveryScreenShape) {
+    struct Size {
+        int w, h;
+        bool narrow;
+    };
+    for (Size z :
+         {Size{720, 1280, true}, Size{800, 800, true}, Size{1280, 720, false}, Size{2560, 1080, false}}) {
+        std::string size = std::to_string(z.w) + "x" + std::to_string(z.h);
+        play(4.3, "0 tilt -1\n", {{4.0, "hud-" + size + ".png"}}, size);
+        Picture hud = picture("hud-" + size + ".png", z.w, z.h);
+        if (hud.rgb.empty()) continue;
+        const float s = std::sqrt(static_cast<float>(z.w) / 1280 * static_cast<float>(z.h) / 720);
+        auto frac = [&](float x, float y) {
+            return std::make_pair(x / static_cast<float>(z.w), y / static_cast<float>(z.h));
+        };
+        auto [nx, ny] = frac(static_cast<float>(z.w) / 2 - 70 * s, static_cast<float>(z.h) - 90 * s);
+        auto nitro = hud.around(nx, ny, 2);
+        EXPECT_GT(nitro.b, nitro.r + 40) << size << ": the blue N2O button at the bottom";
+        auto [fx, fy] = frac(40 * s, static_cast<float>(z.h) * (1 - 0.66f));
+        auto fire = hud.around(fx, fy, 2);
+        EXPECT_GT(fire.r, fire.b + 20) << size << ": a red fire button on the left";
+        auto [px, py] = frac(static_cast<float>(z.w) - (z.narrow ? 75 : 80) * s, 52 * s);
+        auto pause = hud.around(px, py, 2);
+        EXPECT_LT(pause.r + pause.g + pause.b, 3 * 110)
+            << size << ": the pause button's dark face at the top right";
+    }
 }
 
 } // namespace

@@ -7,8 +7,12 @@
 #include <fstream>
 #include <optional>
 
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
+
+#include "platform/app/window.h"
 
 #include "support/process.h"
 #include "support/temp_folder.h"
@@ -131,6 +135,56 @@ TEST_F(WindowGame, WithoutADisplayTheGameSaysSoAndHowToRunHeadless) {
         // That is all it says: nothing first about sound it will never play, or about saves.
         EXPECT_EQ(r.output.find("playing silently"), std::string::npos) << label << "\n" << r.output;
         EXPECT_EQ(r.output.find("settings:"), std::string::npos) << label << "\n" << r.output;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The X window's own size, as the X server has it (none where the display is not X11).
+std::optional<std::pair<int, int>> xWindowSize(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    using GetGeometry = int (*)(void*, unsigned long, unsigned long*, int*, int*, unsigned int*,
+                                unsigned int*, unsigned int*, unsigned int*);
+    void* x11 = SDL_LoadObject("libX11.so.6");
+    if (!x11) return std::nullopt;
+    auto geometry = reinterpret_cast<GetGeometry>(SDL_LoadFunction(x11, "XGetGeometry"));
+    std::optional<std::pair<int, int>> out;
+    unsigned long root = 0;
+    int x = 0, y = 0;
+    unsigned int w = 0, h = 0, border = 0, depth = 0;
+    if (geometry &&
+        geometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth))
+        out = std::make_pair(static_cast<int>(w), static_cast<int>(h));
+    SDL_UnloadObject(x11);
+    return out;
+}
+
+// F11 where the window manager (or none) does not honour fullscreen: the frame is drawn at the
+// size the window really has, not the desktop's that SDL takes for it; and back again.
+TEST(WindowSize, AfterAFullscreenRequestTheSizeIsTheOneTheWindowReallyHas) {
+    std::string error;
+    auto window = rr::Window::open("Road Rot", 1280, 720, error);
+    if (!window) GTEST_SKIP() << error;
+    for (int round = 0; round < 2; ++round) {
+        window->toggleFullscreen();
+        for (int i = 0; i < 20; ++i) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            window->swap();
+            SDL_Delay(5);
+        }
+        auto real = xWindowSize(window->sdl());
+        if (!real) GTEST_SKIP() << "not an X11 display";
+        int w = 0, h = 0, pw = 0, ph = 0;
+        window->size(w, h);
+        window->drawableSize(pw, ph);
+        EXPECT_EQ(std::make_pair(pw, ph), *real) << (round == 0 ? "fullscreen" : "back in a window");
+        EXPECT_EQ(std::make_pair(w, h), *real);
     }
 }
 

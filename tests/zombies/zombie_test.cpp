@@ -6,7 +6,10 @@
 #include "gameplay/playerCarControl.h"
 #include "hud/GamePlayStarter.h"
 #include "hud/Zub_IngameUiControl.h"
+#include "platform/core/log.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "support/game_fixture.h"
 #include "zombies/DeadZombie.h"
 #include "zombies/NormalZombieController.h"
@@ -121,6 +124,94 @@ TEST_P(DrainTest, OneClingingZombieDrainsTheVehicleIn2000SixtiethsOfASecond) {
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, DrainTest,
                          ::testing::Values(DrainCase{1.0f / 60}, DrainCase{1.0f / 30}, DrainCase{1.0f / 120}));
+
+class ShotTest : public ZombieTest, public ::testing::WithParamInterface<DrainCase> {
+  protected:
+    // Fires the gun on the flank and end where the zombie clings; true once its bar has dropped.
+    bool shootAt(Smart* z) {
+        bool front = z->zombiepositionLeft ? z->zombiepositionLeft->name.find("Front") != std::string::npos
+                                           : z->zombiepositionRight->name.find("Front") != std::string::npos;
+        if (z->isLeft) front ? car->Bulletegenerateinposition1() : car->Bulletegenerateinposition2();
+        else front ? car->Bulletegenerateinposition3() : car->Bulletegenerateinposition4();
+        float before = z->barFill();
+        seconds(0.25);
+        return z->barFill() < before;
+    }
+};
+
+TEST_P(ShotTest, EveryShotAtAClingerHitsAtAnyFrameRateAndAnyPhaseOfThePhysicsStep) {
+    start();
+    frameTime = GetParam().frameTime;
+    int hits = 0, shots = 0;
+    for (int i = 0; i < 24; ++i) {
+        Smart* z = spawn(i % 2 ? Side::right : Side::left, {i % 2 ? 3.5f : -3.5f, -0.406f, 20});
+        latch(z);
+        frames(i % 7); // a different phase of the fixed step for each shot
+        hits += shootAt(z);
+        ++shots;
+        scene().destroy(&z->entity());
+        frames(1);
+    }
+    EXPECT_EQ(hits, shots);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, ShotTest,
+                         ::testing::Values(DrainCase{1.0f / 30}, DrainCase{1.0f / 60}, DrainCase{1.0f / 120},
+                                           DrainCase{1.0f / 144}));
+
+// A zombie standing on the road beside a gun, level with its muzzle, is hit by its shot: the guns
+// fire at the height of a standing zombie, on every vehicle and both flanks.
+TEST_F(ZombieTest, EveryGunHitsAZombieStandingBesideItsMuzzle) {
+    for (int vehicle = 0; vehicle < 3; ++vehicle) {
+        for (int gun = 1; gun <= 4; ++gun) {
+            SetUp();
+            store->setInt("VehicleIndex", vehicle);
+            start();
+            const EntityRef& muzzle = gun == 1   ? car->BulletPosition1
+                                      : gun == 2 ? car->BulletPosition2
+                                      : gun == 3 ? car->BulletPosition3
+                                                 : car->BulletPosition4;
+            bool left = gun <= 2;
+            Vec3 at = muzzle->position();
+            Smart* z = spawn(left ? Side::left : Side::right, {at.x + (left ? -2.0f : 2.0f), -0.406f, at.z});
+            z->PresentState = Smart::ZombieStates::none; // it stands where it is
+            z->entity().setPosition({at.x + (left ? -2.0f : 2.0f), -0.406f, muzzle->position().z});
+            gun == 1   ? car->Bulletegenerateinposition1()
+            : gun == 2 ? car->Bulletegenerateinposition2()
+            : gun == 3 ? car->Bulletegenerateinposition3()
+                       : car->Bulletegenerateinposition4();
+            seconds(0.3);
+            EXPECT_LT(z->barFill(), 1.0f) << "vehicle " << vehicle << ", gun " << gun;
+            TearDown();
+        }
+    }
+}
+
+// A clinger's health bar is seen centred over its head, full or half drained, on either flank.
+TEST_F(ZombieTest, AClingersHealthBarIsCentredOverItsHead) {
+    start();
+    for (Side side : {Side::left, Side::right}) {
+        Smart* z = spawn(side, {side == Side::left ? -3.5f : 3.5f, -0.406f, 20});
+        latch(z);
+        frames(2);
+        Entity* bar = z->entity().findChild("HealthBar");
+        Entity* head = z->entity().findChild("Figure/Torso/Head");
+        ASSERT_TRUE(bar && head && bar->activeInHierarchy());
+        Camera* cam = Camera::main();
+        ASSERT_NE(cam, nullptr);
+        auto onScreen = [&](Vec3 p) { return cam->worldToScreenPoint(p, 1280, 720); };
+        std::vector<MeshRenderer*> meshes;
+        bar->findChild("Back")->getComponentsInChildren(meshes);
+        ASSERT_FALSE(meshes.empty());
+        Bounds b = meshes[0]->worldBounds();
+        Vec3 barCentre = onScreen(b.center()), headAt = onScreen(head->position());
+        EXPECT_NEAR(barCentre.x, headAt.x, 6) << "across the screen, side " << int(side);
+        EXPECT_LT(barCentre.y, headAt.y) << "above the head";
+        EXPECT_LT(headAt.y - barCentre.y, 60) << "close over it";
+        scene().destroy(&z->entity());
+        frames(1);
+    }
+}
 
 TEST_F(ZombieTest, AtSixtyFramesAClingerDrainsExactlyOnceAFrameAndTwoOnBothSidesTwiceAsFast) {
     start();
@@ -260,6 +351,34 @@ TEST_F(ZombieTest, APlainZombieIgnoresBulletsDiesUnderTheWheelsAndStopsWhenTappe
     EXPECT_FALSE(ref);
     EXPECT_EQ(hud->inGameKillsCount, 1);
     EXPECT_EQ(hud->inGameCashCount, 5);
+}
+
+// A tap or click on a plain zombie reaches it through the camera: the pointer's ray meets its
+// collider (a trigger on the road) and its tap operation runs; a tap on a HUD button does not.
+TEST_F(ZombieTest, TappingAPlainZombieOnTheScreenStopsIt) {
+    start();
+    gc->presentstate = Side::middle;
+    Vec3 car = playerCarControl::Static->entity().position();
+    Entity* z = scene().instantiate(*scene().findTemplate("RoadZombie"), {car.x, -0.406f, car.z + 14}, Quat::identity());
+    frames(1);
+    auto* plain = z->getComponent<NormalZombieController>();
+    ASSERT_EQ(plain->PresentState, NormalZombieController::ZombieStates::walk);
+    scene().find("/Canvas/TutorialInfo")->setActive(false);
+    scene().find("/Canvas/HudMenu")->setActive(true); // the run's HUD, with the road between its buttons
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto tapAt = [&](Vec3 world) {
+        Vec3 at = cam->worldToScreenPoint(world, 1280, 720);
+        frames(1, [&] { Input::Feed::pointerDown(0, at.x, at.y); });
+        frames(1, [&] { Input::Feed::pointerUp(0, at.x, at.y); });
+    };
+    LogCapture log;
+    tapAt(z->position() + Vec3{0, 20, 0}); // the sky above it
+    EXPECT_EQ(plain->PresentState, NormalZombieController::ZombieStates::walk);
+    tapAt(z->position() + Vec3{0, 1.0f, 0});
+    EXPECT_TRUE(log.contains("dumb zombie is destroyed"));
+    EXPECT_EQ(plain->PresentState, NormalZombieController::ZombieStates::none) << "it stopped where it was";
+    EXPECT_EQ(hud->inGameKillsCount, 0) << "a tap credits nothing";
 }
 
 TEST_F(ZombieTest, AZombieTemplateWithoutItsPartsIsASceneDataMistake) {

@@ -16,6 +16,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/input/sdl_input.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/notice.h"
@@ -54,11 +55,14 @@ int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
     int64_t frame = 0;
     double now = 0;
     int status = 0;
+    // No accelerometer here: the script's steering keys tilt a virtual phone, as in the window.
+    TiltEmulation phone;
     for (;;) {
         if (o.frames && frame >= *o.frames) break;
         if (seconds && now + 1e-9 >= *seconds) break;
         loop.frame(static_cast<float>(dt), [&] {
             if (script) script->feed(now, loop.scene());
+            phone.feed(static_cast<float>(dt));
         });
         ++frame;
         now += dt;

@@ -47,8 +47,16 @@ json snapshot(const Scene& scene) {
     });
     out["entities"] = entities;
     json statics = json::object();
-    for (const auto& s : staticFields())
-        statics[s.label] = valueToJson(s.value, s.address);
+    for (const auto& s : staticFields()) {
+        if (!s.size) {
+            statics[s.label] = valueToJson(s.value, s.address);
+            continue;
+        }
+        json entries = json::array();
+        for (size_t i = 0, n = s.size(); i < n; ++i)
+            entries.push_back(valueToJson(s.value, s.at(i)));
+        statics[s.label] = entries;
+    }
     out["statics"] = statics;
     json settings = json::object();
     // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.

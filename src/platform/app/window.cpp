@@ -1,6 +1,7 @@
 #include "platform/app/window.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -12,6 +13,32 @@ namespace {
 std::string sdlError() {
     const char* e = SDL_GetError();
     return e && *e ? e : "unknown error";
+}
+
+// The size of the drawable the driver really draws into, asked of GLX itself (X11 only; false
+// elsewhere). Without a window manager a fullscreen request leaves the X window as it was while
+// SDL takes the desktop's size for it.
+bool realDrawableSize(int& width, int& height) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "x11") return false;
+    using CurrentDisplay = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using QueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
+    static auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+    static auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+    static auto query = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+    if (!display || !drawable || !query) return false;
+    void* d = display();
+    unsigned long w = drawable();
+    if (!d || !w) return false;
+    constexpr int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
+    unsigned int rw = 0, rh = 0;
+    query(d, w, kGlxWidth, &rw);
+    query(d, w, kGlxHeight, &rh);
+    if (rw == 0 || rh == 0) return false;
+    width = static_cast<int>(rw);
+    height = static_cast<int>(rh);
+    return true;
 }
 
 // The context's real version: a driver may hand out less than was asked for.
@@ -128,6 +155,7 @@ bool Window::fullscreen() const {
 void Window::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         logLine("fullscreen could not be switched (SDL: " + sdlError() + ")");
+    real_.checks = kRealSizeChecks;
 }
 
 bool Window::hidden() const {
@@ -136,10 +164,35 @@ bool Window::hidden() const {
 
 void Window::size(int& width, int& height) const {
     SDL_GetWindowSize(window_, &width, &height);
+    int sdlW, sdlH, realW, realH;
+    SDL_GL_GetDrawableSize(window_, &sdlW, &sdlH);
+    drawableSize(realW, realH);
+    // The window in its own coordinates, in the same proportion to its drawable as SDL has it.
+    if (sdlW > 0 && sdlH > 0 && (realW != sdlW || realH != sdlH)) {
+        width = width * realW / sdlW;
+        height = height * realH / sdlH;
+    }
 }
 
 void Window::drawableSize(int& width, int& height) const {
     SDL_GL_GetDrawableSize(window_, &width, &height);
+    // After any change SDL reports (a resize, a fullscreen switch) the real size is asked for a
+    // while, since a window manager may take its time to comply, or never do.
+    const bool full = fullscreen();
+    if (width != real_.sdlWidth || height != real_.sdlHeight || full != real_.fullscreen) {
+        real_.sdlWidth = width;
+        real_.sdlHeight = height;
+        real_.fullscreen = full;
+        real_.checks = kRealSizeChecks;
+    }
+    if (real_.checks > 0) {
+        --real_.checks;
+        real_.known = realDrawableSize(real_.width, real_.height);
+    }
+    if (real_.known) {
+        width = real_.width;
+        height = real_.height;
+    }
 }
 
 } // namespace rr

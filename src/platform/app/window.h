@@ -30,7 +30,9 @@ class Window {
     bool hidden() const;
     // In SDL's window coordinates (what mouse events use).
     void size(int& width, int& height) const;
-    // In pixels (what the renderer draws), larger than size() on a high-density display.
+    // In pixels (what the renderer draws), larger than size() on a high-density display. Both are
+    // the sizes the window really has: where no window manager honours a fullscreen request, SDL
+    // takes the desktop's size while the window keeps its own, and the window's own wins.
     void drawableSize(int& width, int& height) const;
     SDL_Window* sdl() const { return window_; }
     // The subsystems that did start (gamepads and sensors are optional).
@@ -42,6 +44,16 @@ class Window {
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool gamepads_ = false, sensors_ = false;
+    // Frames (calls) after a change in which the real size is asked for.
+    static constexpr int kRealSizeChecks = 60;
+    struct RealSize {
+        int sdlWidth = 0, sdlHeight = 0; // as SDL last said
+        bool fullscreen = false;
+        int checks = 0;
+        bool known = false;
+        int width = 0, height = 0;
+    };
+    mutable RealSize real_;
 };
 
 } // namespace rr

@@ -183,8 +183,9 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         SDL_Event e;
         while (SDL_PollEvent(&e))
             handle(e);
-        input.endEvents(dt);
+        // The script's keys, like the keyboard's, tilt the virtual phone in this very frame.
         if (script) script->feed(now, loop.scene());
+        input.endEvents(dt);
     };
     auto render = [&] {
         int pw, ph;

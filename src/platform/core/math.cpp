@@ -1,6 +1,8 @@
 #include "platform/core/math.h"
 
 #include <cfenv>
+#include <cmath>
+#include <limits>
 
 namespace rr {
 
@@ -60,6 +62,10 @@ Quat Quat::normalized() const {
 }
 
 int32_t roundToInt(float v) {
+    // Converting a float beyond the int range is undefined: it saturates at the end instead.
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    if (v < -2147483648.0f) return std::numeric_limits<int32_t>::min();
     // rint honours the current rounding mode; the game never changes it from round-to-nearest-even.
     return static_cast<int32_t>(std::rint(v));
 }

@@ -73,7 +73,8 @@ struct Quat {
     constexpr bool operator==(const Quat&) const = default;
 };
 
-// The nearest integer, halves going to the even neighbour (2.5 gives 2, 3.5 gives 4).
+// The nearest integer, halves going to the even neighbour (2.5 gives 2, 3.5 gives 4); beyond the
+// int range the nearest end of it, and 0 for what is not a number.
 int32_t roundToInt(float v);
 // Linear interpolation from a towards b by t, with t clamped to [0, 1]: never overshoots.
 constexpr float lerp(float a, float b, float t) {

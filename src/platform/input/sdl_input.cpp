@@ -90,6 +90,19 @@ float TiltEmulation::advance(float dt) {
     return value_;
 }
 
+int TiltEmulation::heldKeys() {
+    int left = Input::getKey("Left") || Input::getKey("A") ? 1 : 0;
+    int right = Input::getKey("Right") || Input::getKey("D") ? 1 : 0;
+    return right - left;
+}
+
+void TiltEmulation::feed(float dt) {
+    setKeys(heldKeys());
+    float v = advance(dt);
+    if (v != 0 || v != lastFed_) Input::Feed::acceleration({v, 0, 0});
+    lastFed_ = v;
+}
+
 float stickValue(Sint16 raw) {
     float v = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
     float m = std::abs(v);
@@ -159,12 +172,6 @@ void SdlInput::releaseAll(int device) {
         release(s);
 }
 
-void SdlInput::updateKeyTilt() {
-    int left = holders("Left") + holders("A") > 0 ? 1 : 0;
-    int right = holders("Right") + holders("D") > 0 ? 1 : 0;
-    tilt_.setKeys(right - left);
-}
-
 void SdlInput::pointerFromMouse(int x, int y, float& px, float& py) const {
     px = static_cast<float>(x) * static_cast<float>(pixelW_) / static_cast<float>(windowW_);
     py = static_cast<float>(y) * static_cast<float>(pixelH_) / static_cast<float>(windowH_);
@@ -216,13 +223,13 @@ SdlInput::Command SdlInput::handle(const SDL_Event& e) {
             tilt_.setMouseTilt(!tilt_.mouseTilt());
             logLine(tilt_.mouseTilt() ? "Mouse tilt on" : "Mouse tilt off");
         }
-        updateKeyTilt();
+        tilt_.setKeys(TiltEmulation::heldKeys());
         break;
     }
     case SDL_KEYUP: {
         const SDL_Keysym& k = e.key.keysym;
         release(keySource(k));
-        updateKeyTilt();
+        tilt_.setKeys(TiltEmulation::heldKeys());
         break;
     }
 
@@ -308,10 +315,7 @@ SdlInput::Command SdlInput::handle(const SDL_Event& e) {
 }
 
 void SdlInput::endEvents(float dt) {
-    if (hasAccelerometer()) return;
-    float v = tilt_.advance(dt);
-    if (v != 0 || v != lastFed_) Input::Feed::acceleration({v, 0, 0});
-    lastFed_ = v;
+    if (!hasAccelerometer()) tilt_.feed(dt);
 }
 
 } // namespace rr

@@ -33,12 +33,21 @@ class TiltEmulation {
     float advance(float dt);
     float value() const { return value_; }
 
+    // The direction of the steering keys the game holds now (Left or A, Right or D), whoever
+    // pressed them: the keyboard, a gamepad or an input script.
+    static int heldKeys();
+    // Once a frame, after the frame's input: takes the held keys, advances, and feeds the tilt as
+    // the device's acceleration. A phone resting at 0 is not fed again, so a script's tilt stands
+    // until the player tilts.
+    void feed(float dt);
+
   private:
     int keys_ = 0;
     float stick_ = 0;
     float mouse_ = 0.5f;
     bool mouseTilt_ = false;
     float value_ = 0;
+    float lastFed_ = 0;
 };
 
 // A stick's raw axis value (-32768..32767) as -1..1 with a dead zone of 0.15 around the centre,
@@ -66,9 +75,8 @@ class SdlInput {
 
     // Feeds one event into the game's input; returns what the window must do about it.
     Command handle(const SDL_Event& e);
-    // Once a frame, after the events: advances the tilt emulation by dt and feeds it, unless an
-    // accelerometer is there. An emulation resting at 0 is not fed again, so an input script's
-    // tilt stands until the player tilts.
+    // Once a frame, after the events (the window's and an input script's): feeds the tilt
+    // emulation (TiltEmulation::feed), unless an accelerometer is there.
     void endEvents(float dt);
 
     const TiltEmulation& tilt() const { return tilt_; }
@@ -83,7 +91,6 @@ class SdlInput {
     void releaseAll(int device);
     void pointerFromMouse(int x, int y, float& px, float& py) const;
     int touchPointer(SDL_TouchID touch, SDL_FingerID finger, bool create);
-    void updateKeyTilt();
 
     std::map<Source, std::vector<std::string>> pressed_;
     std::map<std::string, int> holders_;
@@ -94,7 +101,6 @@ class SdlInput {
     SDL_SensorID sensor_ = -1;
     SDL_DisplayOrientation orientation_ = SDL_ORIENTATION_UNKNOWN;
     TiltEmulation tilt_;
-    float lastFed_ = 0;
 };
 
 } // namespace rr

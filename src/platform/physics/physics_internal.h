@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/entity.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -59,6 +60,10 @@ struct ColliderRec {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;      // Static or Follower
     btTransform local = btTransform::getIdentity(); // Part: its pose in the body's frame
+    // A trigger moved by code is swept from where it was last tested (or first enabled), so it
+    // meets what lies on its path between two steps, however far it went in the frames between.
+    btTransform tested = btTransform::getIdentity();
+    uint64_t testedBefore = 0; // the step the pose in `tested` is the start of
 };
 
 // The values of a Rigidbody's fields as last handed to Bullet.
@@ -127,6 +132,23 @@ struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Calls `call` on every enabled component of the collider's entity and of the entity of the
+// rigidbody it belongs to, as collision, trigger and tap messages go.
+template <class F> void sendTo(Collider& self, F&& call) {
+    Entity* targets[2] = {&self.entity(), nullptr};
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->entity() != targets[0])
+        targets[1] = &rb->entity();
+    for (Entity* e : targets) {
+        if (!e) continue;
+        // Callbacks may add or remove components; walk handles taken beforehand.
+        std::vector<Ref<Component>> comps;
+        for (const auto& c : e->components())
+            comps.emplace_back(c.get());
+        for (auto& ref : comps)
+            if (Component* c = ref.get(); c && c->isActiveAndEnabled()) call(*c);
+    }
+}
+
 } // namespace physics_detail
 
 struct PhysicsWorld::Impl {
@@ -162,7 +184,15 @@ struct PhysicsWorld::Impl {
     void applySettings(physics_detail::BodyRec& b);
     void gatherTouches();
     void sweepFastBodies();
+    // Pairs (mover, other, point) that a moved trigger met on its way since the last step.
+    struct Met {
+        physics_detail::ColliderRec* mover;
+        physics_detail::ColliderRec* other;
+        btVector3 point;
+    };
+    std::vector<Met> sweepMovedTriggers();
     void forget(const Collider& c);
+    uint64_t steps = 0; // fixed steps taken
 };
 
 } // namespace rr

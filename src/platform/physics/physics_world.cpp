@@ -164,21 +164,6 @@ btScalar dampingFor(float drag, float dt) {
     return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
-template <class F> void sendTo(Collider& self, F&& call) {
-    Entity* targets[2] = {&self.entity(), nullptr};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->entity() != targets[0])
-        targets[1] = &rb->entity();
-    for (Entity* e : targets) {
-        if (!e) continue;
-        // Callbacks may add or remove components; walk handles taken beforehand.
-        std::vector<Ref<Component>> comps;
-        for (const auto& c : e->components())
-            comps.emplace_back(c.get());
-        for (auto& ref : comps)
-            if (Component* c = ref.get(); c && c->isActiveAndEnabled()) call(*c);
-    }
-}
-
 // The first solid thing a swept body runs into, ignoring itself and whatever it moves away from.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* self;
@@ -200,10 +185,11 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 struct RayCallback : btCollisionWorld::RayResultCallback {
     int childIndex = -1;
     btVector3 normal{0, 0, 0};
+    bool hitTriggers = false;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return !sideOf(o).trigger;
+        return hitTriggers || !sideOf(o).trigger;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
@@ -246,6 +232,8 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
     auto rec = std::make_unique<ColliderRec>();
     rec->owner = &c;
     rec->world = this;
+    rec->tested = colliderWorldPose(c);
+    rec->testedBefore = steps;
     ColliderAccess::rec(c) = rec.get();
     auto at =
         std::upper_bound(colliders.begin(), colliders.end(), c.creationOrder(),
@@ -503,6 +491,23 @@ void PhysicsWorld::Impl::sweepFastBodies() {
 
 void PhysicsWorld::Impl::gatherTouches() {
     std::map<std::tuple<uint64_t, uint64_t, bool>, Touch> found;
+    auto add = [&](ColliderRec* c0, ColliderRec* c1, const btVector3& point, const btVector3& normal) {
+        bool trigger = c0->trigger || c1->trigger;
+        bool swap = c1->owner->creationOrder() < c0->owner->creationOrder();
+        ColliderRec* a = swap ? c1 : c0;
+        ColliderRec* b = swap ? c0 : c1;
+        auto [it, fresh] = found.try_emplace({a->owner->creationOrder(), b->owner->creationOrder(), trigger});
+        Touch& t = it->second;
+        if (fresh) {
+            t.a = a->owner;
+            t.b = b->owner;
+            t.orderA = a->owner->creationOrder();
+            t.orderB = b->owner->creationOrder();
+            t.trigger = trigger;
+            t.relativeVelocity = fromBt(velocityAt(*b, point) - velocityAt(*a, point));
+        }
+        t.points.push_back({fromBt(point), fromBt(swap ? -normal : normal)});
+    };
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -514,29 +519,89 @@ void PhysicsWorld::Impl::gatherTouches() {
             bool trigger = c0->trigger || c1->trigger;
             if (p.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
             if (!eligible({c0->body, c0->trigger}, {c1->body, c1->trigger})) continue;
-            bool swap = c1->owner->creationOrder() < c0->owner->creationOrder();
-            ColliderRec* a = swap ? c1 : c0;
-            ColliderRec* b = swap ? c0 : c1;
-            btVector3 point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
             // Bullet's normal points from body1 towards body0.
-            btVector3 normal = swap ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
-            auto [it, fresh] =
-                found.try_emplace({a->owner->creationOrder(), b->owner->creationOrder(), trigger});
-            Touch& t = it->second;
-            if (fresh) {
-                t.a = a->owner;
-                t.b = b->owner;
-                t.orderA = a->owner->creationOrder();
-                t.orderB = b->owner->creationOrder();
-                t.trigger = trigger;
-                t.relativeVelocity = fromBt(velocityAt(*b, point) - velocityAt(*a, point));
-            }
-            t.points.push_back({fromBt(point), fromBt(normal)});
+            add(c0, c1, (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f, p.m_normalWorldOnB);
         }
+    }
+    // What a moved trigger met on its way counts only where the step's own test found nothing.
+    for (const Met& m : sweepMovedTriggers()) {
+        auto key = std::minmax(m.mover->owner->creationOrder(), m.other->owner->creationOrder());
+        if (found.count({key.first, key.second, true})) continue;
+        add(m.mover, m.other, m.point, btVector3(0, 0, 0));
     }
     current.clear();
     for (auto& [key, t] : found)
         current.push_back(std::move(t));
+}
+
+namespace {
+
+// The colliders a probe overlaps, each once, as the pair rules allow.
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    Side self;
+    std::vector<std::pair<ColliderRec*, btVector3>> met;
+    OverlapCallback(const btCollisionObject* p, Side s) : probe(p), self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o != probe && eligible(self, sideOf(o));
+    }
+    btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (p.getDistance() > 0) return 0;
+        bool probeFirst = w0->getCollisionObject() == probe;
+        const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        ColliderRec* c = colliderOf(other, probeFirst ? index1 : index0);
+        if (!c || !eligible(self, {c->body, c->trigger})) return 0;
+        for (const auto& m : met)
+            if (m.first == c) return 0;
+        met.emplace_back(c, (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+        return 0;
+    }
+};
+
+// The radius of the largest ball inside a shape: the spacing at which its path is sampled.
+btScalar innerRadius(const ShapeKey& k) {
+    if (k.kind == 0) return k.dims[k.dims.minAxis()];
+    return k.dims.x();
+}
+
+// Further than this between two steps is a move by code (a teleport), not a path.
+constexpr btScalar kLongestSweep = 5;
+
+} // namespace
+
+// A trigger of a kinematic body (a bullet) is moved by code in frames, and between two steps it
+// may pass wholly through something, or leave the place where it was cloned overlapping it before
+// any test. Its path since the last step is tested at poses no further apart than its own inner
+// radius, from where it was then (or was enabled) up to, not including, where it is now.
+std::vector<PhysicsWorld::Impl::Met> PhysicsWorld::Impl::sweepMovedTriggers() {
+    std::vector<Met> out;
+    for (auto& c : colliders) {
+        bool sweeps = c->place == Place::Follower && c->body && c->body->applied.kinematic;
+        if (!sweeps) continue;
+        btTransform now = c->object->getWorldTransform();
+        btTransform from = c->tested;
+        bool fresh = c->testedBefore == steps;
+        c->tested = now;
+        c->testedBefore = steps + 1;
+        if (!fresh) continue;
+        btScalar spacing = std::max(innerRadius(c->key), btScalar(kMinExtent));
+        btScalar travel = (now.getOrigin() - from.getOrigin()).length();
+        if (travel <= spacing * 0.5f || travel > kLongestSweep) continue;
+        int samples = static_cast<int>(std::ceil(travel / spacing));
+        OverlapCallback cb(c->object.get(), {c->body, true});
+        for (int i = 0; i < samples; ++i) {
+            btScalar t = btScalar(i) / samples;
+            c->object->setWorldTransform(btTransform(i == 0 ? from.getBasis() : now.getBasis(),
+                                                     from.getOrigin().lerp(now.getOrigin(), t)));
+            world.contactTest(c->object.get(), cb);
+        }
+        c->object->setWorldTransform(now);
+        for (auto& [other, point] : cb.met)
+            if (other != c.get()) out.push_back({c.get(), other, point});
+    }
+    return out;
 }
 
 // --- PhysicsWorld -------------------------------------------------------------------------------
@@ -604,6 +669,7 @@ void PhysicsWorld::step(float dt) {
         b->lastRotation = e.rotation();
     }
     w.gatherTouches();
+    ++w.steps;
 }
 
 void PhysicsWorld::deliverEvents() {
@@ -659,7 +725,8 @@ void PhysicsWorld::deliverEvents() {
         deliver(ev);
 }
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit) {
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           bool hitTriggers) {
     Vec3 dir = direction.normalized();
     if (!(maxDistance > 0) || dir.lengthSquared() == 0) return false;
     Impl& w = *impl_;
@@ -668,6 +735,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     btVector3 from = toBt(origin);
     btVector3 to = toBt(origin + dir * maxDistance);
     RayCallback cb;
+    cb.hitTriggers = hitTriggers;
     w.world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     ColliderRec* c = colliderOf(cb.m_collisionObject, cb.childIndex);

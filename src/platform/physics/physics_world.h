@@ -40,9 +40,10 @@ class PhysicsWorld {
     // Contact ends, then contact begins and trigger entries, found by the steps since the last
     // call, in the order the colliders were created. Callbacks run here, never inside step().
     void deliverEvents();
-    // The nearest non-trigger collider along the ray within maxDistance; false (hit untouched) if
-    // there is none. Sees poses changed by code since the last step.
-    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit);
+    // The nearest non-trigger collider along the ray within maxDistance (triggers too with
+    // hitTriggers); false (hit untouched) if there is none. Sees poses changed by code since the
+    // last step.
+    bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers = false);
 
     // The Bullet side, for the physics components only.
     struct Impl;

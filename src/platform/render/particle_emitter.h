@@ -1,8 +1,9 @@
 #pragma once
 // ParticleEmitter: sprays camera-facing sprites from its entity along its forward. While "emit" is
 // on it emits "rate" particles a second; "burst" more come out at once each time it is enabled
-// (explosions, blood). Each particle lives "lifetime" seconds of game time, so a paused game
-// freezes them and headless runs simulate them exactly as windowed ones do.
+// (explosions, blood) and each time setEmit switches it on (muzzle flashes). Each particle lives "lifetime"
+// seconds of game time, so a paused game freezes them and headless runs simulate them exactly as windowed
+// ones do.
 #include <vector>
 
 #include "platform/core/random.h"
@@ -38,7 +39,11 @@ class ParticleEmitter : public ComponentOf<ParticleEmitter> {
     bool worldSpace = true;
     bool additive = false; // glow (flames, sparks) instead of covering (smoke, blood)
 
-    void setEmit(bool on) { emit = on; }
+    // Switched on, it also puts out its burst at once, so a flash shows in the frame it is lit.
+    void setEmit(bool on) {
+        if (on && !emit && burst > 0) emitNow(burst);
+        emit = on;
+    }
     bool emitting() const { return emit; }
     // Emits `count` particles at once.
     void emitNow(int count);

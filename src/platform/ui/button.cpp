@@ -24,6 +24,7 @@ void Button::describe(Describe<Button>& d) {
     d.field("interactable", &Button::interactable);
     d.field("focusable", &Button::focusable);
     d.field("shortcuts", &Button::shortcuts);
+    d.field("clickOnPress", &Button::clickOnPress);
     d.field("normalColor", &Button::normalColor);
     d.field("pressedColor", &Button::pressedColor);
 }

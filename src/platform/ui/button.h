@@ -25,6 +25,8 @@ class Button : public ComponentOf<Button> {
     bool interactable = true;
     bool focusable = true;
     std::vector<std::string> shortcuts;
+    // Clicks as it is pressed (a fire button), not as it is let go.
+    bool clickOnPress = false;
     Vec3 normalColor{1, 1, 1};
     Vec3 pressedColor{0.78f, 0.78f, 0.78f};
 

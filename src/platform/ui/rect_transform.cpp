@@ -13,31 +13,42 @@ void RectTransform::describe(Describe<RectTransform>& d) {
     d.field("pivot", &RectTransform::pivot_);
     d.field("anchoredPosition", &RectTransform::anchoredPosition_);
     d.field("sizeDelta", &RectTransform::sizeDelta_);
+    d.field("narrowBelowAspect", &RectTransform::narrowBelowAspect_);
+    d.field("narrowAnchorMin", &RectTransform::narrowAnchorMin_);
+    d.field("narrowAnchorMax", &RectTransform::narrowAnchorMax_);
+    d.field("narrowPivot", &RectTransform::narrowPivot_);
+    d.field("narrowAnchoredPosition", &RectTransform::narrowAnchoredPosition_);
+    d.field("narrowSizeDelta", &RectTransform::narrowSizeDelta_);
 }
 RR_REGISTER_COMPONENT(RectTransform)
+
+bool RectTransform::narrow() const {
+    return narrowBelowAspect_ > 0 && static_cast<float>(Canvas::screenWidth()) <
+                                         narrowBelowAspect_ * static_cast<float>(Canvas::screenHeight());
+}
 
 RectTransform::~RectTransform() {
     Canvas::layoutChanged();
 }
 
 void RectTransform::setAnchorMin(Vec3 v) {
-    anchorMin_ = v;
+    target(anchorMin_, narrowAnchorMin_) = v;
     Canvas::layoutChanged();
 }
 void RectTransform::setAnchorMax(Vec3 v) {
-    anchorMax_ = v;
+    target(anchorMax_, narrowAnchorMax_) = v;
     Canvas::layoutChanged();
 }
 void RectTransform::setPivot(Vec3 v) {
-    pivot_ = v;
+    target(pivot_, narrowPivot_) = v;
     Canvas::layoutChanged();
 }
 void RectTransform::setAnchoredPosition(Vec3 v) {
-    anchoredPosition_ = v;
+    target(anchoredPosition_, narrowAnchoredPosition_) = v;
     Canvas::layoutChanged();
 }
 void RectTransform::setSizeDelta(Vec3 v) {
-    sizeDelta_ = v;
+    target(sizeDelta_, narrowSizeDelta_) = v;
     Canvas::layoutChanged();
 }
 
@@ -51,14 +62,16 @@ void RectTransform::onDisable() {
 Rect RectTransform::rectIn(const Rect& parent, float scale) const {
     // Worked out with y up from the parent's bottom edge, as the anchors are given, then turned
     // into screen pixels with y down.
-    const float left = anchorMin_.x * parent.width, right = anchorMax_.x * parent.width;
-    const float bottom = anchorMin_.y * parent.height, top = anchorMax_.y * parent.height;
-    const float width = std::max(0.0f, right - left + sizeDelta_.x * scale);
-    const float height = std::max(0.0f, top - bottom + sizeDelta_.y * scale);
-    const float pivotX = left + (right - left) * pivot_.x + anchoredPosition_.x * scale;
-    const float pivotY = bottom + (top - bottom) * pivot_.y + anchoredPosition_.y * scale;
-    const float minX = pivotX - pivot_.x * width;
-    const float minY = pivotY - pivot_.y * height;
+    const Vec3 aMin = anchorMin(), aMax = anchorMax(), piv = pivot(), pos = anchoredPosition(),
+               size = sizeDelta();
+    const float left = aMin.x * parent.width, right = aMax.x * parent.width;
+    const float bottom = aMin.y * parent.height, top = aMax.y * parent.height;
+    const float width = std::max(0.0f, right - left + size.x * scale);
+    const float height = std::max(0.0f, top - bottom + size.y * scale);
+    const float pivotX = left + (right - left) * piv.x + pos.x * scale;
+    const float pivotY = bottom + (top - bottom) * piv.y + pos.y * scale;
+    const float minX = pivotX - piv.x * width;
+    const float minY = pivotY - piv.y * height;
     return {parent.x + minX, parent.y + parent.height - (minY + height), width, height};
 }
 

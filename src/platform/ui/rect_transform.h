@@ -4,6 +4,10 @@
 // of the widget (0..1, y up) that anchoredPosition places, measured from the anchors' reference
 // point; sizeDelta is what the widget adds to the span between its anchors. Positions and sizes are
 // in reference pixels, which the canvas scales to the screen.
+//
+// A widget may have a second placement for narrow screens (a phone held upright, a square window):
+// while the screen's width is less than narrowBelowAspect times its height, each of the narrow
+// values that is given stands in for its usual one, for the layout, the getters and the setters.
 #include "platform/scene/describe.h"
 
 namespace rr {
@@ -26,11 +30,13 @@ class RectTransform : public ComponentOf<RectTransform> {
     ~RectTransform() override;
 
     // Only x and y are used; z is ignored.
-    Vec3 anchorMin() const { return anchorMin_; }
-    Vec3 anchorMax() const { return anchorMax_; }
-    Vec3 pivot() const { return pivot_; }
-    Vec3 anchoredPosition() const { return anchoredPosition_; }
-    Vec3 sizeDelta() const { return sizeDelta_; }
+    Vec3 anchorMin() const { return active(anchorMin_, narrowAnchorMin_); }
+    Vec3 anchorMax() const { return active(anchorMax_, narrowAnchorMax_); }
+    Vec3 pivot() const { return active(pivot_, narrowPivot_); }
+    Vec3 anchoredPosition() const { return active(anchoredPosition_, narrowAnchoredPosition_); }
+    Vec3 sizeDelta() const { return active(sizeDelta_, narrowSizeDelta_); }
+    // The narrow placement is in use (the screen is narrower than narrowBelowAspect).
+    bool narrow() const;
     void setAnchorMin(Vec3 v);
     void setAnchorMax(Vec3 v);
     void setPivot(Vec3 v);
@@ -62,6 +68,21 @@ class RectTransform : public ComponentOf<RectTransform> {
     Vec3 pivot_{0.5f, 0.5f, 0};
     Vec3 anchoredPosition_;
     Vec3 sizeDelta_{100, 100, 0};
+    // Narrow placement: 0 for none; a value left unset (NaN) keeps the usual one.
+    static constexpr float kUnset = __builtin_nanf("");
+    float narrowBelowAspect_ = 0;
+    Vec3 narrowAnchorMin_{kUnset, kUnset, kUnset};
+    Vec3 narrowAnchorMax_{kUnset, kUnset, kUnset};
+    Vec3 narrowPivot_{kUnset, kUnset, kUnset};
+    Vec3 narrowAnchoredPosition_{kUnset, kUnset, kUnset};
+    Vec3 narrowSizeDelta_{kUnset, kUnset, kUnset};
+    static bool given(const Vec3& v) { return v.x == v.x; }
+    Vec3 active(const Vec3& usual, const Vec3& narrowOne) const {
+        return given(narrowOne) && narrow() ? narrowOne : usual;
+    }
+    Vec3& target(Vec3& usual, Vec3& narrowOne) const {
+        return given(narrowOne) && narrow() ? narrowOne : usual;
+    }
     mutable Fresh<Cache> cache_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/physics/world_tap.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -132,6 +133,8 @@ void press(Entity& control, int pointer, const std::string& key, bool byFocus = 
     for (const auto& h : p.handlers)
         if (Component* c = h.get(); c && c->type().findOp(kPointerDown))
             c->callOperation(kPointerDown, control.name);
+    if (Button* b = p.button.get(); b && b->clickOnPress && b->isActiveAndEnabled() && b->isInteractable())
+        b->click();
 }
 
 // Takes the press off the record first, so a handler that presses or releases again cannot see it.
@@ -144,7 +147,7 @@ void release(size_t index, bool click) {
         if (Component* c = h.get(); c && c->type().findOp(kPointerUp))
             c->callOperation(kPointerUp, c->entity().name);
     Button* b = p.button.get();
-    if (click && b && b->isActiveAndEnabled() && b->isInteractable()) b->click();
+    if (click && b && !b->clickOnPress && b->isActiveAndEnabled() && b->isInteractable()) b->click();
 }
 
 int pointerPress(int pointer) {
@@ -273,7 +276,13 @@ void Ui::processInput(Scene& scene) {
         if (ev.kind == Input::Feed::PointerEvent::Down) {
             // A press the backend never released (a lost touch) gives way to the new one.
             if (int i = pointerPress(p.id); i >= 0) release(static_cast<size_t>(i), false);
-            if (Entity* control = Ui::controlAt(scene, p.x, p.y)) press(*control, p.id, {});
+            Hit hit = raycastNode(scene, p.x, p.y);
+            if (Entity* control = controlOf(hit)) {
+                press(*control, p.id, {});
+            } else if (!hit.canvas) {
+                // Nothing of the UI under it: the press taps the world.
+                tapWorld(p.x, p.y, Canvas::screenWidth(), Canvas::screenHeight());
+            }
         } else if (ev.kind == Input::Feed::PointerEvent::Up) {
             int i = pointerPress(p.id);
             if (i < 0) continue;

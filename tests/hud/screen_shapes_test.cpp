@@ -1,0 +1,211 @@
+// The driving scene's interface at every screen shape, from a phone held upright to a wide monitor:
+// in each of its screens (the start prompt, the HUD in either steering mode, the pause menu and the
+// scorecard), with the longest figures a run can show, nothing runs off the screen, no two widgets
+// overlap and no text is cut. Worked out on the canvas layout, as the renderer draws it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
+#include "support/game_fixture.h"
+
+using namespace rr;
+
+namespace {
+
+struct Shape {
+    int width, height;
+};
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
+
+// What one widget shows: a text's glyphs, or an image's rect.
+struct Shown {
+    std::string path;
+    Rect rect;
+    int node;
+};
+
+bool overlap(const Rect& a, const Rect& b) {
+    constexpr float kTouch = 1.0f; // sharing an edge is not overlapping
+    return std::min(a.right(), b.right()) - std::max(a.x, b.x) > kTouch &&
+           std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y) > kTouch;
+}
+
+// Badges meant to sit on another widget: the boosts left on the N2O button.
+bool meantToOverlap(const std::string& a, const std::string& b) {
+    auto is = [](const std::string& p, const char* tail) { return p.ends_with(tail); };
+    return (is(a, "/NitroCount") && is(b, "/Nitro")) || (is(b, "/NitroCount") && is(a, "/Nitro"));
+}
+
+class ScreenShapes : public GameFixture, public ::testing::WithParamInterface<Shape> {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        std::string error;
+        if (!Ui::init(error)) GTEST_SKIP() << "no font on this machine: " << error;
+        Canvas::setScreenSize(GetParam().width, GetParam().height);
+        // A best from earlier runs brings the banner; by 2.3 s it rests in its place.
+        store->setFloat("BestDistance", 999999);
+        load();
+        seconds(2.3);
+        canvas = scene().find("/Canvas")->getComponent<Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        // The longest figures a run shows.
+        for (const char* p : {"/Canvas/HudMenu/Kills/Value", "/Canvas/HudMenu/Cash/Value"})
+            setText(p, "99999");
+        setText("/Canvas/HudMenu/Distance/Value", "99999 m");
+        setText("/Canvas/HudMenu/Best/Value", "999999");
+        setText("/Canvas/HudMenu/TiltLayout/NitroCount", "9");
+        setText("/Canvas/HudMenu/ButtonLayout/NitroCount", "9");
+        setText("/Canvas/BestBanner/Label", "BEST 999999 m");
+        for (const char* row : {"Kills", "Cash"})
+            setText(std::string("/Canvas/GameEndMenu/Panel/") + row + "Row/Value", "99999");
+        for (const char* row : {"Distance", "Best"})
+            setText(std::string("/Canvas/GameEndMenu/Panel/") + row + "Row/Value", "999999  M");
+    }
+    void TearDown() override {
+        Canvas::setScreenSize(1280, 720);
+        GameFixture::TearDown();
+    }
+    void setText(const std::string& path, const std::string& value) {
+        Entity* e = scene().find(path);
+        ASSERT_NE(e, nullptr) << path;
+        e->getComponent<Text>()->text = value;
+    }
+    // Shows exactly the given panels of the canvas (with their own children as the scene has them).
+    void show(std::initializer_list<const char*> panels, std::initializer_list<const char*> alsoOn = {}) {
+        for (Entity* e : scene().find("/Canvas")->children())
+            e->setActive(false);
+        for (const char* p : panels)
+            scene().find(p)->setActive(true);
+        for (const char* p : alsoOn)
+            scene().find(p)->setActive(true);
+        canvas->layout();
+    }
+    std::vector<Shown> shown() {
+        std::vector<Shown> out;
+        FontLibrary& fonts = *FontLibrary::current();
+        const auto& nodes = canvas->nodes();
+        const float screenArea = static_cast<float>(GetParam().width) * static_cast<float>(GetParam().height);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            const CanvasNode& n = nodes[i];
+            if (n.text && !n.text->text.empty()) {
+                const TextLayout& laid =
+                    n.text->layout(fonts, n.rect, n.rectTransform ? n.rectTransform->scale() : 1);
+                Rect r{1e9f, 1e9f, 0, 0};
+                float right = -1e9f, bottom = -1e9f;
+                for (const PlacedGlyph& g : laid.glyphs) {
+                    r.x = std::min(r.x, g.x0);
+                    r.y = std::min(r.y, g.y0);
+                    right = std::max(right, g.x1);
+                    bottom = std::max(bottom, g.y1);
+                }
+                if (!laid.glyphs.empty()) {
+                    r.width = right - r.x;
+                    r.height = bottom - r.y;
+                    out.push_back({n.entity->path(), r, static_cast<int>(i)});
+                }
+            } else if (n.image && n.image->alpha > 0 && n.rect.width * n.rect.height < 0.8f * screenArea) {
+                // Full-screen shades behind a menu are its backdrop, not a widget.
+                out.push_back({n.entity->path(), n.rect, static_cast<int>(i)});
+            }
+        }
+        return out;
+    }
+    bool above(int ancestor, int node) const {
+        const auto& nodes = canvas->nodes();
+        for (int i = nodes[static_cast<size_t>(node)].parent; i >= 0;
+             i = nodes[static_cast<size_t>(i)].parent)
+            if (i == ancestor) return true;
+        return false;
+    }
+    void expectClean(const char* screen) {
+        SCOPED_TRACE(screen);
+        FontLibrary& fonts = *FontLibrary::current();
+        const Rect screenRect{0, 0, static_cast<float>(GetParam().width),
+                              static_cast<float>(GetParam().height)};
+        std::vector<Shown> all = shown();
+        ASSERT_FALSE(all.empty());
+        for (const Shown& s : all) {
+            EXPECT_TRUE(s.rect.x >= -0.5f && s.rect.y >= -0.5f &&
+                        s.rect.right() <= screenRect.right() + 0.5f &&
+                        s.rect.bottom() <= screenRect.bottom() + 0.5f)
+                << s.path << " runs off the screen: " << s.rect.x << "," << s.rect.y << " " << s.rect.width
+                << "x" << s.rect.height;
+        }
+        for (const CanvasNode& n : canvas->nodes()) {
+            if (n.text && !n.text->text.empty()) {
+                EXPECT_TRUE(n.text->fits(fonts, n.rect, n.rectTransform ? n.rectTransform->scale() : 1))
+                    << n.entity->path() << " is cut: \"" << n.text->text << "\"";
+            }
+        }
+        for (size_t i = 0; i < all.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                const Shown& a = all[i];
+                const Shown& b = all[j];
+                if (above(a.node, b.node) || above(b.node, a.node) || meantToOverlap(a.path, b.path))
+                    continue;
+                EXPECT_FALSE(overlap(a.rect, b.rect)) << a.path << " overlaps " << b.path;
+            }
+    }
+    Canvas* canvas = nullptr;
+};
+
+TEST_P(ScreenShapes, TheStartPromptAndTheBestBanner) {
+    show({"/Canvas/TutorialInfo", "/Canvas/BestBanner"});
+    expectClean("start prompt");
+}
+
+TEST_P(ScreenShapes, TheHudInEitherSteeringMode) {
+    show({"/Canvas/HudMenu", "/Canvas/BestBanner"}, {"/Canvas/HudMenu/TiltLayout"});
+    scene().find("/Canvas/HudMenu/ButtonLayout")->setActive(false);
+    canvas->layout();
+    expectClean("HUD, tilt steering");
+    scene().find("/Canvas/HudMenu/TiltLayout")->setActive(false);
+    scene().find("/Canvas/HudMenu/ButtonLayout")->setActive(true);
+    canvas->layout();
+    expectClean("HUD, button steering");
+}
+
+TEST_P(ScreenShapes, ThePauseMenu) {
+    show({"/Canvas/PauseMenu"});
+    expectClean("pause menu");
+}
+
+TEST_P(ScreenShapes, TheScorecardWithItsNewBestSticker) {
+    show({"/Canvas/GameEndMenu"}, {"/Canvas/GameEndMenu/Panel/Buttons", "/Canvas/GameEndMenu/Panel/NewBest"});
+    expectClean("scorecard");
+}
+
+// The banner slides out to the right along its own band: nothing of the HUD may lie in its way.
+TEST_P(ScreenShapes, TheBestBannerSlidesOutClearOfTheHud) {
+    show({"/Canvas/HudMenu", "/Canvas/BestBanner"},
+         {"/Canvas/HudMenu/TiltLayout", "/Canvas/HudMenu/ButtonLayout"});
+    Rect banner = scene().find("/Canvas/BestBanner")->getComponent<RectTransform>()->worldRect();
+    Rect path{banner.x, banner.y, static_cast<float>(GetParam().width) - banner.x, banner.height};
+    for (const Shown& s : shown()) {
+        if (s.path.rfind("/Canvas/BestBanner", 0) != 0) {
+            EXPECT_FALSE(overlap(path, s.rect)) << s.path << " is in its way";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapes,
+                         ::testing::Values(Shape{720, 1280}, Shape{800, 800}, Shape{1280, 720},
+                                           Shape{2560, 1080}, Shape{1080, 2520}, Shape{640, 1136},
+                                           Shape{2520, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
+
+} // namespace
