@@ -49,6 +49,7 @@ void TotalCoins::start() {
 }
 
 void TotalCoins::update() {
+    if (StoredKeys::TotalCoins.get() != totalCoins) UpdateCoins();
     if (!Application::isDevMode()) return;
     if (Input::getKeyDown("P")) AddCoins(kDebugCoins);
     if (Input::getKeyDown("Q")) StoredKeys::deleteAll();
@@ -59,14 +60,17 @@ void TotalCoins::UpdateCoins() {
     if (Text* t = TotalCoinstext.get()) t->text = std::to_string(StoredKeys::TotalCoins.get());
 }
 
+void TotalCoins::addToStored(int64_t delta) {
+    StoredKeys::TotalCoins.set(addClamped(StoredKeys::TotalCoins.get(), delta));
+}
+
 void TotalCoins::AddCoins(int AddingCoins) {
-    StoredKeys::TotalCoins.set(addClamped(StoredKeys::TotalCoins.get(), AddingCoins));
+    addToStored(AddingCoins);
     UpdateCoins();
 }
 
 void TotalCoins::SubtractCoins(int SubtractingCoins) {
-    StoredKeys::TotalCoins.set(
-        addClamped(StoredKeys::TotalCoins.get(), -static_cast<int64_t>(SubtractingCoins)));
+    addToStored(-static_cast<int64_t>(SubtractingCoins));
     UpdateCoins();
 }
 
