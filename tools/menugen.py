@@ -255,7 +255,7 @@ def showroom_gun(index):
         part("Plinth", mesh("cylinder", (1.4, 0.5, 1.4), (0.16, 0.16, 0.18), offset=(0, 0.25, 0)),
              mesh("cylinder", (1.5, 0.06, 1.5), AMBER, offset=(0, 0.52, 0), emission=0.25)),
         part("Turn", position=(0, 1.35, 0), rotation=(0, 200, 0), children=[
-            part("Model", *sg.gun_look(index, 1, 4.0), position=(-1.2, 0, 0), rotation=(0, 0, 6))])])
+            part("Model", *sg.gun_look(index, 1, 3.0), position=(-0.8, 0, 0), rotation=(0, 0, 6))])])
 
 
 def showroom_stages():
@@ -533,7 +533,7 @@ def arrows(owner):
 
 def showroom_card(path, name_text, price_text, lines):
     """The showroom's card under the stage: the item's name, its price and its lines of detail."""
-    return widget("Card", rect((0.5, 0.5), pos=(0, -165), size=(680, 140)), image(PANEL, 0.9), children=[
+    return widget("Card", rect((0.5, 0.5), pos=(0, -158), size=(680, 136)), image(PANEL, 0.9), children=[
         widget("Name", rect((0, 1), (1, 1), pos=(0, -28), size=(-30, 40)), text(name_text, 28, WHITE)),
         widget("Price", rect((0.5, 1), pos=(0, -72), size=(300, 40)), children=[
             coin_icon("Coin", rect((0, 0.5), pos=(20, 0), size=(34, 34)), 20),
@@ -592,7 +592,8 @@ def gun_showroom():
             "headingText": GUN_SHOWROOM + "/Title:Text"}
     tips = GUN_SHOWROOM + "/Tips"
     info = {"type": "gunInfo", "S1": tips + "/S1", "S2": tips + "/S2", "S3": tips + "/S3"}
-    tip_lines = ["Your gun arms all four roof mounts.", "Keys 1 to 4 fire them.", "A boosted ram kills clingers."]
+    tip_lines = ["TIPS: your gun arms all four mounts.", "Keys 1 to 4 fire the four mounts.",
+                 "Zombies that reach a boost die."]
     return menu_panel("GunShowroom", [
         title("Select Player ", y=250, size=52),
         *arrows(owner),
@@ -654,7 +655,7 @@ def upgrade_row(vehicle, y):
     return widget(line, rect((0.5, 0.5), pos=(0, y), size=(680, 110)), image(PANEL, 0.9), children=[
         widget("Name", rect((0, 0.5), pos=(150, 16), size=(270, 40)), text(label, 26, WHITE, align="left")),
         widget("Boosts", rect((0, 0.5), pos=(150, -22), size=(270, 30)),
-               text("%d BOOSTS A RUN, +1 AN UPGRADE" % (2 + vehicle), 17, DIM, align="left", bold=False,
+               text("BASE: %d BOOSTS A RUN" % (2 + vehicle), 17, DIM, align="left", bold=False,
                     outline=False)),
         widget("Pips", rect((0.5, 0.5), pos=(10, 0), size=(200, 40)), children=pips),
         button("Buy", rect((1, 0.5), pos=(-100, 0), size=(170, 80)), "", "/Canvas/StorePanel:StoreMenu",
