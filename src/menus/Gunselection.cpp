@@ -43,6 +43,8 @@ const std::array<int, ShowroomStock::kItems> kInfo = {1, 2, 3, 2, 0, 0};
 
 void Gunselection::start() {
     setActive(playerModels, false);
+    // As in the vehicle showroom: the gun shown outlives the scene, so show it as the scene opens.
+    showGun(0);
 }
 
 void Gunselection::OnButtonClick(const std::string& ButtonName) {

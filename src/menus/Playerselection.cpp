@@ -54,6 +54,9 @@ void Playerselection::validate(std::vector<std::string>& problems) const {
 
 void Playerselection::start() {
     setActive(playerModels, true);
+    // The vehicle shown outlives the scene, its models and texts do not: show it as the scene opens
+    // the showroom, so that "Select" never picks a vehicle other than the one in view.
+    showVehicle(0);
 }
 
 void Playerselection::onEnable() {

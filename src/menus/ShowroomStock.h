@@ -37,7 +37,8 @@ struct Page {
 // for a free or owned item 0 to 2, stores it in `selection`. Nothing for an unknown index.
 void show(int index, const std::string& nameText, const Page& page, const StoredKeys::IntKey& selection);
 
-// The next (`step` 1) or previous (`step` -1) of `count` items, wrapping at both ends.
+// The next (`step` 1) or previous (`step` -1) of `count` items, wrapping at both ends; `step` 0
+// keeps an index that names one of them and wraps any other.
 int browse(int index, int step, size_t count);
 // Shows `items[index]` and hides every other entry (all of them for an index outside the list).
 void showOnly(const std::vector<rr::EntityRef>& items, int index);

@@ -118,6 +118,41 @@ TEST_F(Showrooms, BrowsingShowsEachItemsTextsAndButtonsAndStoresOnlyWhatIsOwned)
     }
 }
 
+TEST_F(Showrooms, AShowroomOpensOnTheItemItLastShowedInAnEarlierVisit) {
+    struct Case {
+        int vehicleIndex, gunIndex;
+        bool ownTwo;
+        const char* vehicleName;
+        const char* gunName;
+        int storedVehicle, storedGun;
+    };
+    for (Case c : {Case{2, 1, false, "Max Rig  ::   Speed 110km/h", "Refill Gun", 0, 0},
+                   Case{2, 2, true, "Max Rig  ::   Speed 110km/h", "Sniper Gun", 2, 2},
+                   Case{9, -4, false, "vintage cutlass ::   Speed 80km/h", "Name : FFF", 0, 0}}) {
+        SCOPED_TRACE(c.vehicleIndex);
+        SetUp();
+        if (c.ownTwo) store->setInt("isPlayer2Purchased", 1);
+        // What a visit before the last run left behind: the positions outlive the menu scene.
+        Playerselection::vehicleIndex = c.vehicleIndex;
+        Gunselection::GunIndex = c.gunIndex;
+        menu();
+        openVehicles();
+        EXPECT_EQ(name(kVehicleShowroom), c.vehicleName);
+        EXPECT_EQ(shown(std::string(kVehicleShowroom) + "/Buy"), !c.ownTwo && c.vehicleIndex == 2);
+        if (shown(std::string(kVehicleShowroom) + "/Select")) {
+            click("Select");
+        } else {
+            frames(1, [] { Input::Feed::keyDown("Escape"); });
+            frames(1, [] { Input::Feed::keyUp("Escape"); });
+        }
+        EXPECT_EQ(store->getInt("VehicleIndex", 0), c.storedVehicle) << "only the vehicle in view is chosen";
+        click("Gun");
+        EXPECT_EQ(name(kGunShowroom), c.gunName);
+        EXPECT_EQ(store->getInt("gunindex", 0), c.storedGun);
+        TearDown();
+    }
+}
+
 TEST_F(Showrooms, TheShownVehicleTurnsOnTheShowcaseAndGunOneShowsItsInfo) {
     menu();
     openVehicles();
