@@ -234,7 +234,7 @@ def display_vehicle(index):
         part("Spin", gun_looks(path), position=(0, 0.12, 0), rotation=(0, 215, 0), children=showpiece(index))])
 
 
-def stage_swap(stage):
+def stage_swap():
     # While a showroom's stage is up, the stored vehicle leaves the turntable to it.
     return [{"type": "Zub_Event", "action": "Deactivate", "target": STORED, "repeatTrigger": True,
              "RunAtOnEnable": True},
@@ -261,11 +261,11 @@ def showroom_gun(index):
 def showroom_stages():
     """The showrooms' stages on the turntable: the six vehicles on a turning showcase and the six
     guns, each hidden until its showroom opens."""
-    vehicles = part("Vehicles", *stage_swap(SHOWROOM_VEHICLES), active=False, children=[
+    vehicles = part("Vehicles", *stage_swap(), active=False, children=[
         part("Showcase", position=(0, 0.12, 0), rotation=(0, 215, 0), children=[
             part("Vehicle%d" % i, gun_looks(SHOWCASE + "/Vehicle%d" % i), active=(i == 0), children=showpiece(i))
             for i in range(len(sg.SHOWROOM_VEHICLES))])])
-    guns = part("Guns", *stage_swap(SHOWROOM_GUNS), active=False,
+    guns = part("Guns", *stage_swap(), active=False,
                 children=[showroom_gun(i) for i in range(len(GUN_TITLES))])
     return part("Showroom", children=[vehicles, guns])
 
@@ -531,7 +531,7 @@ def arrows(owner):
                    icon="arrowRight")]
 
 
-def showroom_card(path, name_text, price_text, lines):
+def showroom_card(name_text, price_text, lines):
     """The showroom's card under the stage: the item's name, its price and its lines of detail."""
     return widget("Card", rect((0.5, 0.5), pos=(0, -158), size=(680, 136)), image(PANEL, 0.9), children=[
         widget("Name", rect((0, 1), (1, 1), pos=(0, -28), size=(-30, 40)), text(name_text, 28, WHITE)),
@@ -567,7 +567,7 @@ def vehicle_showroom():
     return menu_panel("VehicleShowroom", [
         title("Select Player ", y=250, size=52),
         *arrows(owner),
-        showroom_card(VEHICLE_SHOWROOM, "vintage cutlass ::   Speed 80km/h", "FREE ", lines),
+        showroom_card("vintage cutlass ::   Speed 80km/h", "FREE ", lines),
         *choose_buttons(owner, "BUY"),
         button("WatchAd", rect((0.5, 0.5), pos=(170, -270), size=(320, 70)), "WATCH AN AD", owner, "ShowRewarded",
                color=BLUE, size=26, sub="+50 COINS"),
@@ -597,7 +597,7 @@ def gun_showroom():
     return menu_panel("GunShowroom", [
         title("Select Player ", y=250, size=52),
         *arrows(owner),
-        showroom_card(GUN_SHOWROOM, "Shot Gun", "FREE ", lines),
+        showroom_card("Shot Gun", "FREE ", lines),
         *choose_buttons(owner, "BUY"),
         # Three tips, one more each press.
         widget("Tips", rect((0.5, 0.5), pos=(170, -270), size=(320, 70)), image(PANEL, 0.85), info,

@@ -40,14 +40,9 @@ const std::vector<EntityRef>& StoreMenu::markers(int vehicle) const {
 }
 
 int32_t StoreMenu::nextPrice(int vehicle) {
-    StoredKeys::IntKey key = StoredKeys::NitrousCost(vehicle);
-    int32_t stored = key.get();
-    if (stored >= kPriceStep) return stored;
+    int32_t stored = StoredKeys::NitrousCost(vehicle).get();
     // A price below the first one (a damaged store) would sell for nothing or pay the player.
-    int32_t price = kPriceStep * (StoredKeys::nitrousUpgrades(vehicle) + 1);
-    logLine("Stored \"" + key.name + "\" = " + std::to_string(stored) + " is no price; charging " +
-            std::to_string(price));
-    return price;
+    return stored >= kPriceStep ? stored : kPriceStep * (StoredKeys::nitrousUpgrades(vehicle) + 1);
 }
 
 void StoreMenu::start() {
@@ -59,9 +54,10 @@ void StoreMenu::start() {
 }
 
 void StoreMenu::update() {
-    if (Text* t = Nitrous1cost_text.get()) t->text = std::to_string(StoredKeys::NitrousCost(0).get());
-    if (Text* t = Nitrous2cost_text.get()) t->text = " " + std::to_string(StoredKeys::NitrousCost(1).get());
-    if (Text* t = Nitrous3cost_text.get()) t->text = std::to_string(StoredKeys::NitrousCost(2).get());
+    // Each line shows the price it charges.
+    if (Text* t = Nitrous1cost_text.get()) t->text = std::to_string(nextPrice(0));
+    if (Text* t = Nitrous2cost_text.get()) t->text = " " + std::to_string(nextPrice(1));
+    if (Text* t = Nitrous3cost_text.get()) t->text = std::to_string(nextPrice(2));
     // Wiping the player's progress is for developers only.
     if (Application::isDevMode() && Input::getKey("D")) StoredKeys::deleteAll();
 }
@@ -97,6 +93,9 @@ void StoreMenu::buyUpgrade(int vehicle) {
     int32_t count = StoredKeys::nitrousUpgrades(vehicle);
     if (count >= StoredKeys::kMaxNitrousUpgrades) return;
     int32_t price = nextPrice(vehicle);
+    if (int32_t stored = StoredKeys::NitrousCost(vehicle).get(); stored != price)
+        logLine("Stored \"" + StoredKeys::NitrousCost(vehicle).name + "\" = " + std::to_string(stored) +
+                " is no price; charging " + std::to_string(price));
     TotalCoins* wallet = TotalCoins::Static.need("StoreMenu");
     if (!wallet || !ShowroomStock::affordable(price)) {
         startSequence(ShowroomStock::DelyText(unSufficentCoinsParent));

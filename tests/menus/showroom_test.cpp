@@ -494,7 +494,10 @@ TEST_F(Showrooms, ANitrousPriceThatIsNoPriceChargesWhatTheCountMakesIt) {
     store->setInt("Nitrous1Cost", -500);
     menu(1000);
     click("Store");
+    EXPECT_EQ(text("/Canvas/StorePanel/Rows/Nitrous1/Buy/Price"), "300") << "shown as charged";
+    LogCapture log;
     click("Nitrous1");
+    EXPECT_TRUE(log.contains("Stored \"Nitrous1Cost\" = -500 is no price; charging 300"));
     EXPECT_EQ(coins(), 700) << "the third upgrade costs 300";
     EXPECT_EQ(store->getInt("Nitrous1Cost", 0), 400);
 }
