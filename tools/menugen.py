@@ -508,6 +508,9 @@ VEHICLE_NITROUS = ["NITROUS: 2 BOOSTS A RUN + UPGRADES", "NITROUS: 3 BOOSTS A RU
 VEHICLE_SHOWROOM = "/Canvas/VehicleShowroom"
 GUN_SHOWROOM = "/Canvas/GunShowroom"
 STORE = "/Canvas/StorePanel"
+# Each showroom's no-coins panel stands on it, so it goes when its showroom goes.
+VEHICLE_NO_COINS = VEHICLE_SHOWROOM + "/NoCoins"
+GUN_NO_COINS = GUN_SHOWROOM + "/NoCoins"
 COIN_SHOP = "/Canvas/CoinShop"
 
 
@@ -554,7 +557,7 @@ def vehicle_showroom():
              for i in range(len(VEHICLE_NITROUS))]
     comp = {"type": "Playerselection", "buyButton": VEHICLE_SHOWROOM + "/Buy", "playButton": VEHICLE_SHOWROOM + "/Select",
             "buyPopUp": "/Canvas/VehiclePopUp", "vehicleSelectionMenu": VEHICLE_SHOWROOM,
-            "UnsufficentCoinsForPlayerselection": "/Canvas/VehicleNoCoins",
+            "UnsufficentCoinsForPlayerselection": VEHICLE_NO_COINS,
             "currentequpmentmenu": "/Canvas/EquipmentPanel", "vehicleMeshObjectParent": SHOWROOM_VEHICLES,
             "gunMeshObjectParent": SHOWROOM_GUNS, "NotHAveCoins": VEHICLE_SHOWROOM + "/NotHAveCoins",
             "playerModels": SHOWROOM_VEHICLES, "Showcase": SHOWCASE, "carRotationSpeed": 14,
@@ -571,8 +574,11 @@ def vehicle_showroom():
         *choose_buttons(owner, "BUY"),
         button("WatchAd", rect((0.5, 0.5), pos=(170, -270), size=(320, 70)), "WATCH AN AD", owner, "ShowRewarded",
                color=BLUE, size=26, sub="+50 COINS"),
-        notice("NotHAveCoins", "NOT ENOUGH COINS", then="/Canvas/VehicleNoCoins")],
-        comps=[comp, show_back_on_enable()])
+        notice("NotHAveCoins", "NOT ENOUGH COINS", then=VEHICLE_NO_COINS),
+        no_coins_panel(VEHICLE_NO_COINS, {"type": "UnsufficentCoinsForPlayerselection",
+                                          "UnsufficentCoinsForPlayerselectionMenu": VEHICLE_NO_COINS,
+                                          "InAppMenuParent": COIN_SHOP}, "ok")],
+        comps=[comp, show_back_on_enable(), clear_no_coins(VEHICLE_NO_COINS)])
 
 
 def gun_showroom():
@@ -582,7 +588,7 @@ def gun_showroom():
     comp = {"type": "Gunselection", "buyButton": GUN_SHOWROOM + "/Buy", "playButton": GUN_SHOWROOM + "/Select",
             "s1": GUN_SHOWROOM + "/Card/Lines/s1", "s2": GUN_SHOWROOM + "/Card/Lines/s2",
             "s3": GUN_SHOWROOM + "/Card/Lines/s3", "buyPopUp": "/Canvas/GunPopUp", "GunSelectionMenu": GUN_SHOWROOM,
-            "UnsufficentCoinsForPlayerselection": "/Canvas/GunNoCoins",
+            "UnsufficentCoinsForPlayerselection": GUN_NO_COINS,
             "currentequpmentmenu": "/Canvas/EquipmentPanel", "vehicleMeshObjectParent": SHOWROOM_VEHICLES,
             "gunMeshObjectParent": SHOWROOM_GUNS, "NotHAveCoins": GUN_SHOWROOM + "/NotHAveCoins",
             "playerModels": SHOWROOM_VEHICLES,
@@ -606,8 +612,10 @@ def gun_showroom():
                children=[widget("S%d" % (i + 1), rect((0, 1), (1, 1), pos=(0, -12 - 22 * i), size=(-16, 22)),
                                 text(tip_lines[i], 16, WHITE if i == 0 else DIM, bold=False, outline=False),
                                 active=False) for i in range(3)]),
-        notice("NotHAveCoins", "NOT ENOUGH COINS", then="/Canvas/GunNoCoins")],
-        comps=[comp, show_back_on_enable()])
+        notice("NotHAveCoins", "NOT ENOUGH COINS", then=GUN_NO_COINS),
+        no_coins_panel(GUN_NO_COINS, {"type": "UnsufficentCoinsMenu", "InAppMenuParent": COIN_SHOP,
+                                      "UnsufficentMenu": GUN_NO_COINS}, "Ok")],
+        comps=[comp, show_back_on_enable(), clear_no_coins(GUN_NO_COINS)])
 
 
 def pop_up(name, component, question):
@@ -624,10 +632,16 @@ def pop_up(name, component, question):
                    color=STEEL, size=34)])], comps=[component])
 
 
-def no_coins_panel(name, component, ok):
-    owner = "/Canvas/%s:%s" % (name, component["type"])
-    close = "/Canvas/%s/Card/NotNow:Zub_Event" % name
-    return menu_panel(name, [
+def clear_no_coins(path):
+    # A notice cut short by leaving the showroom still calls up the no-coins panel as it goes: the
+    # showroom clears it away when it opens again.
+    return {"type": "Zub_Event", "action": "Deactivate", "target": path, "repeatTrigger": True, "RunAtOnEnable": True}
+
+
+def no_coins_panel(path, component, ok):
+    owner = "%s:%s" % (path, component["type"])
+    close = path + "/Card/NotNow:Zub_Event"
+    return menu_panel(path.rsplit("/", 1)[1], [
         dimmer(),
         widget("Card", rect((0.5, 0.5), pos=(0, 0), size=(560, 320)), image(PANEL, 0.96), children=[
             widget("Question", rect((0, 1), (1, 1), pos=(0, -56), size=(-40, 60)), text("NOT ENOUGH COINS", 38, AMBER)),
@@ -638,7 +652,7 @@ def no_coins_panel(name, component, ok):
                    color=GREEN, size=28),
             button("NotNow", rect((0.5, 0), pos=(130, 66), size=(230, 80)), "NOT NOW", close, "DoActivateTrigger",
                    color=STEEL, size=28,
-                   extra=({"type": "Zub_Event", "action": "Deactivate", "target": "/Canvas/" + name,
+                   extra=({"type": "Zub_Event", "action": "Deactivate", "target": path,
                            "repeatTrigger": True},))])], comps=[component])
 
 
@@ -685,7 +699,7 @@ def store_panel():
 
 # Everything the coin shop replaces, whichever way it is reached.
 COVERED_BY_COIN_SHOP = ["/Canvas/MainPanel", "/Canvas/EquipmentPanel", VEHICLE_SHOWROOM, GUN_SHOWROOM,
-                        "/Canvas/VehicleNoCoins", "/Canvas/GunNoCoins", "/Canvas/CreditsPanel", STORE,
+                        "/Canvas/VehiclePopUp", "/Canvas/GunPopUp", "/Canvas/CreditsPanel", STORE,
                         SHOWROOM_VEHICLES, SHOWROOM_GUNS]
 
 
@@ -740,15 +754,11 @@ def menu_canvas():
     gun_pop_up = {"type": "buyPopUPForGun", "gunSelectionMenuParent": GUN_SHOWROOM,
                   "buyPopUpMenuParent": "/Canvas/GunPopUp", "SelectBtn": GUN_SHOWROOM + "/Select",
                   "BuyBtn": GUN_SHOWROOM + "/Buy", "gunMeshObjectParent": SHOWROOM_GUNS}
-    vehicle_no_coins = {"type": "UnsufficentCoinsForPlayerselection",
-                        "UnsufficentCoinsForPlayerselectionMenu": "/Canvas/VehicleNoCoins", "InAppMenuParent": COIN_SHOP}
-    gun_no_coins = {"type": "UnsufficentCoinsMenu", "InAppMenuParent": COIN_SHOP, "UnsufficentMenu": "/Canvas/GunNoCoins"}
     return canvas([main_panel(), equipment_panel(), level_panel(), control_panel(), credits_panel(),
                    vehicle_showroom(), gun_showroom(), store_panel(),
                    pop_up("VehiclePopUp", vehicle_pop_up, "BUY THIS VEHICLE?"),
                    pop_up("GunPopUp", gun_pop_up, "BUY THIS GUN?"),
-                   no_coins_panel("VehicleNoCoins", vehicle_no_coins, "ok"),
-                   no_coins_panel("GunNoCoins", gun_no_coins, "Ok"), coin_shop(),
+                   coin_shop(),
                    loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False), top_bar()])
 
 
@@ -765,10 +775,10 @@ def controllers():
              ("/Canvas/LevelPanel", "/Canvas/EquipmentPanel", False),
              ("/Canvas/ControlPanel", "/Canvas/LevelPanel", False),
              ("/Canvas/VehiclePopUp", "/Canvas/EquipmentPanel", False),
-             ("/Canvas/VehicleNoCoins", "/Canvas/EquipmentPanel", False),
+             (VEHICLE_NO_COINS, "/Canvas/EquipmentPanel", False),
              (VEHICLE_SHOWROOM, "/Canvas/EquipmentPanel", False),
              ("/Canvas/GunPopUp", "/Canvas/EquipmentPanel", False),
-             ("/Canvas/GunNoCoins", "/Canvas/EquipmentPanel", False),
+             (GUN_NO_COINS, "/Canvas/EquipmentPanel", False),
              (GUN_SHOWROOM, "/Canvas/EquipmentPanel", False)]
     return {"name": "MenuControllers", "components": [
         {"type": "MainMenu", "MainMenuParent": "/Canvas/MainPanel", "StoreMunuParent": STORE,
@@ -776,9 +786,9 @@ def controllers():
          "playerModels": SHOWROOM_VEHICLES},
         {"type": "TotalCoins", "MainMenuParent": "/Canvas/MainPanel", "LoadingMenuParent": "/Canvas/LoadingPanel",
          "PlayerSelectionParent": VEHICLE_SHOWROOM, "ControlselectionMenuParent": "/Canvas/ControlPanel",
-         "ByPopupMenuParent": "/Canvas/VehiclePopUp", "UnSufficentCoinsMenuParent": "/Canvas/GunNoCoins",
+         "ByPopupMenuParent": "/Canvas/VehiclePopUp", "UnSufficentCoinsMenuParent": GUN_NO_COINS,
          "LevelSelectionMenuParent": "/Canvas/LevelPanel", "StoreMenuParent": STORE, "InnAppMenuParent": COIN_SHOP,
-         "UnsufficentCoinsForPlayerselectionMenu": "/Canvas/VehicleNoCoins",
+         "UnsufficentCoinsForPlayerselectionMenu": VEHICLE_NO_COINS,
          "TotalCoinstext": "/Canvas/TopBar/Coins/Count:Text"},
         {"type": "CurrentEquipment", "MainMenuParent": "/Canvas/MainPanel",
          "PlayerSelectionmenuParent": VEHICLE_SHOWROOM, "Gunselectionparent": GUN_SHOWROOM,

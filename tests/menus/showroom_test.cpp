@@ -262,7 +262,7 @@ TEST_F(Showrooms, ShortOfCoinsBuyShowsTheNoticeForOneSecondAndChangesNothing) {
         for (int n = 1; n <= 5; ++n)
             EXPECT_FALSE(store->hasKey("isPlayer" + std::to_string(n) + "Purchased"));
         // After the notice the no-coins panel offers the coin shop.
-        const char* panel = c.showroom == kVehicleShowroom ? "/Canvas/VehicleNoCoins" : "/Canvas/GunNoCoins";
+        std::string panel = std::string(c.showroom) + "/NoCoins";
         EXPECT_TRUE(shown(panel));
         click(c.showroom == kVehicleShowroom ? "ok" : "Ok");
         EXPECT_TRUE(shown("/Canvas/CoinShop"));
@@ -270,6 +270,20 @@ TEST_F(Showrooms, ShortOfCoinsBuyShowsTheNoticeForOneSecondAndChangesNothing) {
         EXPECT_FALSE(shown(panel));
         TearDown();
     }
+}
+
+TEST_F(Showrooms, LeavingAShowroomDuringItsNoticeLeavesNoNoCoinsPanelBehind) {
+    menu(0);
+    openVehicles();
+    click("Next");
+    click("Buy");
+    frames(1, [] { Input::Feed::keyDown("Escape"); });
+    frames(1, [] { Input::Feed::keyUp("Escape"); });
+    seconds(1.2);
+    EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
+    click("vehicle");
+    EXPECT_FALSE(shown("/Canvas/VehicleShowroom/NoCoins"));
+    EXPECT_FALSE(shown("/Canvas/VehicleShowroom/NotHAveCoins"));
 }
 
 TEST_F(Showrooms, ARewardPaysFiftyOnceWhileTheShowroomIsOpenAndThePriceCheckSeesIt) {
@@ -441,16 +455,19 @@ TEST_F(Showrooms, TheBackKeyStepsOutOfEveryShopPanel) {
                           Case{"vehicle showroom", {"Play", "vehicle"}, "/Canvas/EquipmentPanel"},
                           Case{"gun showroom", {"Play", "Gun"}, "/Canvas/EquipmentPanel"},
                           Case{"vehicle pop-up", {"Play", "vehicle", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
-                          Case{"gun pop-up", {"Play", "Gun", "Next", "Buy"}, "/Canvas/EquipmentPanel"}}) {
+                          Case{"gun pop-up", {"Play", "Gun", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
+                          Case{"no-coins panel", {"Play", "Gun", "Next", "Next", "Next", "Buy"}, "/Canvas/EquipmentPanel"}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         menu(1000);
         for (const char* b : c.clicks)
             click(b);
+        seconds(1.1); // any notice has gone
         frames(1, [] { Input::Feed::keyDown("Escape"); });
         frames(1, [] { Input::Feed::keyUp("Escape"); });
         EXPECT_TRUE(shown(c.after));
         for (const char* p : {"/Canvas/StorePanel", "/Canvas/CoinShop", kVehicleShowroom, kGunShowroom,
+                              "/Canvas/VehicleShowroom/NoCoins", "/Canvas/GunShowroom/NoCoins",
                               "/Canvas/VehiclePopUp", "/Canvas/GunPopUp", "/Showroom/Vehicles", "/Showroom/Guns"})
             EXPECT_FALSE(shown(p)) << p;
         EXPECT_FALSE(Application::quitRequested());
