@@ -77,9 +77,10 @@ void Gunselection::showGunINFO() {
         setActive(s2, info == 2);
         setActive(s3, info == 3);
     }
-    ShowroomStock::show(GunIndex, kNames[static_cast<size_t>(GunIndex)],
-                        {headingText.get(), GunNameText.get(), GunPriceDisplayText.get(), playButton, buyButton},
-                        StoredKeys::gunindex);
+    ShowroomStock::show(
+        GunIndex, kNames[static_cast<size_t>(GunIndex)],
+        {headingText.get(), GunNameText.get(), GunPriceDisplayText.get(), playButton, buyButton},
+        StoredKeys::gunindex);
 }
 
 void Gunselection::showNextcar() {

@@ -40,16 +40,19 @@ RR_REGISTER_COMPONENT(Playerselection)
 
 namespace {
 
-const std::array<std::string, ShowroomStock::kItems> kNames = {
-    "vintage cutlass ::   Speed 80km/h", "Miltry car  ::   Speed 90km/h", "Max Rig  ::   Speed 110km/h",
-    "Name : DDD", "Name : EEE", "Name : FFF"};
+const std::array<std::string, ShowroomStock::kItems> kNames = {"vintage cutlass ::   Speed 80km/h",
+                                                               "Miltry car  ::   Speed 90km/h",
+                                                               "Max Rig  ::   Speed 110km/h",
+                                                               "Name : DDD",
+                                                               "Name : EEE",
+                                                               "Name : FFF"};
 
 } // namespace
 
 void Playerselection::validate(std::vector<std::string>& problems) const {
     if (Nitrous.size() < vehicleMeshObjs.size())
-        problems.push_back("Nitrous needs a display for each of the " + std::to_string(vehicleMeshObjs.size()) +
-                           " vehicles of vehicleMeshObjs");
+        problems.push_back("Nitrous needs a display for each of the " +
+                           std::to_string(vehicleMeshObjs.size()) + " vehicles of vehicleMeshObjs");
 }
 
 void Playerselection::start() {
@@ -99,10 +102,10 @@ void Playerselection::ShowRewarded() {
 
 void Playerselection::showvehicleINFO() {
     if (!ShowroomStock::known(vehicleIndex)) return;
-    ShowroomStock::show(vehicleIndex, kNames[static_cast<size_t>(vehicleIndex)],
-                        {headingText.get(), vehicleNameText.get(), vehiclePriceDisplayText.get(), playButton,
-                         buyButton},
-                        StoredKeys::VehicleIndex);
+    ShowroomStock::show(
+        vehicleIndex, kNames[static_cast<size_t>(vehicleIndex)],
+        {headingText.get(), vehicleNameText.get(), vehiclePriceDisplayText.get(), playButton, buyButton},
+        StoredKeys::VehicleIndex);
 }
 
 void Playerselection::showNextvehicle() {

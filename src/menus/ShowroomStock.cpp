@@ -62,7 +62,8 @@ int browse(int index, int step, size_t count) {
 void showOnly(const std::vector<EntityRef>& items, int index) {
     for (const EntityRef& e : items)
         setActive(e, false);
-    if (index >= 0 && static_cast<size_t>(index) < items.size()) setActive(items[static_cast<size_t>(index)], true);
+    if (index >= 0 && static_cast<size_t>(index) < items.size())
+        setActive(items[static_cast<size_t>(index)], true);
 }
 
 bool affordable(int price) {

@@ -17,7 +17,8 @@ void buyPopUPForGun::describe(Describe<buyPopUPForGun>& d) {
 RR_REGISTER_COMPONENT(buyPopUPForGun)
 
 void buyPopUPForGun::OnButtonClick(const std::string& ButtonName) {
-    ShowroomStock::PopUp p{gunSelectionMenuParent, buyPopUpMenuParent, SelectBtn, BuyBtn, gunMeshObjectParent};
+    ShowroomStock::PopUp p{gunSelectionMenuParent, buyPopUpMenuParent, SelectBtn, BuyBtn,
+                           gunMeshObjectParent};
     if (ButtonName == "YES")
         ShowroomStock::confirm(p, Gunselection::GunIndex, PlayerCost, "buyPopUPForGun");
     else if (ButtonName == "NO")

@@ -17,7 +17,8 @@ void buyPopUPForVehicles::describe(Describe<buyPopUPForVehicles>& d) {
 RR_REGISTER_COMPONENT(buyPopUPForVehicles)
 
 void buyPopUPForVehicles::OnButtonClick(const std::string& ButtonName) {
-    ShowroomStock::PopUp p{PlayerSelectionMenuParent, buyPopUpMenuParent, SelectBtn, BuyBtn, vehicleMeshObjectParent};
+    ShowroomStock::PopUp p{PlayerSelectionMenuParent, buyPopUpMenuParent, SelectBtn, BuyBtn,
+                           vehicleMeshObjectParent};
     if (ButtonName == "YES")
         ShowroomStock::confirm(p, Playerselection::vehicleIndex, PlayerCost, "buyPopUPForVehicles");
     else if (ButtonName == "NO")

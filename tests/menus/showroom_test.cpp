@@ -94,9 +94,11 @@ TEST_F(Showrooms, BrowsingShowsEachItemsTextsAndButtonsAndStoresOnlyWhatIsOwned)
     for (const Case& c : {
              Case{kVehicleShowroom, {"Next"}, "Miltry car  ::   Speed 90km/h", "1000 ", true},
              Case{kVehicleShowroom, {"Next", "Next"}, "Max Rig  ::   Speed 110km/h", "3000 ", true},
-             Case{kVehicleShowroom, {"Next", "Previous"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
+             Case{
+                 kVehicleShowroom, {"Next", "Previous"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
              Case{kVehicleShowroom, {"Previous"}, "Name : FFF", "7000 ", true},
-             Case{kVehicleShowroom, {"Previous", "Next"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
+             Case{
+                 kVehicleShowroom, {"Previous", "Next"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
              Case{kGunShowroom, {"Next"}, "Refill Gun", "1000 ", true},
              Case{kGunShowroom, {"Next", "Next", "Next"}, "Name : DDD", "4000 ", true},
              Case{kGunShowroom, {"Previous", "Previous"}, "Name : EEE", "5000 ", true},
@@ -450,13 +452,13 @@ TEST_F(Showrooms, TheBackKeyStepsOutOfEveryShopPanel) {
         std::vector<const char*> clicks;
         const char* after;
     };
-    for (const Case& c : {Case{"store", {"Store"}, "/Canvas/MainPanel"},
-                          Case{"coin shop", {"BuyCoins"}, "/Canvas/MainPanel"},
-                          Case{"vehicle showroom", {"Play", "vehicle"}, "/Canvas/EquipmentPanel"},
-                          Case{"gun showroom", {"Play", "Gun"}, "/Canvas/EquipmentPanel"},
-                          Case{"vehicle pop-up", {"Play", "vehicle", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
-                          Case{"gun pop-up", {"Play", "Gun", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
-                          Case{"no-coins panel", {"Play", "Gun", "Next", "Next", "Next", "Buy"}, "/Canvas/EquipmentPanel"}}) {
+    for (const Case& c :
+         {Case{"store", {"Store"}, "/Canvas/MainPanel"}, Case{"coin shop", {"BuyCoins"}, "/Canvas/MainPanel"},
+          Case{"vehicle showroom", {"Play", "vehicle"}, "/Canvas/EquipmentPanel"},
+          Case{"gun showroom", {"Play", "Gun"}, "/Canvas/EquipmentPanel"},
+          Case{"vehicle pop-up", {"Play", "vehicle", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
+          Case{"gun pop-up", {"Play", "Gun", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
+          Case{"no-coins panel", {"Play", "Gun", "Next", "Next", "Next", "Buy"}, "/Canvas/EquipmentPanel"}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         menu(1000);
@@ -466,9 +468,10 @@ TEST_F(Showrooms, TheBackKeyStepsOutOfEveryShopPanel) {
         frames(1, [] { Input::Feed::keyDown("Escape"); });
         frames(1, [] { Input::Feed::keyUp("Escape"); });
         EXPECT_TRUE(shown(c.after));
-        for (const char* p : {"/Canvas/StorePanel", "/Canvas/CoinShop", kVehicleShowroom, kGunShowroom,
-                              "/Canvas/VehicleShowroom/NoCoins", "/Canvas/GunShowroom/NoCoins",
-                              "/Canvas/VehiclePopUp", "/Canvas/GunPopUp", "/Showroom/Vehicles", "/Showroom/Guns"})
+        for (const char* p :
+             {"/Canvas/StorePanel", "/Canvas/CoinShop", kVehicleShowroom, kGunShowroom,
+              "/Canvas/VehicleShowroom/NoCoins", "/Canvas/GunShowroom/NoCoins", "/Canvas/VehiclePopUp",
+              "/Canvas/GunPopUp", "/Showroom/Vehicles", "/Showroom/Guns"})
             EXPECT_FALSE(shown(p)) << p;
         EXPECT_FALSE(Application::quitRequested());
         TearDown();
@@ -482,10 +485,11 @@ TEST_F(Showrooms, ADamagedStoreReadsAsTheNearestSensibleValuesOnceInTheLog) {
         int vehicle, gun, upgrades0;
         const char* logged;
     };
-    for (Case c : {Case{"Nitrous1", 9, 0, 0, 4, "Stored \"Nitrous1\" = 9 is out of range; using 4"},
-                   Case{"Nitrous1", -2, 0, 0, 0, "Stored \"Nitrous1\" = -2 is out of range; using 0"},
-                   Case{"gunindex", -3, 0, 0, 0, "Stored \"gunindex\" = -3 is out of range; using 0"},
-                   Case{"VehicleIndex", 7, 0, 0, 0, "Stored \"VehicleIndex\" = 7 is out of range; using 0"}}) {
+    for (Case c :
+         {Case{"Nitrous1", 9, 0, 0, 4, "Stored \"Nitrous1\" = 9 is out of range; using 4"},
+          Case{"Nitrous1", -2, 0, 0, 0, "Stored \"Nitrous1\" = -2 is out of range; using 0"},
+          Case{"gunindex", -3, 0, 0, 0, "Stored \"gunindex\" = -3 is out of range; using 0"},
+          Case{"VehicleIndex", 7, 0, 0, 0, "Stored \"VehicleIndex\" = 7 is out of range; using 0"}}) {
         SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
         SetUp();
         store->setInt(c.key, c.value);
@@ -524,7 +528,8 @@ TEST_F(Showrooms, GunInfoRevealsItsTipsOneCallAtATime) {
     openGuns();
     auto* info = scene().find("/Canvas/GunShowroom/Tips")->getComponent<gunInfo>();
     ASSERT_NE(info, nullptr);
-    const bool expected[4][3] = {{true, false, false}, {true, true, false}, {true, true, true}, {true, true, true}};
+    const bool expected[4][3] = {
+        {true, false, false}, {true, true, false}, {true, true, true}, {true, true, true}};
     for (int call = 0; call < 4; ++call) {
         click("GunInfoFunction");
         EXPECT_EQ(info->a, call + 1);
@@ -566,14 +571,15 @@ TEST_F(ShowroomData, ArraysShorterThanTheShopsNeedAreSceneErrors) {
         const char* component;
         const char* message;
     };
-    for (Case c : {Case{R"({"type": "StoreMenu", "Nitrous1": ["/A", "/A", "/A", "/A"], "Nitrous2": ["/A"],
+    for (Case c :
+         {Case{R"({"type": "StoreMenu", "Nitrous1": ["/A", "/A", "/A", "/A"], "Nitrous2": ["/A"],
                             "Nitrous3": ["/A", "/A", "/A", "/A"]})",
-                        "Nitrous2 needs a marker for each of the 4 upgrades"},
-                   Case{R"({"type": "Playerselection", "vehicleMeshObjs": ["/A", "/A", "/A"], "Nitrous": ["/A"]})",
-                        "Nitrous needs a display for each of the 3 vehicles of vehicleMeshObjs"},
-                   Case{R"({"type": "Gunselection"})", "GunMeshObjs"},
-                   Case{R"({"type": "carGunModels", "looks": ["/A", "/A"]})",
-                        "looks needs one model of each of the 3 guns per mount"}}) {
+               "Nitrous2 needs a marker for each of the 4 upgrades"},
+          Case{R"({"type": "Playerselection", "vehicleMeshObjs": ["/A", "/A", "/A"], "Nitrous": ["/A"]})",
+               "Nitrous needs a display for each of the 3 vehicles of vehicleMeshObjs"},
+          Case{R"({"type": "Gunselection"})", "GunMeshObjs"},
+          Case{R"({"type": "carGunModels", "looks": ["/A", "/A"]})",
+               "looks needs one model of each of the 3 guns per mount"}}) {
         SCOPED_TRACE(c.message);
         SetUp();
         std::string all = errors(std::string(R"({"name": "S", "components": [)") + c.component + "]}");
