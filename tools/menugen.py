@@ -363,7 +363,7 @@ def main_panel():
             button("RateUS", rect((0.5, 0), pos=(85, 40), size=(160, 66)), "RATE US", menu, "RateUS",
                    color=STEEL, size=24),
             button("MoreGames", rect((0.5, 0), pos=(255, 40), size=(160, 66)), "MORE GAMES", menu, "MoreGames",
-                   color=STEEL, size=22)])], active=True,
+                   color=STEEL, size=19)])], active=True,
         # The main menu is the way out: the back key quits from here.
         comps=[{"type": "Zub_Event", "action": "Deactivate", "target": "/Canvas/TopBar/BackButton",
                 "repeatTrigger": True, "RunAtOnEnable": True}])

@@ -2,8 +2,8 @@
 // The coin wallet of the menu scene: shows the stored coin total, keeps a cached copy of it for the
 // shops' price checks, adds and subtracts coins for them, and opens the coin shop. Every change
 // reaches the store before the cache and the text, and a change made behind its back (a reward, a
-// wiped store) shows by the next frame. Its debugging keys (P adds 10000 coins, Q wipes
-// the store) work only in developer mode.
+// wiped store) shows by the next frame. Its debugging keys (P adds 10000 coins, Q wipes the store)
+// work only in developer mode.
 #include <cstdint>
 #include <string>
 
