@@ -553,7 +553,15 @@ TEST_F(Showrooms, TheShowroomStaticsAreInTheDump) {
 
 class ShowroomData : public ::testing::Test {
   protected:
-    void SetUp() override { loop = std::make_unique<GameLoop>(); }
+    void SetUp() override {
+        store = StoredSettings::inMemory();
+        StoredSettings::setCurrent(store.get());
+        loop = std::make_unique<GameLoop>();
+    }
+    void TearDown() override {
+        loop.reset();
+        StoredSettings::setCurrent(nullptr);
+    }
     std::string errors(const std::string& entities) {
         std::ofstream(dir.path() / "T.json") << R"({"entities": [{"name": "A"}, )" << entities << "]}";
         SceneLoadResult r = loadSceneFile(loop->scene(), dir.path() / "T.json");
@@ -563,8 +571,42 @@ class ShowroomData : public ::testing::Test {
         return s;
     }
     TempFolder dir{"rr-showrooms"};
+    std::unique_ptr<StoredSettings> store;
     std::unique_ptr<GameLoop> loop;
 };
+
+TEST_F(ShowroomData, SelectAndBackLeaveTheStagesAsEachShowroomSays) {
+    struct Case {
+        const char* component;
+        const char* button;
+        bool vehiclesAfter, gunsAfter;
+    };
+    const char* vehicles = R"({"type": "Playerselection", "vehicleSelectionMenu": "/Menu",
+        "currentequpmentmenu": "/Eq", "vehicleMeshObjectParent": "/V", "gunMeshObjectParent": "/G",
+        "playerModels": "/V", "vehicleMeshObjs": ["/V/M0"], "Nitrous": ["/V/N0"]})";
+    const char* guns = R"({"type": "Gunselection", "GunSelectionMenu": "/Menu", "currentequpmentmenu": "/Eq",
+        "vehicleMeshObjectParent": "/V", "gunMeshObjectParent": "/G", "GunMeshObjs": ["/G/M0"]})";
+    for (Case c : {Case{vehicles, "Select", false, false}, Case{vehicles, "Back", false, false},
+                   Case{guns, "Select", true, true}, Case{guns, "Back", false, false}}) {
+        SCOPED_TRACE(std::string(c.component).substr(10, 16) + c.button);
+        SetUp();
+        std::string all = errors(std::string(R"({"name": "Menu", "components": [)") + c.component +
+                                 R"(]}, {"name": "Eq", "active": false},
+            {"name": "V", "children": [{"name": "M0"}, {"name": "N0"}]}, {"name": "G", "children": [{"name": "M0"}]})");
+        ASSERT_EQ(all, "");
+        loop->frame(1.0f / 60, {});
+        Scene& scene = loop->scene();
+        scene.find("/V")->setActive(true);
+        scene.find("/G")->setActive(true);
+        Entity* menu = scene.find("/Menu");
+        if (auto* v = menu->getComponent<Playerselection>()) v->OnButtonClick(c.button);
+        if (auto* g = menu->getComponent<Gunselection>()) g->OnButtonClick(c.button);
+        EXPECT_FALSE(menu->activeSelf());
+        EXPECT_TRUE(scene.find("/Eq")->activeSelf());
+        EXPECT_EQ(scene.find("/V")->activeSelf(), c.vehiclesAfter);
+        EXPECT_EQ(scene.find("/G")->activeSelf(), c.gunsAfter);
+    }
+}
 
 TEST_F(ShowroomData, ArraysShorterThanTheShopsNeedAreSceneErrors) {
     struct Case {
