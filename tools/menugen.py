@@ -19,6 +19,7 @@ BLUE = (0.12, 0.36, 0.74)
 STEEL = (0.3, 0.32, 0.38)
 DIM = (0.8, 0.85, 0.9)
 NIGHT = (0.16, 0.14, 0.34)
+AMBER_DARK = (0.72, 0.42, 0.05)
 
 VEHICLE_NAMES = [("VINTAGE CUTLASS", "80 km/h"), ("MILITARY CAR", "90 km/h"), ("MAX RIG", "110 km/h")]
 GUN_NAMES = ["SHOT GUN", "REFILL GUN", "SNIPER GUN"]
@@ -50,19 +51,25 @@ TINTS = {"normalColor": [1, 1, 1], "pressedColor": [0.72, 0.72, 0.72]}
 
 
 def button(name, r, label, target, op, arg=None, color=PANEL, alpha=0.92, size=34, sub=None, extra=(),
-           texture="roundRect"):
-    """A menu button: a skinned plate with its label (and a smaller line under it)."""
+           texture="roundRect", icon=None, kids=(), active=None, first=False):
+    """A menu button: a skinned plate with its label (and a smaller line under it), or an icon, or
+    the widgets `kids`."""
     b = {"type": "Button", "target": target, "operation": op}
     b.update(TINTS)
+    if first:
+        # A panel's main action takes the keyboard's focus first.
+        b["firstFocus"] = True
     if arg is not None:
         b["argument"] = arg
-    kids = []
-    if sub:
+    kids = list(kids)
+    if icon:
+        kids.append(widget("Icon", rect((0.5, 0.5), size=(48, 48)), image(WHITE, 1.0, icon)))
+    elif sub:
         kids.append(widget("Label", rect((0, 0.42), (1, 1), size=(-16, 0)), text(label, size)))
         kids.append(widget("Sub", rect((0, 0), (1, 0.45), size=(-20, 0)), text(sub, 19, DIM, bold=False)))
-    else:
+    elif label:
         kids.append(widget("Label", fill(), text(label, size)))
-    return widget(name, r, image(color, alpha, texture), b, *extra, children=kids)
+    return widget(name, r, image(color, alpha, texture), b, *extra, children=kids, active=active)
 
 
 def title(label, y=250, size=60, color=AMBER):
@@ -123,7 +130,7 @@ def privacy_gate_scene():
         button("Privacy", rect((0.5, 0), pos=(0, 200), size=(420, 60)), "READ THE PRIVACY POLICY", gate,
                "OnClickPrivayButton", color=STEEL, size=24),
         button("Continue", rect((0.5, 0), pos=(0, 118), size=(420, 84)), "ACCEPT AND PLAY", gate,
-               "OnClickContinueButton", color=GREEN, size=34),
+               "OnClickContinueButton", color=GREEN, size=34, first=True),
         button("Quit", rect((0.5, 0), pos=(0, 44), size=(200, 50)), "QUIT", gate, "OnClickQuitButton",
                color=(0.42, 0.12, 0.1), size=24)])
     entities = [
@@ -200,21 +207,70 @@ CONCRETE = (0.42, 0.42, 0.44)
 WALL = (0.33, 0.31, 0.3)
 
 
-def display_vehicle(index):
-    """A vehicle of the driving scene as a showpiece on the turntable: its body, wheels and guns,
-    nothing that drives."""
-    name, model = sg.VEHICLES[index]
+def showpiece(index):
+    """Vehicle `index` of the showroom as a showpiece: its body, wheels and guns, nothing that drives."""
+    name, model = sg.SHOWROOM_VEHICLES[index]
     v = sg.vehicle(name, model)
     keep = [c for c in v["children"] if c["name"] in ("Body", "Guns")]
     for c in keep:
         if c["name"] == "Body":
             # The driver's animation needs the vehicle's controller; a showpiece sits still.
             c["components"] = [x for x in c.get("components", []) if x["type"] not in ("Animator", "AnimClip")]
-    spin = [{"type": "ObjectRotator", "_rotation": [0, 0.25, 0],
-             "objtransform": "/Garage/Turntable/Choice%d/Spin" % index}] if sg_animators() else []
+    return keep
+
+
+def gun_looks(path):
+    # The showpiece's roof guns wear the chosen gun's look, as the driven vehicle's do.
+    return {"type": "carGunModels", "looks": [path + "/Guns/" + g + "/Look%d" % i for g in sg.GUN_MOUNTS
+                                              for i in range(sg.MOUNTED_GUNS)]}
+
+
+STORED = "/Garage/Turntable/Stored"
+
+
+def display_vehicle(index):
+    """The stored vehicle's showpiece on the turntable, turning slowly."""
+    path = STORED + "/Choice%d/Spin" % index
+    spin = [{"type": "ObjectRotator", "_rotation": [0, 0.25, 0], "objtransform": path}] if sg_animators() else []
     # The front quarter faces the camera until the turntable turns it.
     return part("Choice%d" % index, *spin, active=(index == 0), children=[
-        part("Spin", position=(0, 0.12, 0), rotation=(0, 215, 0), children=keep)])
+        part("Spin", gun_looks(path), position=(0, 0.12, 0), rotation=(0, 215, 0), children=showpiece(index))])
+
+
+def stage_swap():
+    # While a showroom's stage is up, the stored vehicle leaves the turntable to it.
+    return [{"type": "Zub_Event", "action": "Deactivate", "target": STORED, "repeatTrigger": True,
+             "RunAtOnEnable": True},
+            {"type": "Zub_Event", "action": "Activate", "target": STORED, "repeatTrigger": True,
+             "RunAtDisable": True}]
+
+
+SHOWROOM_VEHICLES = "/Showroom/Vehicles"
+SHOWCASE = SHOWROOM_VEHICLES + "/Showcase"
+SHOWROOM_GUNS = "/Showroom/Guns"
+
+
+def showroom_gun(index):
+    """Gun `index` of the gun showroom, large, on a plinth on the turntable."""
+    spin = [{"type": "ObjectRotator", "_rotation": [0, 0.3, 0],
+             "objtransform": SHOWROOM_GUNS + "/Gun%d/Turn" % index}] if sg_animators() else []
+    return part("Gun%d" % index, *spin, active=(index == 0), children=[
+        part("Plinth", mesh("cylinder", (1.4, 0.5, 1.4), (0.16, 0.16, 0.18), offset=(0, 0.25, 0)),
+             mesh("cylinder", (1.5, 0.06, 1.5), AMBER, offset=(0, 0.52, 0), emission=0.25)),
+        part("Turn", position=(0, 1.35, 0), rotation=(0, 200, 0), children=[
+            part("Model", *sg.gun_look(index, 1, 3.0), position=(-0.8, 0, 0), rotation=(0, 0, 6))])])
+
+
+def showroom_stages():
+    """The showrooms' stages on the turntable: the six vehicles on a turning showcase and the six
+    guns, each hidden until its showroom opens."""
+    vehicles = part("Vehicles", *stage_swap(), active=False, children=[
+        part("Showcase", position=(0, 0.12, 0), rotation=(0, 215, 0), children=[
+            part("Vehicle%d" % i, gun_looks(SHOWCASE + "/Vehicle%d" % i), active=(i == 0), children=showpiece(i))
+            for i in range(len(sg.SHOWROOM_VEHICLES))])])
+    guns = part("Guns", *stage_swap(), active=False,
+                children=[showroom_gun(i) for i in range(len(GUN_TITLES))])
+    return part("Showroom", children=[vehicles, guns])
 
 
 def garage():
@@ -259,7 +315,7 @@ def garage():
                   dict(lamp_light, intensity=1.4), position=(-3.0, 4.4, 3.8))]
     turntable = part("Turntable", mesh("cylinder", (6.2, 0.12, 6.2), (0.2, 0.2, 0.22), offset=(0, 0.06, 0)),
                      mesh("cylinder", (6.4, 0.08, 6.4), AMBER, offset=(0, 0.02, 0), emission=0.2),
-                     children=[display_vehicle(i) for i in range(3)])
+                     children=[part("Stored", children=[display_vehicle(i) for i in range(3)])])
     return part("Garage", children=[
         part("Floor", mesh("plane", (16, 1, 16), (0.36, 0.36, 0.37)), position=(0, 0, 1), children=[
             part("Bay%d" % i, mesh("plane", (0.14, 1, 7.0), AMBER, emission=0.1), position=(x, 0.005, -1.0))
@@ -302,13 +358,18 @@ def main_panel():
         # Along the bottom, so the vehicle on the turntable stays in view on every screen.
         widget("Buttons", rect((0.5, 0), pos=(0, 120), size=(680, 220)), *slide_in(), children=[
             button("Play", rect((0.5, 1), pos=(0, -52), size=(400, 100)), "PLAY", menu, "OnButtunClick", "Play",
-                   color=GREEN, size=54, extra=pulse),
-            button("Credits", rect((0.5, 0), pos=(-225, 40), size=(210, 66)), "CREDITS",
-                   "/MenuControllers:CreditsMenu", "OnButtonClick", "Credits", color=STEEL, size=26),
-            button("RateUS", rect((0.5, 0), pos=(0, 40), size=(210, 66)), "RATE US", menu, "RateUS",
-                   color=STEEL, size=26),
-            button("MoreGames", rect((0.5, 0), pos=(225, 40), size=(210, 66)), "MORE GAMES", menu, "MoreGames",
-                   color=STEEL, size=26)])], active=True)
+                   color=GREEN, size=54, extra=pulse, first=True),
+            button("Store", rect((0.5, 0), pos=(-255, 40), size=(160, 66)), "NITROUS", menu, "OnButtunClick",
+                   "Store", color=BLUE, size=24),
+            button("Credits", rect((0.5, 0), pos=(-85, 40), size=(160, 66)), "CREDITS",
+                   "/MenuControllers:CreditsMenu", "OnButtonClick", "Credits", color=STEEL, size=24),
+            button("RateUS", rect((0.5, 0), pos=(85, 40), size=(160, 66)), "RATE US", menu, "RateUS",
+                   color=STEEL, size=24),
+            button("MoreGames", rect((0.5, 0), pos=(255, 40), size=(160, 66)), "MORE GAMES", menu, "MoreGames",
+                   color=STEEL, size=19)])], active=True,
+        # The main menu is the way out: the back key quits from here.
+        comps=[{"type": "Zub_Event", "action": "Deactivate", "target": "/Canvas/TopBar/BackButton",
+                "repeatTrigger": True, "RunAtOnEnable": True}])
 
 
 def gun_picture(index):
@@ -334,6 +395,18 @@ def vehicle_name(index):
         widget("Speed", rect((0, 0.1), (1, 0.45)), text("TOP SPEED " + speed, 22, AMBER, outline=False))])
 
 
+def change_button(arg):
+    # Opens the card's showroom.
+    return button("Change", rect((0.5, 0), pos=(0, 32), size=(170, 44)), "CHANGE", "/MenuControllers:CurrentEquipment",
+                  "OnButtunClick", arg, color=AMBER_DARK, size=22)
+
+
+def hide_stages():
+    # The equipment panel shows the stored vehicle: a showroom's stage never outlasts its showroom.
+    return [{"type": "Zub_Event", "action": "Deactivate", "target": t, "repeatTrigger": True, "RunAtOnEnable": True}
+            for t in (SHOWROOM_VEHICLES, SHOWROOM_GUNS)]
+
+
 def equipment_panel():
     eq = "/MenuControllers:CurrentEquipment"
     # The cards keep to the screen's sides (beside the turntable when the screen is wide, under it
@@ -341,17 +414,19 @@ def equipment_panel():
     return menu_panel("EquipmentPanel", [
         title("YOUR RIDE", y=250),
         widget("Cards", fill(), *slide_in((0, -600, 0)), children=[
-            widget("VehicleCard", rect((0, 0), pos=(180, 335), size=(330, 190)), image(PANEL, 0.88), children=[
+            widget("VehicleCard", rect((0, 0), pos=(180, 350), size=(330, 230)), image(PANEL, 0.88), children=[
                 widget("Caption", rect((0, 1), (1, 1), pos=(0, -24), size=(0, 30)), text("VEHICLE", 22, DIM)),
-                widget("Names", rect((0, 0), (1, 1), pos=(0, -14), size=(0, -28)),
-                       children=[vehicle_name(i) for i in range(3)])]),
-            widget("GunCard", rect((1, 0), pos=(-180, 335), size=(330, 190)), image(PANEL, 0.88), children=[
+                widget("Names", rect((0, 0), (1, 1), pos=(0, 18), size=(0, -100)),
+                       children=[vehicle_name(i) for i in range(3)]),
+                change_button("vehicle")]),
+            widget("GunCard", rect((1, 0), pos=(-180, 350), size=(330, 230)), image(PANEL, 0.88), children=[
                 widget("Caption", rect((0, 1), (1, 1), pos=(0, -24), size=(0, 30)), text("GUNS", 22, DIM)),
-                widget("Pictures", rect((0, 0), (1, 1), pos=(0, -16), size=(0, -32)),
-                       children=[gun_picture(i) for i in range(3)])]),
+                widget("Pictures", rect((0, 0), (1, 1), pos=(0, 18), size=(0, -100)),
+                       children=[gun_picture(i) for i in range(3)]),
+                change_button("Gun")]),
             button("Start", rect((0.5, 0), pos=(0, 110), size=(440, 100)), "CHOOSE A ROAD", eq, "OnButtunClick",
-                   "ControlSelectionMenu", color=GREEN, size=40)])],
-        comps=[show_back_on_enable()])
+                   "ControlSelectionMenu", color=GREEN, size=40, first=True)])],
+        comps=[show_back_on_enable()] + hide_stages())
 
 
 def dimmer():
@@ -367,7 +442,7 @@ def level_card(name, r, label, blurb, arg, color, soon=False):
             widget("Label", fill(), text("SOON", 22, INK, outline=False))]))
     return widget(name, r, image(color, 0.92),
                   dict({"type": "Button", "target": "/MenuControllers:levelSelection", "operation": "OnButtonClick",
-                        "argument": arg}, **TINTS), children=kids)
+                        "argument": arg, "firstFocus": arg == "Level1"}, **TINTS), children=kids)
 
 
 def level_panel():
@@ -386,7 +461,7 @@ def level_panel():
 def control_card(name, label, blurb, arg, color, x, icon):
     return widget(name, rect((0.5, 0.5), pos=(x, 0), size=(320, 330)), image(color, 0.92),
                   dict({"type": "Button", "target": "/MenuControllers:ControlSelection", "operation": "OnButtonClick",
-                        "argument": arg}, **TINTS),
+                        "argument": arg, "firstFocus": arg == "TiltLayout"}, **TINTS),
                   children=[widget("Icon", rect((0.5, 1), pos=(0, -95), size=(220, 120)), children=icon),
                             widget("Name", rect((0, 0), (1, 0), pos=(0, 120), size=(-10, 50)), text(label, 38)),
                             widget("Blurb", rect((0, 0), (1, 0), pos=(0, 52), size=(-30, 80)),
@@ -426,6 +501,238 @@ def credits_panel():
         comps=[show_back_on_enable()])
 
 
+# --- the showrooms, the nitrous store and the coin shop ------------------------------------------
+
+RED = (0.62, 0.14, 0.1)
+GUN_TITLES = ["Shot Gun", "Refill Gun", "Sniper Gun", "DDD", "EEE", "FFF"]
+# What each of the six vehicles brings to a run, shown with it.
+VEHICLE_NITROUS = ["NITROUS: 2 BOOSTS A RUN + UPGRADES", "NITROUS: 3 BOOSTS A RUN + UPGRADES",
+                   "NITROUS: 4 BOOSTS A RUN + UPGRADES"] + ["A COLLECTOR'S PIECE: SHOWN HERE, NOT DRIVEN"] * 3
+VEHICLE_SHOWROOM = "/Canvas/VehicleShowroom"
+GUN_SHOWROOM = "/Canvas/GunShowroom"
+STORE = "/Canvas/StorePanel"
+# Each showroom's no-coins panel stands on it, so it goes when its showroom goes.
+VEHICLE_NO_COINS = VEHICLE_SHOWROOM + "/NoCoins"
+GUN_NO_COINS = GUN_SHOWROOM + "/NoCoins"
+COIN_SHOP = "/Canvas/CoinShop"
+
+
+def coin_icon(name, r, size=26):
+    return widget(name, r, image(AMBER, 1.0, "circle"), children=[
+        widget("Mark", fill(), text("$", size, INK, outline=False))])
+
+
+def notice(name, label, then=None):
+    """A short red notice across the middle; `then`, if given, is shown when it goes."""
+    comps = [{"type": "Zub_Event", "action": "Activate", "target": then, "repeatTrigger": True,
+              "RunAtDisable": True}] if then else []
+    return widget(name, rect((0.5, 0.5), pos=(0, 40), size=(560, 90)), image(RED, 0.95), *comps, active=False,
+                  children=[widget("Label", fill(), text(label, 36))])
+
+
+def arrows(owner):
+    return [button("Previous", rect((0.5, 0.5), pos=(-290, 30), size=(90, 120)), "", owner, "OnButtonClick",
+                   "Previous", icon="arrowLeft"),
+            button("Next", rect((0.5, 0.5), pos=(290, 30), size=(90, 120)), "", owner, "OnButtonClick", "Next",
+                   icon="arrowRight")]
+
+
+def showroom_card(name_text, price_text, lines):
+    """The showroom's card under the stage: the item's name, its price and its lines of detail."""
+    return widget("Card", rect((0.5, 0.5), pos=(0, -158), size=(680, 136)), image(PANEL, 0.9), children=[
+        widget("Name", rect((0, 1), (1, 1), pos=(0, -28), size=(-30, 40)), text(name_text, 28, WHITE)),
+        widget("Price", rect((0.5, 1), pos=(0, -72), size=(300, 40)), children=[
+            coin_icon("Coin", rect((0, 0.5), pos=(20, 0), size=(34, 34)), 20),
+            widget("Amount", rect((0, 0), (1, 1), pos=(22, 0), size=(-44, 0)), text(price_text, 30, AMBER))]),
+        widget("Lines", rect((0, 0), (1, 0), pos=(0, 24), size=(-30, 30)), children=lines)])
+
+
+def choose_buttons(owner, buy_label):
+    return [button("Buy", rect((0.5, 0.5), pos=(-170, -270), size=(320, 70)), buy_label, owner, "OnButtonClick",
+                   "Buy", color=AMBER_DARK, size=30, active=False),
+            button("Select", rect((0.5, 0.5), pos=(-170, -270), size=(320, 70)), "SELECT", owner, "OnButtonClick",
+                   "Select", color=GREEN, size=30)]
+
+
+def vehicle_showroom():
+    owner = VEHICLE_SHOWROOM + ":Playerselection"
+    lines = [widget("Nitrous%d" % i, fill(), text(VEHICLE_NITROUS[i], 19, DIM, bold=False), active=(i == 0))
+             for i in range(len(VEHICLE_NITROUS))]
+    comp = {"type": "Playerselection", "buyButton": VEHICLE_SHOWROOM + "/Buy", "playButton": VEHICLE_SHOWROOM + "/Select",
+            "buyPopUp": "/Canvas/VehiclePopUp", "vehicleSelectionMenu": VEHICLE_SHOWROOM,
+            "UnsufficentCoinsForPlayerselection": VEHICLE_NO_COINS,
+            "currentequpmentmenu": "/Canvas/EquipmentPanel", "vehicleMeshObjectParent": SHOWROOM_VEHICLES,
+            "gunMeshObjectParent": SHOWROOM_GUNS, "NotHAveCoins": VEHICLE_SHOWROOM + "/NotHAveCoins",
+            "playerModels": SHOWROOM_VEHICLES, "Showcase": SHOWCASE, "carRotationSpeed": 14,
+            "coins": "/Canvas/TopBar/Coins/Count:Text",
+            "vehicleMeshObjs": [SHOWCASE + "/Vehicle%d" % i for i in range(len(sg.SHOWROOM_VEHICLES))],
+            "Nitrous": [VEHICLE_SHOWROOM + "/Card/Lines/Nitrous%d" % i for i in range(len(VEHICLE_NITROUS))],
+            "vehicleNameText": VEHICLE_SHOWROOM + "/Card/Name:Text",
+            "vehiclePriceDisplayText": VEHICLE_SHOWROOM + "/Card/Price/Amount:Text",
+            "headingText": VEHICLE_SHOWROOM + "/Title:Text"}
+    return menu_panel("VehicleShowroom", [
+        title("Select Player ", y=250, size=52),
+        *arrows(owner),
+        showroom_card("vintage cutlass ::   Speed 80km/h", "FREE ", lines),
+        *choose_buttons(owner, "BUY"),
+        button("WatchAd", rect((0.5, 0.5), pos=(170, -270), size=(320, 70)), "WATCH AN AD", owner, "ShowRewarded",
+               color=BLUE, size=26, sub="+50 COINS"),
+        notice("NotHAveCoins", "NOT ENOUGH COINS", then=VEHICLE_NO_COINS),
+        no_coins_panel(VEHICLE_NO_COINS, {"type": "UnsufficentCoinsForPlayerselection",
+                                          "UnsufficentCoinsForPlayerselectionMenu": VEHICLE_NO_COINS,
+                                          "InAppMenuParent": COIN_SHOP}, "ok")],
+        comps=[comp, show_back_on_enable(), clear_no_coins(VEHICLE_NO_COINS)])
+
+
+def gun_showroom():
+    owner = GUN_SHOWROOM + ":Gunselection"
+    hits = ["FOUR SHOTS BRING A ZOMBIE DOWN", "TWO SHOTS BRING A ZOMBIE DOWN", "ONE SHOT BRINGS A ZOMBIE DOWN"]
+    lines = [widget("s%d" % (i + 1), fill(), text(hits[i], 19, DIM, bold=False), active=(i == 0)) for i in range(3)]
+    comp = {"type": "Gunselection", "buyButton": GUN_SHOWROOM + "/Buy", "playButton": GUN_SHOWROOM + "/Select",
+            "s1": GUN_SHOWROOM + "/Card/Lines/s1", "s2": GUN_SHOWROOM + "/Card/Lines/s2",
+            "s3": GUN_SHOWROOM + "/Card/Lines/s3", "buyPopUp": "/Canvas/GunPopUp", "GunSelectionMenu": GUN_SHOWROOM,
+            "UnsufficentCoinsForPlayerselection": GUN_NO_COINS,
+            "currentequpmentmenu": "/Canvas/EquipmentPanel", "vehicleMeshObjectParent": SHOWROOM_VEHICLES,
+            "gunMeshObjectParent": SHOWROOM_GUNS, "NotHAveCoins": GUN_SHOWROOM + "/NotHAveCoins",
+            "playerModels": SHOWROOM_VEHICLES,
+            "GunMeshObjs": [SHOWROOM_GUNS + "/Gun%d" % i for i in range(len(GUN_TITLES))],
+            "GunNameText": GUN_SHOWROOM + "/Card/Name:Text",
+            "GunPriceDisplayText": GUN_SHOWROOM + "/Card/Price/Amount:Text",
+            "headingText": GUN_SHOWROOM + "/Title:Text"}
+    tips = GUN_SHOWROOM + "/Tips"
+    info = {"type": "gunInfo", "S1": tips + "/S1", "S2": tips + "/S2", "S3": tips + "/S3"}
+    tip_lines = ["TIPS: your gun arms all four mounts.", "Keys 1 to 4 fire the four mounts.",
+                 "Zombies that reach a boost die."]
+    return menu_panel("GunShowroom", [
+        title("Select Player ", y=250, size=52),
+        *arrows(owner),
+        showroom_card("Shot Gun", "FREE ", lines),
+        *choose_buttons(owner, "BUY"),
+        # Three tips, one more each press.
+        widget("Tips", rect((0.5, 0.5), pos=(170, -270), size=(320, 70)), image(PANEL, 0.85), info,
+               dict({"type": "Button", "target": tips + ":gunInfo", "operation": "GunInfoFunction"}, **TINTS),
+               children=[widget("S%d" % (i + 1), rect((0, 1), (1, 1), pos=(0, -12 - 22 * i), size=(-16, 22)),
+                                text(tip_lines[i], 16, WHITE if i == 0 else DIM, bold=False, outline=False),
+                                active=False) for i in range(3)]),
+        notice("NotHAveCoins", "NOT ENOUGH COINS", then=GUN_NO_COINS),
+        no_coins_panel(GUN_NO_COINS, {"type": "UnsufficentCoinsMenu", "InAppMenuParent": COIN_SHOP,
+                                      "UnsufficentMenu": GUN_NO_COINS}, "Ok")],
+        comps=[comp, show_back_on_enable(), clear_no_coins(GUN_NO_COINS)])
+
+
+def pop_up(name, component, question):
+    owner = "/Canvas/%s:%s" % (name, component["type"])
+    return menu_panel(name, [
+        dimmer(),
+        widget("Card", rect((0.5, 0.5), pos=(0, 0), size=(560, 300)), image(PANEL, 0.96), children=[
+            widget("Question", rect((0, 1), (1, 1), pos=(0, -60), size=(-40, 60)), text(question, 36, WHITE)),
+            widget("Note", rect((0, 1), (1, 1), pos=(0, -118), size=(-40, 40)),
+                   text("The price shown comes out of your coins.", 22, DIM, bold=False, outline=False)),
+            button("YES", rect((0.5, 0), pos=(-130, 70), size=(220, 80)), "YES", owner, "OnButtonClick", "YES",
+                   color=GREEN, size=34),
+            button("NO", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "NO", owner, "OnButtonClick", "NO",
+                   color=STEEL, size=34)])], comps=[component])
+
+
+def clear_no_coins(path):
+    # A notice cut short by leaving the showroom still calls up the no-coins panel as it goes: the
+    # showroom clears it away when it opens again.
+    return {"type": "Zub_Event", "action": "Deactivate", "target": path, "repeatTrigger": True, "RunAtOnEnable": True}
+
+
+def no_coins_panel(path, component, ok):
+    owner = "%s:%s" % (path, component["type"])
+    close = path + "/Card/NotNow:Zub_Event"
+    return menu_panel(path.rsplit("/", 1)[1], [
+        dimmer(),
+        widget("Card", rect((0.5, 0.5), pos=(0, 0), size=(560, 320)), image(PANEL, 0.96), children=[
+            widget("Question", rect((0, 1), (1, 1), pos=(0, -56), size=(-40, 60)), text("NOT ENOUGH COINS", 38, AMBER)),
+            widget("Note", rect((0, 1), (1, 1), pos=(0, -130), size=(-50, 80)),
+                   text("Every run's cash goes into your wallet: shoot, drive and come back.", 22, WHITE,
+                        bold=False, outline=False)),
+            button("Ok", rect((0.5, 0), pos=(-130, 66), size=(230, 80)), "COIN SHOP", owner, "OnButtonClick", ok,
+                   color=GREEN, size=28),
+            button("NotNow", rect((0.5, 0), pos=(130, 66), size=(230, 80)), "NOT NOW", close, "DoActivateTrigger",
+                   color=STEEL, size=28,
+                   extra=({"type": "Zub_Event", "action": "Deactivate", "target": path,
+                           "repeatTrigger": True},))])], comps=[component])
+
+
+def upgrade_row(vehicle, y):
+    line = "Nitrous%d" % (vehicle + 1)
+    row = STORE + "/Rows/" + line
+    pips = []
+    for i in range(4):
+        x = -20 + i * 44
+        pips.append(widget("Empty%d" % i, rect((0.5, 0.5), pos=(x, 0), size=(34, 34)), image(STEEL, 1.0, "circle")))
+        pips.append(widget("Marker%d" % i, rect((0.5, 0.5), pos=(x, 0), size=(30, 30)), image(BLUE, 1.0, "circle"),
+                           active=False, children=[widget("Mark", fill(), text("N", 18, WHITE, outline=False))]))
+    label, _ = VEHICLE_NAMES[vehicle]
+    return widget(line, rect((0.5, 0.5), pos=(0, y), size=(680, 110)), image(PANEL, 0.9), children=[
+        widget("Name", rect((0, 0.5), pos=(150, 16), size=(270, 40)), text(label, 26, WHITE, align="left")),
+        widget("Boosts", rect((0, 0.5), pos=(150, -22), size=(270, 30)),
+               text("BASE: %d BOOSTS A RUN" % (2 + vehicle), 17, DIM, align="left", bold=False,
+                    outline=False)),
+        widget("Pips", rect((0.5, 0.5), pos=(10, 0), size=(200, 40)), children=pips),
+        button("Buy", rect((1, 0.5), pos=(-100, 0), size=(170, 80)), "", "/Canvas/StorePanel:StoreMenu",
+               "OnButtonClick", line, color=AMBER_DARK, kids=[
+                   coin_icon("Coin", rect((0, 0.5), pos=(30, 0), size=(32, 32)), 20),
+                   widget("Price", rect((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), text("100", 30, WHITE))])])
+
+
+def store_panel():
+    rows = [upgrade_row(v, 120 - v * 124) for v in range(3)]
+    comp = {"type": "StoreMenu", "unSufficentCoinsParent": STORE + "/NotEnough", "mainMenuParent": "/Canvas/MainPanel",
+            "StoreMenuParent": STORE}
+    for v in range(3):
+        line = "Nitrous%d" % (v + 1)
+        comp[line] = [STORE + "/Rows/%s/Pips/Marker%d" % (line, i) for i in range(4)]
+        comp[line + "cost_text"] = STORE + "/Rows/%s/Buy/Price:Text" % line
+    return menu_panel("StorePanel", [
+        dimmer(),
+        title("NITROUS STORE", y=255),
+        widget("Blurb", rect((0.5, 0.5), pos=(0, 200), size=(680, 34)),
+               text("Up to four upgrades a vehicle: each is one more boost a run", 21, DIM, bold=False)),
+        widget("Rows", fill(), *slide_in(), children=rows),
+        widget("NotEnough", rect((0.5, 0.5), pos=(0, -250), size=(560, 80)), image(RED, 0.95), active=False,
+               children=[widget("Label", fill(), text("NOT ENOUGH COINS", 34))])],
+        comps=[comp, show_back_on_enable()])
+
+
+# Everything the coin shop replaces, whichever way it is reached.
+COVERED_BY_COIN_SHOP = ["/Canvas/MainPanel", "/Canvas/EquipmentPanel", VEHICLE_SHOWROOM, GUN_SHOWROOM,
+                        "/Canvas/VehiclePopUp", "/Canvas/GunPopUp", "/Canvas/CreditsPanel", STORE,
+                        SHOWROOM_VEHICLES, SHOWROOM_GUNS]
+
+
+def coin_offer(i, x, amount, color):
+    owner = COIN_SHOP + ":InAppMenu"
+    return widget("Offer%d" % i, rect((0.5, 0.5), pos=(x, -10), size=(212, 320)), image(color, 0.92), children=[
+        coin_icon("Coin", rect((0.5, 1), pos=(0, -70), size=(80, 80)), 44),
+        widget("Amount", rect((0, 1), (1, 1), pos=(0, -146), size=(-10, 44)), text(amount, 34)),
+        widget("Coins", rect((0, 1), (1, 1), pos=(0, -180), size=(-10, 30)), text("COINS", 22, DIM)),
+        button("Buy%d" % i, rect((0.5, 0), pos=(0, 50), size=(180, 70)), "NOT ON SALE", owner, "OnButtonClicked",
+               "Buy%d" % i, color=STEEL, size=22)])
+
+
+def coin_shop():
+    owner = COIN_SHOP + ":InAppMenu"
+    hide = [{"type": "Zub_Event", "action": "Deactivate", "target": t, "repeatTrigger": True, "RunAtOnEnable": True}
+            for t in COVERED_BY_COIN_SHOP]
+    return menu_panel("CoinShop", [
+        dimmer(),
+        title("COIN SHOP", y=255),
+        widget("Blurb", rect((0.5, 0.5), pos=(0, 196), size=(680, 60)),
+               text("No coins are sold here: every coin is earned on the road.", 22, WHITE, bold=False)),
+        widget("Offers", fill(), *slide_in(), children=[
+            coin_offer(1, -228, "1000", (0.2, 0.42, 0.22)), coin_offer(2, 0, "5000", BLUE),
+            coin_offer(3, 228, "20000", NIGHT)]),
+        button("Back", rect((0.5, 0.5), pos=(0, -250), size=(300, 70)), "BACK TO MENU", owner, "OnButtonClicked",
+               "Back", color=STEEL, size=28)],
+        comps=[{"type": "InAppMenu", "InAppMenuParent": COIN_SHOP, "MainMenuParent": "/Canvas/MainPanel"},
+               show_back_on_enable()] + hide)
+
+
 def top_bar():
     # Keyboard and gamepad players have Escape and B for it, so it never takes the focus from the
     # panel's own buttons.
@@ -435,7 +742,9 @@ def top_bar():
         widget("BackButton", rect((0, 1), pos=(90, -50), size=(150, 70)), image(PANEL, 0.85), back, active=False,
                children=[widget("Arrow", rect((0, 0.5), pos=(34, 0), size=(36, 36)), image(WHITE, 1.0, "arrowLeft")),
                          widget("Label", rect((0, 0), (1, 1), pos=(22, 0)), text("BACK", 26))]),
-        widget("Coins", rect((1, 1), pos=(-125, -50), size=(220, 70)), image(PANEL, 0.85), children=[
+        widget("Coins", rect((1, 1), pos=(-125, -50), size=(220, 70)), image(PANEL, 0.85),
+               dict({"type": "Button", "target": "/MenuControllers:TotalCoins", "operation": "OnButtonClic",
+                     "argument": "BuyCoins"}, **TINTS), children=[
             widget("Coin", rect((0, 0.5), pos=(38, 0), size=(44, 44)), image(AMBER, 1.0, "circle"), children=[
                 widget("Mark", fill(), text("$", 26, INK, outline=False))]),
             widget("Count", rect((0, 0), (1, 1), pos=(24, 0), size=(-70, 0)), text("0", 34, WHITE, align="right"))])])
@@ -443,7 +752,17 @@ def top_bar():
 
 def menu_canvas():
     # The top bar last: drawn over every panel, and its back button over their dimmers.
+    vehicle_pop_up = {"type": "buyPopUPForVehicles", "PlayerSelectionMenuParent": VEHICLE_SHOWROOM,
+                      "buyPopUpMenuParent": "/Canvas/VehiclePopUp", "SelectBtn": VEHICLE_SHOWROOM + "/Select",
+                      "BuyBtn": VEHICLE_SHOWROOM + "/Buy", "vehicleMeshObjectParent": SHOWROOM_VEHICLES}
+    gun_pop_up = {"type": "buyPopUPForGun", "gunSelectionMenuParent": GUN_SHOWROOM,
+                  "buyPopUpMenuParent": "/Canvas/GunPopUp", "SelectBtn": GUN_SHOWROOM + "/Select",
+                  "BuyBtn": GUN_SHOWROOM + "/Buy", "gunMeshObjectParent": SHOWROOM_GUNS}
     return canvas([main_panel(), equipment_panel(), level_panel(), control_panel(), credits_panel(),
+                   vehicle_showroom(), gun_showroom(), store_panel(),
+                   pop_up("VehiclePopUp", vehicle_pop_up, "BUY THIS VEHICLE?"),
+                   pop_up("GunPopUp", gun_pop_up, "BUY THIS GUN?"),
+                   coin_shop(),
                    loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False), top_bar()])
 
 
@@ -451,16 +770,33 @@ GUN_PICTURES = ["/Canvas/EquipmentPanel/Cards/GunCard/Pictures/Gun%d" % i for i 
 
 
 def controllers():
+    # Outermost first, so one press takes one step. Everything of a showroom (its pop-up and its
+    # no-coins panel, which may stand over it) steps straight back to the equipment panel.
     steps = [("/Canvas/EquipmentPanel", "/Canvas/MainPanel", True),
              ("/Canvas/CreditsPanel", "/Canvas/MainPanel", True),
+             (STORE, "/Canvas/MainPanel", True),
+             (COIN_SHOP, "/Canvas/MainPanel", True),
              ("/Canvas/LevelPanel", "/Canvas/EquipmentPanel", False),
-             ("/Canvas/ControlPanel", "/Canvas/LevelPanel", False)]
+             ("/Canvas/ControlPanel", "/Canvas/LevelPanel", False),
+             ("/Canvas/VehiclePopUp", "/Canvas/EquipmentPanel", False),
+             (VEHICLE_NO_COINS, "/Canvas/EquipmentPanel", False),
+             (VEHICLE_SHOWROOM, "/Canvas/EquipmentPanel", False),
+             ("/Canvas/GunPopUp", "/Canvas/EquipmentPanel", False),
+             (GUN_NO_COINS, "/Canvas/EquipmentPanel", False),
+             (GUN_SHOWROOM, "/Canvas/EquipmentPanel", False)]
     return {"name": "MenuControllers", "components": [
-        {"type": "MainMenu", "MainMenuParent": "/Canvas/MainPanel", "currentequpmentmenu": "/Canvas/EquipmentPanel"},
+        {"type": "MainMenu", "MainMenuParent": "/Canvas/MainPanel", "StoreMunuParent": STORE,
+         "PlayerSelectionmenuParent": VEHICLE_SHOWROOM, "currentequpmentmenu": "/Canvas/EquipmentPanel",
+         "playerModels": SHOWROOM_VEHICLES},
         {"type": "TotalCoins", "MainMenuParent": "/Canvas/MainPanel", "LoadingMenuParent": "/Canvas/LoadingPanel",
-         "ControlselectionMenuParent": "/Canvas/ControlPanel", "LevelSelectionMenuParent": "/Canvas/LevelPanel",
+         "PlayerSelectionParent": VEHICLE_SHOWROOM, "ControlselectionMenuParent": "/Canvas/ControlPanel",
+         "ByPopupMenuParent": "/Canvas/VehiclePopUp", "UnSufficentCoinsMenuParent": GUN_NO_COINS,
+         "LevelSelectionMenuParent": "/Canvas/LevelPanel", "StoreMenuParent": STORE, "InnAppMenuParent": COIN_SHOP,
+         "UnsufficentCoinsForPlayerselectionMenu": VEHICLE_NO_COINS,
          "TotalCoinstext": "/Canvas/TopBar/Coins/Count:Text"},
         {"type": "CurrentEquipment", "MainMenuParent": "/Canvas/MainPanel",
+         "PlayerSelectionmenuParent": VEHICLE_SHOWROOM, "Gunselectionparent": GUN_SHOWROOM,
+         "vehicleMeshObjectParent": SHOWROOM_VEHICLES, "gunMeshObjectParent": SHOWROOM_GUNS,
          "currentequpmentmenu": "/Canvas/EquipmentPanel", "ControlSelectionMenu": "/Canvas/LevelPanel",
          "gunimages": GUN_PICTURES, "vehicle": ["/Canvas/EquipmentPanel/Cards/VehicleCard/Names/Vehicle%d" % i
                                                 for i in range(3)]},
@@ -482,10 +818,11 @@ def menu_scene():
          "children": [part("Key", {"type": "Light", "lightType": "directional", "color": [1, 0.92, 0.8],
                                    "intensity": 0.7}, rotation=(55, 30, 0))]},
         garage(),
+        showroom_stages(),
         # The turntable shows the stored vehicle, as the equipment panel's pictures do.
         {"name": "GarageDisplay", "components": [
             {"type": "CurrentEquipment", "gunimages": GUN_PICTURES,
-             "vehicle": ["/Garage/Turntable/Choice%d" % i for i in range(3)]}]},
+             "vehicle": [STORED + "/Choice%d" % i for i in range(3)]}]},
         # Looking down at the turntable from the front corner; on a narrow screen the view widens so
         # the whole vehicle stays in it.
         part("Camera", {"type": "Camera", "fieldOfView": 46, "minHorizontalFieldOfView": 44, "nearClip": 0.2,

@@ -80,6 +80,56 @@ def taillights(w, y, z):
 GUN_Y = 1.35
 
 
+def gun_look(index, sx=1, scale=1.0):
+    """The meshes of gun `index` (the showroom's guns 0 to 5), pointing out along x towards `sx`,
+    about a pivot at the middle of its body."""
+    k = scale
+    o = lambda x, y, z: (sx * x * k, y * k, z * k)
+    lay = (0, 0, 90)
+    wood = (0.45, 0.28, 0.14)
+    dark = (0.1, 0.1, 0.1)
+    if index == 0:
+        # Shot gun: a short, fat double barrel on a wooden stock.
+        return [mesh("box", (0.3 * k, 0.2 * k, 0.3 * k), GUNMETAL, offset=o(0, 0, 0)),
+                mesh("box", (0.3 * k, 0.12 * k, 0.2 * k), wood, offset=o(-0.28, -0.02, 0)),
+                mesh("cylinder", (0.1 * k, 0.5 * k, 0.1 * k), dark, offset=o(0.38, 0.03, -0.055), rotation=lay),
+                mesh("cylinder", (0.1 * k, 0.5 * k, 0.1 * k), dark, offset=o(0.38, 0.03, 0.055), rotation=lay)]
+    if index == 1:
+        # Refill gun: a drum magazine under a medium barrel.
+        return [mesh("box", (0.34 * k, 0.2 * k, 0.26 * k), (0.3, 0.34, 0.3), offset=o(0, 0, 0)),
+                mesh("cylinder", (0.26 * k, 0.16 * k, 0.26 * k), (0.65, 0.55, 0.15), offset=o(0.02, -0.16, 0)),
+                mesh("cylinder", (0.08 * k, 0.62 * k, 0.08 * k), dark, offset=o(0.45, 0.03, 0), rotation=lay),
+                mesh("cylinder", (0.13 * k, 0.12 * k, 0.13 * k), dark, offset=o(0.72, 0.03, 0), rotation=lay)]
+    if index == 2:
+        # Sniper gun: a long thin barrel under a scope.
+        return [mesh("box", (0.36 * k, 0.16 * k, 0.2 * k), (0.2, 0.24, 0.18), offset=o(0, 0, 0)),
+                mesh("cylinder", (0.05 * k, 0.95 * k, 0.05 * k), dark, offset=o(0.6, 0.02, 0), rotation=lay),
+                mesh("cylinder", (0.09 * k, 0.34 * k, 0.09 * k), dark, offset=o(0.05, 0.16, 0), rotation=lay),
+                mesh("box", (0.04 * k, 0.08 * k, 0.04 * k), dark, offset=o(0.05, 0.1, 0))]
+    if index == 3:
+        # A rotary cannon: six barrels round a spindle.
+        barrels = [mesh("cylinder", (0.05 * k, 0.6 * k, 0.05 * k), dark,
+                        offset=o(0.45, 0.03 + 0.07 * dy, 0.07 * dz), rotation=lay)
+                   for dy, dz in ((1, 0), (0.5, 0.87), (-0.5, 0.87), (-1, 0), (-0.5, -0.87), (0.5, -0.87))]
+        return [mesh("box", (0.34 * k, 0.24 * k, 0.3 * k), (0.3, 0.3, 0.34), offset=o(0, 0, 0)),
+                mesh("cylinder", (0.22 * k, 0.1 * k, 0.22 * k), CHROME, offset=o(0.2, 0.03, 0), rotation=lay)] + barrels
+    if index == 4:
+        # A rocket tube on a short cradle.
+        return [mesh("box", (0.24 * k, 0.14 * k, 0.24 * k), GUNMETAL, offset=o(0, -0.06, 0)),
+                mesh("cylinder", (0.24 * k, 0.8 * k, 0.24 * k), (0.3, 0.36, 0.22), offset=o(0.2, 0.1, 0), rotation=lay),
+                mesh("cylinder", (0.28 * k, 0.06 * k, 0.28 * k), (0.85, 0.7, 0.1), offset=o(0.58, 0.1, 0), rotation=lay)]
+    # A flame thrower: a red tank and a nozzle.
+    return [mesh("cylinder", (0.24 * k, 0.36 * k, 0.24 * k), (0.75, 0.12, 0.08), offset=o(-0.12, 0, 0)),
+            mesh("box", (0.2 * k, 0.14 * k, 0.18 * k), GUNMETAL, offset=o(0.12, 0.02, 0)),
+            mesh("cylinder", (0.07 * k, 0.5 * k, 0.07 * k), CHROME, offset=o(0.45, 0.02, 0), rotation=lay),
+            mesh("cylinder", (0.16 * k, 0.1 * k, 0.16 * k), dark, offset=o(0.72, 0.02, 0), rotation=lay)]
+
+
+# The guns a run can mount: the showroom's guns 0 to 2, one look each; which one shows follows the
+# stored "gunindex".
+MOUNTED_GUNS = 3
+
+
 def gun(name, x, y, z, side):
     # A gun on the flank's shoulder pointing out; its mount point sits inside the gun, so a shot
     # starts behind a zombie clinging beside it and passes through it on the way out.
@@ -89,10 +139,8 @@ def gun(name, x, y, z, side):
                            "speed": 7, "spread": 28, "size": 0.95, "sizeEnd": 0.25, "colorStart": [1, 0.92, 0.55],
                            "colorEnd": [1, 0.4, 0.05], "additive": True},
                  position=(sx * 0.62, 0.02, 0), rotation=(0, 90 * sx, 0))
-    return part(name,
-                mesh("box", (0.3, 0.22, 0.34), GUNMETAL),
-                mesh("cylinder", (0.09, 0.45, 0.09), (0.1, 0.1, 0.1), offset=(sx * 0.37, 0.02, 0), rotation=(0, 0, 90)),
-                position=(x, y, z), children=[flash, part("Muzzle", position=(0, 0.02, 0))])
+    looks = [part("Look%d" % i, *gun_look(i, sx), active=(i == 0)) for i in range(MOUNTED_GUNS)]
+    return part(name, position=(x, y, z), children=looks + [flash, part("Muzzle", position=(0, 0.02, 0))])
 
 
 # --- animation ------------------------------------------------------------------------------------
@@ -169,6 +217,9 @@ def driver_animation():
     return comps
 
 
+GUN_MOUNTS = ["GunFrontLeft", "GunBackLeft", "GunFrontRight", "GunBackRight"]
+
+
 def vehicle(name, model):
     w, h, l = model["size"]
     wheel_r, wheel_w = model["wheel"]
@@ -193,7 +244,7 @@ def vehicle(name, model):
                   mesh("box", (0.28, 0.08, 0.28), (0.15, 0.1, 0.05), offset=(0, 0.75, 0)),
                   position=(-0.35, body_y + h * 0.5, model["cab_z"]))
     gun_y = GUN_Y - 0.02
-    guns = part("Guns", children=[
+    guns = part("Guns", children=[  # in the order of GUN_MOUNTS
         gun("GunFrontLeft", -hx - 0.05, gun_y, l / 4, "left"),
         gun("GunBackLeft", -hx - 0.05, gun_y, -l / 4, "left"),
         gun("GunFrontRight", hx + 0.05, gun_y, l / 4, "right"),
@@ -245,6 +296,8 @@ def vehicle(name, model):
              "BulletPosition1": guns_path + "GunFrontLeft/Muzzle", "BulletPosition2": guns_path + "GunBackLeft/Muzzle",
              "BulletPosition3": guns_path + "GunFrontRight/Muzzle", "BulletPosition4": guns_path + "GunBackRight/Muzzle"},
             {"type": "carParticleController", "ObjectsToEnable": ["NitroFlames"]},
+            {"type": "carGunModels", "looks": [guns_path + g + "/Look%d" % i for g in GUN_MOUNTS
+                                               for i in range(MOUNTED_GUNS)]},
             {"type": "carMuzzleFlash", "timeToWait": 0.08,
              "frontLeft": guns_path + "GunFrontLeft/Flash:ParticleEmitter",
              "backLeft": guns_path + "GunBackLeft/Flash:ParticleEmitter",
@@ -277,26 +330,96 @@ def muscle_shell(w, h, l, y):
             mesh("box", (0.5, 0.12, 0.6), (0.2, 0.2, 0.2), offset=(0, y + h * 0.6, l * 0.32))]
 
 
-def van_shell(w, h, l, y):
-    # Tall and armoured: riveted plates, a slit windscreen and a ram at the front.
-    return [mesh("box", (w * 0.96, h * 0.55, l * 0.9), (0.28, 0.33, 0.22), offset=(0, y + h * 0.78, -l * 0.03), texture="stripes", tiling=[2, 1, 0]),
+CUTLASS_TEAL = (0.12, 0.55, 0.58)
+CREAM = (0.93, 0.88, 0.72)
+
+
+def cutlass_shell(w, h, l, y):
+    # A vintage two-door: a long bonnet, a cream roof over a teal body, chrome bumpers and fins.
+    return [mesh("box", (w * 0.86, h * 0.36, l * 0.36), CREAM, offset=(0, y + h * 0.73, -l * 0.08)),
+            mesh("wedge", (w * 0.84, h * 0.36, l * 0.12), GLASS, offset=(0, y + h * 0.73, l * 0.16)),
+            mesh("box", (w * 0.87, h * 0.22, l * 0.3), GLASS, offset=(0, y + h * 0.72, -l * 0.08)),
+            mesh("box", (w * 1.04, 0.14, 0.16), CHROME, offset=(0, y + h * 0.2, l / 2 + 0.04)),
+            mesh("box", (w * 1.04, 0.14, 0.16), CHROME, offset=(0, y + h * 0.2, -l / 2 - 0.04)),
+            mesh("box", (w * 1.01, 0.05, l * 0.9), CHROME, offset=(0, y + h * 0.45, 0)),
+            mesh("wedge", (0.12, 0.22, 0.7), CUTLASS_TEAL, offset=(-w / 2 + 0.08, y + h * 0.62, -l / 2 + 0.4),
+                 rotation=(0, 180, 0)),
+            mesh("wedge", (0.12, 0.22, 0.7), CUTLASS_TEAL, offset=(w / 2 - 0.08, y + h * 0.62, -l / 2 + 0.4),
+                 rotation=(0, 180, 0)),
+            mesh("box", (w * 0.5, 0.1, 0.05), CHROME, offset=(0, y + h * 0.35, l / 2 + 0.02))]
+
+
+MILITARY_OLIVE = (0.28, 0.33, 0.22)
+
+
+def military_shell(w, h, l, y):
+    # Tall and armoured: riveted plates, a slit windscreen, a ram at the front and a white star.
+    return [mesh("box", (w * 0.96, h * 0.55, l * 0.9), MILITARY_OLIVE, offset=(0, y + h * 0.78, -l * 0.03),
+                 texture="stripes", tiling=[2, 1, 0]),
             mesh("box", (w * 0.8, 0.14, 0.05), GLASS, offset=(0, y + h * 0.85, l * 0.42 + 0.01)),
             mesh("box", (w * 1.04, 0.12, l * 0.8), GUNMETAL, offset=(0, y + h * 0.5, 0)),
             mesh("wedge", (w * 1.05, 0.5, 0.6), GUNMETAL, offset=(0, y + h * 0.2, l / 2 + 0.25), rotation=(0, 180, 0)),
             mesh("box", (0.12, 0.45, 0.12), CHROME, offset=(-w * 0.3, y + h * 0.28, l / 2 + 0.45)),
-            mesh("box", (0.12, 0.45, 0.12), CHROME, offset=(w * 0.3, y + h * 0.28, l / 2 + 0.45))]
+            mesh("box", (0.12, 0.45, 0.12), CHROME, offset=(w * 0.3, y + h * 0.28, l / 2 + 0.45)),
+            mesh("cylinder", (0.5, 0.02, 0.5), (0.92, 0.92, 0.88), offset=(0, y + h * 1.06, -l * 0.1)),
+            mesh("box", (0.5, 0.4, 0.5), (0.22, 0.26, 0.18), offset=(0, y + h * 0.5, -l / 2 - 0.2))]
 
 
+RIG_YELLOW = (0.95, 0.75, 0.1)
+
+
+def rig_shell(w, h, l, y):
+    # A truck tractor: a tall flat-fronted cab over the front axle, twin exhaust stacks and a
+    # fifth-wheel deck behind, all in hazard yellow.
+    return [mesh("box", (w * 0.98, h * 0.75, l * 0.34), RIG_YELLOW, offset=(0, y + h * 0.9, l * 0.3)),
+            mesh("box", (w * 0.86, h * 0.26, 0.05), GLASS, offset=(0, y + h * 1.05, l * 0.47 + 0.01)),
+            mesh("box", (w * 0.7, 0.08, 0.6), (0.15, 0.15, 0.16), offset=(0, y + h * 1.3, l * 0.3)),
+            mesh("box", (w * 1.02, h * 0.3, 0.12), CHROME, offset=(0, y + h * 0.45, l / 2 + 0.04), texture="stripes",
+                 tiling=[6, 1, 0]),
+            mesh("cylinder", (0.14, h * 1.1, 0.14), CHROME, offset=(-w / 2 + 0.12, y + h * 1.05, l * 0.1)),
+            mesh("cylinder", (0.14, h * 1.1, 0.14), CHROME, offset=(w / 2 - 0.12, y + h * 1.05, l * 0.1)),
+            mesh("box", (w * 0.9, 0.12, l * 0.5), GUNMETAL, offset=(0, y + h * 0.6, -l * 0.22)),
+            mesh("cylinder", (0.9, 0.1, 0.9), (0.1, 0.1, 0.1), offset=(0, y + h * 0.7, -l * 0.25))]
+
+
+def hearse_shell(w, h, l, y):
+    # A long black hearse: a short bonnet, a long windowless body, chrome trim and a purple lamp.
+    return [mesh("box", (w * 0.9, h * 0.5, l * 0.66), (0.06, 0.06, 0.07), offset=(0, y + h * 0.78, -l * 0.12)),
+            mesh("wedge", (w * 0.88, h * 0.5, l * 0.12), GLASS, offset=(0, y + h * 0.78, l * 0.27)),
+            mesh("box", (w * 0.92, 0.06, l * 0.66), CHROME, offset=(0, y + h * 1.04, -l * 0.12)),
+            mesh("box", (0.05, 0.24, 0.5), CHROME, offset=(-w * 0.46, y + h * 0.8, -l * 0.2), texture="stripes",
+                 tiling=[1, 3, 0]),
+            mesh("box", (0.05, 0.24, 0.5), CHROME, offset=(w * 0.46, y + h * 0.8, -l * 0.2), texture="stripes",
+                 tiling=[1, 3, 0]),
+            mesh("sphere", (0.22, 0.16, 0.22), (0.6, 0.2, 0.85), offset=(0, y + h * 1.12, l * 0.1), emission=0.8)]
+
+
+# The showroom's vehicles 0 to 2 are the driving scene's templates for "VehicleIndex" 0 to 2; their
+# top speeds keep to the showroom's 80, 90 and 110 km/h (6.0 units a second standing for 80).
+KMH = 6.0 / 80
 VEHICLES = [
-    # The pickup: steady and forgiving.
-    ("Vehicle0", {"size": (1.8, 1.3, 4.2), "wheel": (0.4, 0.3), "paint": (0.95, 0.5, 0.1), "shell": pickup_shell,
-                  "speed": 6.0, "steer": 5.0, "tilt": 1.0, "limits": [-2.5, 2.5], "wheelSpeed": 720, "cab_z": 0.35}),
-    # The muscle car: quicker and sharper.
-    ("Vehicle1", {"size": (1.7, 1.1, 4.4), "wheel": (0.36, 0.32), "paint": (0.75, 0.05, 0.05), "shell": muscle_shell,
-                  "speed": 7.5, "steer": 6.0, "tilt": 0.8, "limits": [-2.45, 2.45], "wheelSpeed": 900, "cab_z": -0.2}),
-    # The armoured van: the fastest, wide, with heavy steering.
-    ("Vehicle2", {"size": (2.0, 1.6, 4.8), "wheel": (0.45, 0.34), "paint": (0.28, 0.33, 0.22), "shell": van_shell,
-                  "speed": 9.0, "steer": 6.5, "tilt": 0.6, "limits": [-2.55, 2.55], "wheelSpeed": 1080, "cab_z": 1.2}),
+    # The vintage cutlass: steady and forgiving.
+    ("Vehicle0", {"size": (1.75, 1.15, 4.6), "wheel": (0.36, 0.28), "paint": CUTLASS_TEAL, "shell": cutlass_shell,
+                  "speed": 80 * KMH, "steer": 5.0, "tilt": 1.0, "limits": [-2.5, 2.5], "wheelSpeed": 720,
+                  "cab_z": -0.3}),
+    # The military car: armoured and quicker.
+    ("Vehicle1", {"size": (2.0, 1.6, 4.8), "wheel": (0.45, 0.34), "paint": MILITARY_OLIVE, "shell": military_shell,
+                  "speed": 90 * KMH, "steer": 6.0, "tilt": 0.8, "limits": [-2.55, 2.55], "wheelSpeed": 810,
+                  "cab_z": 1.2}),
+    # The Max Rig: the fastest, tall, with heavy steering.
+    ("Vehicle2", {"size": (2.0, 1.5, 4.8), "wheel": (0.47, 0.36), "paint": (0.16, 0.2, 0.42), "shell": rig_shell,
+                  "speed": 110 * KMH, "steer": 6.5, "tilt": 0.6, "limits": [-2.55, 2.55], "wheelSpeed": 990,
+                  "cab_z": 1.5}),
+]
+
+# The showroom's vehicles 3 to 5: bought and shown there, never driven.
+SHOWROOM_VEHICLES = VEHICLES + [
+    ("Vehicle3", {"size": (1.8, 1.3, 4.2), "wheel": (0.4, 0.3), "paint": (0.95, 0.5, 0.1), "shell": pickup_shell,
+                  "speed": 0, "steer": 0, "tilt": 0, "limits": [0, 0], "wheelSpeed": 0, "cab_z": 0.35}),
+    ("Vehicle4", {"size": (1.7, 1.1, 4.4), "wheel": (0.36, 0.32), "paint": (0.75, 0.05, 0.05), "shell": muscle_shell,
+                  "speed": 0, "steer": 0, "tilt": 0, "limits": [0, 0], "wheelSpeed": 0, "cab_z": -0.2}),
+    ("Vehicle5", {"size": (1.8, 1.2, 5.0), "wheel": (0.38, 0.3), "paint": (0.06, 0.06, 0.07), "shell": hearse_shell,
+                  "speed": 0, "steer": 0, "tilt": 0, "limits": [0, 0], "wheelSpeed": 0, "cab_z": 0.6}),
 ]
 
 

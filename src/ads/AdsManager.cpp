@@ -13,6 +13,7 @@ void AdsManager::describe(Describe<AdsManager>& d) {
     d.op("ShowInterstitial", &AdsManager::ShowInterstitial);
     d.op("ShowBanner", &AdsManager::ShowBanner);
     d.op("RequestLoadingInterstitial", &AdsManager::RequestLoadingInterstitial);
+    d.op("ShowRewarded", &AdsManager::ShowRewarded);
     d.op("RateUs", &AdsManager::RateUs);
     d.op("ShowSplashAd", &AdsManager::ShowSplashAd);
 }
@@ -41,6 +42,13 @@ void AdsManager::ShowInterstitial() {
 void AdsManager::ShowBanner() {}
 
 void AdsManager::RequestLoadingInterstitial() {}
+
+// No rewarded ad is ever loaded until an ad source exists, so none is ready and none pays out.
+void AdsManager::ShowRewarded() {}
+
+bool AdsManager::isRewardedAvailable() const {
+    return false;
+}
 
 void AdsManager::RateUs() {
     Application::openUrl("https://play.google.com/store/apps/details?id=" + Application::packageIdentifier());

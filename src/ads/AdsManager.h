@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/notification.h"
 #include "platform/core/singleton.h"
 #include "platform/scene/describe.h"
 
@@ -14,6 +15,10 @@ class AdsManager : public rr::ComponentOf<AdsManager> {
     static AdsManager* Instance() { return _instance.get(); }
     // The manager, or nullptr after one log line naming `who`, which needed it.
     static AdsManager* need(std::string_view who) { return _instance.need(who); }
+
+    // Raised once each time a rewarded ad grants its reward; the screens that pay rewards subscribe
+    // while they are enabled.
+    static inline rr::Notification<> OnRewardedVideoCompleted;
 
     // The address of the maker's other games.
     std::string moreFun = "https://play.google.com/store/apps/developer?id=";
@@ -27,6 +32,10 @@ class AdsManager : public rr::ComponentOf<AdsManager> {
     void ShowInterstitial();
     void ShowBanner();
     void RequestLoadingInterstitial();
+    // Shows the rewarded ad if one is ready; otherwise nothing happens and no reward is paid.
+    void ShowRewarded();
+    // Whether a rewarded ad is ready to show.
+    bool isRewardedAvailable() const;
     // Opens this app's own page on the store.
     void RateUs();
     // The splash advertisement of the app's start; whether one shows, and how often, is decided here.

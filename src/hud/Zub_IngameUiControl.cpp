@@ -72,16 +72,10 @@ void Zub_IngameUiControl::onDisable() {
 
 void Zub_IngameUiControl::start() {
     Static.set(this);
-    switch (int32_t vehicle = StoredKeys::VehicleIndex.get()) {
-    case 0:
-    case 1:
-    case 2:
-        inGameNitrousCount = StoredKeys::Nitrous(vehicle).get() + 2 + vehicle;
-        break;
-    default:
-        inGameNitrousCount = 2;
-        break;
-    }
+    // A damaged store's selection and counts read as the vehicle the run drives and at most four
+    // upgrades, so the stock is always that of a vehicle the showroom sells.
+    int32_t vehicle = StoredKeys::selectedVehicle();
+    inGameNitrousCount = StoredKeys::nitrousUpgrades(vehicle) + 2 + vehicle;
     BestDistance();
 }
 

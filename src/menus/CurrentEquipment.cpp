@@ -1,5 +1,6 @@
 #include "menus/CurrentEquipment.h"
 
+#include "menus/ShowroomStock.h"
 #include "presentation/SoundController.h"
 #include "progress/StoredKeys.h"
 
@@ -23,15 +24,6 @@ namespace {
 
 constexpr size_t kMinPictures = 3;
 
-// Shows picture `index` of `pictures` and hides the others. A stored index outside the pictures
-// (a damaged store, or an item this build lacks) shows none rather than failing.
-void showOnly(const std::vector<EntityRef>& pictures, int32_t index) {
-    for (const EntityRef& p : pictures)
-        setActive(p, false);
-    if (index >= 0 && static_cast<size_t>(index) < pictures.size())
-        setActive(pictures[static_cast<size_t>(index)], true);
-}
-
 } // namespace
 
 void CurrentEquipment::validate(std::vector<std::string>& problems) const {
@@ -42,8 +34,8 @@ void CurrentEquipment::validate(std::vector<std::string>& problems) const {
 }
 
 void CurrentEquipment::update() {
-    showOnly(gunimages, StoredKeys::gunindex.get());
-    showOnly(vehicle, StoredKeys::VehicleIndex.get());
+    ShowroomStock::showOnly(gunimages, StoredKeys::selectedGun());
+    ShowroomStock::showOnly(vehicle, StoredKeys::selectedVehicle());
 }
 
 void CurrentEquipment::OnButtunClick(const std::string& ButtonName) {

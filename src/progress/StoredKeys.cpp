@@ -1,6 +1,8 @@
 #include "progress/StoredKeys.h"
 
 #include <cmath>
+#include <cstdio>
+#include <map>
 
 #include "platform/core/log.h"
 #include "platform/storage/stored_settings.h"
@@ -10,13 +12,49 @@ using rr::StoredSettings;
 namespace StoredKeys {
 namespace {
 
+// The bad values already told of, by key; a key leaves it once it reads well again, so a new damage
+// is told of anew. Keys read every frame would otherwise fill the log.
+std::map<std::string, double>& told() {
+    static std::map<std::string, double> keys;
+    return keys;
+}
+
+void readWell(const std::string& key) {
+    told().erase(key);
+}
+
+// A stored number as a player would write it: whole numbers without a fraction.
+std::string numberText(double v) {
+    char buf[32];
+    if (std::isfinite(v) && v == std::nearbyint(v) && std::fabs(v) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// Says once per key and bad value that a stored value was out of range and what is used instead.
+void warnOnce(const std::string& key, double stored, double used) {
+    auto [it, fresh] = told().try_emplace(key, stored);
+    if (!fresh && (it->second == stored || (std::isnan(it->second) && std::isnan(stored)))) return;
+    it->second = stored;
+    rr::logLine("Stored \"" + key + "\" = " + numberText(stored) + " is out of range; using " + numberText(used));
+}
+
 double clampTo(const std::string& name, double v, double lowest, double highest, double fallback) {
-    if (std::isnan(v)) v = fallback;
-    double c = v < lowest ? lowest : v > highest ? highest : v;
+    double c = std::isnan(v) ? fallback : v < lowest ? lowest : v > highest ? highest : v;
     if (c != v)
-        rr::logLine("stored " + name + " of " + std::to_string(v) + " is outside its range; taken as " +
-                    std::to_string(static_cast<int64_t>(c)));
+        warnOnce(name, v, c);
+    else
+        readWell(name);
     return c;
+}
+
+int32_t index(const IntKey& key) {
+    int32_t v = key.get();
+    if (v >= 0 && v < kSelectableItems) return v;
+    warnOnce(key.name, v, 0);
+    return 0;
 }
 
 } // namespace
@@ -50,10 +88,21 @@ IntKey iscarPurchased(int n) {
     return {"iscar" + std::to_string(n) + "Purchased", 0};
 }
 IntKey Nitrous(int vehicle) {
-    return {"Nitrous" + std::to_string(vehicle + 1), 0, 0, 4};
+    return {"Nitrous" + std::to_string(vehicle + 1), 0, 0, kMaxNitrousUpgrades};
 }
 IntKey NitrousCost(int vehicle) {
-    return {"Nitrous" + std::to_string(vehicle + 1) + "Cost", 100, 0};
+    // The nitrous store prices a stored cost that is no price by the upgrades bought instead.
+    return {"Nitrous" + std::to_string(vehicle + 1) + "Cost", 100};
+}
+
+int32_t selectedVehicle() {
+    return index(VehicleIndex);
+}
+int32_t selectedGun() {
+    return index(gunindex);
+}
+int32_t nitrousUpgrades(int vehicle) {
+    return Nitrous(vehicle).get();
 }
 
 void deleteAll() {

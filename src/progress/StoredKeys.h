@@ -5,8 +5,8 @@
 // the one that reads it.
 //
 // A stored value outside its range (a store edited by hand or damaged) is read as the nearest end
-// of the range, with a log line naming the key; writes are clamped the same way, so sums saturate
-// instead of wrapping round.
+// of the range, said once in the log (again only once the key has read well in between); writes are
+// clamped the same way, so sums saturate instead of wrapping round.
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -66,6 +66,19 @@ inline const IntKey Infocount{"Infocount", 0, 0};
 inline const IntKey PolicyAgreed{"PolicyAgreed", 0};
 // Sequence number of the next screenshot file.
 inline const IntKey number{"number", 0, 0};
+
+// The most nitrous upgrades a vehicle can take.
+inline constexpr int32_t kMaxNitrousUpgrades = 4;
+// The vehicles and guns a run can use: 0 to kSelectableItems - 1.
+inline constexpr int32_t kSelectableItems = 3;
+
+// The stored selection and upgrade counts as a run may use them. A damaged or hand-edited store can
+// hold anything: an index outside 0..2 reads as 0 and a count is taken to the nearest of 0..4, each
+// said once in the log (again only once the key has read well in between), so nothing indexes past
+// its table.
+int32_t selectedVehicle();
+int32_t selectedGun();
+int32_t nitrousUpgrades(int vehicle);
 
 // Deletes every key at once (the only removal there is).
 void deleteAll();

@@ -34,6 +34,7 @@ void TotalCoins::start() {
 }
 
 void TotalCoins::update() {
+    if (StoredKeys::TotalCoins.get() != totalCoins) UpdateCoins();
     if (!Application::isDevMode()) return;
     if (Input::getKeyDown("P")) AddCoins(kDebugCoins);
     if (Input::getKeyDown("Q")) StoredKeys::deleteAll();
@@ -44,15 +45,19 @@ void TotalCoins::UpdateCoins() {
     if (Text* t = TotalCoinstext.get()) t->text = std::to_string(StoredKeys::TotalCoins.get());
 }
 
-void TotalCoins::AddCoins(int AddingCoins) {
+void TotalCoins::addToStored(int64_t delta) {
     // Saturates at the ends of the int range: a wallet that wrapped round from the top to a large debt
     // would lose the player everything they earned.
-    StoredKeys::TotalCoins.set(int64_t{StoredKeys::TotalCoins.get()} + AddingCoins);
+    StoredKeys::TotalCoins.set(int64_t{StoredKeys::TotalCoins.get()} + delta);
+}
+
+void TotalCoins::AddCoins(int AddingCoins) {
+    addToStored(AddingCoins);
     UpdateCoins();
 }
 
 void TotalCoins::SubtractCoins(int SubtractingCoins) {
-    StoredKeys::TotalCoins.set(int64_t{StoredKeys::TotalCoins.get()} - SubtractingCoins);
+    addToStored(-static_cast<int64_t>(SubtractingCoins));
     UpdateCoins();
 }
 

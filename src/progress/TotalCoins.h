@@ -1,8 +1,10 @@
 #pragma once
 // The coin wallet of the menu scene: shows the stored coin total, keeps a cached copy of it for the
 // shops' price checks, adds and subtracts coins for them, and opens the coin shop. Every change
-// reaches the store before the cache and the text. Its debugging keys (P adds 10000 coins, Q wipes
-// the store) work only in developer mode.
+// reaches the store before the cache and the text, and a change made behind its back (a reward, a
+// wiped store) shows by the next frame. Its debugging keys (P adds 10000 coins, Q wipes the store)
+// work only in developer mode.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/singleton.h"
@@ -33,6 +35,8 @@ class TotalCoins : public rr::ComponentOf<TotalCoins> {
 
     void UpdateCoins();
     void AddCoins(int AddingCoins);
+    // Adds `delta` to the stored total, held within 32 bits; for payers that may find no wallet.
+    static void addToStored(int64_t delta);
     void SubtractCoins(int SubtractingCoins);
     // The stored total, read from the store (not the cache).
     int getCoinCount() const;

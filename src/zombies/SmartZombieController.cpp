@@ -257,7 +257,7 @@ void SmartZombieController::onTriggerEnter(Collider& hitCollider) {
         if (Entity* blood = bloodEffect.get())
             scene().destroy(scene().instantiate(*blood, hit.position(), hit.rotation()), kBloodSeconds);
         float damage = 0;
-        switch (StoredKeys::gunindex.get()) {
+        switch (StoredKeys::selectedGun()) {
         case 0:
             damage = 0.25f;
             break;

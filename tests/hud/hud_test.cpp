@@ -459,7 +459,7 @@ TEST_F(HudTest, StoredValuesOutOfRangeAreReadClampedAndShownAsWholeNumbers) {
         LogCapture log;
         start();
         EXPECT_EQ(text("/Canvas/HudMenu/Best/Value"), c.bestShown) << c.best;
-        EXPECT_TRUE(log.contains("stored BestDistance of")) << "says which stored value was out of range";
+        EXPECT_TRUE(log.contains("Stored \"BestDistance\" = ")) << "says which stored value was out of range";
         EXPECT_EQ(hud->inGameNitrousCount, c.stock) << c.upgrades << " upgrades of vehicle " << c.vehicle;
         TearDown();
     }

@@ -196,14 +196,15 @@ TEST_F(FrontEnd, TheEquipmentPanelShowsTheStoredSelection) {
         std::optional<int> vehicle, gun;
         int shownVehicle, shownGun; // -1: none
     };
-    for (Case c : {Case{std::nullopt, std::nullopt, 0, 0}, Case{2, 1, 2, 1}, Case{7, -1, -1, -1}}) {
+    // A stored index outside 0..2 (a damaged store) shows as item 0.
+    for (Case c : {Case{std::nullopt, std::nullopt, 0, 0}, Case{2, 1, 2, 1}, Case{7, -1, 0, 0}}) {
         SCOPED_TRACE(::testing::Message() << c.shownVehicle << "/" << c.shownGun);
         store->deleteAll();
         if (c.vehicle) store->setInt("VehicleIndex", *c.vehicle);
         if (c.gun) store->setInt("gunindex", *c.gun);
         menu();
         for (int i = 0; i < 3; ++i) {
-            std::string v = "/Garage/Turntable/Choice" + std::to_string(i);
+            std::string v = "/Garage/Turntable/Stored/Choice" + std::to_string(i);
             std::string g = "/Canvas/EquipmentPanel/Cards/GunCard/Pictures/Gun" + std::to_string(i);
             EXPECT_EQ(scene().find(v)->activeSelf(), i == c.shownVehicle) << v;
             EXPECT_EQ(scene().find(g)->activeSelf(), i == c.shownGun) << g;
@@ -224,8 +225,7 @@ TEST_F(FrontEnd, TheDebuggingKeysWorkOnlyInDeveloperMode) {
     EXPECT_EQ(text("/Canvas/TopBar/Coins/Count"), "10005");
     key("Q");
     EXPECT_FALSE(store->hasKey("TotalCoins"));
-    EXPECT_EQ(text("/Canvas/TopBar/Coins/Count"), "10005")
-        << "the wallet shows the old total until it refreshes";
+    EXPECT_EQ(text("/Canvas/TopBar/Coins/Count"), "0") << "the wallet follows the wiped store";
 }
 
 TEST_F(FrontEnd, ASceneTheBuildLacksIsOneLogLineAndTheGameStaysPut) {

@@ -193,6 +193,14 @@ TEST_F(Grid, APressKeyWhileTheRingIsHiddenOnlyShowsIt) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"probe.Named:r0c0"})) << "a press within one frame clicks";
 }
 
+TEST_F(Grid, ThePanelsMainActionTakesTheFocusFirstWhereverItStands) {
+    scene.find("r2c1")->getComponent<Button>()->firstFocus = true;
+    key("Return");
+    EXPECT_EQ(ring(), "r2c1") << "a first key shows the ring on the marked button, not the top-left one";
+    key("Tab");
+    EXPECT_EQ(ring(), "r2c2") << "from there the reading order goes on as usual";
+}
+
 TEST_F(Grid, AHeldPressGivesWayWithoutAClickWhenTheFocusMoves) {
     focusOn("r1c1");
     frame([] { Input::Feed::keyDown("Return"); });

@@ -102,8 +102,8 @@ TEST_F(GameScreens, TheRoadUnderASkyWithTheVehicleAndTheStartPromptThenTheHud) {
     auto grass = prompt.around(0.03f, 0.6f);
     EXPECT_GT(grass.g, grass.r + 15) << "green verges";
     auto vehicle = prompt.around(0.5f, 0.75f);
-    EXPECT_GT(vehicle.r, 180) << "the orange pickup in the middle";
-    EXPECT_LT(vehicle.b, 90);
+    EXPECT_GT(vehicle.g, vehicle.r + 60) << "the teal cutlass in the middle";
+    EXPECT_GT(vehicle.b, vehicle.r + 60);
     auto panel = prompt.around(375.0f / 1280, 200.0f / 720, 2);
     EXPECT_LT(panel.r + panel.g + panel.b, 3 * 110) << "the start prompt's dark panel at the top";
 

@@ -52,12 +52,11 @@ struct Shot {
     }
 };
 
-// Tab shows the focus on the gate, Down moves it to "accept", Return presses it; on the menu a
-// first Return shows the focus on "Play", and each Return after that goes one panel further.
+// Tab shows the focus on the gate's "accept", Return presses it; on the menu a first Return shows
+// the focus on "Play", and each Return after that goes one panel further, each panel's main action
+// taking the focus first.
 const char* kKeys = R"(0.5 key-down Tab
 0.6 key-up Tab
-0.7 key-down Down
-0.8 key-up Down
 0.9 key-down Return
 1.0 key-up Return
 4.0 key-down Return

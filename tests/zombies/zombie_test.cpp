@@ -252,13 +252,16 @@ TEST_F(ZombieTest, GunsTakeAQuarterHalfOrTheWholeBarPerBullet) {
     }
 }
 
-TEST_F(ZombieTest, AnUnknownGunLeavesZombiesUnhurt) {
-    store->setInt("gunindex", 7);
-    start();
-    Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
-    Collider& bullet = striker("Bullet", "Bullets");
-    for (int i = 0; i < 5; ++i) z->onTriggerEnter(bullet);
-    EXPECT_EQ(z->barFill(), 1.0f);
+TEST_F(ZombieTest, AStoredGunOutsideTheShowroomsRangeHitsAsGunZero) {
+    for (int gun : {7, -3}) {
+        SetUp();
+        store->setInt("gunindex", gun);
+        start();
+        Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
+        z->onTriggerEnter(striker("Bullet", "Bullets"));
+        EXPECT_FLOAT_EQ(z->barFill(), 0.75f) << "gunindex " << gun;
+        TearDown();
+    }
 }
 
 TEST_F(ZombieTest, ShootingAClingerOffDetachesItClearsTheSlotsAndLeavesTheHealth) {

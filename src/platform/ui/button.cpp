@@ -23,6 +23,7 @@ void Button::describe(Describe<Button>& d) {
     d.field("argument", &Button::argument);
     d.field("interactable", &Button::interactable);
     d.field("focusable", &Button::focusable);
+    d.field("firstFocus", &Button::firstFocus);
     d.field("shortcuts", &Button::shortcuts);
     d.field("clickOnPress", &Button::clickOnPress);
     d.field("normalColor", &Button::normalColor);

@@ -24,6 +24,9 @@ class Button : public ComponentOf<Button> {
     std::string argument;
     bool interactable = true;
     bool focusable = true;
+    // Where the focus lands when it has to pick a button of what is shown (a panel's main action,
+    // such as Play); otherwise it takes the first in reading order.
+    bool firstFocus = false;
     std::vector<std::string> shortcuts;
     // Clicks as it is pressed (a fire button), not as it is let go.
     bool clickOnPress = false;

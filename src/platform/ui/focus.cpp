@@ -86,6 +86,14 @@ void sortInReadingOrder(std::vector<Candidate>& list) {
     list = std::move(sorted);
 }
 
+// The button the focus takes when it must pick one: the first marked for it, else the first in
+// reading order.
+Button* firstPick(const std::vector<Candidate>& list) {
+    for (const Candidate& c : list)
+        if (c.button->firstFocus) return c.button;
+    return list.front().button;
+}
+
 std::vector<Candidate> candidates(const Scene& scene) {
     std::vector<Candidate> laidOut;
     for (Canvas* canvas : Canvas::roots(scene)) {
@@ -189,7 +197,7 @@ Focus::Step Focus::step(Scene& scene) {
             lost = true;
             s.focused = nullptr;
         }
-    if (!s.focused.get() && !list.empty() && (shown || lost)) s.focused = list.front().button;
+    if (!s.focused.get() && !list.empty() && (shown || lost)) s.focused = firstPick(list);
 
     Step out;
     if (list.empty() || !s.ring) s.held = nullptr;
@@ -200,7 +208,7 @@ Focus::Step Focus::step(Scene& scene) {
         if (!s.ring && isShortcutKey(scene, key)) return false;
         out.taken.push_back(key);
         s.ring = true;
-        if (!s.focused.get()) s.focused = list.front().button;
+        if (!s.focused.get()) s.focused = firstPick(list);
         return true;
     };
 

@@ -1,0 +1,110 @@
+#include "menus/Gunselection.h"
+
+#include <array>
+
+#include "menus/ShowroomStock.h"
+#include "menus/buyPopUPForGun.h"
+#include "presentation/SoundController.h"
+#include "progress/StoredKeys.h"
+
+using namespace rr;
+
+void Gunselection::describe(Describe<Gunselection>& d) {
+    d.field("buyButton", &Gunselection::buyButton);
+    d.field("playButton", &Gunselection::playButton);
+    d.field("s1", &Gunselection::s1);
+    d.field("s2", &Gunselection::s2);
+    d.field("s3", &Gunselection::s3);
+    d.field("buyPopUp", &Gunselection::buyPopUp);
+    d.field("GunSelectionMenu", &Gunselection::GunSelectionMenu);
+    d.field("UnsufficentCoinsForPlayerselection", &Gunselection::UnsufficentCoinsForPlayerselection);
+    d.field("currentequpmentmenu", &Gunselection::currentequpmentmenu);
+    d.field("vehicleMeshObjectParent", &Gunselection::vehicleMeshObjectParent);
+    d.field("gunMeshObjectParent", &Gunselection::gunMeshObjectParent);
+    d.field("NotHAveCoins", &Gunselection::NotHAveCoins);
+    d.field("playerModels", &Gunselection::playerModels);
+    d.staticField("GunIndex", &Gunselection::GunIndex);
+    d.field("GunMeshObjs", &Gunselection::GunMeshObjs).nonEmpty();
+    d.field("GunNameText", &Gunselection::GunNameText);
+    d.field("GunPriceDisplayText", &Gunselection::GunPriceDisplayText);
+    d.field("headingText", &Gunselection::headingText);
+    d.op("OnButtonClick", &Gunselection::OnButtonClick);
+}
+RR_REGISTER_COMPONENT(Gunselection)
+
+namespace {
+
+const std::array<std::string, ShowroomStock::kItems> kNames = {"Shot Gun",   "Refill Gun", "Sniper Gun",
+                                                               "Name : DDD", "Name : EEE", "Name : FFF"};
+// Which info entity (1 to 3) each gun shows; 0 leaves them as they are.
+const std::array<int, ShowroomStock::kItems> kInfo = {1, 2, 3, 2, 0, 0};
+
+} // namespace
+
+void Gunselection::start() {
+    setActive(playerModels, false);
+    // As in the vehicle showroom: the gun shown outlives the scene, so show it as the scene opens.
+    showGun(0);
+}
+
+void Gunselection::OnButtonClick(const std::string& ButtonName) {
+    if (ButtonName == "Previous") {
+        SoundController::Click("Gunselection");
+        showPreviouscar();
+    } else if (ButtonName == "Next") {
+        SoundController::Click("Gunselection");
+        showNextcar();
+    } else if (ButtonName == "Buy") {
+        SoundController::Click("Gunselection");
+        purchasePlayer();
+    } else if (ButtonName == "Select" || ButtonName == "Back") {
+        SoundController::Click("Gunselection");
+        showGunINFO();
+        setActive(GunSelectionMenu, false);
+        setActive(currentequpmentmenu, true);
+        // "Select" leaves the 3D guns as they are; "Back" clears both stages.
+        if (ButtonName == "Back") {
+            setActive(vehicleMeshObjectParent, false);
+            setActive(gunMeshObjectParent, false);
+        }
+    }
+}
+
+void Gunselection::showGunINFO() {
+    if (!ShowroomStock::known(GunIndex)) return;
+    if (int info = kInfo[static_cast<size_t>(GunIndex)]) {
+        setActive(s1, info == 1);
+        setActive(s2, info == 2);
+        setActive(s3, info == 3);
+    }
+    ShowroomStock::show(
+        GunIndex, kNames[static_cast<size_t>(GunIndex)],
+        {headingText.get(), GunNameText.get(), GunPriceDisplayText.get(), playButton, buyButton},
+        StoredKeys::gunindex);
+}
+
+void Gunselection::showNextcar() {
+    showGun(1);
+}
+
+void Gunselection::showPreviouscar() {
+    showGun(-1);
+}
+
+void Gunselection::showGun(int step) {
+    GunIndex = ShowroomStock::browse(GunIndex, step, GunMeshObjs.size());
+    ShowroomStock::showOnly(GunMeshObjs, GunIndex);
+    showGunINFO();
+}
+
+void Gunselection::purchasePlayer() {
+    if (GunIndex < 1 || GunIndex >= ShowroomStock::kItems) return;
+    int price = ShowroomStock::price(GunIndex);
+    if (!ShowroomStock::affordable(price)) {
+        startSequence(ShowroomStock::DelyText(NotHAveCoins));
+        return;
+    }
+    buyPopUPForGun::PlayerCost = price;
+    setActive(buyPopUp, true);
+    setActive(GunSelectionMenu, false);
+}

@@ -1,0 +1,110 @@
+#include "menus/ShowroomStock.h"
+
+#include <array>
+
+#include "platform/core/log.h"
+#include "presentation/SoundController.h"
+#include "progress/TotalCoins.h"
+
+using namespace rr;
+
+namespace ShowroomStock {
+
+namespace {
+
+const std::array<std::string, kItems> kPriceTexts = {"FREE ", "1000 ", "3000 ", "4000 ", "5000 ", "7000 "};
+const std::array<int, kItems> kPrices = {0, 1000, 3000, 4000, 5000, 7000};
+
+void setText(Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+} // namespace
+
+bool known(int index) {
+    return index >= 0 && index < kItems;
+}
+
+const std::string& priceText(int index) {
+    static const std::string none;
+    return known(index) ? kPriceTexts[static_cast<size_t>(index)] : none;
+}
+
+int price(int index) {
+    return known(index) ? kPrices[static_cast<size_t>(index)] : 0;
+}
+
+bool owned(int index) {
+    if (index == 0) return true;
+    return known(index) && StoredKeys::isPlayerPurchased(index).get() == 1;
+}
+
+void show(int index, const std::string& nameText, const Page& page, const StoredKeys::IntKey& selection) {
+    if (!known(index)) return;
+    setText(page.heading, kHeading);
+    setText(page.name, nameText);
+    setText(page.price, priceText(index));
+    bool mine = owned(index);
+    if (mine && index > 0) setText(page.price, kUnlocked);
+    setActive(page.playButton, mine);
+    setActive(page.buyButton, !mine);
+    if (mine && index < StoredKeys::kSelectableItems) selection.set(index);
+}
+
+int browse(int index, int step, size_t count) {
+    int last = static_cast<int>(count) - 1;
+    int next = index + step;
+    if (next > last) return 0;
+    if (next < 0) return last < 0 ? 0 : last;
+    return next;
+}
+
+void showOnly(const std::vector<EntityRef>& items, int index) {
+    for (const EntityRef& e : items)
+        setActive(e, false);
+    if (index >= 0 && static_cast<size_t>(index) < items.size())
+        setActive(items[static_cast<size_t>(index)], true);
+}
+
+bool affordable(int price) {
+    return StoredKeys::TotalCoins.get() >= price;
+}
+
+bool buy(int index, int price, const char* who) {
+    if (index < 1 || index >= kItems) return false;
+    TotalCoins* wallet = TotalCoins::Static.need(who);
+    if (!wallet) return false;
+    if (!affordable(price)) {
+        logLine("Not Have Coins");
+        return false;
+    }
+    StoredKeys::isPlayerPurchased(index).set(1);
+    wallet->SubtractCoins(price);
+    return true;
+}
+
+void confirm(const PopUp& p, int index, int cost, const char* who) {
+    if (buy(index, cost, who)) {
+        setActive(p.selectBtn, true);
+        setActive(p.buyBtn, false);
+    }
+    setActive(p.showroom, true);
+    setActive(p.popUp, false);
+    setActive(p.meshParent, true);
+    SoundController::Click(who);
+}
+
+void decline(const PopUp& p, const char* who) {
+    SoundController::Click(who);
+    setActive(p.showroom, true);
+    setActive(p.meshParent, true);
+    setActive(p.popUp, false);
+}
+
+TimedSequence DelyText(EntityRef notice) {
+    setActive(notice, true);
+    co_await WaitSeconds{1.0f};
+    setActive(notice, false);
+}
+
+} // namespace ShowroomStock

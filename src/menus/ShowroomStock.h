@@ -1,0 +1,69 @@
+#pragma once
+// What the vehicle and the gun showrooms sell: six items each, sharing their ownership flags (owning
+// vehicle N means owning gun N), their prices and the way a page or a pop-up of either is worked.
+#include <string>
+#include <vector>
+
+#include "platform/core/entity.h"
+#include "platform/core/sequence.h"
+#include "platform/ui/text.h"
+#include "progress/StoredKeys.h"
+
+namespace ShowroomStock {
+
+inline constexpr int kItems = 6;
+inline const std::string kHeading = "Select Player ";
+inline const std::string kUnlocked = "UnLocked ";
+
+// Whether `index` names an item (0 to 5).
+bool known(int index);
+// The price of a locked item as its text shows it ("FREE " for item 0), and what a purchase charges:
+// the same number, so the player pays what the showroom says.
+const std::string& priceText(int index);
+int price(int index);
+// Item 0 is free; item 1 to 5 is owned once its stored flag is 1.
+bool owned(int index);
+
+// One showroom page: its texts and the two buttons that swap between a locked and an owned item.
+struct Page {
+    rr::Text* heading = nullptr;
+    rr::Text* name = nullptr;
+    rr::Text* price = nullptr;
+    rr::EntityRef playButton;
+    rr::EntityRef buyButton;
+};
+
+// Shows item `index` with `nameText` on `page`, swaps the buttons for a locked or an owned item and,
+// for a free or owned item 0 to 2, stores it in `selection`. Nothing for an unknown index.
+void show(int index, const std::string& nameText, const Page& page, const StoredKeys::IntKey& selection);
+
+// The next (`step` 1) or previous (`step` -1) of `count` items, wrapping at both ends; `step` 0
+// keeps an index that names one of them and wraps any other.
+int browse(int index, int step, size_t count);
+// Shows `items[index]` and hides every other entry (all of them for an index outside the list).
+void showOnly(const std::vector<rr::EntityRef>& items, int index);
+
+// Whether the stored coin total (not the wallet's cache, which may lag behind it) covers `price`.
+bool affordable(int price);
+// Buys item `index` (1 to 5) for `price` through the scene's wallet: stores its flag and charges it.
+// False, storing and charging nothing, when the index names no item for sale, the scene has no
+// wallet, or the stored total does not cover the price; `who` names the caller in the log.
+bool buy(int index, int price, const char* who);
+
+// A buy pop-up and the showroom it sits on.
+struct PopUp {
+    rr::EntityRef showroom;
+    rr::EntityRef popUp;
+    rr::EntityRef selectBtn;
+    rr::EntityRef buyBtn;
+    rr::EntityRef meshParent;
+};
+// The pop-up's "YES": buys item `index` for `cost` (see buy()), swaps the showroom's buttons if it
+// sold, returns to the showroom and clicks. "NO": clicks and returns to the showroom.
+void confirm(const PopUp& p, int index, int cost, const char* who);
+void decline(const PopUp& p, const char* who);
+
+// Shows `notice` for 1 s of game time; every press runs its own.
+rr::TimedSequence DelyText(rr::EntityRef notice);
+
+} // namespace ShowroomStock
