@@ -72,8 +72,7 @@ def title(label, y=250, size=60, color=AMBER):
 # --- shared pieces of every front-end scene --------------------------------------------------------
 
 def ads_manager():
-    # Created in the first scene and kept across every load; later scenes' copies remove themselves.
-    return {"name": "AdsManager", "keep": True, "components": [{"type": "AdsManager"}]}
+    return sg.ads_manager()
 
 
 def sound(camera_path):

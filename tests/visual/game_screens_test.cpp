@@ -118,8 +118,9 @@ TEST_F(GameScreens, TheRoadUnderASkyWithTheVehicleAndTheStartPromptThenTheHud) {
 }
 
 TEST_F(GameScreens, ARunThatEndsShowsTheScorecard) {
-    // Driving down the centre line meets the first enemy car.
-    play(20, "", {{19.5, "end.png"}});
+    // Driving down the centre line meets the first enemy car; the game-end interstitial is closed
+    // as soon as it lets itself be.
+    play(20, "0 button CloseAd\n", {{19.5, "end.png"}});
     Picture end = picture("end.png");
     if (end.rgb.empty()) return;
     auto again = end.around(390.0f / 1280, 520.0f / 720, 3);

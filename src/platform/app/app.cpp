@@ -5,6 +5,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/ads/ad_overlay.h"
+#include "platform/ads/ads_platform.h"
 #include "platform/app/application.h"
 #include "platform/app/dump.h"
 #include "platform/app/game_loop.h"
@@ -107,7 +109,9 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         script.emplace(std::move(ps.events));
     }
 
-    Random::global().reseed(o.seed ? *o.seed : std::random_device{}());
+    const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
+    Random::global().reseed(seed);
+    AdsPlatform::reset(seed);
     Application::Control::reset();
     Application::Control::setDevMode(o.dev);
     Application::Control::setAutopilot(o.autopilot);
@@ -131,6 +135,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     std::string audioError;
     Audio::init(!o.headless, audioError);
     int status = run(o, script ? &*script : nullptr);
+    AdOverlay::reset();
     Audio::shutdown();
     StoredSettings::setCurrent(nullptr);
     return status;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/ads_platform.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -51,6 +52,7 @@ json snapshot(const Scene& scene) {
     for (const auto& [key, value] : StoredSettings::current().all())
         std::visit([&](auto v) { settings[key] = v; }, value);
     out["settings"] = settings;
+    out["ads"] = AdsPlatform::state();
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/ads/ad_overlay.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 
@@ -138,7 +139,10 @@ void InputScriptPlayer::feed(double now, Scene& scene) {
             Input::Feed::pointerUp(0, e.x, e.y);
             break;
         case ScriptEvent::Button:
-            if (!Button::clickByName(scene, e.text)) return; // waits for its button
+            // While a full-screen ad covers the game, only the ad's buttons ("CloseAd") can be
+            // clicked; every other button waits for it to close.
+            if (AdOverlay::covering() ? !AdOverlay::clickByName(e.text) : !Button::clickByName(scene, e.text))
+                return; // waits for its button
             break;
         case ScriptEvent::Quit:
             quit_ = true;
