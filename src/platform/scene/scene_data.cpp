@@ -32,7 +32,8 @@ struct PendingComponent {
 
 class Loader {
   public:
-    Loader(Scene& scene, SceneLoadResult& result) : scene_(scene), result_(result) {}
+    Loader(Scene& scene, SceneLoadResult& result, const Scene* keptFrom)
+        : scene_(scene), result_(result), keptFrom_(keptFrom) {}
 
     void error(const std::string& file, const std::string& path, const std::string& what) {
         result_.errors.push_back(file + ": " + (path.empty() ? "/" : path) + ": " + what);
@@ -266,6 +267,7 @@ class Loader {
                 return nullptr;
             }
             target = scene_.find(ref);
+            if (!target && keptFrom_) target = keptFrom_->findKept(ref);
         } else if (pc.templateRoot) {
             target = pc.templateRoot->findChild(ref);
         } else {
@@ -526,6 +528,7 @@ class Loader {
     std::vector<Entity*> sceneRoots_;
     std::vector<Entity*> newTemplates_;
     std::vector<Entity*> keep_;
+    const Scene* keptFrom_;
 };
 
 } // namespace
@@ -533,7 +536,7 @@ class Loader {
 SceneLoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file,
                               const SceneLoadOptions& options) {
     SceneLoadResult result;
-    Loader loader(scene, result);
+    Loader loader(scene, result, options.keptFrom);
     scene.setDeferActivation(true);
     loader.loadScene(file);
     loader.finish(options);

@@ -30,6 +30,9 @@ struct SceneLoadResult {
 struct SceneLoadOptions {
     // False builds the scene without waking any component (the checker's dry run).
     bool activate = true;
+    // A scene whose entities kept across loads the new scene's references may name ("/AdsManager"):
+    // the scene the new one replaces, when the new one is checked on its own first.
+    const Scene* keptFrom = nullptr;
 };
 
 // Adds the entities and templates of a scene file to `scene`. On any error nothing is added.
