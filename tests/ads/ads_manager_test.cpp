@@ -8,13 +8,17 @@
 #include "ads/AdsManager.h"
 #include "ads/SampleScene.h"
 #include "gameplay/GameController.h"
+#include "hud/GameEnd.h"
 #include "hud/Zub_IngameUiControl.h"
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/house_ads.h"
 #include "platform/ads/splash_ad.h"
 #include "platform/app/application.h"
+#include "platform/app/input_script.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/focus.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "support/game_fixture.h"
 
@@ -27,6 +31,10 @@ class AdsManagerTest : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         adsOn();
+    }
+    void TearDown() override {
+        Application::Control::setAutopilot(false);
+        GameFixture::TearDown();
     }
     static std::string state(const char* kind, const std::string& unit) {
         return HouseAdsSdk::instance().state()[kind].value(unit, std::string("absent"));
@@ -235,6 +243,97 @@ TEST_F(AdsManagerTest, PauseWithNoInterstitialReadyStillShowsTheBanner) {
     EXPECT_FALSE(AdOverlay::covering());
     EXPECT_EQ(HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId], "shown");
     EXPECT_TRUE(AdOverlay::bannerRect(1280, 720).has_value());
+}
+
+TEST_F(AdsManagerTest,
+       TheGameEndInterstitialComesASecondAfterTheScorecardWhichWaitsBehindItTillTheAutopilotClosesIt) {
+    load("GamePlay");
+    GameController* gc = GameController::Static.get();
+    ASSERT_NE(gc, nullptr);
+    until([&] { return gc->isgameOver; }, 40); // nobody steers: the first car ends the run
+    ASSERT_TRUE(gc->isgameOver);
+    Entity* endMenu = scene().find("/Canvas/GameEndMenu");
+    ASSERT_NE(endMenu, nullptr);
+    until([&] { return endMenu->activeInHierarchy(); }, 2);
+    const double menuAt = Time::unscaledTime();
+    until([] { return AdOverlay::covering(); }, 3);
+    ASSERT_TRUE(AdOverlay::covering());
+    EXPECT_NEAR(Time::unscaledTime() - menuAt, 1.0, 2 * frameTime);
+
+    GameEnd* card = endMenu->getComponent<GameEnd>();
+    ASSERT_NE(card, nullptr);
+    auto scorecard = [&] {
+        return std::tuple(card->presentstate, card->valueForCoins, card->valueForScore,
+                          card->valueForDistance, card->ValueForBestScore);
+    };
+    const auto behind = scorecard();
+    seconds(2);
+    EXPECT_EQ(scorecard(), behind) << "the scorecard waits behind the ad";
+
+    Application::Control::setAutopilot(true);
+    until([] { return !AdOverlay::covering(); }, 5);
+    EXPECT_FALSE(AdOverlay::covering()) << "the autopilot closes the ad";
+    until([&] { return scene().name == "LoadingScen"; }, 10);
+    until([&] { return scene().name == "GamePlay"; }, 2);
+    EXPECT_EQ(scene().name, "GamePlay") << "and plays again";
+}
+
+TEST_F(AdsManagerTest, AScriptsButtonsWaitWhileAnAdCoversTheGameAndCloseAdPressesItsCloseButton) {
+    load("SampleScene");
+    seconds(2);
+    auto player = [](const char* text) {
+        ParsedScript ps = parseInputScript(text);
+        EXPECT_TRUE(ps.error.empty()) << ps.error;
+        return InputScriptPlayer(std::move(ps.events));
+    };
+    InputScriptPlayer closer = player("0 button CloseAd\n"), other = player("0 button ShowBanner\n");
+    auto banner = [&] { return HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId]; };
+    closer.feed(0, scene());
+    EXPECT_FALSE(closer.finished()) << "CloseAd waits for an ad";
+    manager().ShowInterstitial();
+    ASSERT_TRUE(AdOverlay::covering());
+    other.feed(0, scene());
+    closer.feed(0, scene());
+    EXPECT_FALSE(other.finished()) << "the game's buttons wait while the ad covers them";
+    EXPECT_FALSE(closer.finished()) << "the close waits for its countdown";
+    EXPECT_EQ(banner(), "hidden");
+    seconds(HouseAdsSdk::kInterstitialCloseAfter);
+    closer.feed(0, scene());
+    EXPECT_TRUE(closer.finished());
+    EXPECT_FALSE(AdOverlay::covering());
+    other.feed(0, scene());
+    EXPECT_TRUE(other.finished());
+    EXPECT_EQ(banner(), "shown");
+}
+
+// The menu leaves the banner's strip free: no button of any panel lies under it, on a screen
+// across or upright.
+TEST_F(AdsManagerTest, TheMenusBannerCoversNoButtonOfAnyPanel) {
+    load("Mainmenu");
+    seconds(1);
+    ASSERT_EQ(HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId], "shown");
+    const char* panels[] = {"MainPanel", "EquipmentPanel", "LevelPanel", "ControlPanel", "CreditsPanel"};
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        std::optional<Rect> banner = AdOverlay::bannerRect(w, h);
+        ASSERT_TRUE(banner.has_value());
+        EXPECT_NEAR(banner->bottom(), static_cast<float>(h), 1) << "at the bottom edge";
+        for (const char* panel : panels) {
+            for (const char* other : panels)
+                scene().find(std::string("/Canvas/") + other)->setActive(std::string(other) == panel);
+            scene().find("/Canvas/TopBar/BackButton")->setActive(std::string(panel) != "MainPanel");
+            Canvas::setScreenSize(w, h);
+            int buttons = 0;
+            scene().forEachEntity([&](Entity& e) {
+                const Button* b = e.getComponent<Button>();
+                if (!b || !e.activeInHierarchy()) return;
+                ++buttons;
+                Rect r = e.getComponent<RectTransform>()->worldRect();
+                EXPECT_LE(r.bottom(), banner->y) << panel << " " << e.name << " at " << w << "x" << h;
+            });
+            EXPECT_GT(buttons, 0) << panel;
+        }
+    }
+    Canvas::setScreenSize(1280, 720);
 }
 
 } // namespace
