@@ -720,7 +720,8 @@ def pause_menu():
         widget("Title", rect((0.5, 0.5), pos=(0, 170), size=(600, 90)), text("PAUSED", 72)),
         menu_button("Resume", rect((0.5, 0.5), pos=(0, 30), size=(360, 96)), "RESUME", "Resume", (0.15, 0.55, 0.25)),
         menu_button("Home", rect((0.5, 0.5), pos=(0, -90), size=(360, 96)), "MENU", "Home", (0.3, 0.32, 0.38)),
-        widget("Hint", rect((0.5, 0), pos=(0, 50), size=(900, 40)), text("Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
+        # Above the banner's strip along the bottom edge, which the pause shows.
+        widget("Hint", rect((0.5, 0), pos=(0, 100), size=(900, 40)), text("Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
 
 
 def game_end_menu():

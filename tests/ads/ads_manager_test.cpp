@@ -234,7 +234,7 @@ TEST_F(AdsManagerTest, TheFocusReachesTheCloseButtonAndPressesIt) {
     EXPECT_FALSE(AdOverlay::covering());
 }
 
-TEST_F(AdsManagerTest, PauseWithNoInterstitialReadyStillShowsTheBanner) {
+TEST_F(AdsManagerTest, PauseWithNoInterstitialReadyStillShowsTheBannerAndResumeHidesIt) {
     HouseAdsSdk::Control::failLoads(true);
     load("GamePlay");
     seconds(4);
@@ -243,6 +243,9 @@ TEST_F(AdsManagerTest, PauseWithNoInterstitialReadyStillShowsTheBanner) {
     EXPECT_FALSE(AdOverlay::covering());
     EXPECT_EQ(HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId], "shown");
     EXPECT_TRUE(AdOverlay::bannerRect(1280, 720).has_value());
+    ASSERT_TRUE(Button::clickByName(scene(), "Resume"));
+    EXPECT_EQ(HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId], "hidden")
+        << "back in play, the banner goes from over the HUD's buttons";
 }
 
 TEST_F(AdsManagerTest,
