@@ -309,6 +309,28 @@ TEST_F(AdsManagerTest, AScriptsButtonsWaitWhileAnAdCoversTheGameAndCloseAdPresse
     EXPECT_EQ(banner(), "shown");
 }
 
+TEST_F(AdsManagerTest, TheAutopilotWatchesARewardedAdToItsRewardThenClosesIt) {
+    load("SampleScene");
+    seconds(2);
+    Application::Control::setAutopilot(true);
+    SampleScene* panel = scene().find("/SamplePanel")->getComponent<SampleScene>();
+    for (bool withheld : {false, true}) {
+        HouseAdsSdk::Control::withholdRewards(withheld);
+        seconds(2);
+        ASSERT_TRUE(manager().isRewardedAvailable());
+        const int before = panel->countReward;
+        manager().ShowRewarded();
+        ASSERT_TRUE(AdOverlay::covering());
+        double took = until([] { return !AdOverlay::covering(); }, 20);
+        EXPECT_FALSE(AdOverlay::covering()) << "withheld " << withheld;
+        EXPECT_GE(took, HouseAdsSdk::kRewardAfter);
+        EXPECT_LT(took, HouseAdsSdk::kRewardAfter + 4)
+            << "a reward that never comes is not waited for forever";
+        frames(2);
+        EXPECT_EQ(panel->countReward, before + (withheld ? 0 : 1));
+    }
+}
+
 // The menu leaves the banner's strip free: no button of any panel lies under it, on a screen
 // across or upright.
 TEST_F(AdsManagerTest, TheMenusBannerCoversNoButtonOfAnyPanel) {

@@ -43,7 +43,7 @@ struct Showing {
     Ref<Image> rewardFill;
     float elapsed = 0;
     bool rewarded = false;
-    bool closing = false;
+    float rewardedAt = 0;
     bool inputTaken = false;
     Ref<Button> gameFocus; // the game's focused button, given back when the ad closes
 };
@@ -219,9 +219,8 @@ void refresh(Showing& s) {
 // Ends the full-screen ad; the listener hears it after the overlay is gone from the record.
 void finish() {
     State& state = st();
-    if (!state.showing || state.showing->closing) return;
+    if (!state.showing) return;
     Showing& s = *state.showing;
-    s.closing = true;
     if (Entity* root = s.root.get()) state.scene->destroy(root);
     state.giveBack = s.inputTaken;
     state.gameFocus = s.gameFocus;
@@ -287,10 +286,6 @@ bool AdOverlay::covering() {
     return st().showing.has_value();
 }
 
-float AdOverlay::shownFor() {
-    return st().showing ? st().showing->elapsed : 0.0f;
-}
-
 void AdOverlay::update(float dt) {
     State& state = st();
     if (state.showing) {
@@ -299,6 +294,7 @@ void AdOverlay::update(float dt) {
         if (s.spec.kind == Kind::Rewarded && !s.rewarded && !s.spec.withholdReward &&
             s.elapsed + 1e-4f >= s.spec.rewardAfter) {
             s.rewarded = true;
+            s.rewardedAt = s.elapsed;
             if (auto rewarded = s.listener.rewarded) rewarded();
         }
         if (state.showing) refresh(*state.showing);
@@ -310,11 +306,8 @@ void AdOverlay::update(float dt) {
             const Showing& a = *state.showing;
             float ready = a.spec.closeAfter;
             if (a.spec.kind == Kind::Rewarded)
-                ready = std::fmax(ready, a.rewarded ? a.elapsed : a.spec.rewardAfter + kAutopilotPatience);
-            if (a.elapsed >= ready + kAutopilotReaction &&
-                (a.spec.kind != Kind::Rewarded || a.rewarded ||
-                 a.elapsed >= a.spec.rewardAfter + kAutopilotPatience))
-                clickByName(kCloseName);
+                ready = std::fmax(ready, a.rewarded ? a.rewardedAt : a.spec.rewardAfter + kAutopilotPatience);
+            if (a.elapsed >= ready + kAutopilotReaction) clickByName(kCloseName);
         }
     }
     if (state.giveBack) {

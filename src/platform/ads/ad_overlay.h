@@ -42,8 +42,6 @@ class AdOverlay {
     // Covers the screen with `ad`. False when a full-screen ad already shows.
     static bool present(FullScreen ad, Listener listener);
     static bool covering();
-    // Seconds the full-screen ad has shown, or 0.
-    static float shownFor();
 
     static void showBanner(const HouseAd& ad, AdMediationSdk::BannerPosition position, Rgba background);
     static void hideBanner();

@@ -767,7 +767,8 @@ void UiRenderer::draw(const Scene& scene, int width, int height, bool game) {
     for (Canvas* c : Canvas::roots(scene))
         m.canvas(*c, *fonts, focused);
     if (game) m.immediate(*fonts);
-    m.dropUnusedRawTextures();
+    // Once a frame, in the game's pass: the overlay's pass comes after it and uses the same textures.
+    if (game) m.dropUnusedRawTextures();
     if (m.vertices.empty()) return;
 
     SavedState saved(m.gl);
