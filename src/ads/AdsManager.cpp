@@ -69,7 +69,8 @@ AdsManager::~AdsManager() {
 
 AdsManager* AdsManager::Instance() {
     if (AdsManager* m = _instance.get()) return m;
-    // A manager of a scene being built: the template of a scene, never a template clone's source.
+    // The loaded scene's manager, even one not woken yet (its scene is still being built); one
+    // inside a template is only a pattern for clones.
     for (AdsManager* m : all()) {
         if (m->entity().isTemplate()) continue;
         _instance.set(m);

@@ -199,7 +199,9 @@ void HouseAdsSdk::showBanner(const std::string& unit) {
     }
     if (it->second.shown) return;
     const std::vector<HouseAd>& list = catalogue().banner;
-    if (list.empty() || !initialized_) return; // no ad to fill it (said once, when the ads were read)
+    // Nothing to fill it with: without a key (said at initialisation) or without banner ads (said
+    // when the ads were read).
+    if (list.empty() || !initialized_) return;
     for (auto& [id, b] : banners_)
         b.shown = false;
     it->second.shown = true;
