@@ -15,6 +15,7 @@
 #include "platform/ads/splash_ad.h"
 #include "platform/app/application.h"
 #include "platform/app/input_script.h"
+#include "platform/audio/audio.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/focus.h"
@@ -144,6 +145,21 @@ TEST_F(AdsManagerTest, ASecondManagerRemovesItselfAndTheFirstStaysTheOnlyOne) {
     EXPECT_EQ(managers, 1);
 }
 
+TEST_F(AdsManagerTest, InstanceFindsTheManagerOfASceneStillBeingBuiltWhichThenStartsUpAsUsual) {
+    scene().setDeferActivation(true);
+    Entity* e = scene().createEntity("AdsManager");
+    auto* m = e->addComponent<AdsManager>();
+    m->sdkKey = "key";
+    m->interstitialUnitId = "late";
+    scene().setDeferActivation(false);
+    EXPECT_EQ(AdsManager::Instance(), m);
+    EXPECT_EQ(state("interstitial", "late"), "absent") << "found, not started";
+    scene().activateTree(e);
+    EXPECT_EQ(state("interstitial", "late"), "loading") << "it finds itself registered and starts up";
+    scene().unload();
+    EXPECT_EQ(AdsManager::Instance(), m) << "and is kept across loads";
+}
+
 TEST_F(AdsManagerTest, RateUsOpensTheStoresDetailsPageOfThisApp) {
     load("SampleScene");
     LogCapture log;
@@ -208,6 +224,7 @@ TEST_F(AdsManagerTest, UnderAFullScreenAdTheGameStandsStillAndOnlyTheAdHearsTheK
     }
     EXPECT_TRUE(AdOverlay::covering());
     EXPECT_TRUE(scene().find("/Canvas/HudMenu")->activeSelf()) << "the HUD's back key did not pause";
+    EXPECT_TRUE(Audio::silenced()) << "the game is not heard under the ad";
 
     seconds(HouseAdsSdk::kInterstitialCloseAfter);
     key("Escape");
@@ -215,6 +232,7 @@ TEST_F(AdsManagerTest, UnderAFullScreenAdTheGameStandsStillAndOnlyTheAdHearsTheK
     EXPECT_FALSE(AdOverlay::covering()) << "Escape closes it once allowed";
     seconds(1);
     EXPECT_GT(Time::time(), gameTime + 0.9) << "the game runs on";
+    EXPECT_FALSE(Audio::silenced());
     EXPECT_TRUE(scene().find("/Canvas/HudMenu")->activeSelf());
 }
 

@@ -40,6 +40,7 @@ void GameLoop::frame(float unscaledDt, const std::function<void()>& poll,
         AdOverlay::processInput();
         AdsPlatform::update(unscaledDt);
         if (render) render();
+        Audio::setSilenced(true);
         Audio::update();
         if (SceneManager::processPending(scene_)) Ui::sceneLoaded();
         return;
@@ -81,6 +82,7 @@ void GameLoop::frame(float unscaledDt, const std::function<void()>& poll,
     updateVisibility(scene_);
     if (render) render();
     // Sources take this frame's volume, pitch and switches; finished sounds free their voices.
+    Audio::setSilenced(false);
     Audio::update();
 
     if (SceneManager::processPending(scene_)) Ui::sceneLoaded();
