@@ -8,8 +8,8 @@
 // AdsPlatform::beginFrame), never inside the call that caused it. Readiness lives in the SDK: the
 // game asks isInterstitialReady / isRewardedAdReady and never keeps a copy. A show request for an
 // ad that is not ready reports "failed to display".
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/notification.h"
 #include "platform/scene/describe.h"

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "platform/app/application.h"
-#include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/focus.h"

@@ -12,6 +12,7 @@
 //   after kRewardAfter s watched and can be skipped without it at any time;
 // - it writes one log line when an ad is shown, closed or rewarded, naming its kind and unit id.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
