@@ -10,6 +10,8 @@
 
 #include <sys/resource.h>
 
+#include "platform/ads/ads_platform.h"
+#include "platform/ads/house_ads.h"
 #include "platform/app/application.h"
 #include "platform/app/game_loop.h"
 #include "platform/audio/audio.h"
@@ -43,6 +45,9 @@ int main(int argc, char** argv) {
     StoredSettings::setCurrent(store.get());
     Random::global().reseed(21);
     Application::Control::setAutopilot(true);
+    // The figures are the game's own cost: no ad covers the run and suspends it.
+    AdsPlatform::reset(21);
+    HouseAdsSdk::Control::failLoads(true);
     if (!SceneManager::configure(ROADROT_SCENES_DIR).ok()) return 1;
 
     GameLoop loop;

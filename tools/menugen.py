@@ -76,11 +76,15 @@ def title(label, y=250, size=60, color=AMBER):
     return widget("Title", rect((0.5, 0.5), pos=(0, y), size=(680, 80)), text(label, size, color))
 
 
+# The menus' banner sits at the bottom edge in a strip 60 reference pixels high: everything a player
+# presses stays this far above that edge.
+BANNER_ROOM = 70
+
+
 # --- shared pieces of every front-end scene --------------------------------------------------------
 
 def ads_manager():
-    # Created in the first scene and kept across every load; later scenes' copies remove themselves.
-    return {"name": "AdsManager", "keep": True, "components": [{"type": "AdsManager"}]}
+    return sg.ads_manager()
 
 
 def sound(camera_path):
@@ -173,6 +177,27 @@ def ad_test_launcher_scene():
             widget("Label", fill(), text("Advertisement test scene in 5 s", 32))])]),
     ]
     write("AdTestLauncher.json", "Developers only: opens the advertisement test scene after 5 s.", {"entities": entities})
+
+
+def sample_scene():
+    # The advertisement test panel: each button asks the ads manager for one kind of ad.
+    panel = "/SamplePanel:SampleScene"
+    names = [("ShowBanner", "SHOW BANNER"), ("ShowInterstitial", "SHOW INTERSTITIAL"),
+             ("ShowRewarded", "SHOW REWARDED"), ("RequstLoadingInt", "LOAD LOADING AD"),
+             ("ShowLoadingInt", "SHOW LOADING AD")]
+    buttons = [button(op, rect((0.5, 1), pos=(0, -40 - 84 * i), size=(440, 70)), label, panel, op,
+                      color=BLUE if i % 2 else STEEL, size=28) for i, (op, label) in enumerate(names)]
+    entities = [
+        ads_manager(),
+        plain_camera((0.08, 0.08, 0.1)),
+        {"name": "SamplePanel", "components": [{"type": "SampleScene", "rewardText": "/Canvas/Rewards/Count:Text"}]},
+        canvas([title("ADVERTISEMENT TEST", y=290, size=44),
+                widget("Buttons", rect((0.5, 0.5), pos=(0, 10), size=(460, 440)), children=buttons),
+                widget("Rewards", rect((0.5, 0.5), pos=(0, -250), size=(440, 60)), image(PANEL, 0.9), children=[
+                    widget("Caption", rect((0, 0), (0.7, 1)), text("REWARDS", 26, DIM)),
+                    widget("Count", rect((0.7, 0), (1, 1)), text("1", 34, AMBER))])]),
+    ]
+    write("SampleScene.json", "Developers only: the advertisement test panel.", {"entities": entities})
 
 
 # --- the loading scene -----------------------------------------------------------------------------
@@ -355,8 +380,9 @@ def main_panel():
         widget("Heading", rect((0.5, 1), pos=(0, -185), size=(680, 170)), children=[
             widget("Name", rect((0, 0.35), (1, 1)), text("ROAD ROT", 96, WHITE)),
             widget("Tag", rect((0, 0), (1, 0.35)), text("DRIVE  -  SHOOT  -  SURVIVE", 26, AMBER, outline=True))]),
-        # Along the bottom, so the vehicle on the turntable stays in view on every screen.
-        widget("Buttons", rect((0.5, 0), pos=(0, 120), size=(680, 220)), *slide_in(), children=[
+        # Along the bottom, so the vehicle on the turntable stays in view on every screen, and above
+        # the banner's strip (BANNER_ROOM).
+        widget("Buttons", rect((0.5, 0), pos=(0, 120 + BANNER_ROOM), size=(680, 220)), *slide_in(), children=[
             button("Play", rect((0.5, 1), pos=(0, -52), size=(400, 100)), "PLAY", menu, "OnButtunClick", "Play",
                    color=GREEN, size=54, extra=pulse, first=True),
             button("Store", rect((0.5, 0), pos=(-255, 40), size=(160, 66)), "NITROUS", menu, "OnButtunClick",
@@ -424,7 +450,8 @@ def equipment_panel():
                 widget("Pictures", rect((0, 0), (1, 1), pos=(0, 18), size=(0, -100)),
                        children=[gun_picture(i) for i in range(3)]),
                 change_button("Gun")]),
-            button("Start", rect((0.5, 0), pos=(0, 110), size=(440, 100)), "CHOOSE A ROAD", eq, "OnButtunClick",
+            button("Start", rect((0.5, 0), pos=(0, 60 + BANNER_ROOM), size=(440, 100)), "CHOOSE A ROAD", eq,
+                   "OnButtunClick",
                    "ControlSelectionMenu", color=GREEN, size=40, first=True)])],
         comps=[show_back_on_enable()] + hide_stages())
 
@@ -848,6 +875,7 @@ def main(animators=True):
     privacy_gate_scene()
     splash_scene()
     ad_test_launcher_scene()
+    sample_scene()
     loading_scene()
     menu_scene()
     build_order()

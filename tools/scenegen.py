@@ -906,7 +906,8 @@ def pause_menu():
         menu_button("Resume", rect((0.5, 0.5), pos=(0, 30), size=(360, 96)), "RESUME", "Resume", (0.15, 0.55, 0.25),
                     ["P"]),
         menu_button("Home", rect((0.5, 0.5), pos=(0, -90), size=(360, 96)), "MENU", "Home", (0.3, 0.32, 0.38)),
-        widget("Hint", rect((0.5, 0), pos=(0, 50), size=(600, 40)), text("P or Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
+        # Above the banner's strip along the bottom edge, which the pause shows.
+        widget("Hint", rect((0.5, 0), pos=(0, 100), size=(900, 40)), text("P or Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
 
 
 def game_end_menu():
@@ -967,9 +968,21 @@ def canvas():
             "children": [hud_menu(), pause_menu(), game_end_menu(), tutorial_info(), best_banner()]}
 
 
+def ads_manager():
+    """The ads manager: created in the first scene and kept across every load; a later scene's copy
+    removes itself. Its ids name the house-ads SDK's units (scenes/ads/house_ads.json holds the ads)."""
+    return {"name": "AdsManager", "keep": True, "components": [{
+        "type": "AdsManager", "sdkKey": "road-rot-house-ads",
+        "moreFun": "https://play.google.com/store/apps/developer?id=Road+Rot+Games",
+        "bannerPosition": "BottomCenter", "bannerUnitId": "banner-main",
+        "interstitialUnitId": "interstitial-main", "rewardedUnitId": "rewarded-coins",
+        "loadingInterstitialUnitId": "interstitial-loading", "splashAdAppId": "road-rot-splash",
+        "coloree": {"r": 0.05, "g": 0.05, "b": 0.07, "a": 0.92}}]}
+
+
 def gameplay_scene():
     entities = [
-        {"name": "AdsManager", "keep": True, "components": [{"type": "AdsManager"}]},
+        ads_manager(),
         {"name": "World", "components": [
             {"type": "RenderSettings", "ambientColor": [0.42, 0.44, 0.5], "fogColor": [0.72, 0.78, 0.86],
              "fogStart": 45, "fogEnd": 150, "skyTop": [0.35, 0.55, 0.85], "skyHorizon": [0.78, 0.84, 0.9],

@@ -155,6 +155,8 @@ void Zub_IngameUiControl::pause() {
 }
 
 void Zub_IngameUiControl::resume() {
+    // The pause showed the banner; in play it would lie over the HUD's buttons.
+    if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner();
     Time::setTimeScale(1);
     setActive(ResumeMenuParent, false);
     setActive(HudMenu, true);

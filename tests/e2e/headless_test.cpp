@@ -154,6 +154,27 @@ TEST_F(HeadlessGame, ADriverWhoDoesNotSteerMeetsTheFirstCarAndTheRunEnds) {
     EXPECT_EQ(d["statics"]["PlayerCamera.currentCamState"], "gameEnd");
 }
 
+TEST_F(HeadlessGame, TheGameEndInterstitialShowsOverTheScorecardAndAScriptClosesItAndPlaysAgain) {
+    auto args = base();
+    args.insert(args.end(),
+                {"--scene", "GamePlay", "--seed", "7", "--seconds", "30", "--dump", file("out.json"),
+                 "--input", file("again.txt", "1 button CloseAd\n1 button PlayAgain\n")});
+    ProcessResult r = runGame(args);
+    ASSERT_EQ(r.status, 0) << r.output;
+    size_t shown = r.output.find("Ad shown: interstitial interstitial-main");
+    size_t closed = r.output.find("Ad closed: interstitial interstitial-main");
+    ASSERT_NE(shown, std::string::npos) << r.output;
+    ASSERT_NE(closed, std::string::npos) << r.output;
+    EXPECT_LT(shown, closed);
+    json d = dump("out.json");
+    EXPECT_EQ(d["scene"], "GamePlay") << "played again";
+    EXPECT_LT(d["levelTime"].get<double>(), 30 - 13) << "a new run, started after the ad";
+    EXPECT_EQ(d["ads"]["covering"], false);
+    EXPECT_EQ(d["ads"]["interstitial"]["interstitial-main"], "paced")
+        << "reloaded, and held back for a minute";
+    EXPECT_EQ(d["ads"]["rewarded"]["rewarded-coins"], "ready");
+}
+
 TEST_F(HeadlessGame, ThreeBoostPressesLeaveALaterBoostCutShortByTheSecondPressesEndCall) {
     // The HUD shows at 2.5 s; presses at 3, 6 and 9 s. The 6 s press leaves an end call due at 11 s.
     std::string script = file("boost.txt", "0 tilt -1\n3 button N20\n6 button N20\n9 button N20\n");

@@ -224,3 +224,35 @@ TEST_F(SceneDataTest, ABrokenNextSceneNeverCostsTheCurrentOne) {
 }
 
 } // namespace
+
+namespace {
+
+// One scene keeps an entity across loads; the next refers to it without having one of its own.
+TEST_F(SceneDataTest, ASceneThatRefersToAnEntityKeptFromTheLastSceneLoads) {
+    write("build.json", R"({ "scenes": ["First", "Second"] })");
+    write("First.json", R"({ "entities": [
+        { "name": "Keeper", "keep": true, "components": [ { "type": "Probe", "label": "kept" } ] },
+        { "name": "Gone", "components": [ { "type": "Probe", "label": "gone" } ] } ] })");
+    write("Second.json", R"({ "entities": [
+        { "name": "User", "components": [ { "type": "Probe", "label": "user", "other": "/Keeper" } ] } ] })");
+    ASSERT_TRUE(SceneManager::configure(dir).ok());
+    SceneManager::reset();
+    Scene scene;
+    ASSERT_TRUE(SceneManager::loadNow(scene, "First"));
+    Entity* keeper = scene.find("/Keeper");
+    ASSERT_NE(keeper, nullptr);
+
+    SceneManager::loadScene("Second");
+    ASSERT_TRUE(SceneManager::processPending(scene));
+    EXPECT_EQ(scene.name, "Second");
+    EXPECT_EQ(scene.find("/Gone"), nullptr);
+    Entity* user = scene.find("/User");
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->getComponent<Probe>()->other.get(), keeper) << "the reference reaches the kept entity";
+
+    // On its own, with nothing kept, the same scene is a dangling reference and does not load.
+    Scene fresh;
+    EXPECT_FALSE(SceneManager::loadNow(fresh, "Second"));
+}
+
+} // namespace

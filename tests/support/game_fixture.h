@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/ads/ad_overlay.h"
+#include "platform/ads/ads_platform.h"
+#include "platform/ads/house_ads.h"
 #include "platform/app/game_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -22,12 +25,16 @@ class GameFixture : public ::testing::Test {
         rr::Input::Feed::reset();
         rr::SceneManager::reset();
         rr::Random::global().reseed(7);
+        rr::AdsPlatform::reset(7);
+        // Most tests play as if no ad ever fills; those about ads turn them on with adsOn().
+        rr::HouseAdsSdk::Control::failLoads(true);
         store = rr::StoredSettings::inMemory();
         rr::StoredSettings::setCurrent(store.get());
         ASSERT_TRUE(rr::SceneManager::configure(ROADROT_SCENES_DIR).ok());
         loop = std::make_unique<rr::GameLoop>();
     }
     void TearDown() override {
+        rr::AdOverlay::reset();
         loop.reset();
         rr::StoredSettings::setCurrent(nullptr);
     }
@@ -43,6 +50,7 @@ class GameFixture : public ::testing::Test {
         frames(static_cast<int>(s / frameTime + 0.5), input);
     }
     rr::Scene& scene() { return loop->scene(); }
+    void adsOn() { rr::HouseAdsSdk::Control::failLoads(false); }
 
     float frameTime = 1.0f / 60.0f;
     std::unique_ptr<rr::StoredSettings> store;

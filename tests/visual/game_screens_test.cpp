@@ -60,18 +60,20 @@ bool readPng(const std::string& file, Picture& out) {
 
 class GameScreens : public ::testing::Test {
   protected:
-    // Plays the driving scene in the window, as fast as it can draw, with a fixed frame time.
+    // Plays a scene (the driving scene unless told) in the window, as fast as it can draw, with a
+    // fixed frame time.
     void play(double seconds, const std::string& script, std::vector<std::pair<double, std::string>> shots,
-              const std::string& size = "1280x720") {
+              const std::string& scene = "GamePlay", int width = 1280, int height = 720) {
         std::ofstream(dir / "input.txt") << script;
-        std::vector<std::string> args = {"--window-size", size,
-                                         "--scene",       "GamePlay",
-                                         "--seed",        "5",
-                                         "--fps",         "0",
-                                         "--frame-time",  "0.0166666667",
-                                         "--seconds",     std::to_string(seconds),
-                                         "--data-dir",    (dir / "data").string(),
-                                         "--input",       (dir / "input.txt").string()};
+        std::vector<std::string> args = {
+            "--scene",       scene,
+            "--window-size", std::to_string(width) + "x" + std::to_string(height),
+            "--seed",        "5",
+            "--fps",         "0",
+            "--frame-time",  "0.0166666667",
+            "--seconds",     std::to_string(seconds),
+            "--data-dir",    (dir / "data").string(),
+            "--input",       (dir / "input.txt").string()};
         for (auto& [t, name] : shots) {
             args.push_back("--screenshot");
             args.push_back(std::to_string(t) + ":" + (dir / name).string());
@@ -122,8 +124,9 @@ TEST_F(GameScreens, TheRoadUnderASkyWithTheVehicleAndTheStartPromptThenTheHud) {
 }
 
 TEST_F(GameScreens, ARunThatEndsShowsTheScorecard) {
-    // Driving down the centre line meets the first enemy car.
-    play(20, "", {{19.5, "end.png"}});
+    // Driving down the centre line meets the first enemy car; the game-end interstitial is closed
+    // as soon as it lets itself be.
+    play(20, "0 button CloseAd\n", {{19.5, "end.png"}});
     Picture end = picture("end.png");
     if (end.rgb.empty()) return;
     auto again = end.around(390.0f / 1280, 520.0f / 720, 3);
@@ -146,7 +149,7 @@ TEST_F(GameScreens, TheHudAtEveryScreenShape) {
     for (Size z :
          {Size{720, 1280, true}, Size{800, 800, true}, Size{1280, 720, false}, Size{2560, 1080, false}}) {
         std::string size = std::to_string(z.w) + "x" + std::to_string(z.h);
-        play(4.3, "0 tilt -1\n", {{4.0, "hud-" + size + ".png"}}, size);
+        play(4.3, "0 tilt -1\n", {{4.0, "hud-" + size + ".png"}}, "GamePlay", z.w, z.h);
         Picture hud = picture("hud-" + size + ".png", z.w, z.h);
         if (hud.rgb.empty()) continue;
         const float s = std::sqrt(static_cast<float>(z.w) / 1280 * static_cast<float>(z.h) / 720);
@@ -165,5 +168,54 @@ TEST_F(GameScreens, TheHudAtEveryScreenShape) {
             << size << ": the pause button's dark face at the top right";
     }
 }
+
+// The ads as a player sees them, across the screen and upright.
+class AdScreens : public GameScreens, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(AdScreens, TheMenusBannerSitsAlongTheBottomEdgeBelowItsButtons) {
+    const auto [w, h] = GetParam();
+    // The splash ad comes first and is skipped as soon as it lets itself be.
+    play(3.2, "0 button CloseAd\n", {{3.0, "menu.png"}}, "Mainmenu", w, h);
+    Picture menu = picture("menu.png", w, h);
+    if (menu.rgb.empty()) return;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    auto strip = menu.around(12 / fw, (fh - 30) / fh, 3);
+    EXPECT_LT(strip.r + strip.g + strip.b, 3 * 30) << "the banner's dark strip across the bottom";
+    auto creative = menu.around((fw / 2 + 215) / fw, (fh - 15) / fh, 2);
+    EXPECT_GT(creative.g, creative.b + 8) << "the green of the banner's ad, centred on the strip";
+    EXPECT_GT(creative.g, strip.g + 15);
+    auto above = menu.around(12 / fw, (fh - 90) / fh, 3);
+    EXPECT_GT(above.r + above.g + above.b, 3 * 40) << "the garage above the strip";
+}
+
+TEST_P(AdScreens, AnInterstitialAndThenARewardedAdCoverTheScreen) {
+    const auto [w, h] = GetParam();
+    play(8.2, "0 button CloseAd\n2 button ShowInterstitial\n5.2 button CloseAd\n6 button ShowRewarded\n",
+         {{1.9, "panel.png"}, {3.0, "interstitial.png"}, {8.0, "rewarded.png"}}, "SampleScene", w, h);
+    Picture panel = picture("panel.png", w, h), inter = picture("interstitial.png", w, h),
+            rewarded = picture("rewarded.png", w, h);
+    if (panel.rgb.empty() || inter.rgb.empty() || rewarded.rgb.empty()) return;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    auto sum = [](Picture::Colour c) { return c.r + c.g + c.b; };
+    auto badgeAt = [&](const Picture& p) { return sum(p.around(38 / fw, 44 / fh, 2)); };
+    EXPECT_LT(badgeAt(panel), 3 * 80) << "the test panel shows no ad";
+    EXPECT_GT(badgeAt(inter), 3 * 170) << "the interstitial's Ad badge";
+    EXPECT_GT(badgeAt(rewarded), 3 * 170) << "the rewarded ad's Ad badge";
+    // The test panel's first button is gone under the ad.
+    auto button = [&](const Picture& p) { return p.around(0.5f, (fh / 2 - 230) / fh, 3); };
+    EXPECT_NE(sum(button(panel)), sum(button(inter)));
+    // Two seconds of five watched: the reward bar is filled at its left end, not at its right.
+    auto filled = rewarded.around((fw / 2 - 280) / fw, (fh - 44) / fh, 3);
+    EXPECT_GT(filled.r, 200) << "the accent of the reward bar";
+    EXPECT_LT(filled.b, 120);
+    auto empty = rewarded.around((fw / 2 + 280) / fw, (fh - 34) / fh, 2);
+    EXPECT_LT(sum(empty), 3 * 40) << "the bar's unfilled part";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AdScreens, ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 } // namespace

@@ -52,23 +52,25 @@ struct Shot {
     }
 };
 
-// Tab shows the focus on the gate's "accept", Return presses it; on the menu a first Return shows
-// the focus on "Play", and each Return after that goes one panel further, each panel's main action
-// taking the focus first.
+// Tab shows the focus on the gate's "accept", Return presses it; on the menu Escape skips the splash
+// ad once it lets itself be skipped, a first Return shows the focus on "Play", and each Return after
+// that goes one panel further, each panel's main action taking the focus first.
 const char* kKeys = R"(0.5 key-down Tab
 0.6 key-up Tab
 0.9 key-down Return
 1.0 key-up Return
-4.0 key-down Return
-4.1 key-up Return
-5.3 key-down Return
-5.4 key-up Return
-6.5 key-down Return
-6.6 key-up Return
+4.3 key-down Escape
+4.4 key-up Escape
+5.0 key-down Return
+5.1 key-up Return
+6.3 key-down Return
+6.4 key-up Return
 7.5 key-down Return
 7.6 key-up Return
 8.5 key-down Return
 8.6 key-up Return
+9.5 key-down Return
+9.6 key-up Return
 )";
 
 struct Layout {
@@ -84,11 +86,11 @@ TEST_P(MenuScreens, AKeyboardPlayerGoesFromTheGateThroughTheMenuIntoARun) {
     TempFolder temp{"rr-menu-screens"};
     const fs::path& dir = temp.path();
     std::ofstream(dir / "keys.txt") << kKeys;
-    std::vector<std::string> args = {"--fps", "0", "--frame-time", "0.0166666667", "--seconds", "10",
+    std::vector<std::string> args = {"--fps", "0", "--frame-time", "0.0166666667", "--seconds", "11",
                                      "--window-size", l.size, "--data-dir", (dir / "data").string(),
                                      "--input", (dir / "keys.txt").string(), "--dump", (dir / "end.json").string()};
-    for (auto [t, name] : {std::pair{"0.85", "gate"}, std::pair{"3.9", "main"}, std::pair{"5.9", "equipment"},
-                           std::pair{"8.4", "steering"}}) {
+    for (auto [t, name] : {std::pair{"0.85", "gate"}, std::pair{"4.8", "main"}, std::pair{"6.9", "equipment"},
+                           std::pair{"9.4", "steering"}}) {
         args.push_back("--screenshot");
         args.push_back(std::string(t) + ":" + (dir / (std::string(name) + ".png")).string());
     }
@@ -121,8 +123,8 @@ TEST_P(MenuScreens, AKeyboardPlayerGoesFromTheGateThroughTheMenuIntoARun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreens,
-                         ::testing::Values(Layout{"1280x720", 1280, 720, 522, 540, 560},
-                                           Layout{"720x1280", 720, 1280, 802, 1102, 1120}),
+                         ::testing::Values(Layout{"1280x720", 1280, 720, 522, 472, 540},
+                                           Layout{"720x1280", 720, 1280, 802, 1032, 1100}),
                          [](const auto& info) { return std::string(info.param.w > info.param.h ? "Across" : "Upright"); });
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <random>
 
+#include "platform/ads/ad_overlay.h"
+#include "platform/ads/ads_platform.h"
 #include "platform/app/application.h"
 #include "platform/app/dump.h"
 #include "platform/app/game_loop.h"
@@ -165,7 +167,9 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         }
     }
 
-    Random::global().reseed(o.seed ? *o.seed : std::random_device{}());
+    const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
+    Random::global().reseed(seed);
+    AdsPlatform::reset(seed);
     Application::Control::reset();
     Application::Control::setDevMode(o.dev);
     Application::Control::setAutopilot(o.autopilot);
@@ -199,6 +203,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     std::string audioError;
     Audio::init(!o.headless, audioError);
     int status = run(o, script ? &*script : nullptr);
+    AdOverlay::reset();
     Audio::shutdown();
     StoredSettings::setCurrent(nullptr);
     return status;

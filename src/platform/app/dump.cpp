@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/ads_platform.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -64,6 +65,7 @@ json snapshot(const Scene& scene) {
         std::visit([&](auto v) { settings[entry.first] = v; }, entry.second);
     out["settings"] = settings;
     out["notice"] = Notice::text();
+    out["ads"] = AdsPlatform::state();
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/app/game_loop.h"
 
+#include "platform/ads/ad_overlay.h"
+#include "platform/ads/ads_platform.h"
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -20,12 +22,29 @@ GameLoop::~GameLoop() {
 
 void GameLoop::frame(float unscaledDt, const std::function<void()>& poll,
                      const std::function<void()>& render) {
-    Time::Control::beginFrame(unscaledDt);
+    // Between frames: the ad SDKs' loads complete and their events reach the game.
+    AdsPlatform::beginFrame();
+    const bool covered = AdsPlatform::covering();
+    if (covered)
+        Time::Control::beginSuspendedFrame(unscaledDt);
+    else
+        Time::Control::beginFrame(unscaledDt);
 
     // 1. input
     Input::Feed::beginFrame();
     if (poll) poll();
     Input::Feed::endPoll(unscaledDt);
+    if (covered) {
+        // A full-screen ad covers the game, as a phone's ad covers the app: only the ad hears the
+        // input and runs; the scene stands still (no steps, no game time) and is only drawn.
+        AdOverlay::processInput();
+        AdsPlatform::update(unscaledDt);
+        if (render) render();
+        Audio::setSilenced(true);
+        Audio::update();
+        if (SceneManager::processPending(scene_)) Ui::sceneLoaded();
+        return;
+    }
     Ui::processInput(scene_);
 
     // 2. physics
@@ -57,10 +76,13 @@ void GameLoop::frame(float unscaledDt, const std::function<void()>& poll,
     scene_.runLateUpdates();
     // 6. removals
     scene_.processRemovals();
+    // The ad overlays' countdowns (frame time).
+    AdsPlatform::update(unscaledDt);
     // 7, 8. visibility and render
     updateVisibility(scene_);
     if (render) render();
     // Sources take this frame's volume, pitch and switches; finished sounds free their voices.
+    Audio::setSilenced(false);
     Audio::update();
 
     if (SceneManager::processPending(scene_)) Ui::sceneLoaded();

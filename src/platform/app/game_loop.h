@@ -14,6 +14,10 @@
 //   8. Render: cameras, then the canvas, then the immediate-mode GUI pass, then ad overlays;
 //      then the sound sources take this frame's settings.
 // Then a scene load that was asked for is carried out. Frame steps run on at time scale 0.
+// Before step 1 the ad SDKs deliver their events (platform/ads); after step 6 the ad overlays
+// count down. While a full-screen ad covers the screen, a frame is only: the ad's input, its
+// countdown, the render, the sound (silenced); the scene is suspended (no steps, game time stands
+// still).
 #include <functional>
 #include <memory>
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/ads/ad_overlay.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 
@@ -233,10 +234,12 @@ void InputScriptPlayer::feed(double now, Scene& scene) {
             Input::Feed::pointerUp(0, e.x, e.y);
             break;
         case ScriptEvent::Button:
-            if (!Button::clickByName(scene, e.text)) { // waits for its button
+            // While a full-screen ad covers the game, only the ad's buttons ("CloseAd") can be
+            // clicked; every other button waits for it to close.
+            if (AdOverlay::covering() ? !AdOverlay::clickByName(e.text) : !Button::clickByName(scene, e.text)) {
                 if (!waiting_) waitingSince_ = now;
                 waiting_ = true;
-                return;
+                return; // waits for its button
             }
             waiting_ = false;
             break;

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "platform/ads/ad_overlay.h"
 #include "platform/app/application.h"
 #include "platform/app/window.h"
 #include "platform/core/log.h"
@@ -192,6 +193,7 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         window->drawableSize(pw, ph);
         renderer->render(loop.scene(), pw, ph);
         ui->render(loop.scene(), pw, ph);
+        ui->renderOverlay(AdOverlay::scene(), pw, ph);
         // Before the swap: afterwards the drawn frame is gone from the back buffer.
         for (; nextShot < shots.size() && Time::unscaledTime() + 1e-9 >= shots[nextShot].time; ++nextShot) {
             std::string why;

@@ -26,6 +26,7 @@ struct State {
     std::vector<AudioSource*> sources;
     std::vector<AudioListener*> listeners;
     float listenerGain = -1; // what AL was last told
+    bool silenced = false;
 };
 
 State& state() {
@@ -102,7 +103,7 @@ std::vector<AudioListener*>& listeners() {
 void applyListener() {
     State& s = state();
     if (!s.context) return;
-    float gain = Audio::muted() ? 0.0f : 1.0f;
+    float gain = Audio::muted() || s.silenced ? 0.0f : 1.0f;
     if (gain == s.listenerGain) return;
     alListenerf(AL_GAIN, gain);
     s.listenerGain = gain;
@@ -178,6 +179,14 @@ void Audio::update(float unscaledDt) {
 
 bool Audio::hasDevice() {
     return state().context != nullptr;
+}
+
+void Audio::setSilenced(bool silenced) {
+    state().silenced = silenced;
+}
+
+bool Audio::silenced() {
+    return state().silenced;
 }
 
 bool Audio::muted() {

@@ -21,6 +21,10 @@ class Audio {
     static bool hasDevice();
     // True while the scene has listeners and none of them is on: nothing is heard.
     static bool muted();
+    // Nothing is heard while silenced, whatever the listeners say: the main loop silences the game
+    // while a full-screen ad covers it, as an app goes quiet under a phone's ad.
+    static void setSilenced(bool silenced);
+    static bool silenced();
 };
 
 } // namespace rr

@@ -231,6 +231,11 @@ Entity* Scene::find(std::string_view nameOrPath) const {
     return found;
 }
 
+Entity* Scene::findKept(std::string_view path) const {
+    Entity* e = path.empty() || path.front() != '/' ? nullptr : find(path);
+    return e && e->root()->persistent_ ? e : nullptr;
+}
+
 size_t Scene::entityCount() const {
     return entities_.size();
 }

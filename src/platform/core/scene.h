@@ -49,6 +49,8 @@ class Scene {
     std::vector<Entity*> findAllWithTag(std::string_view tag) const;
     // "/A/B" is a path from the top level; a plain name finds the first active entity of that name.
     Entity* find(std::string_view nameOrPath) const;
+    // The same for a path ("/A/B") that starts at an entity kept across loads; nullptr otherwise.
+    Entity* findKept(std::string_view path) const;
     const std::vector<Entity*>& roots() const { return roots_; }
     // Every live (non-template) entity, parents before children, in scene order.
     template <class Fn> void forEachEntity(Fn&& fn) const {

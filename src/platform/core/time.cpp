@@ -53,6 +53,13 @@ void Time::Control::beginFrame(float unscaledDelta) {
     st.unscaledTime += unscaledDelta;
     ++st.frames;
 }
+void Time::Control::beginSuspendedFrame(float unscaledDelta) {
+    auto& st = s();
+    st.unscaledDelta = unscaledDelta;
+    st.delta = 0;
+    st.unscaledTime += unscaledDelta;
+    ++st.frames;
+}
 void Time::Control::beginFixedStep() {
     s().fixed = true;
 }

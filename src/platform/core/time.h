@@ -32,6 +32,8 @@ class Time {
     struct Control {
         static void reset();
         static void beginFrame(float unscaledDelta);
+        // A frame in which the game is suspended (an ad covers it): frame time runs, game time not.
+        static void beginSuspendedFrame(float unscaledDelta);
         static void beginFixedStep();
         static void endFixedStep();
         static void levelLoaded();

@@ -57,7 +57,8 @@ struct PendingComponent {
 
 class Loader {
   public:
-    Loader(Scene& scene, SceneLoadResult& result) : scene_(scene), result_(result) {}
+    Loader(Scene& scene, SceneLoadResult& result, const Scene* keptFrom)
+        : scene_(scene), result_(result), keptFrom_(keptFrom) {}
 
     void error(const std::string& file, const std::string& path, const std::string& what) {
         result_.errors.push_back(file + ": " + (path.empty() ? "/" : path) + ": " + what);
@@ -290,6 +291,7 @@ class Loader {
                 return nullptr;
             }
             target = scene_.find(ref);
+            if (!target && keptFrom_) target = keptFrom_->findKept(ref);
         } else if (pc.templateRoot) {
             target = pc.templateRoot->findChild(ref);
         } else {
@@ -550,6 +552,7 @@ class Loader {
     std::vector<Entity*> sceneRoots_;
     std::vector<Entity*> newTemplates_;
     std::vector<Entity*> keep_;
+    const Scene* keptFrom_;
 };
 
 } // namespace
@@ -557,7 +560,7 @@ class Loader {
 SceneLoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file,
                               const SceneLoadOptions& options) {
     SceneLoadResult result;
-    Loader loader(scene, result);
+    Loader loader(scene, result, options.keptFrom);
     scene.setDeferActivation(true);
     loader.loadScene(file);
     loader.finish(options);

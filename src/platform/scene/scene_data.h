@@ -31,6 +31,9 @@ struct SceneLoadResult {
 struct SceneLoadOptions {
     // False builds the scene without waking any component (the checker's dry run).
     bool activate = true;
+    // A scene whose entities kept across loads the new scene's references may name ("/AdsManager"):
+    // the scene the new one replaces, when the new one is checked on its own first.
+    const Scene* keptFrom = nullptr;
 };
 
 // Scene data nests objects and arrays no deeper than this (an entity tree about half as deep): more

@@ -135,7 +135,8 @@ bool SceneManager::loadFile(Scene& scene, const std::string& label, int index, b
     // the scene they are in.
     {
         Scene scratch;
-        SceneLoadResult check = loadSceneFile(scratch, file, {.activate = false});
+        // The entities kept from this scene are there for the real load: the check sees them too.
+        SceneLoadResult check = loadSceneFile(scratch, file, {.activate = false, .keptFrom = &scene});
         if (!check.ok()) {
             logLine("Scene " + name + " did not load:");
             for (const auto& e : check.errors)

@@ -301,6 +301,12 @@ void Ui::sceneLoaded() {
     Focus::reset();
 }
 
+void Ui::releaseAll() {
+    auto& presses = st().presses;
+    while (!presses.empty())
+        release(presses.size() - 1, false);
+}
+
 void Ui::reset() {
     for (const Press& p : st().presses)
         if (Button* b = p.button.get()) b->hold(false);

@@ -41,6 +41,10 @@ class Ui {
     // CanvasGroup or its Button makes not interactable).
     static Entity* controlAt(const Scene& scene, float x, float y);
 
+    // Releases every held control without a click (its handlers hear the release): an ad that
+    // covers the screen takes the input from the game, and gives it back with nothing held.
+    static void releaseAll();
+
     // Forgets every held control without releasing it, and the focus (between tests, or after a
     // scene is gone).
     static void reset();

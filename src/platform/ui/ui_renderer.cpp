@@ -740,24 +740,35 @@ std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
 }
 
 void UiRenderer::render(const Scene& scene, int width, int height) {
+    draw(scene, width, height, true);
+}
+
+void UiRenderer::renderOverlay(const Scene& overlay, int width, int height) {
+    draw(overlay, width, height, false);
+}
+
+void UiRenderer::draw(const Scene& scene, int width, int height, bool game) {
     Impl& m = *impl_;
     drawCalls_ = vertices_ = 0;
     if (width <= 0 || height <= 0) return;
     FontLibrary* fonts = FontLibrary::current();
     if (!fonts) return;
-    if (!m.worldTextDrawn)
-        if (const Camera* camera = Camera::main(); camera && &camera->scene() == &scene)
-            renderWorldText(scene, *camera, width, height);
-    m.worldTextDrawn = false;
+    if (game) {
+        if (!m.worldTextDrawn)
+            if (const Camera* camera = Camera::main(); camera && &camera->scene() == &scene)
+                renderWorldText(scene, *camera, width, height);
+        m.worldTextDrawn = false;
+    }
 
     Canvas::setScreenSize(width, height);
-    ImmediateGui::run(width, height);
+    if (game) ImmediateGui::run(width, height);
     m.begin();
     const Button* focused = Focus::ring(scene);
     for (Canvas* c : Canvas::roots(scene))
         m.canvas(*c, *fonts, focused);
-    m.immediate(*fonts);
-    m.dropUnusedRawTextures();
+    if (game) m.immediate(*fonts);
+    // Once a frame, in the game's pass: the overlay's pass comes after it and uses the same textures.
+    if (game) m.dropUnusedRawTextures();
     if (m.vertices.empty()) return;
 
     SavedState saved(m.gl);

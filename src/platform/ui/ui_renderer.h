@@ -30,6 +30,9 @@ class UiRenderer {
     // Draws the UI into a drawable of width x height pixels (also the canvases' screen size from
     // now on) and runs the immediate-mode GUI pass. The OpenGL state it touches is put back.
     void render(const Scene& scene, int width, int height);
+    // Draws the canvases of an overlay scene (the ad overlays) over what is drawn, with no
+    // immediate-mode pass and no world text: the render step's last draw.
+    void renderOverlay(const Scene& overlay, int width, int height);
     // Draws the scene's TextMeshes with a column-major view-projection matrix, depth-tested but not
     // writing depth. The OpenGL state it touches is put back.
     void renderWorldText(const Scene& scene, const float* viewProjection, int width, int height);
@@ -42,6 +45,7 @@ class UiRenderer {
 
   private:
     struct Impl;
+    void draw(const Scene& scene, int width, int height, bool game);
     explicit UiRenderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
     int drawCalls_ = 0, vertices_ = 0;

@@ -1,0 +1,71 @@
+#include "platform/ads/splash_ad.h"
+
+#include "platform/ads/ad_overlay.h"
+#include "platform/ads/house_ads.h"
+#include "platform/core/log.h"
+
+namespace rr {
+namespace {
+
+struct State {
+    SplashAdSdk::AppIdSource source;
+    std::string appId;
+    bool setUp = false;
+    bool shown = false;
+    bool errorSaid = false;
+};
+
+State& st() {
+    static State s;
+    return s;
+}
+
+bool setUp(State& s) {
+    if (s.setUp) return true;
+    std::optional<std::string> id = s.source ? s.source() : std::nullopt;
+    if (!id || id->empty()) {
+        if (!s.errorSaid) logLine("Splash ad SDK: initialisation failed: no app id; no splash is shown");
+        s.errorSaid = true;
+        return false;
+    }
+    s.appId = *id;
+    s.setUp = true;
+    return true;
+}
+
+} // namespace
+
+void SplashAdSdk::setAppIdSource(AppIdSource source) {
+    st().source = std::move(source);
+}
+
+void SplashAdSdk::showSplash() {
+    State& s = st();
+    if (s.shown || !setUp(s)) return;
+    // Another ad has the screen: the next request may find it free.
+    if (AdOverlay::covering()) return;
+    s.shown = true;
+    const auto& ads = HouseAdsSdk::instance().catalogue().splash;
+    if (ads.empty()) return; // said once, when the ads were read
+    AdOverlay::FullScreen spec;
+    spec.kind = AdOverlay::Kind::Splash;
+    spec.unitId = s.appId;
+    spec.ad = ads.front();
+    spec.closeAfter = kSkipAfter;
+    spec.closesItselfAfter = kClosesAfter;
+    const std::string id = s.appId;
+    AdOverlay::Listener listener;
+    listener.closed = [id] { logLine("Ad closed: splash " + id); };
+    AdOverlay::present(std::move(spec), std::move(listener));
+    logLine("Ad shown: splash " + id);
+}
+
+bool SplashAdSdk::shownThisRun() {
+    return st().shown;
+}
+
+void SplashAdSdk::reset() {
+    st() = State{};
+}
+
+} // namespace rr

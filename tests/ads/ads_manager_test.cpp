@@ -1,0 +1,382 @@
+// The ads manager on the game's own scenes: it keeps ads loaded (retries, reloads after a close),
+// pays rewards through its event, stays the only manager, opens the store, and the game around a
+// full-screen ad stands still and hears no input.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/AdsManager.h"
+#include "ads/SampleScene.h"
+#include "gameplay/GameController.h"
+#include "hud/GameEnd.h"
+#include "hud/Zub_IngameUiControl.h"
+#include "platform/ads/ad_overlay.h"
+#include "platform/ads/house_ads.h"
+#include "platform/ads/splash_ad.h"
+#include "platform/app/application.h"
+#include "platform/app/input_script.h"
+#include "platform/audio/audio.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "support/game_fixture.h"
+
+using namespace rr;
+
+namespace {
+
+class AdsManagerTest : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        adsOn();
+    }
+    void TearDown() override {
+        Application::Control::setAutopilot(false);
+        GameFixture::TearDown();
+    }
+    static std::string state(const char* kind, const std::string& unit) {
+        return HouseAdsSdk::instance().state()[kind].value(unit, std::string("absent"));
+    }
+    static AdsManager& manager() { return *AdsManager::Instance(); }
+    // Runs frames until `done` holds (at most `limit` seconds); the seconds it took.
+    double until(const std::function<bool()>& done, double limit = 10) {
+        double t = 0;
+        while (!done() && t < limit) {
+            frames(1);
+            t += frameTime;
+        }
+        return t;
+    }
+    void key(const std::string& k) {
+        frames(1, [&] { Input::Feed::keyDown(k); });
+        frames(1, [&] { Input::Feed::keyUp(k); });
+    }
+};
+
+TEST_F(AdsManagerTest, AtStartUpItLoadsAnInterstitialAndARewardedAdAndMakesTheBannerWithoutShowingIt) {
+    load("SampleScene");
+    EXPECT_EQ(state("interstitial", manager().interstitialUnitId), "loading");
+    EXPECT_EQ(state("rewarded", manager().rewardedUnitId), "loading");
+    EXPECT_EQ(HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId], "hidden");
+    seconds(2);
+    EXPECT_EQ(state("interstitial", manager().interstitialUnitId), "ready");
+    EXPECT_TRUE(manager().isRewardedAvailable());
+}
+
+TEST_F(AdsManagerTest, AFailedInterstitialLoadIsRequestedAgainThreeSecondsLaterAndAfterEachFailure) {
+    HouseAdsSdk::Control::failLoads(true);
+    load("SampleScene");
+    const std::string unit = manager().interstitialUnitId;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        until([&] { return state("interstitial", unit) == "none"; });
+        ASSERT_EQ(state("interstitial", unit), "none");
+        EXPECT_TRUE(manager().isInvoking("LoadInterstitial"));
+        double waited = until([&] { return state("interstitial", unit) == "loading"; });
+        EXPECT_NEAR(waited, 3.0, 2 * frameTime) << "attempt " << attempt;
+    }
+    HouseAdsSdk::Control::failLoads(false);
+    seconds(5);
+    EXPECT_EQ(state("interstitial", unit), "ready") << "a retry that finds an ad keeps it";
+}
+
+TEST_F(AdsManagerTest, ClosingAnyInterstitialLoadsTheRegularOneAtOnce) {
+    load("SampleScene");
+    seconds(2);
+    manager().RequestLoadingInterstitial();
+    seconds(2);
+    const std::string regular = manager().interstitialUnitId, loading = manager().loadingInterstitialUnitId;
+    ASSERT_EQ(state("interstitial", loading), "ready");
+    manager().ShowLoadingInterstitial();
+    EXPECT_TRUE(AdOverlay::covering());
+    until([] { return AdOverlay::clickByName("CloseAd"); });
+    EXPECT_EQ(state("interstitial", loading), "none");
+    // The regular unit was ready all along; use it up too, and its close asks for the next at once.
+    seconds(61);
+    manager().ShowInterstitial();
+    ASSERT_TRUE(AdOverlay::covering());
+    until([] { return AdOverlay::clickByName("CloseAd"); });
+    frames(2);
+    EXPECT_EQ(state("interstitial", regular), "loading");
+    EXPECT_EQ(state("interstitial", loading), "none") << "the loading unit waits for the next loading screen";
+}
+
+TEST_F(AdsManagerTest, ARewardWithTwoSubscribersRunsEachOnceAndTheTestPanelCountsIt) {
+    load("SampleScene");
+    seconds(2);
+    int first = 0, second = 0;
+    AdsManager::OnRewardedVideoCompleted.subscribe(ObjectId{1}, [&] { ++first; });
+    AdsManager::OnRewardedVideoCompleted.subscribe(ObjectId{2}, [&] { ++second; });
+    ASSERT_TRUE(Button::clickByName(scene(), "ShowRewarded"));
+    seconds(HouseAdsSdk::kRewardAfter + 0.5);
+    until([] { return AdOverlay::clickByName("CloseAd"); });
+    frames(2);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    AdsManager::OnRewardedVideoCompleted.unsubscribe(ObjectId{1});
+    AdsManager::OnRewardedVideoCompleted.unsubscribe(ObjectId{2});
+    EXPECT_EQ(scene().find("/Canvas/Rewards/Count")->getComponent<Text>()->text, "2")
+        << "the first reward shows 2";
+    EXPECT_EQ(state("rewarded", manager().rewardedUnitId), "loading") << "the next is loaded at once";
+}
+
+TEST_F(AdsManagerTest, ARewardedAdClosedEarlyPaysNothing) {
+    load("SampleScene");
+    seconds(2);
+    ASSERT_TRUE(Button::clickByName(scene(), "ShowRewarded"));
+    seconds(1);
+    ASSERT_TRUE(AdOverlay::clickByName("CloseAd"));
+    seconds(1);
+    EXPECT_EQ(scene().find("/Canvas/Rewards/Count")->getComponent<Text>()->text, "1");
+    EXPECT_EQ(scene().find("/SamplePanel")->getComponent<SampleScene>()->countReward, 1);
+}
+
+TEST_F(AdsManagerTest, ASecondManagerRemovesItselfAndTheFirstStaysTheOnlyOne) {
+    load("SampleScene");
+    AdsManager* first = AdsManager::Instance();
+    ASSERT_NE(first, nullptr);
+    SceneManager::loadScene("LoadingScen");
+    frames(3);
+    EXPECT_EQ(AdsManager::Instance(), first);
+    int managers = 0;
+    scene().forEachEntity([&](Entity& e) { managers += e.getComponent<AdsManager>() ? 1 : 0; });
+    EXPECT_EQ(managers, 1);
+}
+
+TEST_F(AdsManagerTest, InstanceFindsTheManagerOfASceneStillBeingBuiltWhichThenStartsUpAsUsual) {
+    scene().setDeferActivation(true);
+    Entity* e = scene().createEntity("AdsManager");
+    auto* m = e->addComponent<AdsManager>();
+    m->sdkKey = "key";
+    m->interstitialUnitId = "late";
+    scene().setDeferActivation(false);
+    EXPECT_EQ(AdsManager::Instance(), m);
+    EXPECT_EQ(state("interstitial", "late"), "absent") << "found, not started";
+    scene().activateTree(e);
+    EXPECT_EQ(state("interstitial", "late"), "loading") << "it finds itself registered and starts up";
+    scene().unload();
+    EXPECT_EQ(AdsManager::Instance(), m) << "and is kept across loads";
+}
+
+TEST_F(AdsManagerTest, RateUsOpensTheStoresDetailsPageOfThisApp) {
+    load("SampleScene");
+    LogCapture log;
+    manager().RateUs();
+    EXPECT_TRUE(log.contains("/store/apps/details?id=" + Application::packageIdentifier())) << log.lines()[0];
+}
+
+TEST_F(AdsManagerTest, TheSplashShowsOnceHoweverOftenItIsAskedFor) {
+    load("SampleScene");
+    LogCapture log;
+    for (int i = 0; i < 10; ++i) {
+        manager().ShowSplashAd();
+        frames(1);
+    }
+    EXPECT_TRUE(AdOverlay::covering());
+    seconds(SplashAdSdk::kClosesAfter + 0.5);
+    EXPECT_FALSE(AdOverlay::covering()) << "it closes by itself";
+    manager().ShowSplashAd();
+    frames(1);
+    EXPECT_FALSE(AdOverlay::covering());
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& l) { return l.rfind("Ad shown: splash", 0) == 0; }),
+              1);
+}
+
+TEST_F(AdsManagerTest, WithoutAnAppIdTheSplashFailsToSetUpOnceAndTheGameGoesOn) {
+    load("SampleScene");
+    manager().splashAdAppId.clear();
+    LogCapture log;
+    for (int i = 0; i < 5; ++i) {
+        manager().ShowSplashAd();
+        frames(1);
+    }
+    EXPECT_FALSE(AdOverlay::covering());
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("Splash ad SDK: initialisation failed"));
+    manager().splashAdAppId = "late";
+    manager().ShowSplashAd();
+    EXPECT_TRUE(AdOverlay::covering()) << "a later request sets it up after all";
+}
+
+TEST_F(AdsManagerTest, UnderAFullScreenAdTheGameStandsStillAndOnlyTheAdHearsTheKeys) {
+    load("GamePlay");
+    seconds(4);
+    GameController* gc = GameController::Static.get();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(gc->isGameStarted);
+    manager().ShowInterstitial();
+    ASSERT_TRUE(AdOverlay::covering());
+    frames(1);
+    const double gameTime = Time::time();
+    const float level = Time::timeSinceLevelLoad();
+    const int64_t steps = loop->physicsSteps();
+    const float z = gc->playerobject.get() ? gc->playerobject->position().z : 0;
+    key("Escape"); // the close is not allowed yet, and the game's back key must not pause it
+    seconds(1);
+    EXPECT_EQ(Time::time(), gameTime);
+    EXPECT_EQ(Time::timeSinceLevelLoad(), level);
+    EXPECT_EQ(loop->physicsSteps(), steps);
+    if (gc->playerobject.get()) {
+        EXPECT_EQ(gc->playerobject->position().z, z);
+    }
+    EXPECT_TRUE(AdOverlay::covering());
+    EXPECT_TRUE(scene().find("/Canvas/HudMenu")->activeSelf()) << "the HUD's back key did not pause";
+    EXPECT_TRUE(Audio::silenced()) << "the game is not heard under the ad";
+
+    seconds(HouseAdsSdk::kInterstitialCloseAfter);
+    key("Escape");
+    frames(1);
+    EXPECT_FALSE(AdOverlay::covering()) << "Escape closes it once allowed";
+    seconds(1);
+    EXPECT_GT(Time::time(), gameTime + 0.9) << "the game runs on";
+    EXPECT_FALSE(Audio::silenced());
+    EXPECT_TRUE(scene().find("/Canvas/HudMenu")->activeSelf());
+}
+
+TEST_F(AdsManagerTest, TheFocusReachesTheCloseButtonAndPressesIt) {
+    load("SampleScene");
+    seconds(2);
+    ASSERT_TRUE(Button::clickByName(scene(), "ShowInterstitial"));
+    seconds(HouseAdsSdk::kInterstitialCloseAfter + 0.1);
+    ASSERT_TRUE(AdOverlay::covering());
+    // The first key shows the ring; Tab goes round the ad's two buttons to the close button.
+    for (int i = 0; i < 3 && !(Focus::current() && Focus::current()->boundName() == "CloseAd"); ++i)
+        key("Tab");
+    ASSERT_NE(Focus::current(), nullptr);
+    EXPECT_EQ(Focus::current()->boundName(), "CloseAd");
+    key("Return");
+    frames(1);
+    EXPECT_FALSE(AdOverlay::covering());
+}
+
+TEST_F(AdsManagerTest, PauseWithNoInterstitialReadyStillShowsTheBannerAndResumeHidesIt) {
+    HouseAdsSdk::Control::failLoads(true);
+    load("GamePlay");
+    seconds(4);
+    ASSERT_TRUE(Button::clickByName(scene(), "Pause"));
+    frames(1);
+    EXPECT_FALSE(AdOverlay::covering());
+    EXPECT_EQ(HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId], "shown");
+    EXPECT_TRUE(AdOverlay::bannerRect(1280, 720).has_value());
+    ASSERT_TRUE(Button::clickByName(scene(), "Resume"));
+    EXPECT_EQ(HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId], "hidden")
+        << "back in play, the banner goes from over the HUD's buttons";
+}
+
+TEST_F(AdsManagerTest,
+       TheGameEndInterstitialComesASecondAfterTheScorecardWhichWaitsBehindItTillTheAutopilotClosesIt) {
+    load("GamePlay");
+    GameController* gc = GameController::Static.get();
+    ASSERT_NE(gc, nullptr);
+    until([&] { return gc->isgameOver; }, 40); // nobody steers: the first car ends the run
+    ASSERT_TRUE(gc->isgameOver);
+    Entity* endMenu = scene().find("/Canvas/GameEndMenu");
+    ASSERT_NE(endMenu, nullptr);
+    until([&] { return endMenu->activeInHierarchy(); }, 2);
+    const double menuAt = Time::unscaledTime();
+    until([] { return AdOverlay::covering(); }, 3);
+    ASSERT_TRUE(AdOverlay::covering());
+    EXPECT_NEAR(Time::unscaledTime() - menuAt, 1.0, 2 * frameTime);
+
+    GameEnd* card = endMenu->getComponent<GameEnd>();
+    ASSERT_NE(card, nullptr);
+    auto scorecard = [&] {
+        return std::tuple(card->presentstate, card->valueForCoins, card->valueForScore,
+                          card->valueForDistance, card->ValueForBestScore);
+    };
+    const auto behind = scorecard();
+    seconds(2);
+    EXPECT_EQ(scorecard(), behind) << "the scorecard waits behind the ad";
+
+    Application::Control::setAutopilot(true);
+    until([] { return !AdOverlay::covering(); }, 5);
+    EXPECT_FALSE(AdOverlay::covering()) << "the autopilot closes the ad";
+    until([&] { return scene().name == "LoadingScen"; }, 10);
+    until([&] { return scene().name == "GamePlay"; }, 2);
+    EXPECT_EQ(scene().name, "GamePlay") << "and plays again";
+}
+
+TEST_F(AdsManagerTest, AScriptsButtonsWaitWhileAnAdCoversTheGameAndCloseAdPressesItsCloseButton) {
+    load("SampleScene");
+    seconds(2);
+    auto player = [](const char* text) {
+        ParsedScript ps = parseInputScript(text);
+        EXPECT_TRUE(ps.error.empty()) << ps.error;
+        return InputScriptPlayer(std::move(ps.events));
+    };
+    InputScriptPlayer closer = player("0 button CloseAd\n"), other = player("0 button ShowBanner\n");
+    auto banner = [&] { return HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId]; };
+    closer.feed(0, scene());
+    EXPECT_FALSE(closer.finished()) << "CloseAd waits for an ad";
+    manager().ShowInterstitial();
+    ASSERT_TRUE(AdOverlay::covering());
+    other.feed(0, scene());
+    closer.feed(0, scene());
+    EXPECT_FALSE(other.finished()) << "the game's buttons wait while the ad covers them";
+    EXPECT_FALSE(closer.finished()) << "the close waits for its countdown";
+    EXPECT_EQ(banner(), "hidden");
+    seconds(HouseAdsSdk::kInterstitialCloseAfter);
+    closer.feed(0, scene());
+    EXPECT_TRUE(closer.finished());
+    EXPECT_FALSE(AdOverlay::covering());
+    other.feed(0, scene());
+    EXPECT_TRUE(other.finished());
+    EXPECT_EQ(banner(), "shown");
+}
+
+TEST_F(AdsManagerTest, TheAutopilotWatchesARewardedAdToItsRewardThenClosesIt) {
+    load("SampleScene");
+    seconds(2);
+    Application::Control::setAutopilot(true);
+    SampleScene* panel = scene().find("/SamplePanel")->getComponent<SampleScene>();
+    for (bool withheld : {false, true}) {
+        HouseAdsSdk::Control::withholdRewards(withheld);
+        seconds(2);
+        ASSERT_TRUE(manager().isRewardedAvailable());
+        const int before = panel->countReward;
+        manager().ShowRewarded();
+        ASSERT_TRUE(AdOverlay::covering());
+        double took = until([] { return !AdOverlay::covering(); }, 20);
+        EXPECT_FALSE(AdOverlay::covering()) << "withheld " << withheld;
+        EXPECT_GE(took, HouseAdsSdk::kRewardAfter);
+        EXPECT_LT(took, HouseAdsSdk::kRewardAfter + 4)
+            << "a reward that never comes is not waited for forever";
+        frames(2);
+        EXPECT_EQ(panel->countReward, before + (withheld ? 0 : 1));
+    }
+}
+
+// The menu leaves the banner's strip free: no button of any panel lies under it, on a screen
+// across or upright.
+TEST_F(AdsManagerTest, TheMenusBannerCoversNoButtonOfAnyPanel) {
+    load("Mainmenu");
+    seconds(1);
+    ASSERT_EQ(HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId], "shown");
+    const char* panels[] = {"MainPanel", "EquipmentPanel", "LevelPanel", "ControlPanel", "CreditsPanel"};
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        std::optional<Rect> banner = AdOverlay::bannerRect(w, h);
+        ASSERT_TRUE(banner.has_value());
+        EXPECT_NEAR(banner->bottom(), static_cast<float>(h), 1) << "at the bottom edge";
+        for (const char* panel : panels) {
+            for (const char* other : panels)
+                scene().find(std::string("/Canvas/") + other)->setActive(std::string(other) == panel);
+            scene().find("/Canvas/TopBar/BackButton")->setActive(std::string(panel) != "MainPanel");
+            Canvas::setScreenSize(w, h);
+            int buttons = 0;
+            scene().forEachEntity([&](Entity& e) {
+                const Button* b = e.getComponent<Button>();
+                if (!b || !e.activeInHierarchy()) return;
+                ++buttons;
+                Rect r = e.getComponent<RectTransform>()->worldRect();
+                EXPECT_LE(r.bottom(), banner->y) << panel << " " << e.name << " at " << w << "x" << h;
+            });
+            EXPECT_GT(buttons, 0) << panel;
+        }
+    }
+    Canvas::setScreenSize(1280, 720);
+}
+
+} // namespace
