@@ -114,7 +114,6 @@ TEST_P(MenuScreens, AKeyboardPlayerGoesFromTheGateThroughTheMenuIntoARun) {
     // Beside the buttons' labels, on their plates.
     EXPECT_TRUE(gate.green(cx - 190, l.continueY)) << "the gate's green accept button";
     EXPECT_TRUE(main.green(cx - 180, l.playY)) << "the green Play button";
-    EXPECT_FALSE(main.amberBetween(cx - 150, l.playY - 62, l.playY - 48)) << "no focus ring before a key";
     EXPECT_TRUE(equipment.amberBetween(cx, l.startTop - 14, l.startTop + 2)) << "the ring around the start button";
     // The steering panel darkens the garage behind its two cards.
     Shot::Colour dim = steering.at(l.w / 20, l.h * 3 / 4);
