@@ -89,6 +89,10 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    }
 
     std::optional<InputScriptPlayer> script;
     if (o.inputFile) {

@@ -27,6 +27,7 @@ struct Options {
     bool autopilot = false;
     bool dev = false;
     bool help = false;
+    bool version = false;
     struct Screenshot {
         double time;
         std::string file;
@@ -42,5 +43,7 @@ struct ParsedOptions {
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 // The text of --help.
 std::string usageText();
+// The text of --version: the game's name and version, one line.
+std::string versionText();
 
 } // namespace rr
