@@ -1,5 +1,9 @@
 #include "progress/StoredKeys.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/log.h"
 #include "platform/storage/stored_settings.h"
 
 using rr::StoredSettings;
@@ -18,6 +22,33 @@ float FloatKey::get() const {
 }
 bool FloatKey::set(float value) const {
     StoredSettings::current().setFloat(name, value);
+    return StoredSettings::current().lastChangeSaved();
+}
+
+namespace {
+// NaN goes to the low end: the comparisons are written so that it fails both.
+float inRange(float v, float low, float high) {
+    return v >= low ? (v <= high ? v : high) : low;
+}
+} // namespace
+
+float RangedFloatKey::get() const {
+    float stored = StoredSettings::current().getFloat(name, defaultValue);
+    float v = inRange(stored, low, high);
+    if (v == stored) return v;
+    bool same = reported && (std::isnan(*reported) ? std::isnan(stored) : *reported == stored);
+    if (!same) {
+        reported = stored;
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "Stored setting %s is %g, outside %g to %g: using %g", name.c_str(),
+                      static_cast<double>(stored), static_cast<double>(low), static_cast<double>(high),
+                      static_cast<double>(v));
+        rr::logLine(buf);
+    }
+    return v;
+}
+bool RangedFloatKey::set(float value) const {
+    StoredSettings::current().setFloat(name, inRange(value, low, high));
     return StoredSettings::current().lastChangeSaved();
 }
 

@@ -3,6 +3,7 @@
 // names them. Components read and write progress through these, never through a bare string, so a
 // key's spelling and default cannot drift between the scene that writes it and the one that reads.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace StoredKeys {
@@ -21,6 +22,19 @@ struct FloatKey {
     float defaultValue = 0;
     float get() const;
     bool set(float value) const;
+};
+
+// A float setting with a range (a volume, a sensitivity). A stored value outside it (a hand-edited
+// store) reads as the nearest end, and NaN as the low end, with one log line for each bad value.
+struct RangedFloatKey {
+    std::string name;
+    float defaultValue = 0;
+    float low = 0, high = 1;
+    float get() const;
+    // Stores the value brought into range as get() would read it.
+    bool set(float value) const;
+    // The bad value last logged, so a setting read every frame logs it once.
+    mutable std::optional<float> reported = std::nullopt;
 };
 
 // The coin total (the wallet); not clamped, so it may go negative.
@@ -45,6 +59,8 @@ inline constexpr int32_t kControlButtons = 2;
 inline const IntKey Infocount{"Infocount", 0};
 // 1 once the player accepted the privacy policy.
 inline const IntKey PolicyAgreed{"PolicyAgreed", 0};
+// The music's volume, 0 (silent) to 1; the music player scales it under the effects.
+inline const RangedFloatKey MusicVolume{"MusicVolume", 0.6f, 0.0f, 1.0f};
 // Sequence number of the next screenshot file.
 inline const IntKey number{"number", 0};
 

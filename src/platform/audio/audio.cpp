@@ -25,7 +25,7 @@ struct State {
     std::vector<ALuint> idleVoices;
     std::vector<AudioSource*> sources;
     std::vector<AudioListener*> listeners;
-    float listenerGain = -1; // what AL was last told
+    bool mutedApplied = false; // the mute switch the voices' gains were last set for
 };
 
 State& state() {
@@ -78,7 +78,7 @@ bool openDevice(std::string& error) {
         s.device = nullptr;
         return false;
     }
-    s.listenerGain = -1;
+    s.mutedApplied = false;
     return true;
 }
 
@@ -99,13 +99,16 @@ std::vector<AudioListener*>& listeners() {
     return state().listeners;
 }
 
+// The mute switch is applied voice by voice rather than by AL's listener gain, so that music can
+// play on under it.
 void applyListener() {
     State& s = state();
     if (!s.context) return;
-    float gain = Audio::muted() ? 0.0f : 1.0f;
-    if (gain == s.listenerGain) return;
-    alListenerf(AL_GAIN, gain);
-    s.listenerGain = gain;
+    bool muted = Audio::muted();
+    if (muted == s.mutedApplied) return;
+    s.mutedApplied = muted;
+    for (AudioSource* src : s.sources)
+        src->applyAll();
 }
 
 unsigned acquireVoice() {
