@@ -76,7 +76,9 @@ struct Canvas {
           color(static_cast<size_t>(s) * s), covered(static_cast<size_t>(s) * s) {}
 
     void fill(const Triangle& t) {
-        auto edge = [](Vec3 p, Vec3 q, float x, float y) { return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x); };
+        auto edge = [](Vec3 p, Vec3 q, float x, float y) {
+            return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+        };
         float area = edge(t.a, t.b, t.c.x, t.c.y);
         if (std::abs(area) < 1e-9f) return;
         int x0 = std::max(0, static_cast<int>(std::floor(std::min({t.a.x, t.b.x, t.c.x}))));
@@ -126,8 +128,7 @@ int main(int argc, char** argv) {
             break;
         }
     if (!vehicle) {
-        std::fprintf(stderr, "icongen: no vehicle (a template tagged \"Player\") in %s\n",
-                     file.c_str());
+        std::fprintf(stderr, "icongen: no vehicle (a template tagged \"Player\") in %s\n", file.c_str());
         return 1;
     }
 
@@ -168,7 +169,9 @@ int main(int argc, char** argv) {
             uint8_t* px = &rgba[(static_cast<size_t>(y) * size + x) * 4];
             if (!hits) continue;
             Vec3 c = sum * (1.0f / hits);
-            auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            auto byte = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+            };
             px[0] = byte(c.x), px[1] = byte(c.y), px[2] = byte(c.z);
             px[3] = byte(static_cast<float>(hits) / (kSamples * kSamples));
         }

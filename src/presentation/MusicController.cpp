@@ -39,10 +39,11 @@ std::string MusicController::clipName() const {
 void MusicController::validate(std::vector<std::string>& problems) const {
     if (!source) problems.push_back("source needs the audio source the music plays on");
     if (std::string p = music::problem(themeOf(*this)); !p.empty()) problems.push_back("the theme's " + p);
-    if (!(level >= 0 && level <= 1)) problems.push_back("level must be 0 to 1");
-    if (!(pauseGain >= 0 && pauseGain <= 1)) problems.push_back("pauseGain must be 0 to 1");
-    if (!(boostGain >= 1 && level * boostGain <= 1))
+    if (!(level >= 0 && level <= 1))
+        problems.push_back("level must be 0 to 1");
+    else if (!(boostGain >= 1 && level * boostGain <= 1))
         problems.push_back("boostGain must be at least 1 and keep level x boostGain within 1");
+    if (!(pauseGain >= 0 && pauseGain <= 1)) problems.push_back("pauseGain must be 0 to 1");
     if (!(fadeSeconds > 0)) problems.push_back("fadeSeconds must be above 0");
 }
 

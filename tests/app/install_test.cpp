@@ -60,8 +60,9 @@ TEST_F(Installed, PutsTheBinaryTheScenesTheLauncherTheIconAndTheCatalogueEntryUn
     ASSERT_GE(png.size(), 26u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
     auto be32 = [&](size_t at) {
-        return static_cast<uint32_t>(static_cast<uint8_t>(png[at]) << 24 | static_cast<uint8_t>(png[at + 1]) << 16 |
-                                     static_cast<uint8_t>(png[at + 2]) << 8 | static_cast<uint8_t>(png[at + 3]));
+        return static_cast<uint32_t>(
+            static_cast<uint8_t>(png[at]) << 24 | static_cast<uint8_t>(png[at + 1]) << 16 |
+            static_cast<uint8_t>(png[at + 2]) << 8 | static_cast<uint8_t>(png[at + 3]));
     };
     EXPECT_EQ(be32(16), 256u);
     EXPECT_EQ(be32(20), 256u);
@@ -85,9 +86,11 @@ TEST_F(Installed, TheInstalledBinaryPlaysTheDrivingSceneHeadless) {
 // checkout it was built from.
 TEST_F(Installed, TheInstalledBinaryReadsTheScenesUnderItsPrefix) {
     fs::path scenes = prefix / "share/road-rot/scenes";
-    fs::copy_file(scenes / "PrivacyGate.json", scenes / "OnlyInstalled.json", fs::copy_options::overwrite_existing);
+    fs::copy_file(scenes / "PrivacyGate.json", scenes / "OnlyInstalled.json",
+                  fs::copy_options::overwrite_existing);
     fs::path dump = top / "only.json";
-    ProcessResult r = play({"--headless", "--frames", "3", "--scene", "OnlyInstalled", "--dump", dump.string()});
+    ProcessResult r =
+        play({"--headless", "--frames", "3", "--scene", "OnlyInstalled", "--dump", dump.string()});
     fs::remove(scenes / "OnlyInstalled.json");
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(read(dump).find("\"scene\": \"OnlyInstalled\""), std::string::npos);

@@ -135,7 +135,8 @@ int playInChild(const MusicCase& c, const WaveOutput& out, const std::filesystem
     {
         GameLoop loop;
         MusicController* music = nullptr;
-        if (!SceneManager::loadNow(loop.scene(), c.scene) || !(music = musicOf(loop.scene()))) return kNoScene;
+        if (!SceneManager::loadNow(loop.scene(), c.scene) || !(music = musicOf(loop.scene())))
+            return kNoScene;
         std::optional<Clock::time_point> t0;
         auto last = Clock::now();
         size_t next = 0;
@@ -215,26 +216,25 @@ TEST_P(MusicHeard, TheMusicSoundsAsTheMomentWants) {
 // music is compared with one of the same music, so its own ups and downs stay within the tolerance.
 INSTANTIATE_TEST_SUITE_P(
     Scenes, MusicHeard,
-    ::testing::Values(
-        MusicCase{"TheMenuThemePlaysAndFollowsTheMusicVolumeDownToSilence",
-                  "Mainmenu",
-                  10.0,
-                  false,
-                  {{3.5, Act::Volume, 0.15f}, {7.2, Act::Volume, 0.0f}},
-                  {{1.0, 3.4}},
-                  {{8.8, 9.8}},
-                  {{"a quarter of the default volume", {4.7, 7.1}, {1.0, 3.4}, 0.25, 0.08}}},
-        MusicCase{"TheDrivingThemeRisesInABoostAndDucksInThePause",
-                  "GamePlay",
-                  16.2,
-                  false,
-                  {{2.6, Act::Boost}, {10.2, Act::Pause}, {13.5, Act::Resume}},
-                  {{1.0, 2.5}, {11.4, 13.4}},
-                  {},
-                  {{"the boost", {3.8, 7.5}, {1.0, 2.5}, 1.5, 0.2},
-                   {"after the boost", {8.8, 10.1}, {1.0, 2.5}, 1.0, 0.12},
-                   {"the pause", {11.4, 13.4}, {8.8, 10.1}, 0.3, 0.07},
-                   {"after the pause", {14.7, 16.1}, {8.8, 10.1}, 1.0, 0.12}}}),
+    ::testing::Values(MusicCase{"TheMenuThemePlaysAndFollowsTheMusicVolumeDownToSilence",
+                                "Mainmenu",
+                                10.0,
+                                false,
+                                {{3.5, Act::Volume, 0.15f}, {7.2, Act::Volume, 0.0f}},
+                                {{1.0, 3.4}},
+                                {{8.8, 9.8}},
+                                {{"a quarter of the default volume", {4.7, 7.1}, {1.0, 3.4}, 0.25, 0.08}}},
+                      MusicCase{"TheDrivingThemeRisesInABoostAndDucksInThePause",
+                                "GamePlay",
+                                16.2,
+                                false,
+                                {{2.6, Act::Boost}, {10.2, Act::Pause}, {13.5, Act::Resume}},
+                                {{1.0, 2.5}, {11.4, 13.4}},
+                                {},
+                                {{"the boost", {3.8, 7.5}, {1.0, 2.5}, 1.5, 0.2},
+                                 {"after the boost", {8.8, 10.1}, {1.0, 2.5}, 1.0, 0.12},
+                                 {"the pause", {11.4, 13.4}, {8.8, 10.1}, 0.3, 0.07},
+                                 {"after the pause", {14.7, 16.1}, {8.8, 10.1}, 1.0, 0.12}}}),
     [](const auto& info) { return info.param.label; });
 
 // Levels add as powers: what one sound adds to a mix is the square root of the difference.
@@ -251,7 +251,10 @@ TEST(MusicUnderTheEffects, TheEngineNoteAndTheShotsStayClearlyAboveTheMusic) {
                       "GamePlay",
                       8.2,
                       true,
-                      {{0.0, Act::Volume, 0.0f}, {2.6, Act::Volume, 0.6f}, {5.0, Act::Shot}, {6.0, Act::Shot},
+                      {{0.0, Act::Volume, 0.0f},
+                       {2.6, Act::Volume, 0.6f},
+                       {5.0, Act::Shot},
+                       {6.0, Act::Shot},
                        {7.0, Act::Shot}}};
     Played p;
     ASSERT_NO_FATAL_FAILURE(play(c, p));
@@ -268,8 +271,9 @@ TEST(MusicUnderTheEffects, TheEngineNoteAndTheShotsStayClearlyAboveTheMusic) {
         EXPECT_GT(shot, 4 * music) << "the shot at " << at << " s should burst 12 dB over the music";
         std::printf("shot at %.0f s: %.1f dB over the music\n", at, 20 * std::log10(shot / music));
     }
-    std::printf("engine note %.4f, music %.4f (%.1f dB under it); at full volume in a boost %.4f (%.1f dB under)\n",
-                engine, music, 20 * std::log10(engine / music), loudest, 20 * std::log10(engine / loudest));
+    std::printf(
+        "engine note %.4f, music %.4f (%.1f dB under it); at full volume in a boost %.4f (%.1f dB under)\n",
+        engine, music, 20 * std::log10(engine / music), loudest, 20 * std::log10(engine / loudest));
 }
 
 } // namespace

@@ -79,7 +79,8 @@ void play(Loop& loop, const Note& n) {
     const double step1 = f / kRate, step2 = f * std::pow(2.0, n.detune / 1200) / kRate;
     for (size_t i = 0; i < length; ++i) {
         double t = static_cast<double>(i) / kRate;
-        double env = t < n.attack ? t / n.attack : n.sustain + (1 - n.sustain) * std::exp(-(t - n.attack) / n.decayTau);
+        double env = t < n.attack ? t / n.attack
+                                  : n.sustain + (1 - n.sustain) * std::exp(-(t - n.attack) / n.decayTau);
         if (t > held) env *= std::max(0.0, 1 - (t - held) / n.release);
         double cutoff = n.cutoffHz * (1 + n.cutoffDepth * std::exp(-t / n.decayTau));
         double a = 1 - std::exp(-kTau * std::min(cutoff, 16000.0) / kRate);
@@ -155,7 +156,8 @@ void echo(Buffer& b, size_t delay, double feedback) {
     Buffer wet(b.size());
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i < b.size(); ++i)
-            wet[i] = b[(i + b.size() - delay) % b.size()] * 0.5 + feedback * wet[(i + b.size() - delay) % b.size()];
+            wet[i] = b[(i + b.size() - delay) % b.size()] * 0.5 +
+                     feedback * wet[(i + b.size() - delay) % b.size()];
     for (size_t i = 0; i < b.size(); ++i)
         b[i] += wet[i];
 }
@@ -185,8 +187,9 @@ std::string problem(const Theme& t) {
 }
 
 std::string clipName(const Theme& t) {
-    return "music/" + std::to_string(t.tempo) + "/" + std::to_string(t.key) + "/" + (t.minor ? "minor" : "major") +
-           "/" + std::to_string(t.drive) + "/" + std::to_string(t.bars) + "/" + std::to_string(t.seed);
+    return "music/" + std::to_string(t.tempo) + "/" + std::to_string(t.key) + "/" +
+           (t.minor ? "minor" : "major") + "/" + std::to_string(t.drive) + "/" + std::to_string(t.bars) +
+           "/" + std::to_string(t.seed);
 }
 
 std::optional<Theme> parse(std::string_view name) {
@@ -212,7 +215,8 @@ std::vector<int16_t> render(const Theme& t) {
     Noise choice(static_cast<uint32_t>(104729 * t.seed + 3));
     const double d = t.drive / 100.0;
     const int variants = 4;
-    const int* progression = t.minor ? kMinorProgressions[t.seed % variants] : kMajorProgressions[t.seed % variants];
+    const int* progression =
+        t.minor ? kMinorProgressions[t.seed % variants] : kMajorProgressions[t.seed % variants];
     // The arp's figure over the chord's three notes and their octave, one step a sixteenth.
     int figure[8];
     for (int& f : figure)
@@ -225,35 +229,64 @@ std::vector<int16_t> render(const Theme& t) {
         const int root = degreeNote(t, degree);
         // The chord an octave up for the pad, and two octaves up (with the next root) for the arp.
         const int pad[3] = {degreeNote(t, degree + 7), degreeNote(t, degree + 9), degreeNote(t, degree + 11)};
-        const int chord[4] = {degreeNote(t, degree + 14), degreeNote(t, degree + 16), degreeNote(t, degree + 18),
-                              degreeNote(t, degree + 21)};
+        const int chord[4] = {degreeNote(t, degree + 14), degreeNote(t, degree + 16),
+                              degreeNote(t, degree + 18), degreeNote(t, degree + 21)};
         // The pad: the chord held for the bar, two detuned saws a voice, softer as the drive grows.
         for (int k = 0; k < 3; ++k)
-            play(loop, {.start = b0, .beats = 4, .midi = static_cast<double>(pad[k]),
-                        .level = 0.11 * (1 - 0.45 * d), .attack = 0.25, .decayTau = 1.0, .sustain = 0.8,
-                        .release = 0.4, .cutoffHz = 900 + 900 * d, .cutoffDepth = 0.3, .detune = 9});
+            play(loop, {.start = b0,
+                        .beats = 4,
+                        .midi = static_cast<double>(pad[k]),
+                        .level = 0.11 * (1 - 0.45 * d),
+                        .attack = 0.25,
+                        .decayTau = 1.0,
+                        .sustain = 0.8,
+                        .release = 0.4,
+                        .cutoffHz = 900 + 900 * d,
+                        .cutoffDepth = 0.3,
+                        .detune = 9});
         // The bass: a long note a half bar when calm, running eighths with an octave hop when driving.
         if (d < 0.5) {
             for (int h = 0; h < 2; ++h)
-                play(loop, {.start = b0 + 2 * h, .beats = 1.9, .midi = static_cast<double>(root), .level = 0.3,
-                            .attack = 0.01, .decayTau = 0.5, .sustain = 0.5, .release = 0.1, .cutoffHz = 350,
+                play(loop, {.start = b0 + 2 * h,
+                            .beats = 1.9,
+                            .midi = static_cast<double>(root),
+                            .level = 0.3,
+                            .attack = 0.01,
+                            .decayTau = 0.5,
+                            .sustain = 0.5,
+                            .release = 0.1,
+                            .cutoffHz = 350,
                             .cutoffDepth = 1.5});
         } else {
             for (int e = 0; e < 8; ++e)
-                play(loop, {.start = b0 + 0.5 * e, .beats = 0.42,
-                            .midi = static_cast<double>(root) + (e % 4 == 3 ? 12 : 0), .level = 0.3,
-                            .attack = 0.003, .decayTau = 0.09, .sustain = 0.35, .release = 0.03,
-                            .cutoffHz = 300 + 300 * d, .cutoffDepth = 3, .squareWave = e % 2 == 1});
+                play(loop, {.start = b0 + 0.5 * e,
+                            .beats = 0.42,
+                            .midi = static_cast<double>(root) + (e % 4 == 3 ? 12 : 0),
+                            .level = 0.3,
+                            .attack = 0.003,
+                            .decayTau = 0.09,
+                            .sustain = 0.35,
+                            .release = 0.03,
+                            .cutoffHz = 300 + 300 * d,
+                            .cutoffDepth = 3,
+                            .squareWave = e % 2 == 1});
         }
         // The arp: chord notes up high, in eighths or, when it drives, sixteenths.
         const double stepBeats = d >= 0.5 ? 0.25 : 0.5;
         for (int s = 0; s < static_cast<int>(4 / stepBeats); ++s) {
             // The second half of the loop lifts the figure an octave on its last bar, a turn back.
             int lift = (bar == t.bars - 1 && t.bars > 1 && s >= 8) ? 12 : 0;
-            play(arpLoop, {.start = b0 + s * stepBeats, .beats = stepBeats * 0.6,
-                           .midi = static_cast<double>(chord[figure[s % 8]] + lift), .level = 0.07 + 0.03 * d,
-                           .attack = 0.002, .decayTau = 0.08, .sustain = 0.2, .release = 0.05, .cutoffHz = 1500,
-                           .cutoffDepth = 2, .squareWave = true});
+            play(arpLoop, {.start = b0 + s * stepBeats,
+                           .beats = stepBeats * 0.6,
+                           .midi = static_cast<double>(chord[figure[s % 8]] + lift),
+                           .level = 0.07 + 0.03 * d,
+                           .attack = 0.002,
+                           .decayTau = 0.08,
+                           .sustain = 0.2,
+                           .release = 0.05,
+                           .cutoffHz = 1500,
+                           .cutoffDepth = 2,
+                           .squareWave = true});
         }
         // The drums, by how hard the theme drives.
         for (int beat = 0; beat < 4; ++beat) {
@@ -264,7 +297,8 @@ std::vector<int16_t> render(const Theme& t) {
             const double hatStep = d >= 0.8 ? 0.25 : 0.5;
             for (int h = 0; h < static_cast<int>(4 / hatStep); ++h) {
                 bool offbeat = std::fmod(h * hatStep, 1.0) == 0.5;
-                hat(loop, b0 + h * hatStep, (offbeat ? 0.16 : 0.08) * (0.5 + d), offbeat ? 0.03 : 0.015, noise);
+                hat(loop, b0 + h * hatStep, (offbeat ? 0.16 : 0.08) * (0.5 + d), offbeat ? 0.03 : 0.015,
+                    noise);
             }
         }
     }
