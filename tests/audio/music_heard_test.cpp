@@ -208,6 +208,7 @@ TEST_P(MusicHeard, TheMusicSoundsAsTheMomentWants) {
         double a = p.rms(r.window), b = p.rms(r.against);
         ASSERT_GT(b, 0) << r.what;
         EXPECT_NEAR(a / b, r.expected, r.tolerance) << r.what << ": " << a << " against " << b;
+        std::printf("%s: %.3f against %.3f, %.2f times (%+.1f dB)\n", r.what, a, b, a / b, 20 * std::log10(a / b));
     }
 }
 
