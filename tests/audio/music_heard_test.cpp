@@ -208,7 +208,8 @@ TEST_P(MusicHeard, TheMusicSoundsAsTheMomentWants) {
         double a = p.rms(r.window), b = p.rms(r.against);
         ASSERT_GT(b, 0) << r.what;
         EXPECT_NEAR(a / b, r.expected, r.tolerance) << r.what << ": " << a << " against " << b;
-        std::printf("%s: %.3f against %.3f, %.2f times (%+.1f dB)\n", r.what, a, b, a / b, 20 * std::log10(a / b));
+        std::printf("%s: %.3f against %.3f, %.2f times (%+.1f dB)\n", r.what, a, b, a / b,
+                    20 * std::log10(a / b));
     }
 }
 
@@ -246,17 +247,19 @@ double added(double mix, double without) {
 // The engine note alone (music at 0), then the music joins at its default volume, then three
 // shots over both. The music must stay well under the engine note, even at full volume in a boost
 // (its level there follows from the default's: the volume and the boost only scale it), and every
-// shot well over the music.
-TEST(MusicUnderTheEffects, TheEngineNoteAndTheShotsStayClearlyAboveTheMusic) {
+// shot well over the music. Then the pause: its mute silences a shot, but not the ducked music.
+TEST(MusicUnderTheEffects, TheEngineNoteAndTheShotsStayClearlyAboveTheMusicAndThePauseMutesOnlyThem) {
     const MusicCase c{"TheEffectsStayClearlyAboveTheMusic",
                       "GamePlay",
-                      8.2,
+                      10.2,
                       true,
                       {{0.0, Act::Volume, 0.0f},
                        {2.6, Act::Volume, 0.6f},
                        {5.0, Act::Shot},
                        {6.0, Act::Shot},
-                       {7.0, Act::Shot}}};
+                       {7.0, Act::Shot},
+                       {7.8, Act::Pause},
+                       {9.5, Act::Shot}}};
     Played p;
     ASSERT_NO_FATAL_FAILURE(play(c, p));
     const double engine = p.rms({1.0, 2.5});
@@ -272,6 +275,11 @@ TEST(MusicUnderTheEffects, TheEngineNoteAndTheShotsStayClearlyAboveTheMusic) {
         EXPECT_GT(shot, 4 * music) << "the shot at " << at << " s should burst 12 dB over the music";
         std::printf("shot at %.0f s: %.1f dB over the music\n", at, 20 * std::log10(shot / music));
     }
+    const double paused = p.rms({8.9, 9.45});
+    EXPECT_GT(paused, 0.003) << "the ducked music plays on in the pause";
+    EXPECT_LT(p.burst({9.5, 9.8}), 1.5 * p.burst({8.9, 9.45})) << "a shot in the pause is muted";
+    std::printf("in the pause: music %.4f, its loudest 50 ms %.4f, with a shot fired %.4f\n", paused,
+                p.burst({8.9, 9.45}), p.burst({9.5, 9.8}));
     std::printf(
         "engine note %.4f, music %.4f (%.1f dB under it); at full volume in a boost %.4f (%.1f dB under)\n",
         engine, music, 20 * std::log10(engine / music), loudest, 20 * std::log10(engine / loudest));
