@@ -45,7 +45,7 @@ double square(double phase, double step) {
 // loop has no seam.
 class Loop {
   public:
-    Loop(const Theme& t)
+    explicit Loop(const Theme& t)
         : beat_(kRate * 60.0 / t.tempo), buffer_(static_cast<size_t>(std::lround(beat_ * 4 * t.bars))) {}
     size_t size() const { return buffer_.size(); }
     double beatSamples() const { return beat_; }
