@@ -856,6 +856,8 @@ def menu_scene():
                         "farClip": 60, "clearFlags": "color", "clearColor": [0.1, 0.1, 0.12]},
              {"type": "AudioListener"}, position=(4.6, 3.2, -6.4), rotation=(16, -34, 0), tag="MainCamera"),
         sound("/Camera"),
+        # The menu theme: slower, in A minor, pads and a soft beat.
+        sg.music(tempo=100, key=45, minor=True, drive=25, seed=2, level=0.5),
         menu_canvas(),
         controllers(),
     ]

@@ -980,6 +980,14 @@ def ads_manager():
         "coloree": {"r": 0.05, "g": 0.05, "b": 0.07, "a": 0.92}}]}
 
 
+def music(tempo, key, minor, drive, seed, level, bars=8):
+    """The scene's music: a loop the game writes from these numbers (MusicController)."""
+    return {"name": "Music", "components": [
+        {"type": "AudioSource"},
+        {"type": "MusicController", "source": "/Music:AudioSource", "tempo": tempo, "key": key, "minor": minor,
+         "drive": drive, "bars": bars, "seed": seed, "level": level}]}
+
+
 def gameplay_scene():
     entities = [
         ads_manager(),
@@ -1036,6 +1044,8 @@ def gameplay_scene():
                                                "pitch": 1.28, "volume": 0.55}]},
             {"name": "Booster", "components": [{"type": "AudioSource", "clip": "boost", "loop": True, "playOnAwake": True,
                                                 "volume": 0}]}]},
+        # The driving theme: fast, in E minor, drums and running arps; other roads set their own numbers.
+        music(tempo=140, key=40, minor=True, drive=90, seed=3, level=0.25),
         part("Road", children=[road_segment("SegmentA", SEGMENT / 2 - 20, "SegmentB"),
                                road_segment("SegmentB", SEGMENT * 1.5 - 20, "SegmentA")]),
         # An endless floor under the road, so cars knocked loose land on something.

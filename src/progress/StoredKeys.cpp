@@ -41,8 +41,9 @@ void warnOnce(const std::string& key, double stored, double used) {
     rr::logLine("Stored \"" + key + "\" = " + numberText(stored) + " is out of range; using " + numberText(used));
 }
 
-double clampTo(const std::string& name, double v, double lowest, double highest, double fallback) {
-    double c = std::isnan(v) ? fallback : v < lowest ? lowest : v > highest ? highest : v;
+// `nanValue` is what a stored NaN reads as.
+double clampTo(const std::string& name, double v, double lowest, double highest, double nanValue) {
+    double c = std::isnan(v) ? nanValue : v < lowest ? lowest : v > highest ? highest : v;
     if (c != v)
         warnOnce(name, v, c);
     else
@@ -71,10 +72,10 @@ bool IntKey::set(int64_t value) const {
 
 float FloatKey::get() const {
     return static_cast<float>(
-        clampTo(name, StoredSettings::current().getFloat(name, defaultValue), lowest, highest, defaultValue));
+        clampTo(name, StoredSettings::current().getFloat(name, defaultValue), lowest, highest, lowest));
 }
 bool FloatKey::set(double value) const {
-    StoredSettings::current().setFloat(name, static_cast<float>(clampTo(name, value, lowest, highest, defaultValue)));
+    StoredSettings::current().setFloat(name, static_cast<float>(clampTo(name, value, lowest, highest, lowest)));
     return StoredSettings::current().lastChangeSaved();
 }
 bool FloatKey::setWhole(double value) const {

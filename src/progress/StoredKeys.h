@@ -27,6 +27,7 @@ struct IntKey {
     bool set(int64_t value) const;
 };
 
+// A stored NaN reads as the low end of the range.
 struct FloatKey {
     std::string name;
     float defaultValue = 0;
@@ -64,6 +65,8 @@ inline constexpr int32_t kControlButtons = 2;
 inline const IntKey Infocount{"Infocount", 0, 0};
 // 1 once the player accepted the privacy policy.
 inline const IntKey PolicyAgreed{"PolicyAgreed", 0};
+// The music's volume, 0 (silent) to 1; the music player scales it under the effects.
+inline const FloatKey MusicVolume{"MusicVolume", 0.6f, 0.0f, 1.0f};
 // Sequence number of the next screenshot file.
 inline const IntKey number{"number", 0, 0};
 

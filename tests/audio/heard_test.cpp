@@ -1,7 +1,5 @@
-// Sound that is really made: OpenAL Soft's "wave" output writes what it mixes to a file, in real
-// time, so these tests listen to the device's output. OpenAL reads its configuration once per
-// process, at its first call, so each case renders in a child process of its own that points
-// OpenAL at a file before touching it; the test then measures the file.
+// Sound that is really made: each case plays in a child process on OpenAL's wave output
+// (wave_output.h), and the test then measures what the device wrote.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "audio/sound_analysis.h"
+#include "audio/wave_output.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
@@ -65,9 +64,8 @@ void PrintTo(const HeardCase& c, std::ostream* os) {
 constexpr int kWrongPlayingState = 10;
 
 // The child's whole life: plays the steps on a live device writing to the wave file.
-int renderInChild(const HeardCase& c, const std::filesystem::path& conf) {
-    ::setenv("ALSOFT_DRIVERS", "wave", 1);
-    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+int renderInChild(const HeardCase& c, const WaveOutput& out) {
+    out.useInThisProcess();
     std::string error;
     if (!Audio::init(true, error)) return 3;
     {
@@ -117,42 +115,14 @@ int renderInChild(const HeardCase& c, const std::filesystem::path& conf) {
     return 0;
 }
 
-// Runs `body` in a child process; its exit status, or -1 if it crashed or had to be killed.
-int inChild(const std::function<int()>& body) {
-    std::fflush(nullptr);
-    pid_t child = ::fork();
-    if (child == 0) ::_exit(body());
-    if (child < 0) return -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class Heard : public ::testing::TestWithParam<HeardCase> {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("roadrot-heard-" + std::to_string(::getpid()) + "-" + GetParam().label);
-        std::filesystem::create_directories(dir);
-        wav = dir / "out.wav";
-        conf = dir / "alsoft.conf";
-        std::ofstream(conf) << "[wave]\nfile = " << wav.string() << "\n";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     int render() {
-        return inChild([&] { return renderInChild(GetParam(), conf); });
+        return inChild([&] { return renderInChild(GetParam(), out); });
     }
 
-    std::filesystem::path dir, wav, conf;
+    WaveOutput out{GetParam().label};
+    std::filesystem::path wav = out.wav();
 };
 
 TEST_P(Heard, TheDeviceOutputSoundsExactlyWhenTheGameMeansIt) {

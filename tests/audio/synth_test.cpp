@@ -85,12 +85,23 @@ const CueCase kOneShots[] = {
     {"ZomieRoar2", 0.3, 0.7, false},
 };
 const CueCase kLoops[] = {{"engine", 0.5, 2.0, true}, {"boost", 0.5, 2.0, true}};
-auto cueName = [](const auto& info) { return info.param.name; };
+// The menu's and the driving scene's themes, and one in a major key at an odd tempo: 8 bars of
+// 100 bpm are 19.2 s, of 140 bpm 13.71 s, 4 bars of 97 bpm 9.9 s.
+const CueCase kMusic[] = {{"music/100/45/minor/25/8/2", 19.19, 19.21, true},
+                          {"music/140/40/minor/90/8/3", 13.70, 13.72, true},
+                          {"music/97/52/major/60/4/11", 9.89, 9.91, true}};
+auto cueName = [](const auto& info) {
+    std::string n = info.param.name;
+    std::replace(n.begin(), n.end(), '/', '_');
+    return n;
+};
 
 INSTANTIATE_TEST_SUITE_P(OneShots, EveryCue, ::testing::ValuesIn(kOneShots), cueName);
 INSTANTIATE_TEST_SUITE_P(Loops, EveryCue, ::testing::ValuesIn(kLoops), cueName);
 INSTANTIATE_TEST_SUITE_P(OneShots, OneShotCue, ::testing::ValuesIn(kOneShots), cueName);
 INSTANTIATE_TEST_SUITE_P(Loops, LoopCue, ::testing::ValuesIn(kLoops), cueName);
+INSTANTIATE_TEST_SUITE_P(Music, EveryCue, ::testing::ValuesIn(kMusic), cueName);
+INSTANTIATE_TEST_SUITE_P(Music, LoopCue, ::testing::ValuesIn(kMusic), cueName);
 
 TEST(Synth, KnowsExactlyTheCuesTheGameNames) {
     EXPECT_EQ(synth::cueNames(), (std::vector<std::string>{"Click", "Bullet1", "crash", "CarHit", "ZomieRoar",

@@ -7,9 +7,10 @@
 
 namespace {
 
-std::vector<char*> argv(const std::vector<std::string>& args, std::vector<std::string>& storage) {
+std::vector<char*> argv(const std::string& program, const std::vector<std::string>& args,
+                        std::vector<std::string>& storage) {
     storage.clear();
-    storage.push_back(ROADROT_GAME_BINARY);
+    storage.push_back(program);
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> v;
     for (auto& s : storage)
@@ -27,18 +28,22 @@ int decode(int raw) {
 } // namespace
 
 ProcessResult runGame(const std::vector<std::string>& args) {
+    return runProgram(ROADROT_GAME_BINARY, args);
+}
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args) {
     ProcessResult r;
     int fds[2];
     if (pipe(fds) != 0) return r;
     std::vector<std::string> storage;
-    auto v = argv(args, storage);
+    auto v = argv(program, args, storage);
     pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], 1);
         dup2(fds[1], 2);
         close(fds[0]);
         close(fds[1]);
-        execv(v[0], v.data());
+        execvp(v[0], v.data());
         _exit(127);
     }
     close(fds[1]);
@@ -55,7 +60,7 @@ ProcessResult runGame(const std::vector<std::string>& args) {
 
 pid_t startGame(const std::vector<std::string>& args) {
     std::vector<std::string> storage;
-    auto v = argv(args, storage);
+    auto v = argv(ROADROT_GAME_BINARY, args, storage);
     pid_t pid = fork();
     if (pid == 0) {
         int null = open("/dev/null", O_WRONLY);

@@ -12,6 +12,8 @@ struct ProcessResult {
 
 // Runs the game binary with these arguments and waits for it.
 ProcessResult runGame(const std::vector<std::string>& args);
+// The same for any program: a path, or a name looked up on PATH (exit status 127 if not found).
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args);
 // Starts it without waiting; its output goes to /dev/null.
 pid_t startGame(const std::vector<std::string>& args);
 // Waits for a started game; the status as in ProcessResult.

@@ -128,6 +128,10 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (o.version) {
+        std::fputs(versionText().c_str(), stdout);
+        return 0;
+    }
 
     if (std::string why = checkOptionFiles(o); !why.empty()) {
         say(why);

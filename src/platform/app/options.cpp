@@ -80,7 +80,12 @@ std::string usageText() {
            "  --frame-log FILE      write each frame's time in the window to FILE (benchmarks)\n"
            "  --window-size WxH     the window's size at start (default 1280x720)\n"
            "  --dev                 developer mode: the debugging keys are active\n"
+           "  --version             the game's version\n"
            "  --help                this text\n";
+}
+
+std::string versionText() {
+    return "Road Rot " ROADROT_VERSION "\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
@@ -105,6 +110,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.dev = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
+        else if (a == "--version")
+            o.version = true;
         else if (a == "--scene") {
             if (!value(v)) return r;
             if (v.empty()) return r.error = "--scene needs a scene name, got \"\"", r;

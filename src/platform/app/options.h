@@ -30,6 +30,7 @@ struct Options {
     bool autopilot = false;
     bool dev = false;
     bool help = false;
+    bool version = false;
     struct Screenshot {
         double time;
         std::string file;
@@ -48,5 +49,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args);
 std::string checkOptionFiles(const Options& options);
 // The text of --help.
 std::string usageText();
+// The text of --version: the game's name and version, one line.
+std::string versionText();
 
 } // namespace rr

@@ -27,6 +27,7 @@ struct State {
     std::vector<AudioListener*> listeners;
     float listenerGain = -1; // what AL was last told
     bool silenced = false;
+    bool mutedApplied = false; // the mute switch the voices' gains were last set for
 };
 
 State& state() {
@@ -79,6 +80,7 @@ bool openDevice(std::string& error) {
         s.device = nullptr;
         return false;
     }
+    s.mutedApplied = false;
     s.listenerGain = -1;
     return true;
 }
@@ -100,13 +102,21 @@ std::vector<AudioListener*>& listeners() {
     return state().listeners;
 }
 
+// The mute switch is applied voice by voice rather than by AL's listener gain, so that music can
+// play on under it; a full-screen ad silences everything, music too, through the listener's gain.
 void applyListener() {
     State& s = state();
     if (!s.context) return;
-    float gain = Audio::muted() || s.silenced ? 0.0f : 1.0f;
-    if (gain == s.listenerGain) return;
-    alListenerf(AL_GAIN, gain);
-    s.listenerGain = gain;
+    float gain = s.silenced ? 0.0f : 1.0f;
+    if (gain != s.listenerGain) {
+        alListenerf(AL_GAIN, gain);
+        s.listenerGain = gain;
+    }
+    bool muted = Audio::muted();
+    if (muted == s.mutedApplied) return;
+    s.mutedApplied = muted;
+    for (AudioSource* src : s.sources)
+        src->applyAll();
 }
 
 unsigned acquireVoice() {

@@ -32,6 +32,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
     d.field("pitch", &AudioSource::pitch);
     d.field("loop", &AudioSource::loop);
     d.field("playOnAwake", &AudioSource::playOnAwake);
+    d.field("heardWhileMuted", &AudioSource::heardWhileMuted);
 }
 RR_REGISTER_COMPONENT(AudioSource)
 
@@ -41,7 +42,7 @@ AudioSource::AudioSource() {
 
 AudioSource::AudioSource(const AudioSource& other)
     : ComponentOf<AudioSource>(other), clip(other.clip), volume(other.volume), pitch(other.pitch),
-      loop(other.loop), playOnAwake(other.playOnAwake) {
+      loop(other.loop), playOnAwake(other.playOnAwake), heardWhileMuted(other.heardWhileMuted) {
     audio_internal::addSource(this);
 }
 
@@ -113,7 +114,8 @@ bool AudioSource::start(Voice& v, const AudioClip& c, float volumeScale, bool lo
 
 void AudioSource::apply(const Voice& v) const {
     if (!v.al) return;
-    alSourcef(v.al, AL_GAIN, gainOf(volume, v.volumeScale));
+    bool silenced = Audio::muted() && !heardWhileMuted;
+    alSourcef(v.al, AL_GAIN, silenced ? 0.0f : gainOf(volume, v.volumeScale));
     alSourcef(v.al, AL_PITCH, pitchOf(pitch));
     alSourcei(v.al, AL_LOOPING, v.loops ? AL_TRUE : AL_FALSE);
 }
@@ -140,6 +142,12 @@ bool AudioSource::advance(Voice& v, float dt) const {
 void AudioSource::silence(Voice& v) {
     audio_internal::releaseVoice(v.al);
     v = Voice{};
+}
+
+void AudioSource::applyAll() const {
+    if (ownPlaying_.value) apply(own_.value);
+    for (const Voice& v : oneShots_.value)
+        apply(v);
 }
 
 void AudioSource::refresh(float dt) {

@@ -10,6 +10,10 @@
 
 namespace rr {
 
+namespace audio_internal {
+void applyListener();
+}
+
 // A sound clip, named in scene data by its cue name ("Bullet1", "crash", ...).
 struct AudioClip {
     std::string name;
@@ -40,6 +44,8 @@ class AudioSource : public ComponentOf<AudioSource> {
     float pitch = 1;  // speed and pitch together
     bool loop = false;
     bool playOnAwake = false; // plays each time the source is switched on
+    // Music: the listener's mute switch (the pause) leaves it playing, for its player to duck.
+    bool heardWhileMuted = false;
 
     // The most one-shots a source layers at once; one more drops the oldest.
     static constexpr size_t kMaxOneShots = 4;
@@ -65,6 +71,7 @@ class AudioSource : public ComponentOf<AudioSource> {
 
   private:
     friend class Audio;
+    friend void audio_internal::applyListener();
     struct Voice {
         const Clip* clip = nullptr;
         unsigned al = 0;     // AL source; 0 without a device, when the time is counted instead
@@ -81,6 +88,8 @@ class AudioSource : public ComponentOf<AudioSource> {
     static void silence(Voice& v);
     // Brings AL in line with the fields, and drops what has ended (Audio::update).
     void refresh(float dt);
+    // Brings the gain of every voice in line with the fields and the mute switch.
+    void applyAll() const;
 
     Fresh<Voice> own_;
     Fresh<bool> ownPlaying_;

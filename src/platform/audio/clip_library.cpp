@@ -3,6 +3,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,9 @@ struct Library {
     std::mutex mutex;
     std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
     std::set<std::string, std::less<>> reported;
+    // What the worker is still to render, in order, and whether it is running through the list.
+    std::deque<std::string> queue;
+    bool working = false;
     std::thread preparing;
 };
 
@@ -33,11 +37,6 @@ Library& library() {
     // Never destroyed: components may ask for clips while statics are torn down at exit.
     static Library* lib = new Library;
     return *lib;
-}
-
-bool known(std::string_view name) {
-    const auto& names = synth::cueNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 void report(std::string_view name) {
@@ -70,9 +69,34 @@ Entry* entry(std::string_view name) {
     return lib.entries.emplace(std::string(name), std::move(e)).first->second.get();
 }
 
-void renderAll() {
-    for (const std::string& name : synth::cueNames())
+// The worker: renders what is queued until nothing is left, then ends.
+void work() {
+    Library& lib = library();
+    for (;;) {
+        std::string name;
+        {
+            std::lock_guard lock(lib.mutex);
+            if (lib.queue.empty()) {
+                lib.working = false;
+                return;
+            }
+            name = std::move(lib.queue.front());
+            lib.queue.pop_front();
+        }
         entry(name);
+    }
+}
+
+void enqueue(const std::vector<std::string>& names) {
+    Library& lib = library();
+    std::unique_lock lock(lib.mutex);
+    lib.queue.insert(lib.queue.end(), names.begin(), names.end());
+    if (lib.working) return;
+    lib.working = true;
+    lock.unlock();
+    // The last worker has run out of work and ended (or is about to): its thread is joined first.
+    if (lib.preparing.joinable()) lib.preparing.join();
+    lib.preparing = std::thread(work);
 }
 
 } // namespace
@@ -85,7 +109,7 @@ const Clip* ClipLibrary::get(std::string_view name) {
 }
 
 bool ClipLibrary::check(std::string_view name) {
-    if (known(name)) return true;
+    if (synth::knows(name)) return true;
     report(name);
     return false;
 }
@@ -110,15 +134,23 @@ unsigned ClipLibrary::buffer(const Clip& clip) {
     return e->buffer;
 }
 
+bool ClipLibrary::ready(std::string_view name) {
+    return find(name) != nullptr;
+}
+
 void ClipLibrary::prepareAll() {
     finishPreparing();
-    renderAll();
+    for (const std::string& name : synth::cueNames())
+        entry(name);
 }
 
 void ClipLibrary::prepareInBackground() {
-    Library& lib = library();
-    if (lib.preparing.joinable()) return;
-    lib.preparing = std::thread(renderAll);
+    enqueue(synth::cueNames());
+}
+
+void ClipLibrary::prepareInBackground(std::string_view name) {
+    if (ready(name) || !check(name)) return;
+    enqueue({std::string(name)});
 }
 
 void ClipLibrary::finishPreparing() {

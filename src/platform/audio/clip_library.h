@@ -28,9 +28,14 @@ class ClipLibrary {
     static unsigned buffer(const Clip& clip);
     // Renders every clip now: one-time costs out of the way before something is measured.
     static void prepareAll();
-    // Renders every clip on a worker thread, so the first roar of a run costs its frame nothing;
+    // Renders every cue on a worker thread, so the first roar of a run costs its frame nothing;
     // a clip asked for before the worker reaches it is rendered on the spot as before.
     static void prepareInBackground();
+    // Renders that clip on the worker, after what it already has to do (music: seconds of sound,
+    // too long to render within a frame). An unknown name is logged, as check() does.
+    static void prepareInBackground(std::string_view name);
+    // Whether the clip has been rendered: get() would return at once.
+    static bool ready(std::string_view name);
     // Waits for the worker, if one is running (before the sound device closes).
     static void finishPreparing();
     // Deletes every AL buffer, for the device to close; the rendered samples stay.

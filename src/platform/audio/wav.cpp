@@ -1,5 +1,6 @@
 #include "platform/audio/wav.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/audio/synth.h"
@@ -60,16 +61,25 @@ bool writeWav(const std::filesystem::path& file, const std::vector<int16_t>& sam
 }
 
 bool writeCueFiles(const std::filesystem::path& folder, std::vector<std::filesystem::path>& written,
-                   std::string& error) {
+                   std::string& error, const std::vector<std::string>& more) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
         error = folder.string() + ": cannot make the folder: " + ec.message();
         return false;
     }
-    for (const auto& name : synth::cueNames()) {
-        std::filesystem::path file = folder / (name + ".wav");
-        if (!writeWav(file, *synth::render(name), synth::kSampleRate, error)) return false;
+    std::vector<std::string> names = synth::cueNames();
+    names.insert(names.end(), more.begin(), more.end());
+    for (const auto& name : names) {
+        auto samples = synth::render(name);
+        if (!samples) {
+            error = "no sound is called \"" + name + "\"";
+            return false;
+        }
+        std::string fileName = name;
+        std::replace(fileName.begin(), fileName.end(), '/', '-');
+        std::filesystem::path file = folder / (fileName + ".wav");
+        if (!writeWav(file, *samples, synth::kSampleRate, error)) return false;
         written.push_back(file);
     }
     return true;

@@ -14,9 +14,10 @@ std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples, int sampleRa
 bool writeWav(const std::filesystem::path& file, const std::vector<int16_t>& samples, int sampleRate,
               std::string& error);
 
-// Writes every cue of the synthesiser as "<name>.wav" into `folder` (made if missing), naming each
-// file written in `written`; false with the reason in `error` at the first that fails.
+// Writes every cue of the synthesiser as "<name>.wav" into `folder` (made if missing), then the
+// clips named in `more` (music names, their slashes written as dashes), naming each file written in
+// `written`; false with the reason in `error` at the first that fails.
 bool writeCueFiles(const std::filesystem::path& folder, std::vector<std::filesystem::path>& written,
-                   std::string& error);
+                   std::string& error, const std::vector<std::string>& more = {});
 
 } // namespace rr

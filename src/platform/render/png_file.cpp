@@ -24,7 +24,7 @@ void onPngError(png_structp png, png_const_charp msg) {
 void onPngWarning(png_structp, png_const_charp) {}
 
 // Everything libpng may jump over lives outside this function, so the jump skips no destructor.
-bool writeRows(FILE* f, int width, int height, png_bytep* rows, PngErrors& errors) {
+bool writeRows(FILE* f, int width, int height, int colorType, png_bytep* rows, PngErrors& errors) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, onPngError, onPngWarning);
     if (!png) {
         errors.message = "out of memory";
@@ -37,9 +37,8 @@ bool writeRows(FILE* f, int width, int height, png_bytep* rows, PngErrors& error
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 3); // screenshots are taken mid-run: favour speed over size
     png_write_info(png, info);
     png_write_image(png, rows);
@@ -48,10 +47,9 @@ bool writeRows(FILE* f, int width, int height, png_bytep* rows, PngErrors& error
     return true;
 }
 
-} // namespace
-
-bool writePngRgb(const std::string& file, int width, int height, const uint8_t* rgb, std::string& error) {
-    if (width <= 0 || height <= 0 || !rgb) {
+bool writePng(const std::string& file, int width, int height, int channels, const uint8_t* pixels,
+              std::string& error) {
+    if (width <= 0 || height <= 0 || !pixels) {
         error = "no picture to write";
         return false;
     }
@@ -62,15 +60,27 @@ bool writePngRgb(const std::string& file, int width, int height, const uint8_t* 
     }
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
-        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(rgb + static_cast<size_t>(y) * width * 3);
+        rows[static_cast<size_t>(y)] =
+            const_cast<png_bytep>(pixels + static_cast<size_t>(y) * width * channels);
     PngErrors errors;
-    bool ok = writeRows(f, width, height, rows.data(), errors);
+    bool ok = writeRows(f, width, height, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+                        rows.data(), errors);
     if (std::fclose(f) != 0 && ok) {
         errors.message = std::strerror(errno);
         ok = false;
     }
     if (!ok) error = "cannot write " + file + ": " + errors.message;
     return ok;
+}
+
+} // namespace
+
+bool writePngRgb(const std::string& file, int width, int height, const uint8_t* rgb, std::string& error) {
+    return writePng(file, width, height, 3, rgb, error);
+}
+
+bool writePngRgba(const std::string& file, int width, int height, const uint8_t* rgba, std::string& error) {
+    return writePng(file, width, height, 4, rgba, error);
 }
 
 } // namespace rr
