@@ -5,7 +5,8 @@
 // the TimedSequences), so a sequence can simply wait for it:
 //
 //     Download feed = Download::text(address);
-//     co_await WaitUntil{[&feed] { return feed.isDone(); }};
+//     WaitUntil arrived{[&feed] { return feed.isDone(); }};
+//     co_await arrived;
 //     if (!feed.error().empty()) ...
 //
 // A careful client's limits hold for every download: only addresses that webAddressProblem()
