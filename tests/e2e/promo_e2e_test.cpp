@@ -15,18 +15,20 @@ TEST(PromoEndToEnd, TheMenuShowsTheFeedsFirstGameAndATapOpensItsPage) {
     TestHttpServer server(folder.path() / "www");
     ASSERT_TRUE(server.running());
     server.serve("thumb.png", nettest::pngFile(16, 16));
-    server.serve("feed.xml", "<games><count id=\"2\"/><game id=\"1\"><promoText>Zombie Farm</promoText><thumbURL>" +
-                                 server.url("thumb.png") +
-                                 "</thumbURL><Link>https://store.example/farm</Link></game></games>");
+    server.serve("feed.xml",
+                 "<games><count id=\"2\"/><game id=\"1\"><promoText>Zombie Farm</promoText><thumbURL>" +
+                     server.url("thumb.png") +
+                     "</thumbURL><Link>https://store.example/farm</Link></game></games>");
     std::string scenes = scenesWithPromoFeed(folder.path() / "scenes", server.url("feed.xml"));
     // The button waits until the icon can be tapped, which is once its thumbnail is shown; paced
     // frames give the download real time, and the run ends after 20 s of it at most.
     std::string script = folder.file("tap.txt", "0.2 button goPromoGame\n0.3 quit\n");
-    ProcessResult r = runGame({"--headless", "--fps", "60", "--seconds", "20", "--scene", "Mainmenu",
-                               "--scenes-dir", scenes, "--data-dir", (folder.path() / "data").string(),
-                               "--input", script});
+    ProcessResult r =
+        runGame({"--headless", "--fps", "60", "--seconds", "20", "--scene", "Mainmenu", "--scenes-dir",
+                 scenes, "--data-dir", (folder.path() / "data").string(), "--input", script});
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("starting thumb setting : " + server.url("thumb.png")), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("starting thumb setting : " + server.url("thumb.png")), std::string::npos)
+        << r.output;
     EXPECT_NE(r.output.find("Would open https://store.example/farm"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("ICON ERROR"), std::string::npos) << r.output;
 }
@@ -34,10 +36,12 @@ TEST(PromoEndToEnd, TheMenuShowsTheFeedsFirstGameAndATapOpensItsPage) {
 TEST(PromoEndToEnd, OfflineTheMenuGoesOnWithOneErrorLineAndNoIcon) {
     TempFolder folder("promo-offline");
     // Nothing listens on port 1 of this machine: the same as a site that cannot be reached.
-    std::string scenes = scenesWithPromoFeed(folder.path() / "scenes", "http://127.0.0.1:1/Int_Feat_Google.xml");
+    std::string scenes =
+        scenesWithPromoFeed(folder.path() / "scenes", "http://127.0.0.1:1/Int_Feat_Google.xml");
     std::string dump = (folder.path() / "dump.json").string();
-    ProcessResult r = runGame({"--headless", "--fps", "60", "--seconds", "1", "--scene", "Mainmenu", "--scenes-dir",
-                               scenes, "--data-dir", (folder.path() / "data").string(), "--dump", dump});
+    ProcessResult r =
+        runGame({"--headless", "--fps", "60", "--seconds", "1", "--scene", "Mainmenu", "--scenes-dir", scenes,
+                 "--data-dir", (folder.path() / "data").string(), "--dump", dump});
     EXPECT_EQ(r.status, 0) << r.output;
     size_t first = r.output.find("ICON ERROR: ");
     ASSERT_NE(first, std::string::npos) << r.output;
