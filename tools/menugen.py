@@ -323,7 +323,10 @@ def promo_icon():
     arrived. At the left below the top bar, clear of the title and of the vehicle on the turntable
     on a screen held either way."""
     icon = "/Canvas/MainPanel/PromoIcon"
-    tap = dict({"type": "Button", "target": icon + ":PromoIcon", "operation": "goPromoGame"}, **TINTS)
+    # Not in the focus's reading order: above Play, it would take a keyboard player's first key, and
+    # a Return meant for Play would open a store page.
+    tap = dict({"type": "Button", "target": icon + ":PromoIcon", "operation": "goPromoGame", "focusable": False},
+               **TINTS)
     promo = {"type": "PromoIcon", "promoImage": icon + "/Thumb:RawImage", "gameName": icon + "/Name:Text"}
     return widget("PromoIcon", rect((0, 1), pos=(105, -385), size=(170, 190)), image(PANEL, 0.85),
                   {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}, promo, tap,
