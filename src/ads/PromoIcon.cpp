@@ -179,12 +179,13 @@ TimedSequence PromoIcon::setThumb(uint64_t ticket) {
     co_await arrived;
     // A download that did not arrive whole, or a file that is no picture, shows nothing.
     if (ticket != thumbTicket_.value || picture.progress() != 1 || !picture.error().empty()) co_return;
-    const DecodedImage& pixels = picture.image();
-    if (RawImage* image = promoImage.get();
-        !image || !image->setPixels(pixels.width, pixels.height, pixels.rgba)) {
+    RawImage* image = promoImage.get();
+    if (!image) {
         logLine("PromoIcon on " + entity().name + " has no promoImage to show the thumbnail in");
         co_return;
     }
+    const DecodedImage& pixels = picture.image();
+    if (!image->setPixels(pixels.width, pixels.height, pixels.rgba)) co_return; // it said why
     if (Text* name = gameName.get()) name->text = promoText;
     setShown(true);
 }
