@@ -377,6 +377,7 @@ def main_panel():
     pulse = [{"type": "curveScale", "speed": 0.8,
               "curve": {"keys": [[0, 1, 0, 0], [0.5, 1.05, 0, 0], [1, 1, 0, 0]]}}] if sg_animators() else []
     return menu_panel("MainPanel", [
+        promo_icon(),
         widget("Heading", rect((0.5, 1), pos=(0, -185), size=(680, 170)), children=[
             widget("Name", rect((0, 0.35), (1, 1)), text("ROAD ROT", 96, WHITE)),
             widget("Tag", rect((0, 0), (1, 0.35)), text("DRIVE  -  SHOOT  -  SURVIVE", 26, AMBER, outline=True))]),
@@ -396,6 +397,28 @@ def main_panel():
         # The main menu is the way out: the back key quits from here.
         comps=[{"type": "Zub_Event", "action": "Deactivate", "target": "/Canvas/TopBar/BackButton",
                 "repeatTrigger": True, "RunAtOnEnable": True}])
+
+
+# --- the cross-promotion icon ----------------------------------------------------------------------
+
+# What the icon's downloads are built on, for the credits.
+LIBRARIES += [("libcurl, pugixml, libjpeg-turbo", "MIT and BSD-style licences")]
+
+
+def promo_icon():
+    """One of the maker's other games, with its thumbnail and name: hidden until the thumbnail has
+    arrived. At the left below the top bar, clear of the title and of the vehicle on the turntable
+    on a screen held either way."""
+    icon = "/Canvas/MainPanel/PromoIcon"
+    # Not in the focus's reading order: above Play, it would take a keyboard player's first key, and
+    # a Return meant for Play would open a store page.
+    tap = dict({"type": "Button", "target": icon + ":PromoIcon", "operation": "goPromoGame", "focusable": False},
+               **TINTS)
+    promo = {"type": "PromoIcon", "promoImage": icon + "/Thumb:RawImage", "gameName": icon + "/Name:Text"}
+    return widget("PromoIcon", rect((0, 1), pos=(105, -385), size=(170, 190)), image(PANEL, 0.85),
+                  {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False}, promo, tap,
+                  children=[widget("Thumb", rect((0.5, 1), pos=(0, -72), size=(128, 128)), {"type": "RawImage"}),
+                            widget("Name", rect((0, 0), (1, 0), pos=(0, 27), size=(-12, 44)), text("", 19))])
 
 
 def gun_picture(index):

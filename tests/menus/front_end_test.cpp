@@ -2,6 +2,8 @@
 // panels and back key, the run set-up, and the way back from a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "hud/Zub_IngameUiControl.h"
 #include "menus/levelSelection.h"
 #include "platform/app/application.h"
@@ -234,7 +236,9 @@ TEST_F(FrontEnd, ASceneTheBuildLacksIsOneLogLineAndTheGameStaysPut) {
     SceneManager::loadScene("Nowhere");
     frames(1);
     EXPECT_EQ(scene().name, "Mainmenu");
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const std::string& l) { return l.find("Nowhere") != std::string::npos; }),
+              1);
     EXPECT_TRUE(log.contains("Scene Nowhere does not exist; staying in Mainmenu"));
 }
 

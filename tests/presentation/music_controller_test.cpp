@@ -103,9 +103,12 @@ TEST_F(MusicLevel, AStoredVolumeOutOfRangeIsClampedWithOneLogLine) {
         LogCapture log;
         seconds(2.5);
         EXPECT_NEAR(volume(), c.heard * music->level, 1e-3f) << c.stored;
-        std::vector<std::string> expected;
+        std::vector<std::string> expected, said;
         if (c.logged) expected.push_back(*c.logged);
-        EXPECT_EQ(log.lines(), expected) << c.stored;
+        // Only the volume's lines: the menu's other parts (its icon's download) may speak meanwhile.
+        for (const std::string& line : log.lines())
+            if (line.find("MusicVolume") != std::string::npos) said.push_back(line);
+        EXPECT_EQ(said, expected) << c.stored;
     }
 }
 

@@ -9,7 +9,10 @@
 #include <nlohmann/json.hpp>
 #include <png.h>
 
+#include "net/net_fixtures.h"
+#include "support/http_server.h"
 #include "support/process.h"
+#include "support/promo_scenes.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -125,5 +128,48 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreens,
                          ::testing::Values(Layout{"1280x720", 1280, 720, 522, 472, 540},
                                            Layout{"720x1280", 720, 1280, 802, 1032, 1100}),
                          [](const auto& info) { return std::string(info.param.w > info.param.h ? "Across" : "Upright"); });
+
+// The cross-promotion icon on the main menu, fed by a server of the test's own: its thumbnail at
+// the left below the top bar, the same place on both screen shapes (the canvas scales by 1 there).
+class PromoScreens : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(PromoScreens, TheIconShowsTheThumbnailAndTheNameBesideTheTurntable) {
+    const Layout& l = GetParam();
+    TempFolder temp{"rr-promo-screens"};
+    const fs::path& dir = temp.path();
+    TestHttpServer server(dir / "www");
+    ASSERT_TRUE(server.running());
+    server.serve("thumb.png", nettest::pngFile(32, 32, {255, 0, 255, 255}));
+    server.serve("feed.xml", "<games><game id=\"1\"><promoText>Zombie Farm</promoText><thumbURL>" +
+                                 server.url("thumb.png") +
+                                 "</thumbURL><Link>https://store.example/farm</Link></game></games>");
+    std::string scenes = scenesWithPromoFeed(dir / "scenes", server.url("feed.xml"));
+    // The splash ad comes first; it is skipped as soon as it lets itself be.
+    std::ofstream(dir / "skip.txt") << "0 button CloseAd\n";
+    ProcessResult r =
+        runGame({"--scene", "Mainmenu", "--scenes-dir", scenes, "--seconds", "2.5", "--window-size", l.size,
+                 "--data-dir", (dir / "data").string(), "--input", (dir / "skip.txt").string(), "--screenshot",
+                 "2:" + (dir / "promo.png").string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    Shot shot;
+    ASSERT_TRUE(shot.load(dir / "promo.png"));
+    Shot::Colour thumb = shot.at(105, 362);
+    EXPECT_TRUE(thumb.r > 200 && thumb.g < 60 && thumb.b > 200) << "the magenta thumbnail";
+    // The name's white letters on the icon's dark plate, under the thumbnail.
+    int white = 0;
+    for (int x = 30; x < 180; ++x)
+        for (int y = 440; y < 466; ++y) {
+            Shot::Colour c = shot.at(x, y);
+            white += c.r > 220 && c.g > 220 && c.b > 220;
+        }
+    EXPECT_GT(white, 40) << "the game's name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PromoScreens,
+                         ::testing::Values(Layout{"1280x720", 1280, 720, 0, 0, 0},
+                                           Layout{"720x1280", 720, 1280, 0, 0, 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.w > info.param.h ? "Across" : "Upright");
+                         });
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "platform/app/app.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <sstream>
+#include <thread>
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ads_platform.h"
@@ -54,6 +57,11 @@ int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
     }
     // Nothing else would end a scripted run without --frames or --seconds: it ends with its script.
     const bool endsWithScript = script && !o.frames && !seconds;
+    // Unpaced, a headless run goes as fast as it can; paced (--fps), downloads from a real server
+    // arrive at the frame they would in play.
+    const bool paced = o.fpsGiven && o.fps > 0;
+    const auto period = std::chrono::duration<double>(paced ? 1.0 / o.fps : 0.0);
+    auto next = std::chrono::steady_clock::now();
     int64_t frame = 0;
     double now = 0;
     int status = 0;
@@ -68,6 +76,10 @@ int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
         });
         ++frame;
         now += dt;
+        if (paced) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+            std::this_thread::sleep_until(next);
+        }
         if (Application::quitRequested() || (script && script->quitRequested())) break;
         if (!endsWithScript) continue;
         if (script->finished()) {

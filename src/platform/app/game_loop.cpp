@@ -5,6 +5,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/net/download.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/visibility.h"
 #include "platform/scene/scene_manager.h"
@@ -70,7 +71,8 @@ void GameLoop::frame(float unscaledDt, const std::function<void()>& poll,
     // 3. start, frame step
     scene_.runStarts();
     scene_.runUpdates();
-    // 4. delayed calls and sequences
+    // 4. finished downloads reach their handles, then delayed calls and sequences
+    deliverDownloads();
     scene_.runScheduled();
     // 5. after-frame step
     scene_.runLateUpdates();

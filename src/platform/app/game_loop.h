@@ -7,7 +7,8 @@
 //      trigger entries are delivered. At time scale 0 no physics step runs. (A component's start
 //      runs before its first physics step or frame step, whichever comes first.)
 //   3. start for every component that has not started yet, then every enabled component's update.
-//   4. Due DelayedCalls, then TimedSequences whose wait is over (game time).
+//   4. Downloads that finished on the network's worker reach their handles; then due DelayedCalls,
+//      then TimedSequences whose wait is over (game time).
 //   5. Every enabled component's lateUpdate (the chase camera).
 //   6. Removals that came due: each component's onDisable, then its entity is gone.
 //   7. Visibility: renderers no camera sees any more tell their components.

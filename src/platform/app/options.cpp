@@ -70,7 +70,8 @@ std::string usageText() {
            "  --frames N            stop after N frames\n"
            "  --seconds S           stop after S seconds of frame time (they run on while paused)\n"
            "  --frame-time S        fixed frame time in seconds, 0.0001 to 1 (headless default 1/60)\n"
-           "  --fps N               frame cap of the window (default 60, 0 for none)\n"
+           "  --fps N               frame cap of the window (default 60, 0 for none); headless,\n"
+           "                        N frames a second of real time (a run against a web server)\n"
            "  --input FILE          an input script of timed key, pointer, button and tilt events\n"
            "  --autopilot           a built-in driver steers, shoots and boosts\n"
            "  --data-dir DIR        where the stored settings live (default: the XDG data folder)\n"
@@ -146,6 +147,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             if (!parseNumber(v, n) || n < 0 || n > 1000)
                 return r.error = "--fps needs a whole number from 0 to 1000, got \"" + v + "\"", r;
             o.fps = n;
+            o.fpsGiven = true;
         } else if (a == "--input") {
             if (!value(v)) return r;
             o.inputFile = v;

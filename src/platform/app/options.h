@@ -27,6 +27,8 @@ struct Options {
     std::optional<std::string> frameLog;
     // Frame cap of the window; 0 for none. Default 60 (with vsync).
     int fps = 60;
+    // Whether --fps was given: only then are headless frames paced to real time.
+    bool fpsGiven = false;
     bool autopilot = false;
     bool dev = false;
     bool help = false;

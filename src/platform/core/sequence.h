@@ -67,6 +67,8 @@ struct NextFrame {
 };
 
 // Waits until the condition holds (checked once per frame); a download's completion, for one.
+// Name it before awaiting it (`WaitUntil arrived{...}; co_await arrived;`): GCC 12 destroys a
+// temporary awaiter that holds a std::function twice.
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }

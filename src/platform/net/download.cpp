@@ -1,0 +1,422 @@
+#include "platform/net/download.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <list>
+#include <mutex>
+#include <thread>
+
+#include "platform/core/web_address.h"
+#include "platform/net/image_decode.h"
+
+namespace rr {
+
+// One download's state. The main thread reads only the `shown` half, which deliverDownloads()
+// copies from the `posted` half that the worker writes under the worker's mutex.
+struct Download::Job {
+    std::string address;
+    bool isImage = false;
+    DownloadLimits limits;
+    std::atomic<bool> abandoned{false};
+
+    struct State {
+        bool done = false;
+        float progress = 0;
+        std::string error;
+        std::string text;
+        DecodedImage image;
+    };
+    State shown;         // main thread only
+    State posted;        // under the worker's mutex
+    bool queued = false; // in the worker's list of updates to deliver (under its mutex)
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class Worker;
+// The worker while it runs: made by the first download, gone at the program's end (a handle
+// destroyed after that touches nothing).
+Worker* gWorker = nullptr;
+
+std::string seconds(long ms) {
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+std::string bytes(size_t n) {
+    return n % 1024 == 0 ? std::to_string(n / 1024) + " KiB" : std::to_string(n) + " bytes";
+}
+
+// Loopback is never sent through a proxy (the game's own tests serve there); the user's own
+// exceptions still hold.
+std::string noProxyList() {
+    std::string list = "localhost,127.0.0.1,::1";
+    for (const char* name : {"no_proxy", "NO_PROXY"})
+        if (const char* v = std::getenv(name); v && *v) return list + "," + v;
+    return list;
+}
+
+class Worker {
+  public:
+    Worker() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        noProxy_ = noProxyList();
+        thread_ = std::thread([this] { run(); });
+        gWorker = this;
+    }
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        curl_multi_cleanup(multi_);
+        curl_global_cleanup();
+        gWorker = nullptr;
+    }
+
+    void add(std::shared_ptr<Download::Job> job) {
+        {
+            std::lock_guard lock(mutex_);
+            incoming_.push_back(std::move(job));
+            ++inFlight_;
+        }
+        curl_multi_wakeup(multi_);
+    }
+    // The handle went: the transfer ends at the worker's next turn.
+    void abandon(Download::Job& job) {
+        job.abandoned = true;
+        curl_multi_wakeup(multi_);
+    }
+
+    void deliver() {
+        std::vector<std::shared_ptr<Download::Job>> updated;
+        {
+            std::lock_guard lock(mutex_);
+            updated.swap(updated_);
+            for (auto& job : updated) {
+                job->queued = false;
+                if (job->posted.done) {
+                    job->shown = std::move(job->posted);
+                    job->posted = {};
+                } else {
+                    job->shown.progress = job->posted.progress;
+                }
+            }
+        }
+    }
+
+    size_t inFlight() const { return inFlight_; }
+
+  private:
+    struct Transfer {
+        std::shared_ptr<Download::Job> job;
+        CURL* easy = nullptr;
+        std::string url;
+        std::string body;
+        bool tooLarge = false;
+        int redirects = 0;
+        Clock::time_point deadline;
+        float lastProgress = 0;
+        char errorText[CURL_ERROR_SIZE] = {};
+    };
+
+    static size_t onData(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        size_t n = size * count;
+        if (t->body.size() + n > t->job->limits.maxBytes) {
+            t->tooLarge = true;
+            return 0; // ends the transfer with a write error
+        }
+        t->body.append(data, n);
+        return n;
+    }
+    static int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+        auto* t = static_cast<Transfer*>(user);
+        if (t->job->abandoned) return 1;
+        if (total > 0) t->lastProgress = std::min(0.99f, static_cast<float>(now) / static_cast<float>(total));
+        return 0;
+    }
+
+    void run() {
+        std::vector<std::shared_ptr<Download::Job>> fresh;
+        for (;;) {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) break;
+                fresh.swap(incoming_);
+            }
+            for (auto& job : fresh)
+                begin(std::move(job));
+            fresh.clear();
+            for (auto it = active_.begin(); it != active_.end();) {
+                if ((*it)->job->abandoned) {
+                    drop(**it);
+                    it = active_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                Transfer* t = nullptr;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+                if (t) finished(*t, msg->data.result);
+            }
+            std::erase_if(active_, [](const std::unique_ptr<Transfer>& t) { return t->easy == nullptr; });
+            for (auto& t : active_)
+                postProgress(*t);
+            curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+        }
+        for (auto& t : active_)
+            drop(*t);
+        active_.clear();
+    }
+
+    void begin(std::shared_ptr<Download::Job> job) {
+        auto t = std::make_unique<Transfer>();
+        t->job = std::move(job);
+        t->url = t->job->address;
+        t->deadline = Clock::now() + std::chrono::milliseconds(t->job->limits.totalTimeoutMs);
+        if (!start(*t)) return;
+        active_.push_back(std::move(t));
+    }
+
+    // Starts (or, after a redirect, restarts) the transfer of t.url; false when it ended at once.
+    bool start(Transfer& t) {
+        long left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - Clock::now()).count();
+        if (left <= 0) return fail(t, "timed out after " + seconds(t.job->limits.totalTimeoutMs));
+        if (!t.easy) t.easy = curl_easy_init();
+        if (!t.easy) return fail(t, "the download could not start");
+        CURL* e = t.easy;
+        curl_easy_reset(e);
+        t.body.clear();
+        t.tooLarge = false;
+        t.errorText[0] = 0;
+        curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        // Redirects are followed here, not by curl, so that each address passes the game's check.
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(left, t.job->limits.connectTimeoutMs));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, left);
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.job->limits.maxBytes));
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onData);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Worker::onProgress);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "RoadRot/1.0");
+        curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy_.c_str());
+        if (curl_multi_add_handle(multi_, e) != CURLM_OK) return fail(t, "the download could not start");
+        return true;
+    }
+
+    void finished(Transfer& t, CURLcode result) {
+        curl_multi_remove_handle(multi_, t.easy);
+        if (result != CURLE_OK) {
+            if (result == CURLE_ABORTED_BY_CALLBACK) return close(t); // abandoned: nobody to tell
+            fail(t, curlProblem(t, result));
+            return;
+        }
+        long code = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        if (code >= 300 && code < 400) return redirect(t, code);
+        if (code < 200 || code >= 300) return void(fail(t, "the server answered " + std::to_string(code)));
+        Download::Job::State done;
+        done.done = true;
+        if (t.job->isImage) {
+            if (std::string why = decodeImage(t.body, done.image); !why.empty()) return void(fail(t, why));
+        } else {
+            done.text = std::move(t.body);
+        }
+        done.progress = 1;
+        post(t, std::move(done));
+    }
+
+    void redirect(Transfer& t, long code) {
+        const char* next = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next);
+        if (!next || !*next)
+            return void(fail(t, "the server answered " + std::to_string(code) + " with nowhere to go"));
+        std::string target = next;
+        if (++t.redirects > t.job->limits.maxRedirects)
+            return void(fail(t, "more than " + std::to_string(t.job->limits.maxRedirects) + " redirects"));
+        if (std::string why = webAddressProblem(target); !why.empty())
+            return void(fail(t, "redirected to a refused address (" + why + ")"));
+        t.url = std::move(target);
+        start(t);
+    }
+
+    std::string curlProblem(const Transfer& t, CURLcode result) const {
+        const DownloadLimits& l = t.job->limits;
+        if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) return "larger than " + bytes(l.maxBytes);
+        if (result == CURLE_OPERATION_TIMEDOUT) {
+            curl_off_t connectTime = 0;
+            curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+            return connectTime == 0
+                       ? "no connection within " + seconds(std::min(l.connectTimeoutMs, l.totalTimeoutMs))
+                       : "timed out after " + seconds(l.totalTimeoutMs);
+        }
+        std::string what = curl_easy_strerror(result);
+        if (t.errorText[0]) what += " (" + std::string(t.errorText) + ")";
+        return what;
+    }
+
+    // Ends t with an error; always false, so that callers can return it.
+    bool fail(Transfer& t, std::string why) {
+        Download::Job::State done;
+        done.done = true;
+        done.error = std::move(why);
+        done.progress = t.lastProgress;
+        post(t, std::move(done));
+        return false;
+    }
+
+    void post(Transfer& t, Download::Job::State done) {
+        {
+            std::lock_guard lock(mutex_);
+            t.job->posted = std::move(done);
+            queue(*t.job, t.job);
+        }
+        close(t);
+    }
+
+    void postProgress(Transfer& t) {
+        std::lock_guard lock(mutex_);
+        if (t.job->posted.progress == t.lastProgress) return;
+        t.job->posted.progress = t.lastProgress;
+        queue(*t.job, t.job);
+    }
+
+    // Under mutex_.
+    void queue(Download::Job& job, const std::shared_ptr<Download::Job>& owner) {
+        if (job.queued || job.abandoned) return;
+        job.queued = true;
+        updated_.push_back(owner);
+    }
+
+    // Removes t's transfer from the worker (it stays listed until the next sweep).
+    void close(Transfer& t) {
+        if (t.easy) curl_easy_cleanup(t.easy);
+        t.easy = nullptr;
+        --inFlight_;
+    }
+    void drop(Transfer& t) {
+        if (!t.easy) return;
+        curl_multi_remove_handle(multi_, t.easy);
+        close(t);
+    }
+
+    CURLM* multi_ = nullptr;
+    std::string noProxy_;
+    std::thread thread_;
+    std::mutex mutex_;
+    bool stopping_ = false;
+    std::vector<std::shared_ptr<Download::Job>> incoming_;
+    std::vector<std::shared_ptr<Download::Job>> updated_;
+    std::atomic<size_t> inFlight_{0};
+    std::list<std::unique_ptr<Transfer>> active_; // worker thread only
+};
+
+Worker& startedWorker() {
+    static Worker w;
+    return w;
+}
+
+const std::string kNone;
+const DecodedImage kNoImage;
+
+Download::Job::State doneAtOnce(std::string why) {
+    Download::Job::State s;
+    s.done = true;
+    s.error = std::move(why);
+    return s;
+}
+
+} // namespace
+
+DownloadLimits Download::textLimits() {
+    return {kMaxTextBytes, kMaxRedirects, 5000, 15000};
+}
+
+DownloadLimits Download::imageLimits() {
+    return {kMaxImageBytes, kMaxRedirects, 5000, 20000};
+}
+
+Download Download::begin(const std::string& address, bool isImage, DownloadLimits limits) {
+    auto job = std::make_shared<Job>();
+    job->address = address;
+    job->isImage = isImage;
+    job->limits = limits;
+    if (std::string why = webAddressProblem(address); !why.empty())
+        job->shown = doneAtOnce("refused \"" + address.substr(0, 200) + "\": " + why);
+    else
+        startedWorker().add(job);
+    return Download(std::move(job));
+}
+
+Download Download::text(const std::string& address, DownloadLimits limits) {
+    return begin(address, false, limits);
+}
+
+Download Download::image(const std::string& address, DownloadLimits limits) {
+    return begin(address, true, limits);
+}
+
+Download::Download() = default;
+Download::Download(std::shared_ptr<Job> job) : job_(std::move(job)) {}
+Download::Download(Download&&) noexcept = default;
+
+Download& Download::operator=(Download&& o) noexcept {
+    if (this != &o) {
+        Download gone(std::move(*this));
+        job_ = std::move(o.job_);
+    }
+    return *this;
+}
+
+Download::~Download() {
+    if (job_ && !job_->shown.done && gWorker) gWorker->abandon(*job_);
+}
+
+bool Download::isDone() const {
+    return !job_ || job_->shown.done;
+}
+float Download::progress() const {
+    return job_ ? job_->shown.progress : 0;
+}
+const std::string& Download::error() const {
+    return job_ ? job_->shown.error : kNone;
+}
+const std::string& Download::text() const {
+    return job_ ? job_->shown.text : kNone;
+}
+const DecodedImage& Download::image() const {
+    return job_ ? job_->shown.image : kNoImage;
+}
+const std::string& Download::address() const {
+    return job_ ? job_->address : kNone;
+}
+
+void deliverDownloads() {
+    if (gWorker) gWorker->deliver();
+}
+
+size_t downloadsInFlight() {
+    return gWorker ? gWorker->inFlight() : 0;
+}
+
+} // namespace rr
