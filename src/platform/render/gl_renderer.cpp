@@ -962,7 +962,8 @@ void GlRenderer::drawSprites(const Scene& scene, const View& view) {
                 Vec3 a = pts[i - 1].position + lift, c = pts[i].position + lift;
                 const Vec3 corner[4] = {a - prevAcross, a + prevAcross, c + nextAcross, c - nextAcross};
                 const float u[4] = {-1, 1, 1, -1};
-                const float alpha[4] = {fa, fa, fb, fb};
+                float a0 = fa * clamp01(t->alpha), a1 = fb * clamp01(t->alpha);
+                const float alpha[4] = {a0, a0, a1, a1};
                 for (int k = 0; k < 4; ++k)
                     sprites_.push_back({corner[k], u[k], 0, t->color.x, t->color.y, t->color.z, alpha[k]});
             }
