@@ -16,6 +16,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
 
@@ -42,6 +43,8 @@ int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
         loop.frame(static_cast<float>(dt), [&] {
             if (script) script->feed(now, loop.scene());
         });
+        // Nothing is drawn, so a screenshot asked for fails (one log line from whoever asked).
+        Screen::Control::takeCaptures({});
         ++frame;
         now += dt;
         if (Application::quitRequested() || (script && script->quitRequested())) break;
@@ -124,7 +127,9 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         return 1;
     }
 
-    auto store = StoredSettings::open(o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataFolder());
+    std::filesystem::path dataFolder = o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataFolder();
+    Application::Control::setDataFolder(dataFolder.string());
+    auto store = StoredSettings::open(dataFolder);
     StoredSettings::setCurrent(store.get());
 
     // Without a device (headless, or a machine with no sound) the game plays silently.

@@ -14,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/visibility.h"
 #include "platform/ui/canvas.h"
@@ -121,6 +122,13 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         ~OpenerReset() { Application::Control::setUrlOpener({}); }
     } openerReset;
     bool screenAwake = false;
+    Screen::Control::setResizer([&](int w, int h, bool full) {
+        SDL_SetWindowFullscreen(window->sdl(), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        SDL_SetWindowSize(window->sdl(), w, h);
+    });
+    struct ScreenReset {
+        ~ScreenReset() { Screen::Control::reset(); }
+    } screenReset;
 
     // Without a cap (benchmarks) nothing may wait for the display either.
     if (o.fps == 0 || !window->setSwapInterval(1)) window->setSwapInterval(0);
@@ -192,6 +200,10 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         renderer->render(loop.scene(), pw, ph);
         ui->render(loop.scene(), pw, ph);
         // Before the swap: afterwards the drawn frame is gone from the back buffer.
+        Screen::Control::setSize(pw, ph);
+        Screen::Control::takeCaptures([&](const std::string& file, int factor, std::string& why) {
+            return captureScreen(file, pw, ph, why, factor);
+        });
         for (; nextShot < shots.size() && Time::unscaledTime() + 1e-9 >= shots[nextShot].time; ++nextShot) {
             std::string why;
             if (!captureScreen(shots[nextShot].file, pw, ph, why))
