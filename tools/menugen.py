@@ -308,7 +308,9 @@ def main_panel():
             button("RateUS", rect((0.5, 0), pos=(0, 40), size=(210, 66)), "RATE US", menu, "RateUS",
                    color=STEEL, size=26),
             button("MoreGames", rect((0.5, 0), pos=(225, 40), size=(210, 66)), "MORE GAMES", menu, "MoreGames",
-                   color=STEEL, size=26)])], active=True)
+                   color=STEEL, size=26),
+            button("Garage", rect((1, 1), pos=(-62, -52), size=(124, 100)), "CLASSIC", "/Canvas/MainPanel/Buttons/Garage:SceneLink",
+                   "Load", color=BLUE, size=22, extra=({"type": "SceneLink", "sceneName": "Garage"},))])], active=True)
 
 
 def gun_picture(index):
@@ -503,7 +505,7 @@ def build_order():
         f.write("// The build order: a scene's index here is its build index. The privacy gate must be 0 and\n"
                 "// the splash 1; the others are loaded by name.\n"
                 "// Written by tools/menugen.py (run python3 tools/scenegen.py).\n")
-        f.write('{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay"] }\n')
+        f.write('{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay", "Garage", "TestDrive"] }\n')
 
 
 def main(animators=True):
@@ -513,6 +515,7 @@ def main(animators=True):
     ad_test_launcher_scene()
     loading_scene()
     menu_scene()
+    __import__("garagegen").main()
     build_order()
 
 

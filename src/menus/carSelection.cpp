@@ -82,7 +82,13 @@ void carSelection::start() {
 }
 
 void carSelection::onEnable() {
+    // The index outlives the scene: coming back shows the car it points at, with its texts, rather
+    // than the scene's first car under another car's index.
+    if (carIndex < 0 || carIndex >= static_cast<int32_t>(carMeshObjs.size())) carIndex = 0;
+    for (size_t i = 0; i < carMeshObjs.size(); ++i)
+        setActive(carMeshObjs[i], static_cast<int32_t>(i) == carIndex);
     if (carIndex != 0) showOwnership();
+    showcarINFO();
 }
 
 void carSelection::update() {

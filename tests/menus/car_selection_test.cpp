@@ -270,3 +270,21 @@ TEST_F(CarSelection, TheDebuggingKeysWorkOnlyInDeveloperMode) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CarSelection, ComingBackShowsTheCarTheIndexPointsAt) {
+    carSelection::carIndex = 3;
+    ASSERT_TRUE(load().ok());
+    frame();
+    EXPECT_TRUE(shows("/Cars/Car3"));
+    EXPECT_FALSE(shows("/Cars/Car0"));
+    EXPECT_EQ(text("/Heading"), "MODEL : Racer-X");
+    EXPECT_TRUE(shows("/Screen/Buttons/buycar"));
+    carSelection::carIndex = 0;
+    ASSERT_TRUE(load().ok());
+    frame();
+    EXPECT_EQ(text("/Heading"), "MODEL : Hunter ") << "the first car's texts from the start";
+}
+
+} // namespace

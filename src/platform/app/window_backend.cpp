@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/sdl_input.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/screen_capture.h"
@@ -111,6 +112,10 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         return r;
     }
     r.started = true;
+    // 3D text is drawn into the main camera's own pass, where the scene's depth can hide it.
+    renderer->setMainCameraPassHook([&](const Camera& camera, int width, int height) {
+        ui->renderWorldText(loop.scene(), camera, width, height);
+    });
 
     // Addresses go to the system's browser while the window lives; afterwards nothing opens them.
     Application::Control::setUrlOpener([](const std::string& address, std::string& why) {

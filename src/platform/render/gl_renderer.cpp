@@ -567,9 +567,14 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     // Smoothing after the last camera goes straight to the window (the usual case: one pass fewer);
     // cameras drawn after a smoothed one draw over its result in the second target.
     bool smoothLast = lastSmoothed >= 0 && lastSmoothed == static_cast<int>(cameras_.size()) - 1;
+    const Camera* mainCamera = Camera::main();
     for (size_t i = 0; i < cameras_.size(); ++i) {
         drawCamera(scene, *cameras_[i], look);
         ++stats_.cameras;
+        if (cameras_[i] == mainCamera && mainCameraPass_) {
+            mainCameraPass_(*cameras_[i], width, height);
+            glFrontFace(GL_CW);
+        }
         if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
             antiAlias(targets_[1].fbo, 0);
             target = 1;
