@@ -840,9 +840,10 @@ def gameplay_scene():
             creator("WrecksLeft", ["WreckRust", "WreckWhite", "Rock", "WreckRust"], -7.5, 2, 4.3, 2.0),
             creator("SignsRight", ["Billboard", "BillboardBlue", "Rock", "Billboard"], 8.5, 3, 5.2, 1.0),
         ]),
+        __import__("roadsidetraps").traps(),
     ]
     doc = {"include": ["templates/vehicles.json", "templates/enemies.json", "templates/zombies.json",
-                       "templates/effects.json", "templates/scenery.json"],
+                       "templates/effects.json", "templates/scenery.json", "templates/traps.json"],
            "entities": entities}
     write("GamePlay.json", "The driving scene: one run, from the start prompt to the scorecard.", doc)
 
@@ -853,6 +854,7 @@ if __name__ == "__main__":
     zombies_file()
     effects_file()
     scenery_file()
+    __import__("roadsidetraps").templates_file()
     gameplay_scene()
     # The scenes around the run: the privacy gate, the splash, the menu and the loading scene.
     import menugen
