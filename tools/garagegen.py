@@ -139,8 +139,8 @@ def selection():
         part("Buy", position=(0, 0.55, -1.0), children=[
             button3d("play", (0, 0, 0), "TEST DRIVE", size=(2.4, 0.75, 0.3), color=mg.GREEN),
             button3d("buycar", (0, 0, 0), "BUY", size=(2.4, 0.75, 0.3), color=mg.BLUE, active=False)]),
-        # A horn on the podium's rim: it only changes its look while pressed.
-        button3d("wwq", (4.6, 0.4, 0.4), "HONK", size=(1.1, 0.5, 0.3), color=(0.5, 0.2, 0.2))])
+        # A horn by the podium: it only changes its look while pressed.
+        button3d("wwq", (-2.3, 0.3, -2.0), "HONK", size=(1.1, 0.5, 0.3), color=(0.5, 0.2, 0.2))])
 
 
 def notice(name, heading, body, close_label):
