@@ -496,6 +496,7 @@ def menu_scene():
         sound("/Camera"),
         menu_canvas(),
         controllers(),
+        {"name": "Screenshots", "components": [{"type": "takeScreenShot"}]},  # G to L, with --dev
     ]
     write("Mainmenu.json", "The menu scene: the garage, the main menu and the run set-up.", {"entities": entities})
 

@@ -841,6 +841,7 @@ def gameplay_scene():
             creator("SignsRight", ["Billboard", "BillboardBlue", "Rock", "Billboard"], 8.5, 3, 5.2, 1.0),
         ]),
         __import__("roadsidetraps").traps(),
+        {"name": "Screenshots", "components": [{"type": "takeScreenShot"}]},  # G to L, with --dev
     ]
     doc = {"include": ["templates/vehicles.json", "templates/enemies.json", "templates/zombies.json",
                        "templates/effects.json", "templates/scenery.json", "templates/traps.json"],

@@ -118,3 +118,21 @@ TEST_F(Garage, ATestDriveSkidsStopsAtTheWallForGoodAndReturnsToTheGarage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Garage, TheYardDrivesTheCarChosenInTheGarageOrTheFirstWhenItHasNoSuch) {
+    for (auto [chosen, driven] : {std::pair{4, "/Cars/Car4"}, std::pair{9, "/Cars/Car0"}}) {
+        carSelection::carIndex = chosen;
+        load("TestDrive");
+        frames(2);
+        ASSERT_NE(Car::Static.get(), nullptr);
+        EXPECT_EQ(&Car::Static->entity(), scene().find(driven)) << chosen;
+        for (int i = 0; i < 6; ++i) {
+            std::string path = "/Cars/Car" + std::to_string(i);
+            EXPECT_EQ(scene().find(path.c_str())->activeSelf(), path == driven) << path;
+        }
+    }
+}
+
+} // namespace
