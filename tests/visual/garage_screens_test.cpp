@@ -2,6 +2,8 @@
 // shapes: the car on its podium with its 3D texts and buttons, and skid marks left in the yard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -74,5 +76,39 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GarageScreens, ::testing::Values(Shape{1280, 72
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+} // namespace
+
+namespace {
+
+TEST(GarageScreenshotKeys, GAndHInDeveloperModeWriteNumberedFilesIntoTheDataFolder) {
+    TempFolder temp{"rr-garage-keys"};
+    std::ofstream(temp.path() / "input.txt")
+        << "0.5 key-down G\n0.6 key-up G\n1.0 key-down H\n1.1 key-up H\n";
+    ProcessResult r =
+        runGame({"--scene", "TestDrive", "--dev", "--fps", "0", "--frame-time", "0.0166666667", "--seconds",
+                 "1.6", "--window-size", "320x240", "--data-dir", (temp.path() / "data").string(), "--input",
+                 (temp.path() / "input.txt").string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    // The window was asked for 640x1136 at the first key; each name carries the size of its shot.
+    std::vector<std::filesystem::path> files;
+    for (const auto& f : std::filesystem::directory_iterator(temp.path() / "data" / "screenshots"))
+        files.push_back(f.path());
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        return a.filename().string().back() < b.filename().string().back();
+    });
+    ASSERT_EQ(files.size(), 2u) << r.output;
+    EXPECT_EQ(files[0].filename().string().rfind("ScreenShot-", 0), 0u);
+    EXPECT_NE(files[0].filename().string().find("-0.png"), std::string::npos) << files[0];
+    EXPECT_NE(files[1].filename().string().find("-1.png"), std::string::npos) << files[1];
+    Picture first, second;
+    ASSERT_TRUE(first.load(files[0]));
+    ASSERT_TRUE(second.load(files[1]));
+    // H doubles the screen's size each way.
+    std::string name = files[1].filename().string();
+    int w = std::stoi(name.substr(11)), h = std::stoi(name.substr(name.find('X') + 1));
+    EXPECT_EQ(second.width, 2 * w);
+    EXPECT_EQ(second.height, 2 * h);
+}
 
 } // namespace
