@@ -26,7 +26,12 @@ def templates_file():
     toppled = {"name": "DrumsToppled", "components": [{"type": "MeshCombiner"}], "children": [
         drum("Drum%d" % i, x, z, DRUM[i % 3], lying=True) for i, (x, z) in enumerate(((0, 0), (0.9, 0.8), (-0.7, 1.4)))]
         + [part("Oil", mesh("plane", (1.8, 1, 2.4), (0.08, 0.08, 0.07)), position=(0.2, 0.02, 0.6))]}
-    sg.write("templates/traps.json", "Roadside traps: what a toppled drum stack leaves.", {"templates": [toppled]})
+    # The gates' zombies, gone once the vehicle has left them behind and no camera sees them.
+    loose = [sg.road_zombie("LooseZombie%d" % i, sg.SKIN[i], sg.RAGS[i]) for i in range(3)]
+    for z in loose:
+        z["components"].append({"type": "RemoveWhenUnseen"})
+    sg.write("templates/traps.json", "Roadside traps: what a toppled drum stack leaves, and the zombies a gate lets loose.",
+             {"templates": [toppled] + loose})
 
 
 def drums(name, side, z):
@@ -41,7 +46,7 @@ def gate(name, side, z):
     # Passing the gate's post sends the trigger on to the pack, each of whose spots turns into a
     # zombie walking from the verge.
     path = "/Traps/" + name
-    spots = [part("Spot%d" % i, {"type": "Zub_Event", "action": "Replace", "source": "#RoadZombie"},
+    spots = [part("Spot%d" % i, {"type": "Zub_Event", "action": "Replace", "source": "#LooseZombie%d" % i},
                   position=(side * (1.2 + i * 0.9), 0, 2.0 + i * 1.3)) for i in range(3)]
     fence = [mesh("box", (0.16, 1.4, 0.16), (0.42, 0.3, 0.18), offset=(side * dx, 0.7, 0)) for dx in (0, 3.2)]
     fence += [mesh("box", (3.2, 0.12, 0.08), (0.5, 0.36, 0.22), offset=(side * 1.6, h, 0)) for h in (0.5, 1.0)]

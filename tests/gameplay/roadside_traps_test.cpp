@@ -11,10 +11,11 @@ namespace {
 
 class RoadsideTraps : public GameFixture {
   protected:
-    int named(const char* name) {
+    // Entities at the top of the scene whose name starts so.
+    int named(const std::string& prefix) {
         int n = 0;
         for (Entity* e : scene().roots())
-            if (e->name == name) ++n;
+            if (e->name.rfind(prefix, 0) == 0) ++n;
         return n;
     }
     // Puts the vehicle just short of `z` on the centre line and lets it drive past.
@@ -33,10 +34,10 @@ TEST_F(RoadsideTraps, DrumsToppleAndAGateLetsItsZombiesLooseOncePassed) {
     passAt(140);
     EXPECT_EQ(scene().find("/Traps/Drums0"), nullptr) << "the standing drums are gone";
     EXPECT_EQ(named("DrumsToppled"), 1) << "and their wreckage lies in their place";
-    int zombies = named("RoadZombie");
+    EXPECT_EQ(named("LooseZombie"), 0);
     passAt(260);
     EXPECT_EQ(scene().find("/Traps/Gate1/Pack/Spot0"), nullptr);
-    EXPECT_EQ(named("RoadZombie"), zombies + 3) << "the gate's pack of three is loose";
+    EXPECT_EQ(named("LooseZombie"), 3) << "the gate's pack of three is loose";
     EXPECT_NE(scene().find("/Traps/Gate1"), nullptr) << "the gate itself stays";
 }
 
