@@ -393,7 +393,9 @@ def main_panel():
             button("RateUS", rect((0.5, 0), pos=(85, 40), size=(160, 66)), "RATE US", menu, "RateUS",
                    color=STEEL, size=24),
             button("MoreGames", rect((0.5, 0), pos=(255, 40), size=(160, 66)), "MORE GAMES", menu, "MoreGames",
-                   color=STEEL, size=19)])], active=True,
+                   color=STEEL, size=19),
+            button("Garage", rect((1, 1), pos=(-62, -52), size=(124, 100)), "CLASSIC", "/Canvas/MainPanel/Buttons/Garage:SceneLink",
+                   "Load", color=BLUE, size=22, extra=({"type": "SceneLink", "sceneName": "Garage"},))])], active=True,
         # The main menu is the way out: the back key quits from here.
         comps=[{"type": "Zub_Event", "action": "Deactivate", "target": "/Canvas/TopBar/BackButton",
                 "repeatTrigger": True, "RunAtOnEnable": True}])
@@ -883,6 +885,7 @@ def menu_scene():
         sg.music(tempo=100, key=45, minor=True, drive=25, seed=2, level=0.5),
         menu_canvas(),
         controllers(),
+        {"name": "Screenshots", "components": [{"type": "takeScreenShot"}]},  # G to L, with --dev
     ]
     write("Mainmenu.json", "The menu scene: the garage, the main menu and the run set-up.", {"entities": entities})
 
@@ -892,7 +895,7 @@ def build_order():
         f.write("// The build order: a scene's index here is its build index. The privacy gate must be 0 and\n"
                 "// the splash 1; the others are loaded by name.\n"
                 "// Written by tools/menugen.py (run python3 tools/scenegen.py).\n")
-        f.write('{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay"] }\n')
+        f.write('{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay", "Garage", "TestDrive"] }\n')
 
 
 def main(animators=True):
@@ -903,6 +906,7 @@ def main(animators=True):
     sample_scene()
     loading_scene()
     menu_scene()
+    __import__("garagegen").main()
     build_order()
 
 

@@ -1065,9 +1065,11 @@ def gameplay_scene():
             creator("WrecksLeft", ["WreckRust", "WreckWhite", "Rock", "WreckRust"], -8.7, 2, 4.3, 2.0),
             creator("SignsRight", ["Billboard", "BillboardBlue", "Rock", "Billboard"], 9.6, 3, 5.2, 1.0),
         ]),
+        __import__("roadsidetraps").traps(),
+        {"name": "Screenshots", "components": [{"type": "takeScreenShot"}]},  # G to L, with --dev
     ]
     doc = {"include": ["templates/vehicles.json", "templates/enemies.json", "templates/zombies.json",
-                       "templates/effects.json", "templates/scenery.json"],
+                       "templates/effects.json", "templates/scenery.json", "templates/traps.json"],
            "entities": entities}
     write("GamePlay.json", "The driving scene: one run, from the start prompt to the scorecard.", doc)
 
@@ -1078,6 +1080,7 @@ if __name__ == "__main__":
     zombies_file()
     effects_file()
     scenery_file()
+    __import__("roadsidetraps").templates_file()
     gameplay_scene()
     # The scenes around the run: the privacy gate, the splash, the menu and the loading scene.
     import menugen

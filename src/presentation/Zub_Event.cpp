@@ -64,6 +64,9 @@ void Zub_Event::DoActivateTrigger() {
 }
 
 void Zub_Event::act() {
+    // Never set means its own entity; set but removed since means nothing is left to act on (not
+    // this trigger's own entity, which a Replace or Deactivate meant for the other would hit).
+    if (target.id() != ObjectId{} && !target) return;
     Object* o = target ? target.get() : &entity();
     Component* targetComponent = dynamic_cast<Component*>(o);
     Entity* targetEntity = targetComponent ? &targetComponent->entity() : dynamic_cast<Entity*>(o);

@@ -22,6 +22,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/notice.h"
@@ -74,6 +75,8 @@ int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
             if (script) script->feed(now, loop.scene());
             phone.feed(static_cast<float>(dt));
         });
+        // Nothing is drawn, so a screenshot asked for fails (one log line from whoever asked).
+        Screen::Control::takeCaptures({});
         ++frame;
         now += dt;
         if (paced) {
@@ -203,6 +206,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     }
 
     const std::filesystem::path dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataFolder();
+    Application::Control::setDataFolder(dataDir.string());
     auto store = StoredSettings::open(dataDir);
     if (store->refused()) {
         // Two copies on one folder would each overwrite the other's progress with their own.

@@ -10,6 +10,7 @@ bool gDev = false;
 bool gAutopilot = false;
 bool gAwake = false;
 Application::UrlOpener gOpener;
+std::string gDataFolder;
 } // namespace
 
 void Application::quit() {
@@ -23,6 +24,12 @@ bool Application::isDevMode() {
 }
 Application::Platform Application::platform() {
     return Platform::Other;
+}
+const std::string& Application::dataFolder() {
+    return gDataFolder;
+}
+void Application::Control::setDataFolder(std::string folder) {
+    gDataFolder = std::move(folder);
 }
 const std::string& Application::packageIdentifier() {
     static const std::string id = "com.roadrotgames.roadrot";

@@ -20,6 +20,9 @@ class Application {
     static Platform platform();
     // The app's own package identifier, as the stores know it ("id" of its store page).
     static const std::string& packageIdentifier();
+    // The folder the player's data lives in (--data-dir, else the user's data folder); empty when
+    // the run has none (tests), for the current folder.
+    static const std::string& dataFolder();
 
     // Opens a web address in the system's browser (a store address in the store app, on a phone).
     // Only http and https addresses are opened; anything else is refused with one log line. A run
@@ -46,6 +49,7 @@ class Application {
         static void setAutopilot(bool on);
         // The backend's way of opening addresses; empty (headless, tests): nothing is opened.
         static void setUrlOpener(UrlOpener opener);
+        static void setDataFolder(std::string folder);
     };
 };
 

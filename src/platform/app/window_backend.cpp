@@ -14,7 +14,9 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/sdl_input.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/visibility.h"
 #include "platform/ui/canvas.h"
@@ -111,6 +113,10 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         return r;
     }
     r.started = true;
+    // 3D text is drawn into the main camera's own pass, where the scene's depth can hide it.
+    renderer->setMainCameraPassHook([&](const Camera& camera, int width, int height) {
+        ui->renderWorldText(loop.scene(), camera, width, height);
+    });
 
     // Addresses go to the system's browser while the window lives; afterwards nothing opens them.
     Application::Control::setUrlOpener([](const std::string& address, std::string& why) {
@@ -122,6 +128,13 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         ~OpenerReset() { Application::Control::setUrlOpener({}); }
     } openerReset;
     bool screenAwake = false;
+    Screen::Control::setResizer([&](int w, int h, bool full) {
+        SDL_SetWindowFullscreen(window->sdl(), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        SDL_SetWindowSize(window->sdl(), w, h);
+    });
+    struct ScreenReset {
+        ~ScreenReset() { Screen::Control::reset(); }
+    } screenReset;
 
     // Without a cap (benchmarks) nothing may wait for the display either.
     if (o.fps == 0 || !window->setSwapInterval(1)) window->setSwapInterval(0);
@@ -195,6 +208,10 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         ui->render(loop.scene(), pw, ph);
         ui->renderOverlay(AdOverlay::scene(), pw, ph);
         // Before the swap: afterwards the drawn frame is gone from the back buffer.
+        Screen::Control::setSize(pw, ph);
+        Screen::Control::takeCaptures([&](const std::string& file, int factor, std::string& why) {
+            return captureScreen(file, pw, ph, why, factor);
+        });
         for (; nextShot < shots.size() && Time::unscaledTime() + 1e-9 >= shots[nextShot].time; ++nextShot) {
             std::string why;
             if (!captureScreen(shots[nextShot].file, pw, ph, why))

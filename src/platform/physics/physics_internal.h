@@ -1,6 +1,7 @@
 #pragma once
 // Private to the physics .cpp files: the only header that includes Bullet, so Bullet never reaches
 // the rest of the game (its include path is not even visible there).
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
 
 namespace rr {
 namespace physics_detail {
@@ -119,6 +121,27 @@ struct Touch {
     }
 };
 
+struct VehicleRec;
+
+struct WheelRec {
+    WheelCollider* owner = nullptr;
+    PhysicsWorld::Impl* world = nullptr;
+    VehicleRec* vehicle = nullptr; // null while not below a body of this world
+    int index = -1;                // its wheel in the vehicle
+};
+
+// The raycast vehicle of one body with wheels: an action of the Bullet world.
+struct VehicleRec {
+    BodyRec* body = nullptr;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::vector<WheelRec*> wheels; // in the vehicle's wheel order
+};
+
+struct WheelAccess {
+    static WheelRec*& rec(WheelCollider& w) { return w.rec_.value; }
+};
+
 struct ColliderAccess {
     static ColliderRec*& rec(Collider& c) { return c.rec_.value; }
 };
@@ -159,6 +182,8 @@ struct PhysicsWorld::Impl {
     void removeCollider(Collider& c);
     void addBody(Rigidbody& r);
     void removeBody(Rigidbody& r);
+    void addWheel(WheelCollider& w);
+    void removeWheel(WheelCollider& w);
 
     // Brings Bullet up to date with the components: placement, shapes, settings and poses.
     void sync(float dt);
@@ -174,6 +199,11 @@ struct PhysicsWorld::Impl {
 
     std::vector<std::unique_ptr<physics_detail::ColliderRec>> colliders; // in creation order
     std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;
+    // Wheels in the order they joined; the vehicles are rebuilt when which body holds which
+    // wheel changes. Both stay empty in a world without wheels.
+    std::vector<std::unique_ptr<physics_detail::WheelRec>> wheels;
+    std::vector<std::unique_ptr<physics_detail::VehicleRec>> vehicles;
+    bool wheelsChanged = false;
     // Touching pairs after the last step, and as the last delivery saw them.
     std::vector<physics_detail::Touch> current, delivered;
     float lastDt = Time::fixedDeltaTime;
@@ -193,6 +223,9 @@ struct PhysicsWorld::Impl {
     std::vector<Met> sweepMovedTriggers();
     void forget(const Collider& c);
     uint64_t steps = 0; // fixed steps taken
+    // Hands the wheels' settings to their vehicles (rebuilding those first when needed).
+    void syncWheels();
+    void dropVehicles();
 };
 
 } // namespace rr

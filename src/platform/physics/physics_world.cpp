@@ -218,6 +218,9 @@ PhysicsWorld::Impl::Impl() {
 
 PhysicsWorld::Impl::~Impl() {
     // Components may outlive the world: cut them loose, then let Bullet go.
+    dropVehicles();
+    for (auto& w : wheels)
+        WheelAccess::rec(*w->owner) = nullptr;
     for (auto& c : colliders) {
         if (c->object) world.removeCollisionObject(c->object.get());
         ColliderAccess::rec(*c->owner) = nullptr;
@@ -271,6 +274,8 @@ void PhysicsWorld::Impl::addBody(Rigidbody& r) {
 void PhysicsWorld::Impl::removeBody(Rigidbody& r) {
     BodyRec* b = BodyAccess::rec(r);
     if (!b) return;
+    if (std::any_of(vehicles.begin(), vehicles.end(), [&](const auto& v) { return v->body == b; }))
+        dropVehicles();
     world.removeRigidBody(b->body.get());
     // Its colliders wait to be placed again, as static ones or in another body.
     for (ColliderRec* p : b->parts) {
@@ -465,6 +470,7 @@ void PhysicsWorld::Impl::sync(float dt) {
             teleport(*b);
         }
     }
+    syncWheels();
 }
 
 // Bullet sweeps only convex bodies and ours are compounds: a fast body that ran into something

@@ -567,9 +567,14 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     // Smoothing after the last camera goes straight to the window (the usual case: one pass fewer);
     // cameras drawn after a smoothed one draw over its result in the second target.
     bool smoothLast = lastSmoothed >= 0 && lastSmoothed == static_cast<int>(cameras_.size()) - 1;
+    const Camera* mainCamera = Camera::main();
     for (size_t i = 0; i < cameras_.size(); ++i) {
         drawCamera(scene, *cameras_[i], look);
         ++stats_.cameras;
+        if (cameras_[i] == mainCamera && mainCameraPass_) {
+            mainCameraPass_(*cameras_[i], width, height);
+            glFrontFace(GL_CW);
+        }
         if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
             antiAlias(targets_[1].fbo, 0);
             target = 1;
@@ -962,7 +967,8 @@ void GlRenderer::drawSprites(const Scene& scene, const View& view) {
                 Vec3 a = pts[i - 1].position + lift, c = pts[i].position + lift;
                 const Vec3 corner[4] = {a - prevAcross, a + prevAcross, c + nextAcross, c - nextAcross};
                 const float u[4] = {-1, 1, 1, -1};
-                const float alpha[4] = {fa, fa, fb, fb};
+                float a0 = fa * clamp01(t->alpha), a1 = fb * clamp01(t->alpha);
+                const float alpha[4] = {a0, a0, a1, a1};
                 for (int k = 0; k < 4; ++k)
                     sprites_.push_back({corner[k], u[k], 0, t->color.x, t->color.y, t->color.z, alpha[k]});
             }

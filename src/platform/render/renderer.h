@@ -3,11 +3,13 @@
 // core, using only what OpenGL ES 3.0 also has). The window backend makes the context and calls
 // render() once a frame (steps 7 and 8 of the main loop); visibility is separate (visibility.h) so
 // headless runs have it too.
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace rr {
 
+class Camera;
 class Scene;
 
 // What the last render() did, for benchmarks and the developer overlay.
@@ -31,6 +33,14 @@ class Renderer {
     // Writes what the last render() drew to a PNG file; false (with `error`) if it could not.
     virtual bool screenshot(const std::string& file, std::string& error) = 0;
     virtual const RenderStats& stats() const = 0;
+    // Called right after the main camera's pass, with that pass's picture and depth still bound:
+    // what stands in the world but is drawn elsewhere (3D text) goes in here, hidden by what is
+    // nearer. The arguments are the camera and the drawable's size.
+    using CameraPassHook = std::function<void(const Camera&, int width, int height)>;
+    void setMainCameraPassHook(CameraPassHook hook) { mainCameraPass_ = std::move(hook); }
+
+  protected:
+    CameraPassHook mainCameraPass_;
 };
 
 } // namespace rr

@@ -8,7 +8,7 @@
 
 namespace rr {
 
-bool captureScreen(const std::string& file, int width, int height, std::string& error) {
+bool captureScreen(const std::string& file, int width, int height, std::string& error, int factor) {
     if (width <= 0 || height <= 0 || !gl::glReadPixels) {
         error = "nothing has been drawn yet";
         return false;
@@ -18,17 +18,21 @@ bool captureScreen(const std::string& file, int width, int height, std::string& 
     gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // OpenGL's rows run bottom up; a PNG's top down.
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* src = &rgba[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4];
-        uint8_t* dst = &rgb[static_cast<size_t>(y) * static_cast<size_t>(width) * 3];
-        for (int x = 0; x < width; ++x) {
-            dst[x * 3 + 0] = src[x * 4 + 0];
-            dst[x * 3 + 1] = src[x * 4 + 1];
-            dst[x * 3 + 2] = src[x * 4 + 2];
+    const int f = factor < 1 ? 1 : factor;
+    const size_t outW = static_cast<size_t>(width) * f, outH = static_cast<size_t>(height) * f;
+    std::vector<uint8_t> rgb(outW * outH * 3);
+    for (size_t y = 0; y < outH; ++y) {
+        const uint8_t* src =
+            &rgba[(static_cast<size_t>(height) - 1 - y / f) * static_cast<size_t>(width) * 4];
+        uint8_t* dst = &rgb[y * outW * 3];
+        for (size_t x = 0; x < outW; ++x) {
+            const uint8_t* px = src + (x / f) * 4;
+            dst[x * 3 + 0] = px[0];
+            dst[x * 3 + 1] = px[1];
+            dst[x * 3 + 2] = px[2];
         }
     }
-    return writePngRgb(file, width, height, rgb.data(), error);
+    return writePngRgb(file, static_cast<int>(outW), static_cast<int>(outH), rgb.data(), error);
 }
 
 } // namespace rr

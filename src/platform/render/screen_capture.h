@@ -5,8 +5,9 @@
 
 namespace rr {
 
-// Writes the drawable's current back buffer (width x height pixels) as an RGB PNG; false (with
-// `error`) when it cannot. Needs the renderer's current OpenGL context.
-bool captureScreen(const std::string& file, int width, int height, std::string& error);
+// Writes the drawable's current back buffer (width x height pixels) as an RGB PNG, each pixel
+// repeated `factor` times each way; false (with `error`) when it cannot. Needs the renderer's
+// current OpenGL context.
+bool captureScreen(const std::string& file, int width, int height, std::string& error, int factor = 1);
 
 } // namespace rr

@@ -9,6 +9,7 @@ void TrailRenderer::describe(Describe<TrailRenderer>& d) {
     d.field("time", &TrailRenderer::time);
     d.field("width", &TrailRenderer::width);
     d.field("color", &TrailRenderer::color);
+    d.field("alpha", &TrailRenderer::alpha);
 }
 RR_REGISTER_COMPONENT(TrailRenderer)
 

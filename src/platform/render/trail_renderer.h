@@ -1,8 +1,9 @@
 #pragma once
 // TrailRenderer: a ribbon left behind a moving entity (skid marks). While enabled it records the
 // entity's world position every frame (points at least kMinSpacing apart); each point fades out
-// over "time" seconds of game time. Disabling stops new points; the ones left fade out as before,
-// and enabling again starts a separate piece of ribbon. Drawn flat, "width" wide, in "color".
+// over "time" seconds of game time (and the whole ribbon by "alpha"). Disabling stops new points; the ones
+// left fade out as before, and enabling again starts a separate piece of ribbon. Drawn flat, "width" wide, in
+// "color".
 #include <vector>
 
 #include "platform/render/bounds.h"
@@ -27,6 +28,7 @@ class TrailRenderer : public ComponentOf<TrailRenderer> {
     float time = 1.5f; // seconds a point of the trail lasts
     float width = 0.25f;
     Vec3 color{0.08f, 0.08f, 0.08f};
+    float alpha = 1; // the whole ribbon's opacity, on top of each point's own fade
 
     // The recorded points, oldest first; some may have faded (see fade()).
     const std::vector<TrailPoint>& points() const { return points_.value; }

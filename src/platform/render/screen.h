@@ -1,0 +1,39 @@
+#pragma once
+// Screen: the surface the game draws on. Its size in pixels, a request for another size, and
+// screenshots: a capture asked for during a frame is made once that frame has been drawn (before
+// it is shown), so it holds the whole frame, 3D scene and interface alike.
+#include <functional>
+#include <string>
+
+namespace rr {
+
+class Screen {
+  public:
+    // The drawable's size as the last frame drew it; 0 before anything is drawn (headless runs).
+    static int width();
+    static int height();
+    // Asks the window for that size; a run without a window keeps its size. The new size shows
+    // from a later frame on.
+    static void setResolution(int width, int height, bool fullscreen);
+
+    // `done` hears whether the file was written (and why not), at the end of the frame.
+    using CaptureDone = std::function<void(bool written, const std::string& error)>;
+    // The current frame into the PNG `file`, `factor` times the screen's size each way (each pixel
+    // repeated; at most kMaxCaptureSide pixels a side, the factor lowered to fit).
+    static void captureScreenshot(const std::string& file, int factor, CaptureDone done);
+    static constexpr int kMaxCaptureSide = 16384;
+
+    // For backends.
+    struct Control {
+        static void reset();
+        static void setSize(int width, int height);
+        using Resizer = std::function<void(int width, int height, bool fullscreen)>;
+        static void setResizer(Resizer resizer);
+        using Capturer = std::function<bool(const std::string& file, int factor, std::string& error)>;
+        // Makes the captures asked for since the last call, with `capture` (empty: there is no
+        // screen to capture, and each one fails).
+        static void takeCaptures(const Capturer& capture);
+    };
+};
+
+} // namespace rr
