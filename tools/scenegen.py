@@ -135,7 +135,8 @@ def gun(name, x, y, z, side):
     # starts behind a zombie clinging beside it and passes through it on the way out.
     sx = -1 if side == "left" else 1
     # A burst the moment it is lit (the frame of the press), big enough to read at a glance.
-    flash = part("Flash", {"type": "ParticleEmitter", "emit": False, "burst": 10, "rate": 120, "lifetime": 0.09,
+    flash = part("Flash", {"type": "ParticleEmitter", "emit": False, "burst": 10, "burstOnEnable": False,
+                           "rate": 120, "lifetime": 0.09,
                            "speed": 7, "spread": 28, "size": 0.95, "sizeEnd": 0.25, "colorStart": [1, 0.92, 0.55],
                            "colorEnd": [1, 0.4, 0.05], "additive": True},
                  position=(sx * 0.62, 0.02, 0), rotation=(0, 90 * sx, 0))

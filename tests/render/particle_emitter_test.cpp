@@ -49,6 +49,18 @@ TEST_F(Particles, ABurstComesOutWhenEnabledAndLivesItsLifetime) {
     EXPECT_EQ(e->particleCount(), 20) << "each enabling bursts again";
 }
 
+TEST_F(Particles, AFlashBurstsOnlyWhenLitNeverWhenItsVehicleAppears) {
+    Entity* e = loop->scene().createEntity("Flash");
+    auto c = std::make_unique<ParticleEmitter>();
+    c->emit = false;
+    c->burst = 10;
+    c->burstOnEnable = false;
+    auto* flash = static_cast<ParticleEmitter*>(e->addComponent(std::move(c)));
+    EXPECT_EQ(flash->particleCount(), 0) << "no flash as it is enabled";
+    flash->setEmit(true);
+    EXPECT_EQ(flash->particleCount(), 10) << "the burst in the frame it is lit";
+}
+
 TEST_F(Particles, EmittingAddsRateASecondAndStoppingLetsThemLiveOut) {
     ParticleEmitter* e = emitter(true, 0, 10);
     e->rate = 30;

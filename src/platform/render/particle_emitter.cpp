@@ -12,6 +12,7 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
     d.field("emit", &ParticleEmitter::emit);
     d.field("rate", &ParticleEmitter::rate);
     d.field("burst", &ParticleEmitter::burst);
+    d.field("burstOnEnable", &ParticleEmitter::burstOnEnable);
     d.field("lifetime", &ParticleEmitter::lifetime);
     d.field("speed", &ParticleEmitter::speed);
     d.field("spread", &ParticleEmitter::spread);
@@ -32,7 +33,7 @@ LiveList<ParticleEmitter>& ParticleEmitter::live() {
 
 void ParticleEmitter::onEnable() {
     live().add(this, slot_);
-    if (burst > 0) emitNow(burst);
+    if (burst > 0 && burstOnEnable) emitNow(burst);
 }
 
 void ParticleEmitter::onDisable() {

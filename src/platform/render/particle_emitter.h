@@ -28,6 +28,9 @@ class ParticleEmitter : public ComponentOf<ParticleEmitter> {
     bool emit = true;
     float rate = 30; // particles a second while emitting
     int32_t burst = 0;
+    // Whether enabling it puts out its burst (an explosion as it is cloned); a muzzle flash bursts
+    // only when it is lit, not when its vehicle appears.
+    bool burstOnEnable = true;
     float lifetime = 0.6f;
     float speed = 4;
     float spread = 20; // half-angle of the cone around forward, degrees (180: every way)
