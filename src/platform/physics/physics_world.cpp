@@ -531,8 +531,9 @@ void PhysicsWorld::Impl::gatherTouches() {
     }
     // What a moved trigger met on its way counts only where the step's own test found nothing.
     for (const Met& m : sweepMovedTriggers()) {
-        auto key = std::minmax(m.mover->owner->creationOrder(), m.other->owner->creationOrder());
-        if (found.count({key.first, key.second, true})) continue;
+        // By value: std::minmax of two temporaries would hand back references to them.
+        const uint64_t x = m.mover->owner->creationOrder(), y = m.other->owner->creationOrder();
+        if (found.count({std::min(x, y), std::max(x, y), true})) continue;
         add(m.mover, m.other, m.point, btVector3(0, 0, 0));
     }
     current.clear();
