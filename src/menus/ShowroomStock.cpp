@@ -101,10 +101,25 @@ void decline(const PopUp& p, const char* who) {
     setActive(p.popUp, false);
 }
 
+namespace {
+
+// The routine as a member: clang 14 cannot emit a free-function coroutine in the fuzz build ("Cannot
+// represent a difference across sections"). It reads `notice` into its own frame before it first
+// waits, so the Flash that started it may go at once.
+struct Flash {
+    EntityRef notice;
+    TimedSequence run() const {
+        EntityRef shown = notice;
+        setActive(shown, true);
+        co_await WaitSeconds{1.0f};
+        setActive(shown, false);
+    }
+};
+
+} // namespace
+
 TimedSequence DelyText(EntityRef notice) {
-    setActive(notice, true);
-    co_await WaitSeconds{1.0f};
-    setActive(notice, false);
+    return Flash{notice}.run();
 }
 
 } // namespace ShowroomStock
