@@ -9,8 +9,9 @@
 
 inline std::filesystem::path scratchFolder(const std::string& name) {
     std::error_code ec;
-    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                                 : std::filesystem::temp_directory_path();
+    std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                     ? std::filesystem::path("/dev/shm")
+                                     : std::filesystem::temp_directory_path();
     std::filesystem::path folder = base / ("roadrot-fuzz-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder, ec);
     // Gone again when the fuzzer ends its run (a crash leaves it, beside the crash's input).

@@ -48,7 +48,8 @@ void GameEnd::TotalCoins() {
 void GameEnd::FinalScoreCount() {
     Zub_IngameUiControl* hud = Zub_IngameUiControl::Static.need("GameEnd.FinalScoreCount");
     toreachScore = TargetScoreCount = hud ? static_cast<float>(hud->inGameCashCount) : 0;
-    StoredKeys::TotalCoins.set(int64_t{StoredKeys::TotalCoins.get()} + static_cast<int64_t>(TargetScoreCount));
+    StoredKeys::TotalCoins.set(int64_t{StoredKeys::TotalCoins.get()} +
+                               static_cast<int64_t>(TargetScoreCount));
 }
 
 void GameEnd::FinalDistance() {

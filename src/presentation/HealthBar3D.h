@@ -7,7 +7,7 @@
 
 class HealthBar3D : public rr::ComponentOf<HealthBar3D> {
     RR_COMPONENT(HealthBar3D)
-public:
+  public:
     rr::Ref<rr::Image> source;
     rr::EntityRef fill;
     // Full width of the fill, in units.

@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include <nlohmann/json.hpp>
-#include <png.h>
 
 #include "net/net_fixtures.h"
 #include "support/http_server.h"
+#include "support/picture.h"
 #include "support/process.h"
 #include "support/promo_scenes.h"
 #include "support/temp_folder.h"
@@ -19,41 +19,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    struct Colour {
-        int r, g, b;
-    };
-    Colour at(int x, int y) const {
-        const uint8_t* p = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
-        return {p[0], p[1], p[2]};
+using Shot = Picture;
+
+bool green(const Shot& s, int x, int y) {
+    Shot::Colour c = s.at(x, y);
+    return c.g > c.r + 40 && c.g > c.b + 40;
+}
+
+// An amber pixel (the focus ring) on the column at x between the rows y0 and y1.
+bool amberBetween(const Shot& s, int x, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y) {
+        Shot::Colour c = s.at(x, y);
+        if (c.r > 200 && c.g > 120 && c.b < 90) return true;
     }
-    bool load(const fs::path& file) {
-        png_image img{};
-        img.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&img, file.c_str())) return false;
-        img.format = PNG_FORMAT_RGB;
-        width = static_cast<int>(img.width);
-        height = static_cast<int>(img.height);
-        rgb.resize(PNG_IMAGE_SIZE(img));
-        bool ok = png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr) != 0;
-        png_image_free(&img);
-        return ok;
-    }
-    bool green(int x, int y) const {
-        Colour c = at(x, y);
-        return c.g > c.r + 40 && c.g > c.b + 40;
-    }
-    // An amber pixel (the focus ring) on the column at x between the rows y0 and y1.
-    bool amberBetween(int x, int y0, int y1) const {
-        for (int y = y0; y <= y1; ++y) {
-            Colour c = at(x, y);
-            if (c.r > 200 && c.g > 120 && c.b < 90) return true;
-        }
-        return false;
-    }
-};
+    return false;
+}
 
 // Tab shows the focus on the gate's "accept", Return presses it; on the menu Escape skips the splash
 // ad once it lets itself be skipped, a first Return shows the focus on "Play", and each Return after
@@ -79,7 +59,8 @@ const char* kKeys = R"(0.5 key-down Tab
 struct Layout {
     const char* size;
     int w, h;
-    int continueY, playY, startTop; // screen rows of the gate's accept button, Play, the start button's top edge
+    int continueY, playY,
+        startTop; // screen rows of the gate's accept button, Play, the start button's top edge
 };
 
 class MenuScreens : public ::testing::TestWithParam<Layout> {};
@@ -89,9 +70,13 @@ TEST_P(MenuScreens, AKeyboardPlayerGoesFromTheGateThroughTheMenuIntoARun) {
     TempFolder temp{"rr-menu-screens"};
     const fs::path& dir = temp.path();
     std::ofstream(dir / "keys.txt") << kKeys;
-    std::vector<std::string> args = {"--fps", "0", "--frame-time", "0.0166666667", "--seconds", "11",
-                                     "--window-size", l.size, "--data-dir", (dir / "data").string(),
-                                     "--input", (dir / "keys.txt").string(), "--dump", (dir / "end.json").string()};
+    std::vector<std::string> args = {"--fps",         "0",
+                                     "--frame-time",  "0.0166666667",
+                                     "--seconds",     "11",
+                                     "--window-size", l.size,
+                                     "--data-dir",    (dir / "data").string(),
+                                     "--input",       (dir / "keys.txt").string(),
+                                     "--dump",        (dir / "end.json").string()};
     for (auto [t, name] : {std::pair{"0.85", "gate"}, std::pair{"4.8", "main"}, std::pair{"6.9", "equipment"},
                            std::pair{"9.4", "steering"}}) {
         args.push_back("--screenshot");
@@ -107,17 +92,18 @@ TEST_P(MenuScreens, AKeyboardPlayerGoesFromTheGateThroughTheMenuIntoARun) {
     EXPECT_EQ(end["settings"]["control"], 1) << "the first steering choice is tilt";
 
     Shot gate, main, equipment, steering;
-    ASSERT_TRUE(gate.load(dir / "gate.png") && main.load(dir / "main.png") && equipment.load(dir / "equipment.png") &&
-                steering.load(dir / "steering.png"));
+    ASSERT_TRUE(gate.load(dir / "gate.png") && main.load(dir / "main.png") &&
+                equipment.load(dir / "equipment.png") && steering.load(dir / "steering.png"));
     for (const Shot* s : {&gate, &main, &equipment, &steering}) {
         EXPECT_EQ(s->width, l.w);
         EXPECT_EQ(s->height, l.h);
     }
     const int cx = l.w / 2;
     // Beside the buttons' labels, on their plates.
-    EXPECT_TRUE(gate.green(cx - 190, l.continueY)) << "the gate's green accept button";
-    EXPECT_TRUE(main.green(cx - 180, l.playY)) << "the green Play button";
-    EXPECT_TRUE(equipment.amberBetween(cx, l.startTop - 14, l.startTop + 2)) << "the ring around the start button";
+    EXPECT_TRUE(green(gate, cx - 190, l.continueY)) << "the gate's green accept button";
+    EXPECT_TRUE(green(main, cx - 180, l.playY)) << "the green Play button";
+    EXPECT_TRUE(amberBetween(equipment, cx, l.startTop - 14, l.startTop + 2))
+        << "the ring around the start button";
     // The steering panel darkens the garage behind its two cards.
     Shot::Colour dim = steering.at(l.w / 20, l.h * 3 / 4);
     Shot::Colour lit = main.at(l.w / 20, l.h * 3 / 4);
@@ -127,7 +113,9 @@ TEST_P(MenuScreens, AKeyboardPlayerGoesFromTheGateThroughTheMenuIntoARun) {
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuScreens,
                          ::testing::Values(Layout{"1280x720", 1280, 720, 522, 472, 540},
                                            Layout{"720x1280", 720, 1280, 802, 1032, 1100}),
-                         [](const auto& info) { return std::string(info.param.w > info.param.h ? "Across" : "Upright"); });
+                         [](const auto& info) {
+                             return std::string(info.param.w > info.param.h ? "Across" : "Upright");
+                         });
 
 // The cross-promotion icon on the main menu, fed by a server of the test's own: its thumbnail at
 // the left below the top bar, the same place on both screen shapes (the canvas scales by 1 there).
@@ -148,8 +136,8 @@ TEST_P(PromoScreens, TheIconShowsTheThumbnailAndTheNameBesideTheTurntable) {
     std::ofstream(dir / "skip.txt") << "0 button CloseAd\n";
     ProcessResult r =
         runGame({"--scene", "Mainmenu", "--scenes-dir", scenes, "--seconds", "2.5", "--window-size", l.size,
-                 "--data-dir", (dir / "data").string(), "--input", (dir / "skip.txt").string(), "--screenshot",
-                 "2:" + (dir / "promo.png").string()});
+                 "--data-dir", (dir / "data").string(), "--input", (dir / "skip.txt").string(),
+                 "--screenshot", "2:" + (dir / "promo.png").string()});
     ASSERT_EQ(r.status, 0) << r.output;
     Shot shot;
     ASSERT_TRUE(shot.load(dir / "promo.png"));

@@ -33,7 +33,7 @@ constexpr float kAutopilotReaction = 0.6f;
 constexpr float kAutopilotPatience = 2.0f;
 
 struct Showing {
-    AdOverlay::FullScreen spec;
+    AdOverlay::FullScreen ad; // the one on screen
     AdOverlay::Listener listener;
     EntityRef root;
     Ref<Button> close;
@@ -139,7 +139,7 @@ Button* bind(Entity* e, AdView* view, const char* op, const char* name) {
 
 void buildFullScreen(Showing& s) {
     Scene& scene = AdOverlay::scene();
-    const HouseAd& ad = s.spec.ad;
+    const HouseAd& ad = s.ad.ad;
     Entity* root = canvasRoot(scene, "FullScreenAd", kFullScreenOrder);
     auto* view = root->addComponent<AdView>();
     s.root = root;
@@ -172,7 +172,7 @@ void buildFullScreen(Showing& s) {
     s.close = b;
     s.closeLabel = label(scene, close, "", 24, {1, 1, 1});
 
-    if (s.spec.kind == AdOverlay::Kind::Rewarded) {
+    if (s.ad.kind == AdOverlay::Kind::Rewarded) {
         Entity* bar = at(scene, "RewardBar", root, {0.5f, 0, 0}, {0, 44, 0}, {600, 44, 0});
         paint(bar, {0, 0, 0}, 0.6f, "", false);
         Entity* fill = widget(scene, "Fill", bar, {0, 0, 0}, {1, 1, 0}, {}, {});
@@ -183,7 +183,7 @@ void buildFullScreen(Showing& s) {
 }
 
 bool closeAllowed(const Showing& s) {
-    return s.elapsed + 1e-4f >= s.spec.closeAfter;
+    return s.elapsed + 1e-4f >= s.ad.closeAfter;
 }
 
 int secondsLeft(float left) {
@@ -193,25 +193,25 @@ int secondsLeft(float left) {
 void refresh(Showing& s) {
     const bool allowed = closeAllowed(s);
     if (Button* b = s.close.get()) b->interactable = allowed;
-    const bool splash = s.spec.kind == AdOverlay::Kind::Splash;
+    const bool splash = s.ad.kind == AdOverlay::Kind::Splash;
     std::string text;
     if (!allowed)
         text = std::string(splash ? "SKIP IN " : "CLOSE IN ") +
-               std::to_string(secondsLeft(s.spec.closeAfter - s.elapsed));
+               std::to_string(secondsLeft(s.ad.closeAfter - s.elapsed));
     else if (splash)
         text = "SKIP  >";
-    else if (s.spec.kind == AdOverlay::Kind::Rewarded && !s.rewarded)
+    else if (s.ad.kind == AdOverlay::Kind::Rewarded && !s.rewarded)
         text = "SKIP  X";
     else
         text = "CLOSE  X";
     if (Text* t = s.closeLabel.get()) t->text = text;
-    if (s.spec.kind == AdOverlay::Kind::Rewarded) {
-        const float of = std::fmax(s.spec.rewardAfter, 1e-3f);
+    if (s.ad.kind == AdOverlay::Kind::Rewarded) {
+        const float of = std::fmax(s.ad.rewardAfter, 1e-3f);
         if (Image* f = s.rewardFill.get()) f->setFillAmount(s.rewarded ? 1.0f : s.elapsed / of);
         if (Text* t = s.rewardLabel.get())
             t->text = s.rewarded
                           ? "REWARD EARNED"
-                          : "REWARD IN " + std::to_string(secondsLeft(s.spec.rewardAfter - s.elapsed)) + " s";
+                          : "REWARD IN " + std::to_string(secondsLeft(s.ad.rewardAfter - s.elapsed)) + " s";
     }
 }
 
@@ -245,7 +245,7 @@ void AdView::Close() {
 void AdView::Open() {
     State& state = st();
     if (!state.showing || state.showing->root.get() != &entity()) return;
-    if (!state.showing->spec.ad.link.empty()) Application::openUrl(state.showing->spec.ad.link);
+    if (!state.showing->ad.ad.link.empty()) Application::openUrl(state.showing->ad.ad.link);
     if (auto clicked = state.showing->listener.clicked) clicked();
 }
 
@@ -274,7 +274,7 @@ bool AdOverlay::present(FullScreen ad, Listener listener) {
     State& s = st();
     if (s.showing) return false;
     s.showing.emplace();
-    s.showing->spec = std::move(ad);
+    s.showing->ad = std::move(ad);
     s.showing->listener = std::move(listener);
     buildFullScreen(*s.showing);
     refresh(*s.showing);
@@ -290,22 +290,22 @@ void AdOverlay::update(float dt) {
     if (state.showing) {
         Showing& s = *state.showing;
         s.elapsed += dt;
-        if (s.spec.kind == Kind::Rewarded && !s.rewarded && !s.spec.withholdReward &&
-            s.elapsed + 1e-4f >= s.spec.rewardAfter) {
+        if (s.ad.kind == Kind::Rewarded && !s.rewarded && !s.ad.withholdReward &&
+            s.elapsed + 1e-4f >= s.ad.rewardAfter) {
             s.rewarded = true;
             s.rewardedAt = s.elapsed;
             if (auto rewarded = s.listener.rewarded) rewarded();
         }
         if (state.showing) refresh(*state.showing);
-        if (state.showing && state.showing->spec.closesItselfAfter > 0 &&
-            state.showing->elapsed + 1e-4f >= state.showing->spec.closesItselfAfter)
+        if (state.showing && state.showing->ad.closesItselfAfter > 0 &&
+            state.showing->elapsed + 1e-4f >= state.showing->ad.closesItselfAfter)
             finish();
         // The autopilot watches a rewarded ad to its reward, then closes it as a player would.
         if (state.showing && Application::isAutopilot()) {
             const Showing& a = *state.showing;
-            float ready = a.spec.closeAfter;
-            if (a.spec.kind == Kind::Rewarded)
-                ready = std::fmax(ready, a.rewarded ? a.rewardedAt : a.spec.rewardAfter + kAutopilotPatience);
+            float ready = a.ad.closeAfter;
+            if (a.ad.kind == Kind::Rewarded)
+                ready = std::fmax(ready, a.rewarded ? a.rewardedAt : a.ad.rewardAfter + kAutopilotPatience);
             if (a.elapsed >= ready + kAutopilotReaction) clickByName(kCloseName);
         }
     }

@@ -233,7 +233,9 @@ void HouseAdsSdk::deliver() {
             u.ad = static_cast<size_t>(random_.range(0, static_cast<int32_t>(count)));
             // A named copy: a structured binding cannot be captured everywhere the game is built.
             const std::string id = unit;
-            queue([this, kind, id] { (kind == Kind::Interstitial ? interstitialLoaded : rewardedAdLoaded).raise(id); });
+            queue([this, kind, id] {
+                (kind == Kind::Interstitial ? interstitialLoaded : rewardedAdLoaded).raise(id);
+            });
         }
     std::vector<std::function<void()>> events;
     events.swap(queued_);

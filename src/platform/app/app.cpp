@@ -91,8 +91,8 @@ int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
             break;
         }
         if (const ScriptEvent* e = script->waitingFor(); e && now - script->waitingSince() >= kButtonWait) {
-            say("input script line " + std::to_string(e->line) + ": no active button \"" + scriptExcerpt(e->text) +
-                "\" came in " + seconds1(kButtonWait) + " s; ending the run");
+            say("input script line " + std::to_string(e->line) + ": no active button \"" +
+                scriptExcerpt(e->text) + "\" came in " + seconds1(kButtonWait) + " s; ending the run");
             status = 2;
             break;
         }
@@ -216,7 +216,8 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     }
     // The store has said what is wrong in the log; the player hears it on screen, too.
     Notice::reset();
-    store->onSavingStopped([](const std::string& why) { Notice::show("Progress is not being saved: " + why); });
+    store->onSavingStopped(
+        [](const std::string& why) { Notice::show("Progress is not being saved: " + why); });
     StoredSettings::setCurrent(store.get());
 
     // Without a device (headless, or a machine with no sound) the game plays silently.

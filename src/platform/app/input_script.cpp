@@ -68,7 +68,8 @@ bool ScriptReader::next(ScriptEvent& e) {
         // A byte-order mark, as some editors write at the start of a file, is not part of the line.
         if (lineNo == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);
         auto fail = [&](const std::string& what) {
-            error_ = "line " + std::to_string(lineNo) + ": " + what + " (\"" + scriptExcerpt(trim(raw)) + "\")";
+            error_ =
+                "line " + std::to_string(lineNo) + ": " + what + " (\"" + scriptExcerpt(trim(raw)) + "\")";
             return false;
         };
         if (tooLong) return fail("longer than " + std::to_string(kMaxScriptLine) + " bytes");
@@ -236,7 +237,8 @@ void InputScriptPlayer::feed(double now, Scene& scene) {
         case ScriptEvent::Button:
             // While a full-screen ad covers the game, only the ad's buttons ("CloseAd") can be
             // clicked; every other button waits for it to close.
-            if (AdOverlay::covering() ? !AdOverlay::clickByName(e.text) : !Button::clickByName(scene, e.text)) {
+            if (AdOverlay::covering() ? !AdOverlay::clickByName(e.text)
+                                      : !Button::clickByName(scene, e.text)) {
                 if (!waiting_) waitingSince_ = now;
                 waiting_ = true;
                 return; // waits for its button

@@ -53,8 +53,8 @@ std::string checkOptionFiles(const Options& o) {
         if (fd < 0) return "cannot read the input script " + *o.inputFile + " (" + std::strerror(errno) + ")";
         ::close(fd);
     }
-    const std::pair<const std::optional<std::string>*, const char*> outputs[] = {{&o.dumpFile, "the dump"},
-                                                                                {&o.frameLog, "the frame log"}};
+    const std::pair<const std::optional<std::string>*, const char*> outputs[] = {
+        {&o.dumpFile, "the dump"}, {&o.frameLog, "the frame log"}};
     for (const auto& [file, what] : outputs)
         if (*file)
             if (std::string why = cannotWrite(**file); !why.empty())

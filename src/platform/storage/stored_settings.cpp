@@ -15,8 +15,8 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -96,7 +96,8 @@ bool diskFull(const std::filesystem::path& folder) {
 
 // What keeps the store from being written, in the player's words: the file system is asked first, as
 // SQLite reports a read-only file, a full disk and a locked-out folder alike as I/O or open errors.
-std::string whyUnwritable(const std::filesystem::path& file, int code, int sysErrno, std::string_view sqliteText) {
+std::string whyUnwritable(const std::filesystem::path& file, int code, int sysErrno,
+                          std::string_view sqliteText) {
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
     const int primary = code & 0xff;
     std::error_code ec;
@@ -111,7 +112,8 @@ std::string whyUnwritable(const std::filesystem::path& file, int code, int sysEr
             return "the folder " + folder.string() + " belongs to another user";
         return "the folder " + folder.string() + " cannot be written to";
     }
-    if (std::filesystem::exists(file, ec) && !writable(file)) return "the file " + file.string() + " is read-only";
+    if (std::filesystem::exists(file, ec) && !writable(file))
+        return "the file " + file.string() + " is read-only";
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return "another program holds the store's lock";
     std::string why(sqliteText);
     if (sysErrno != 0) why += std::string(" (") + std::strerror(sysErrno) + ")";
@@ -183,7 +185,8 @@ struct StoredSettings::Db {
 
     OpenError error(std::string_view what) const {
         const int code = handle ? sqlite3_extended_errcode(handle) : SQLITE_CANTOPEN;
-        const std::string text = std::string(what) + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
+        const std::string text =
+            std::string(what) + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(code));
         if (damageCode(code)) return {text, true};
         return {whyUnwritable(file, code, handle ? sqlite3_system_errno(handle) : 0, text), false};
     }
@@ -264,7 +267,7 @@ struct StoredSettings::Db {
         auto db = std::make_unique<Db>();
         db->file = file;
         const std::string name = access == Access::Immutable ? fileUri(file) : pathText(file);
-        const int flags = access == Access::ReadWrite   ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+        const int flags = access == Access::ReadWrite  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                           : access == Access::ReadOnly ? SQLITE_OPEN_READONLY
                                                        : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
         if (sqlite3_open_v2(name.c_str(), &db->handle, flags, nullptr) != SQLITE_OK) {
@@ -308,7 +311,8 @@ struct StoredSettings::Db {
             err = db->error("cannot read the settings");
             return nullptr;
         }
-        if (access == Access::ReadWrite) sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        if (access == Access::ReadWrite)
+            sqlite3_db_config(db->handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         cache = std::move(loaded);
         return db;
     }
@@ -337,9 +341,10 @@ struct StoredSettings::Db {
             err = error("cannot create the settings table");
             return false;
         }
-        if (sqlite3_prepare_v3(handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v3(handle, "DELETE FROM settings", -1, SQLITE_PREPARE_PERSISTENT, &clear, nullptr) !=
-                SQLITE_OK) {
+        if (sqlite3_prepare_v3(handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_prepare_v3(handle, "DELETE FROM settings", -1, SQLITE_PREPARE_PERSISTENT, &clear,
+                               nullptr) != SQLITE_OK) {
             err = error("cannot prepare writes");
             return false;
         }
