@@ -989,19 +989,22 @@ def music(tempo, key, minor, drive, seed, level, bars=8):
          "drive": drive, "bars": bars, "seed": seed, "level": level}]}
 
 
-def gameplay_scene():
+def world(render_settings, *lights):
+    """The scene's look: its RenderSettings (sky, ambient light, fog) and its lights."""
+    return {"name": "World", "components": [dict({"type": "RenderSettings"}, **render_settings)],
+            "children": list(lights)}
+
+
+def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(), includes=(), controller=None):
+    """A driving scene: every component of a run, with the level's own look (World), music, road
+    segments, streamed scenery and roadside traps. Each level passes its own; the rest is shared."""
     entities = [
         ads_manager(),
-        {"name": "World", "components": [
-            {"type": "RenderSettings", "ambientColor": [0.42, 0.44, 0.5], "fogColor": [0.72, 0.78, 0.86],
-             "fogStart": 45, "fogEnd": 150, "skyTop": [0.35, 0.55, 0.85], "skyHorizon": [0.78, 0.84, 0.9],
-             "groundColor": [0.3, 0.45, 0.25]}],
-         "children": [part("Sun", {"type": "Light", "lightType": "directional", "color": [1, 0.95, 0.85], "intensity": 1.1},
-                           rotation=(50, -35, 0))]},
-        {"name": "GameController", "components": [{"type": "GameController",
+        look,
+        {"name": "GameController", "components": [dict({"type": "GameController",
             "Zombies": ["#SmartZombie"], "car": ["#EnemySedan", "#EnemyTaxi", "#EnemyTruck"],
             "NormalZombie": ["#RoadZombie"], "playerCars": ["#Vehicle0", "#Vehicle1", "#Vehicle2"],
-            "hitParticles": "#Sparks", "explosionTemplate": "#Explosion"}]},
+            "hitParticles": "#Sparks", "explosionTemplate": "#Explosion"}, **(controller or {}))]},
         # Drives only with --autopilot (demo, soak and benchmark runs).
         {"name": "Autopilot", "components": [{"type": "Autopilot"}]},
         {"name": "InputController", "components": [{"type": "InputController",
@@ -1045,34 +1048,47 @@ def gameplay_scene():
                                                "pitch": 1.28, "volume": 0.55}]},
             {"name": "Booster", "components": [{"type": "AudioSource", "clip": "boost", "loop": True, "playOnAwake": True,
                                                 "volume": 0}]}]},
-        # The driving theme: fast, in E minor, drums and running arps; other roads set their own numbers.
-        music(tempo=140, key=40, minor=True, drive=90, seed=3, level=0.25),
-        part("Road", children=[road_segment("SegmentA", SEGMENT / 2 - 20, "SegmentB"),
-                               road_segment("SegmentB", SEGMENT * 1.5 - 20, "SegmentA")]),
+        theme,
+        part("Road", children=road),
         # An endless floor under the road, so cars knocked loose land on something.
         {"name": "Ground", "tag": "Ground", "position": [0, GROUND_Y - 0.5, 50000],
          "components": [{"type": "BoxCollider", "size": [60, 1, 100000]}]},
         # Travels with the vehicle along the road, on the centre line and the road's surface.
         part("SceneryAnchor", {"type": "FollowAlong", "targetTag": "Player", "axes": [False, False, True]},
              position=(0, GROUND_Y, 0), tag="SceneryAnchor"),
-        # Each creator's x is its nearest to the centre line: far enough that its widest template
-        # (a crown 1.3 m across its middle, a wreck turned 35 degrees 1.95 m, a billboard 2.75 m)
-        # stays clear of the guard rails at 6.4 m.
-        part("Scenery", children=[
-            creator("TreesLeft", ["TreeRound", "TreeTall", "Pine", "TreeRound"], -9, 14, 0.7),
-            creator("TreesRight", ["Pine", "TreeRound", "TreeTall", "Pine"], 9, 14, 0.8, 0.3),
-            creator("HousesLeft", ["HouseRed", "HouseBlue", "HouseDark", "HouseRed"], -22, 10, 3.1, 0.5),
-            creator("HousesRight", ["HouseBlue", "HouseDark", "HouseRed", "HouseBlue"], 22, 10, 2.7, 1.5),
-            creator("WrecksLeft", ["WreckRust", "WreckWhite", "Rock", "WreckRust"], -8.7, 2, 4.3, 2.0),
-            creator("SignsRight", ["Billboard", "BillboardBlue", "Rock", "Billboard"], 9.6, 3, 5.2, 1.0),
-        ]),
-        __import__("roadsidetraps").traps(),
+        part("Scenery", children=scenery),
+        traps,
+        *extras,
         {"name": "Screenshots", "components": [{"type": "takeScreenShot"}]},  # G to L, with --dev
     ]
     doc = {"include": ["templates/vehicles.json", "templates/enemies.json", "templates/zombies.json",
-                       "templates/effects.json", "templates/scenery.json", "templates/traps.json"],
+                       "templates/effects.json", "templates/scenery.json", "templates/traps.json", *includes],
            "entities": entities}
-    write("GamePlay.json", "The driving scene: one run, from the start prompt to the scorecard.", doc)
+    write(file_name, header, doc)
+
+
+def gameplay_scene():
+    look = world({"ambientColor": [0.42, 0.44, 0.5], "fogColor": [0.72, 0.78, 0.86], "fogStart": 45, "fogEnd": 150,
+                  "skyTop": [0.35, 0.55, 0.85], "skyHorizon": [0.78, 0.84, 0.9], "groundColor": [0.3, 0.45, 0.25]},
+                 part("Sun", {"type": "Light", "lightType": "directional", "color": [1, 0.95, 0.85], "intensity": 1.1},
+                      rotation=(50, -35, 0)))
+    # Each creator's x is its nearest to the centre line: far enough that its widest template
+    # (a crown 1.3 m across its middle, a wreck turned 35 degrees 1.95 m, a billboard 2.75 m)
+    # stays clear of the guard rails at 6.4 m.
+    scenery = [
+        creator("TreesLeft", ["TreeRound", "TreeTall", "Pine", "TreeRound"], -9, 14, 0.7),
+        creator("TreesRight", ["Pine", "TreeRound", "TreeTall", "Pine"], 9, 14, 0.8, 0.3),
+        creator("HousesLeft", ["HouseRed", "HouseBlue", "HouseDark", "HouseRed"], -22, 10, 3.1, 0.5),
+        creator("HousesRight", ["HouseBlue", "HouseDark", "HouseRed", "HouseBlue"], 22, 10, 2.7, 1.5),
+        creator("WrecksLeft", ["WreckRust", "WreckWhite", "Rock", "WreckRust"], -8.7, 2, 4.3, 2.0),
+        creator("SignsRight", ["Billboard", "BillboardBlue", "Rock", "Billboard"], 9.6, 3, 5.2, 1.0),
+    ]
+    driving_scene("GamePlay.json", "The driving scene: one run, from the start prompt to the scorecard.", look,
+                  # The driving theme: fast, in E minor, drums and running arps; other roads set their own numbers.
+                  music(tempo=140, key=40, minor=True, drive=90, seed=3, level=0.25),
+                  [road_segment("SegmentA", SEGMENT / 2 - 20, "SegmentB"),
+                   road_segment("SegmentB", SEGMENT * 1.5 - 20, "SegmentA")],
+                  scenery, __import__("roadsidetraps").traps())
 
 
 if __name__ == "__main__":
