@@ -818,13 +818,14 @@ def fill():
 
 
 def hud_button(name, r, label, arg, shortcuts=(), color=PANEL, alpha=0.72, label_size=30, texture="roundRect",
-               sub=None):
+               sub=None, actions=()):
     kids = [widget("Label", fill(), text(label, label_size))]
     if sub:
         kids.append(widget("Key", rect((0.5, 0), pos=(0, 14), size=(120, 24)), text(sub, 18, (0.85, 0.85, 0.85))))
     return widget(name, r, image(color, alpha, texture),
                   {"type": "Button", "target": "/HudController:Zub_IngameUiControl", "operation": "OnButtonClick",
-                   "argument": arg, "shortcuts": list(shortcuts), "focusable": False, "normalColor": list(color),
+                   "argument": arg, "shortcuts": list(shortcuts), "actions": list(actions), "focusable": False,
+                   "normalColor": list(color),
                    "pressedColor": [min(1, c + 0.35) for c in color]},
                   children=kids)
 
@@ -839,12 +840,13 @@ def hud_menu():
     fire = []
     # Fire buttons sit where thumbs rest: two per side, front gun above, back gun below, with a
     # band between them that the best-distance banner slides along.
+    # Their keys are the player's actions of the same names, bound in the keys panel.
     for name, arg, ax, ay, label, key in (("FireFrontLeft", "Topleft", 0, 0.66, "FRONT", "1"),
                                           ("FireBackLeft", "BottomLeft", 0, 0.30, "BACK", "2"),
                                           ("FireFrontRight", "TopRight", 1, 0.66, "FRONT", "3"),
                                           ("FireBackRight", "BottomRight ", 1, 0.30, "BACK", "4")):
         fire.append(hud_button(name, rect((ax, ay), pos=(95 if ax == 0 else -95, 0), size=(150, 150)),
-                               label, arg, [key], color=(0.55, 0.1, 0.08), alpha=0.75, label_size=28,
+                               label, arg, actions=[name], color=(0.55, 0.1, 0.08), alpha=0.75, label_size=28,
                                texture="circle", sub="FIRE  " + key))
     tilt_layout = widget("TiltLayout", fill(), children=[
         widget("NitroCount", rect((0.5, 0), pos=(82, 122), size=(50, 40)), text("2", 30, AMBER))])
@@ -865,7 +867,7 @@ def hud_menu():
                                children=[widget("Caption", fill(), text("HEALTH", 20, shrink=14))])])
     # Across: kills and cash at the left, the distance in the middle, health and pause at the right.
     # Narrow: kills, cash and distance in a row with pause at its end, best and health below.
-    nitro = hud_button("Nitro", rect((0.5, 0), pos=(0, 90), size=(220, 110)), "N2O", "N20", ["Space"],
+    nitro = hud_button("Nitro", rect((0.5, 0), pos=(0, 90), size=(220, 110)), "N2O", "N20", actions=["Nitrous"],
                        color=(0.1, 0.35, 0.75), alpha=0.85, label_size=44, sub="SPACE")
     nitro["components"].append({"type": "NitrousButtonLook",
                                 "labels": ["/Canvas/HudMenu/Nitro/Label:Text", "/Canvas/HudMenu/Nitro/Key:Text",
@@ -887,15 +889,15 @@ def hud_menu():
                    widget("Value", rect((0.5, 0), (1, 1), pos=(-12, 0)), text("0", 22, AMBER, align="right", shrink=14))]),
         health,
         hud_button("Pause", narrow(rect((1, 1), pos=(-52, -52), size=(80, 80)), (1, 1), pos=(-47, -52), size=(74, 74)),
-                   "II", "Pause", ["P"], label_size=34),
+                   "II", "Pause", actions=["Pause"], label_size=34),
         nitro,
         tilt_layout, button_layout] + fire)
 
 
-def menu_button(name, r, label, arg, color, shortcuts=()):
+def menu_button(name, r, label, arg, color, shortcuts=(), actions=()):
     return widget(name, r, image(color, 0.95),
                   {"type": "Button", "target": "/HudController:Zub_IngameUiControl", "operation": "OnButtonClick",
-                   "argument": arg, "shortcuts": list(shortcuts), "normalColor": list(color),
+                   "argument": arg, "shortcuts": list(shortcuts), "actions": list(actions), "normalColor": list(color),
                    "pressedColor": [min(1, c + 0.3) for c in color]},
                   children=[widget("Label", fill(), text(label, 36))])
 
@@ -905,7 +907,7 @@ def pause_menu():
         widget("Title", rect((0.5, 0.5), pos=(0, 170), size=(600, 90)), text("PAUSED", 72)),
         # The key that paused resumes (Escape does as the back key, through the HUD controller).
         menu_button("Resume", rect((0.5, 0.5), pos=(0, 30), size=(360, 96)), "RESUME", "Resume", (0.15, 0.55, 0.25),
-                    ["P"]),
+                    actions=["Pause"]),
         menu_button("Home", rect((0.5, 0.5), pos=(0, -90), size=(360, 96)), "MENU", "Home", (0.3, 0.32, 0.38)),
         # Above the banner's strip along the bottom edge, which the pause shows.
         widget("Hint", rect((0.5, 0), pos=(0, 100), size=(900, 40)), text("P or Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])

@@ -26,9 +26,13 @@ void Autopilot::describe(Describe<Autopilot>& d) {
 }
 RR_REGISTER_COMPONENT(Autopilot)
 
-bool Autopilot::driving() const { return always || Application::isAutopilot(); }
+bool Autopilot::driving() const {
+    return always || Application::isAutopilot();
+}
 
-bool Autopilot::chance(float perSecond, float dt) const { return Random::global().value() < perSecond * dt; }
+bool Autopilot::chance(float perSecond, float dt) const {
+    return Random::global().value() < perSecond * dt;
+}
 
 void Autopilot::update() {
     if (!driving()) return;
@@ -60,12 +64,20 @@ void Autopilot::steer(float dt) {
     if (!carAhead && chance(laneChangeChancePerSecond, dt)) side_ = -side_;
     InputController* input = InputController::Static.get();
     if (input && input->isButtonModeActive()) {
-        // The arrow keys drive the steering buttons' target: hold the one towards the chosen side.
-        bool wantLeft = side_ < 0, wantRight = side_ > 0;
-        if (wantLeft != steeringLeft_) wantLeft ? Input::Feed::keyDown("Left") : Input::Feed::keyUp("Left");
-        if (wantRight != steeringRight_) wantRight ? Input::Feed::keyDown("Right") : Input::Feed::keyUp("Right");
-        steeringLeft_ = wantLeft;
-        steeringRight_ = wantRight;
+        // The steering keys drive the steering buttons' target: hold the one towards the chosen
+        // side (the key bound now; the one held is let go by its own name).
+        auto hold = [](bool want, std::string& held, const char* action) {
+            if (want == !held.empty()) return;
+            if (want) {
+                held = Actions::key(action);
+                if (!held.empty()) Input::Feed::keyDown(held);
+            } else {
+                Input::Feed::keyUp(held);
+                held.clear();
+            }
+        };
+        hold(side_ < 0, steeringLeft_, Actions::kSteerLeft);
+        hold(side_ > 0, steeringRight_, Actions::kSteerRight);
         return;
     }
     // A hand tilting a phone: it ramps, it does not jump.

@@ -4,11 +4,13 @@
 // It keeps to a lane limit to pass the centre-line cars, fires on the flank where zombies cling or
 // come, boosts now and then, and starts the next run from the scorecard. Every choice it makes is
 // drawn from the game's seeded random source, so a seed gives the same run.
+#include <string>
+
 #include "platform/scene/describe.h"
 
 class Autopilot : public rr::ComponentOf<Autopilot> {
     RR_COMPONENT(Autopilot)
-public:
+  public:
     // Drive even without --autopilot (tests).
     bool always = false;
     // How far ahead an enemy car makes it pick a lane limit, in units.
@@ -24,7 +26,7 @@ public:
 
     void update() override;
 
-private:
+  private:
     bool driving() const;
     void steer(float dt);
     void shoot(float dt);
@@ -36,5 +38,5 @@ private:
     float fireClock_ = 0;
     int fireTurn_ = 0;
     float endClock_ = 0;
-    bool steeringLeft_ = false, steeringRight_ = false;
+    std::string steeringLeft_, steeringRight_; // the steering keys it holds
 };

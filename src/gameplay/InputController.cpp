@@ -75,10 +75,10 @@ void InputController::SetHorizontalAxisToZero() {
 }
 
 void InputController::Inputkeys() {
-    if (Input::getKeyDown("Left")) TargetHorizontal = -1;
-    if (Input::getKeyUp("Left")) TargetHorizontal = 0;
-    if (Input::getKeyDown("Right")) TargetHorizontal = 1;
-    if (Input::getKeyUp("Right")) TargetHorizontal = 0;
+    if (Actions::getDown(Actions::kSteerLeft)) TargetHorizontal = -1;
+    if (Actions::getUp(Actions::kSteerLeft)) TargetHorizontal = 0;
+    if (Actions::getDown(Actions::kSteerRight)) TargetHorizontal = 1;
+    if (Actions::getUp(Actions::kSteerRight)) TargetHorizontal = 0;
 }
 
 void InputController::update() {

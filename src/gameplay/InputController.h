@@ -1,6 +1,7 @@
 #pragma once
 // Steering input: turns the active mode (tilting the device, or the two on-screen buttons and the
-// arrow keys) into one steering value per frame and hands it to the vehicle.
+// steering keys, whatever keys the player bound them to) into one steering value per frame and hands it to
+// the vehicle.
 #include <string>
 
 #include "platform/core/singleton.h"

@@ -6,6 +6,7 @@
 #include "gameplay/carMuzzleFlash.h"
 #include "gameplay/carParticleController.h"
 #include "gameplay/playerCarControl.h"
+#include "menus/KeyBindingsMenu.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -103,7 +104,8 @@ void Zub_IngameUiControl::update() {
         Cash_IngameCount();
         NitrousCount();
     }
-    if (Input::getKeyUp("Escape")) {
+    // An open keys panel takes the back key for itself.
+    if (Input::getKeyUp("Escape") && !KeyBindingsMenu::ownsBackKey()) {
         if (over) {
             SceneManager::loadSceneAsync(1);
         } else if (shown(ResumeMenuParent)) {

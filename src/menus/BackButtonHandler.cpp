@@ -1,5 +1,6 @@
 #include "menus/BackButtonHandler.h"
 
+#include "menus/KeyBindingsMenu.h"
 #include "platform/app/application.h"
 #include "platform/input/input.h"
 
@@ -13,7 +14,8 @@ void BackButtonHandler::describe(Describe<BackButtonHandler>& d) {
 RR_REGISTER_COMPONENT(BackButtonHandler)
 
 void BackButtonHandler::update() {
-    if (!Input::getKeyDown("Escape")) return;
+    // An open keys panel takes the back key for itself.
+    if (!Input::getKeyDown("Escape") || KeyBindingsMenu::ownsBackKey()) return;
     Entity* button = backButton.get();
     if (!button || !button->activeSelf()) {
         Application::quit();

@@ -70,6 +70,21 @@ inline const FloatKey MusicVolume{"MusicVolume", 0.6f, 0.0f, 1.0f};
 // Sequence number of the next screenshot file.
 inline const IntKey number{"number", 0, 0};
 
+// The key or gamepad button the player bound to each action (rr::Actions), stored as its key code
+// (rr::Input::keyCode) and absent while the action keeps its default key. A stored code that
+// names no key reads as the default, said once in the log (KeyBindings).
+struct KeyBinding {
+    const char* action;
+    const char* defaultKey;
+    IntKey stored;
+};
+inline const KeyBinding keyBindings[] = {
+    {"SteerLeft", "Left", {"KeySteerLeft"}},        {"SteerRight", "Right", {"KeySteerRight"}},
+    {"FireFrontLeft", "1", {"KeyFireFrontLeft"}},   {"FireBackLeft", "2", {"KeyFireBackLeft"}},
+    {"FireFrontRight", "3", {"KeyFireFrontRight"}}, {"FireBackRight", "4", {"KeyFireBackRight"}},
+    {"Nitrous", "Space", {"KeyNitrous"}},           {"Pause", "P", {"KeyPause"}},
+};
+
 // The most nitrous upgrades a vehicle can take.
 inline constexpr int32_t kMaxNitrousUpgrades = 4;
 // The vehicles and guns a run can use: 0 to kSelectableItems - 1.

@@ -22,6 +22,10 @@ struct State {
     Vec3 mouse{};
     float horizontal = 0;
     float stick = 0;
+    // The capture of the next key: waiting for it, or holding the keys of the frame it came in.
+    enum class Capture { Off, Waiting, Got } capture = Capture::Off;
+    bool capturedThisFrame = false;
+    std::vector<std::string> captured;
 };
 State& st() {
     static State s;
@@ -68,6 +72,48 @@ bool oneWideCharacter(std::string_view s) {
     return true;
 }
 
+// Gamepad buttons' codes: clear of SDL's key codes (characters up to 0x10FFFF, and keys known
+// only by their place, which carry SDLK_SCANCODE_MASK).
+constexpr int32_t kGamepadCode = 0x20000000;
+
+struct ActionTable {
+    struct Entry {
+        std::string name, defaultKey, key;
+    };
+    std::vector<Entry> entries;
+    std::function<void()> loader;
+    bool loaded = false, loading = false;
+};
+ActionTable& table() {
+    static ActionTable t;
+    return t;
+}
+
+// The bindings as the player left them: the defaults, then what the game's loader brings back.
+ActionTable& loadedTable() {
+    ActionTable& t = table();
+    if (t.loaded || t.loading) return t;
+    t.loading = true;
+    for (auto& e : t.entries)
+        e.key = e.defaultKey;
+    if (t.loader) t.loader();
+    t.loading = false;
+    t.loaded = true;
+    return t;
+}
+
+ActionTable::Entry* findAction(std::string_view action) {
+    for (auto& e : loadedTable().entries)
+        if (e.name == action) return &e;
+    return nullptr;
+}
+
+// The back key is every menu's way out and the capture's cancel: no action may take it, nor the
+// gamepad buttons that also arrive as it.
+bool isBackKey(const std::string& key) {
+    return key == "Escape" || key == "Gamepad B" || key == "Gamepad Back" || key == "AC Back";
+}
+
 bool iequals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
@@ -88,6 +134,36 @@ std::string Input::canonicalKey(std::string_view name) {
     const auto& names = namedKeys();
     auto it = names.find(lower(name));
     return it == names.end() ? std::string() : it->second;
+}
+
+int32_t Input::keyCode(std::string_view name) {
+    const std::string k = canonicalKey(name);
+    if (k.empty()) return 0;
+    for (size_t i = 0; i < kGamepadKeys.size(); ++i)
+        if (k == kGamepadKeys[i]) return kGamepadCode + static_cast<int32_t>(i);
+    // SDL's own code where its name comes back the same; else the key's place on the keyboard.
+    SDL_Keycode c = SDL_GetKeyFromName(k.c_str());
+    if (c != SDLK_UNKNOWN && canonicalKey(SDL_GetKeyName(c)) == k) return c;
+    SDL_Scancode sc = SDL_GetScancodeFromName(k.c_str());
+    if (sc != SDL_SCANCODE_UNKNOWN) {
+        c = SDL_SCANCODE_TO_KEYCODE(sc);
+        if (canonicalKey(SDL_GetKeyName(c)) == k) return c;
+    }
+    return 0;
+}
+
+std::string Input::keyFromCode(int32_t code) {
+    if (code >= kGamepadCode && code < kGamepadCode + static_cast<int32_t>(kGamepadKeys.size()))
+        return kGamepadKeys[static_cast<size_t>(code - kGamepadCode)];
+    if (code <= 0) return {};
+    if (code & SDLK_SCANCODE_MASK) {
+        if ((code & ~SDLK_SCANCODE_MASK) >= SDL_NUM_SCANCODES) return {};
+    } else if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return {}; // no character
+    }
+    // Only a code that names its key for good: the name must lead back to the same code.
+    std::string name = canonicalKey(SDL_GetKeyName(code));
+    return !name.empty() && keyCode(name) == code ? name : std::string();
 }
 
 bool Input::getKeyDown(std::string_view key) {
@@ -138,6 +214,7 @@ bool Input::pointerPressedThisFrame(Pointer& out) {
 
 void Input::Feed::reset() {
     st() = State{};
+    table().loaded = false;
 }
 
 void Input::Feed::beginFrame() {
@@ -147,13 +224,12 @@ void Input::Feed::beginFrame() {
     s.events.clear();
     s.mouseDown.clear();
     s.mouseUp.clear();
+    s.capturedThisFrame = false;
 }
 
 void Input::Feed::endPoll(float dt) {
     auto& s = st();
-    float target = 0;
-    if (s.held.count("Left") || s.held.count("A")) target -= 1;
-    if (s.held.count("Right") || s.held.count("D")) target += 1;
+    const auto target = static_cast<float>(Actions::steering());
     constexpr float kSensitivity = 3.0f, kGravity = 3.0f;
     float& h = s.horizontal;
     if (target != 0) {
@@ -167,6 +243,15 @@ void Input::Feed::endPoll(float dt) {
 void Input::Feed::keyDown(std::string_view key) {
     std::string k = canonicalKey(key);
     if (k.empty()) return;
+    auto& s = st();
+    if (s.capture == State::Capture::Waiting) {
+        s.capture = State::Capture::Got;
+        s.capturedThisFrame = true;
+    }
+    if (s.capturedThisFrame) {
+        if (s.capture == State::Capture::Got) s.captured.push_back(k);
+        return;
+    }
     if (st().held.insert(k).second) st().down.insert(k);
 }
 
@@ -224,6 +309,125 @@ void Input::Feed::pointerUp(int id, float x, float y) {
 
 const std::vector<Input::Feed::PointerEvent>& Input::Feed::pointerEvents() {
     return st().events;
+}
+
+void Actions::define(std::string_view action, std::string_view defaultKey) {
+    ActionTable& t = table();
+    const std::string key = Input::canonicalKey(defaultKey);
+    for (auto& e : t.entries)
+        if (e.name == action) {
+            e.defaultKey = e.key = key;
+            return;
+        }
+    t.entries.push_back({std::string(action), key, key});
+}
+
+void Actions::setLoader(std::function<void()> loader) {
+    table().loader = std::move(loader);
+    table().loaded = false;
+}
+
+bool Actions::defined(std::string_view action) {
+    return findAction(action) != nullptr;
+}
+
+std::vector<std::string> Actions::names() {
+    std::vector<std::string> out;
+    for (const auto& e : loadedTable().entries)
+        out.push_back(e.name);
+    return out;
+}
+
+std::string Actions::key(std::string_view action) {
+    const auto* e = findAction(action);
+    return e ? e->key : std::string();
+}
+
+std::string Actions::defaultKey(std::string_view action) {
+    const auto* e = findAction(action);
+    return e ? e->defaultKey : std::string();
+}
+
+std::string Actions::holder(std::string_view key) {
+    const std::string k = Input::canonicalKey(key);
+    if (k.empty()) return {};
+    for (const auto& e : loadedTable().entries)
+        if (e.key == k) return e.name;
+    return {};
+}
+
+Actions::Bind Actions::bind(std::string_view action, std::string_view key, std::string* taken) {
+    ActionTable::Entry* e = findAction(action);
+    if (!e) return Bind::NoAction;
+    const std::string k = Input::canonicalKey(key);
+    if (k.empty()) return Bind::NoKey;
+    if (isBackKey(k)) return Bind::BackKey;
+    if (std::string other = holder(k); !other.empty() && other != e->name) {
+        if (taken) *taken = other;
+        return Bind::Taken;
+    }
+    e->key = k;
+    return Bind::Bound;
+}
+
+void Actions::restoreDefaults() {
+    for (auto& e : loadedTable().entries)
+        e.key = e.defaultKey;
+}
+
+void Actions::unbind(std::string_view action) {
+    if (ActionTable::Entry* e = findAction(action)) e->key.clear();
+}
+
+bool Actions::getDown(std::string_view action) {
+    const std::string k = key(action);
+    return !k.empty() && st().down.count(k) > 0;
+}
+bool Actions::get(std::string_view action) {
+    const std::string k = key(action);
+    return !k.empty() && st().held.count(k) > 0;
+}
+bool Actions::getUp(std::string_view action) {
+    const std::string k = key(action);
+    return !k.empty() && st().up.count(k) > 0;
+}
+
+int Actions::steering() {
+    const auto& held = st().held;
+    // A game without steering actions steers with the arrows.
+    auto side = [&](const char* action, const char* arrow, const char* letter) {
+        std::string k = key(action);
+        if (k.empty() && !defined(action)) k = arrow;
+        return held.count(k) > 0 || (holder(letter).empty() && held.count(letter) > 0);
+    };
+    return (side(kSteerRight, "Right", "D") ? 1 : 0) - (side(kSteerLeft, "Left", "A") ? 1 : 0);
+}
+
+void Actions::capture() {
+    auto& s = st();
+    s.capture = State::Capture::Waiting;
+    s.capturedThisFrame = false;
+    s.captured.clear();
+}
+
+void Actions::stopCapture() {
+    st().capture = State::Capture::Off;
+    st().captured.clear();
+}
+
+bool Actions::capturing() {
+    return st().capture != State::Capture::Off;
+}
+
+bool Actions::captured(std::string& key) {
+    auto& s = st();
+    if (s.capture != State::Capture::Got) return false;
+    const bool back = std::any_of(s.captured.begin(), s.captured.end(), isBackKey);
+    key = back ? "Escape" : s.captured.front();
+    // The rest of this frame's keys are still kept from the game (capturedThisFrame).
+    s.capture = State::Capture::Off;
+    s.captured.clear();
+    return true;
 }
 
 } // namespace rr

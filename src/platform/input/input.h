@@ -10,6 +10,8 @@
 // a phone's back key, a gamepad's Back or B) always also arrives as "Escape".
 //
 // Pointer 0 is the mouse; touches are pointers 1, 2, ... in the order the fingers came down.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +31,9 @@ class Input {
     static bool getKeyDown(std::string_view key); // pressed in this frame
     static bool getKey(std::string_view key);     // held
     static bool getKeyUp(std::string_view key);   // released in this frame
-    // "Horizontal": -1..1 from Left/Right and A/D, ramping at 3 units per second towards the keys'
-    // target and snapping to 0 when the direction reverses, as game-engine axes do; a gamepad's
-    // stick takes over while it is pushed further than the keys have ramped.
+    // "Horizontal": -1..1 from the steering actions' keys (Actions::steering), ramping at 3 units per second
+    // towards the keys' target and snapping to 0 when the direction reverses, as game-engine axes do; a
+    // gamepad's stick takes over while it is pushed further than the keys have ramped.
     static float getAxis(std::string_view axis);
     // The device's acceleration in units of standard gravity (x: sideways, -1 left .. +1 right),
     // each axis within the range of a phone's accelerometer.
@@ -48,6 +50,12 @@ class Input {
     // The canonical form of a key name ("left" -> "Left", "keypad 7" -> "Keypad 7"); empty if it
     // names no key. Every name SDL_GetKeyName can give is a key, and so is every single character.
     static std::string canonicalKey(std::string_view name);
+
+    // A key name as a number that names it for good (a stored binding): SDL's key code for a key,
+    // a code of the game's own for a gamepad button; 0 for a name that is no key. keyFromCode gives
+    // the canonical name back, empty for a code that names no key.
+    static int32_t keyCode(std::string_view name);
+    static std::string keyFromCode(int32_t code);
 
     // For backends, between frames.
     struct Feed {
@@ -73,6 +81,54 @@ class Input {
         };
         static const std::vector<PointerEvent>& pointerEvents();
     };
+};
+
+// The player's actions (steer, fire, boost, pause), each bound to one key or gamepad button, and
+// no key to two actions. The game defines its actions and their default keys before it reads any,
+// and a loader that brings back the player's stored bindings: it runs at the first use after
+// Input::Feed::reset(). Reads go through the binding, so a new binding counts at once.
+class Actions {
+  public:
+    // The steering actions that the axis "Horizontal" and the virtual phone follow. A and D steer
+    // too while no action holds them.
+    static constexpr const char* kSteerLeft = "SteerLeft";
+    static constexpr const char* kSteerRight = "SteerRight";
+
+    static void define(std::string_view action, std::string_view defaultKey);
+    static void setLoader(std::function<void()> loader);
+    static bool defined(std::string_view action);
+    // In the order they were defined.
+    static std::vector<std::string> names();
+
+    // The key bound to the action (canonical); empty for an action not defined.
+    static std::string key(std::string_view action);
+    static std::string defaultKey(std::string_view action);
+    // The action the key is bound to; empty when none.
+    static std::string holder(std::string_view key);
+
+    enum class Bind { Bound, NoAction, NoKey, BackKey, Taken };
+    // Binds `key` to `action`. Refused for a name that is no key, for the back key (Escape, which
+    // also cancels a capture) and for a key another action holds (`taken` then names it).
+    static Bind bind(std::string_view action, std::string_view key, std::string* taken = nullptr);
+    // Every action back on its default key.
+    static void restoreDefaults();
+    // The action on no key at all (a loader settling bindings that clash).
+    static void unbind(std::string_view action);
+
+    static bool getDown(std::string_view action);
+    static bool get(std::string_view action);
+    static bool getUp(std::string_view action);
+    // The direction the held steering keys ask for: -1, 0 or 1.
+    static int steering();
+
+    // Capture of the next key pressed, for a remapping screen: while capturing, every key that goes
+    // down is kept from the game (no shortcut, focus or action sees it), and so is every other key
+    // of that frame (a gamepad's B also arrives as Escape). captured() hands the key over once: the
+    // first of that frame, or "Escape" when the back key was among them (the player cancelled).
+    static void capture();
+    static void stopCapture();
+    static bool capturing();
+    static bool captured(std::string& key);
 };
 
 } // namespace rr

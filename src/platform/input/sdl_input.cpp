@@ -91,9 +91,7 @@ float TiltEmulation::advance(float dt) {
 }
 
 int TiltEmulation::heldKeys() {
-    int left = Input::getKey("Left") || Input::getKey("A") ? 1 : 0;
-    int right = Input::getKey("Right") || Input::getKey("D") ? 1 : 0;
-    return right - left;
+    return Actions::steering();
 }
 
 void TiltEmulation::feed(float dt) {
@@ -218,8 +216,10 @@ SdlInput::Command SdlInput::handle(const SDL_Event& e) {
         if (name.empty()) break;
         std::vector<std::string> names{name};
         if (name == "AC Back") names = {"Escape"};
+        // M is the mouse tilt's only while no action has it, and not while a key is being chosen.
+        const bool mouseTiltKey = name == "M" && !Actions::capturing() && Actions::holder("M").empty();
         press(keySource(k), names);
-        if (name == "M") {
+        if (mouseTiltKey) {
             tilt_.setMouseTilt(!tilt_.mouseTilt());
             logLine(tilt_.mouseTilt() ? "Mouse tilt on" : "Mouse tilt off");
         }

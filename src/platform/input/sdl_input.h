@@ -33,8 +33,8 @@ class TiltEmulation {
     float advance(float dt);
     float value() const { return value_; }
 
-    // The direction of the steering keys the game holds now (Left or A, Right or D), whoever
-    // pressed them: the keyboard, a gamepad or an input script.
+    // The direction of the steering keys the game holds now (the steering actions' keys, and A or
+    // D while no action has them), whoever pressed them: the keyboard, a gamepad or an input script.
     static int heldKeys();
     // Once a frame, after the frame's input: takes the held keys, advances, and feeds the tilt as
     // the device's acceleration. A phone resting at 0 is not fed again, so a script's tilt stands

@@ -25,6 +25,7 @@ void Button::describe(Describe<Button>& d) {
     d.field("focusable", &Button::focusable);
     d.field("firstFocus", &Button::firstFocus);
     d.field("shortcuts", &Button::shortcuts);
+    d.field("actions", &Button::actions);
     d.field("clickOnPress", &Button::clickOnPress);
     d.field("normalColor", &Button::normalColor);
     d.field("pressedColor", &Button::pressedColor);
@@ -49,6 +50,13 @@ void Button::onDisable() {
 
 const std::vector<Button*>& Button::enabledButtons() {
     return enabledList();
+}
+
+std::vector<std::string> Button::shortcutKeys() const {
+    std::vector<std::string> keys = shortcuts;
+    for (const std::string& a : actions)
+        if (std::string k = Actions::key(a); !k.empty()) keys.push_back(std::move(k));
+    return keys;
 }
 
 void Button::click() {
@@ -94,6 +102,8 @@ void Button::validate(std::vector<std::string>& problems) const {
             problems.push_back("shortcut \"" + key +
                                "\" names no key (keys are named as SDL names them: \"Space\", "
                                "\"1\", \"P\", \"Gamepad A\")");
+    for (const std::string& a : actions)
+        if (!Actions::defined(a)) problems.push_back("action \"" + a + "\" is no action of the game");
     if (operation.empty()) return;
     const Component* c = target.get();
     if (!c) {

@@ -6,7 +6,9 @@
 // A pointer clicks it by pressing and releasing on it; a shortcut key (a key name as the input
 // layer gives it: "1", "Space", "P", "Gamepad A") presses it when the key goes down and clicks it
 // when the key comes up, just as a pointer would. While pressed, the Image on its entity is tinted
-// with pressedColor, otherwise with normalColor. A focusable button also takes the keyboard's and
+// with pressedColor, otherwise with normalColor. A button may also answer to actions (Actions in
+// input.h: "FireFrontLeft", "Pause"): the key each is bound to now is a shortcut of it, so a new
+// binding counts at once. A focusable button also takes the keyboard's and
 // gamepad's focus (focus.h); the HUD's buttons, which have shortcuts, are not focusable, so the
 // arrows that steer stay the game's.
 #include <string>
@@ -28,6 +30,7 @@ class Button : public ComponentOf<Button> {
     // such as Play); otherwise it takes the first in reading order.
     bool firstFocus = false;
     std::vector<std::string> shortcuts;
+    std::vector<std::string> actions;
     // Clicks as it is pressed (a fire button), not as it is let go.
     bool clickOnPress = false;
     Vec3 normalColor{1, 1, 1};
@@ -35,6 +38,8 @@ class Button : public ComponentOf<Button> {
 
     ~Button() override;
 
+    // Its shortcut keys now: `shortcuts`, then the keys its actions are bound to.
+    std::vector<std::string> shortcutKeys() const;
     // Calls the bound operation; nothing for a button without a binding or not interactable.
     void click();
     // The name a script or shortcut clicks it by: its argument, or its entity's name without one.

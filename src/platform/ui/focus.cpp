@@ -141,7 +141,7 @@ Button* nearestTowards(const std::vector<Candidate>& list, const Candidate& from
 bool isShortcutKey(const Scene& scene, const std::string& key) {
     for (const Button* b : Button::enabledButtons()) {
         if (&b->scene() != &scene || !b->isActiveAndEnabled() || !b->isInteractable()) continue;
-        for (const std::string& k : b->shortcuts)
+        for (const std::string& k : b->shortcutKeys())
             if (Input::canonicalKey(k) == key) return true;
     }
     return false;

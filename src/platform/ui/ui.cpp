@@ -214,11 +214,11 @@ bool knownKey(const Button& b, const std::string& key) {
 void shortcuts(Scene& scene, const std::vector<std::string>& taken) {
     std::vector<Ref<Button>> buttons;
     for (Button* b : Button::enabledButtons())
-        if (!b->shortcuts.empty() && &b->scene() == &scene) buttons.push_back(b);
+        if ((!b->shortcuts.empty() || !b->actions.empty()) && &b->scene() == &scene) buttons.push_back(b);
     for (const auto& ref : buttons) {
         Button* b = ref.get();
         if (!b) continue;
-        const std::vector<std::string> keys = b->shortcuts;
+        const std::vector<std::string> keys = b->shortcutKeys();
         for (const std::string& key : keys) {
             b = ref.get();
             if (!b || !knownKey(*b, key)) continue;
@@ -226,11 +226,14 @@ void shortcuts(Scene& scene, const std::vector<std::string>& taken) {
                 shortcutPress(b, key) < 0 &&
                 std::find(taken.begin(), taken.end(), Input::canonicalKey(key)) == taken.end())
                 press(b->entity(), -1, key);
-            b = ref.get();
-            if (!b) continue;
-            if (Input::getKeyUp(key))
-                if (int i = shortcutPress(b, key); i >= 0) release(static_cast<size_t>(i), true);
         }
+    }
+    // A release goes by the key that pressed, even one a new binding has taken off the button since.
+    auto& presses = st().presses;
+    for (size_t i = presses.size(); i-- > 0;) {
+        if (i >= presses.size()) continue; // a handler released others
+        if (!presses[i].key.empty() && !presses[i].byFocus && Input::getKeyUp(presses[i].key))
+            release(i, true);
     }
 }
 
