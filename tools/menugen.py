@@ -815,7 +815,9 @@ def menu_canvas():
                    pop_up("VehiclePopUp", vehicle_pop_up, "BUY THIS VEHICLE?"),
                    pop_up("GunPopUp", gun_pop_up, "BUY THIS GUN?"),
                    coin_shop(),
-                   loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False), top_bar()])
+                   loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False), top_bar(),
+                   # Over everything, the top bar too: it has a way back of its own.
+                   __import__("keysgen").keys_panel()])
 
 
 GUN_PICTURES = ["/Canvas/EquipmentPanel/Cards/GunCard/Pictures/Gun%d" % i for i in range(3)]

@@ -968,7 +968,8 @@ def best_banner():
 def canvas():
     return {"name": "Canvas", "components": [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720,
                                               "matchWidthOrHeight": 0.5, "safeAreaMargin": 0}],
-            "children": [hud_menu(), pause_menu(), game_end_menu(), tutorial_info(), best_banner()]}
+            "children": [hud_menu(), pause_menu(), game_end_menu(), tutorial_info(), best_banner(),
+                         __import__("keysgen").keys_panel()]}
 
 
 def ads_manager():

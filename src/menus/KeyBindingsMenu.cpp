@@ -68,19 +68,20 @@ void KeyBindingsMenu::Close() {
 
 void KeyBindingsMenu::OnButtonClick(const std::string& ButtonName) {
     SoundController::Click("KeyBindingsMenu");
-    if (ButtonName == "Back") {
+    if (ButtonName == "KeysBack") {
         Close();
         return;
     }
     if (!waiting_.empty()) Actions::stopCapture();
     waiting_.clear();
-    if (ButtonName == "Defaults") {
+    const std::string action = ButtonName.starts_with("Key") ? ButtonName.substr(3) : std::string();
+    if (ButtonName == "KeysDefaults") {
         KeyBindings::restoreDefaults();
         say("EVERY KEY IS BACK ON ITS DEFAULT");
-    } else if (Actions::defined(ButtonName)) {
-        waiting_ = ButtonName;
+    } else if (!action.empty() && Actions::defined(action)) {
+        waiting_ = action;
         Actions::capture();
-        say("PRESS THE NEW KEY FOR " + labelOf(ButtonName) + "  (ESCAPE CANCELS)");
+        say("PRESS THE NEW KEY FOR " + labelOf(action) + "  (ESCAPE CANCELS)");
     }
     refresh();
 }

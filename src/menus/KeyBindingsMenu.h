@@ -30,7 +30,8 @@ class KeyBindingsMenu : public rr::ComponentOf<KeyBindingsMenu> {
     void Open();
     // Hides it, and shows `returnTo`.
     void Close();
-    // "Back", "Defaults", or a row's action (waits for that action's new key).
+    // "KeysBack", "KeysDefaults", or a row's "Key" and its action ("KeyPause": waits for the
+    // action's new key).
     void OnButtonClick(const std::string& ButtonName);
 
     // The action whose new key the panel waits for; empty when none.

@@ -42,31 +42,32 @@ void restoreDefaults() {
 }
 
 void load() {
-    // Stored bindings first, all on a clear table, so that two actions that swapped keys find
-    // them free; then every action still without a key takes its default, if that is free.
-    std::vector<const StoredKeys::KeyBinding*> unbound;
+    // On a clear table: first the actions the player never moved, on their defaults; then the
+    // stored ones (two that swapped keys find both free). A stored key that names no key, or that
+    // is the back key or already taken, leaves its action on its default, if that is free.
     for (const auto& b : StoredKeys::keyBindings)
         Actions::unbind(b.action);
+    auto stored = [](const StoredKeys::KeyBinding& b) {
+        return rr::StoredSettings::current().hasKey(b.stored.name);
+    };
+    for (const auto& b : StoredKeys::keyBindings)
+        if (!stored(b)) Actions::bind(b.action, b.defaultKey);
+    std::vector<const StoredKeys::KeyBinding*> fallBack;
     for (const auto& b : StoredKeys::keyBindings) {
-        const std::string& name = b.stored.name;
-        if (!rr::StoredSettings::current().hasKey(name)) {
-            unbound.push_back(&b);
-            continue;
-        }
+        if (!stored(b)) continue;
         const int32_t code = b.stored.get();
         const std::string key = Input::keyFromCode(code);
         std::string taken;
         const Actions::Bind r = key.empty() ? Actions::Bind::NoKey : Actions::bind(b.action, key, &taken);
-        if (r != Actions::Bind::Bound) {
-            const std::string why = r == Actions::Bind::NoKey   ? "names no key"
-                                    : r == Actions::Bind::Taken ? "is " + taken + "'s key already"
-                                                                : "is the back key";
-            rr::logLine("Stored \"" + name + "\" = " + std::to_string(code) + " " + why + "; using \"" +
-                        b.defaultKey + "\"");
-            unbound.push_back(&b);
-        }
+        if (r == Actions::Bind::Bound) continue;
+        const std::string why = r == Actions::Bind::NoKey   ? "names no key"
+                                : r == Actions::Bind::Taken ? "is " + taken + "'s key already"
+                                                            : "is the back key";
+        rr::logLine("Stored \"" + b.stored.name + "\" = " + std::to_string(code) + " " + why + "; using \"" +
+                    b.defaultKey + "\"");
+        fallBack.push_back(&b);
     }
-    for (const auto* b : unbound)
+    for (const auto* b : fallBack)
         if (Actions::bind(b->action, b->defaultKey) != Actions::Bind::Bound)
             rr::logLine(std::string("Action \"") + b->action + "\" has no key: its default \"" +
                         b->defaultKey + "\" is another action's");

@@ -1,7 +1,7 @@
 // The driving scene's interface at every screen shape, from a phone held upright to a wide monitor:
-// in each of its screens (the start prompt, the HUD in either steering mode, the pause menu and the
-// scorecard), with the longest figures a run can show, nothing runs off the screen, no two widgets
-// overlap and no text is cut. Worked out on the canvas layout, as the renderer draws it.
+// in each of its screens (the start prompt, the HUD in either steering mode, the pause menu, the
+// scorecard and the keys panel), with the longest figures a run can show, nothing runs off the screen, no two
+// widgets overlap and no text is cut. Worked out on the canvas layout, as the renderer draws it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,6 +184,20 @@ TEST_P(ScreenShapes, ThePauseMenu) {
 TEST_P(ScreenShapes, TheScorecardWithItsNewBestSticker) {
     show({"/Canvas/GameEndMenu"}, {"/Canvas/GameEndMenu/Panel/Buttons", "/Canvas/GameEndMenu/Panel/NewBest"});
     expectClean("scorecard");
+}
+
+// The keys panel with the longest key names SDL gives and its longest lines.
+TEST_P(ScreenShapes, TheKeysPanelWithItsLongestKeysAndLines) {
+    show({"/Canvas/KeysPanel"});
+    for (const char* row : {"SteerLeft", "SteerRight", "FireFrontLeft", "FireBackLeft", "FireFrontRight",
+                            "FireBackRight", "Nitrous", "Pause"})
+        setText(std::string("/Canvas/KeysPanel/Sheet/Rows/") + row + "/Key/Value", "KEYPAD MEMSUBTRACT");
+    for (const char* line : {"PRESS THE NEW KEY FOR FIRE FRONT RIGHT  (ESCAPE CANCELS)",
+                             "KEYPAD MEMSUBTRACT IS ALREADY FIRE FRONT RIGHT'S KEY"}) {
+        setText("/Canvas/KeysPanel/Sheet/Message", line);
+        canvas->layout();
+        expectClean("keys panel");
+    }
 }
 
 // The banner slides out to the right along its own band: nothing of the HUD may lie in its way.
