@@ -817,11 +817,26 @@ def fill():
     return rect((0, 0), (1, 1))
 
 
+# The actions' default keys, as the captions show them (src/progress/StoredKeys.h has the actions).
+DEFAULT_KEYS = {"SteerLeft": "LEFT", "SteerRight": "RIGHT", "FireFrontLeft": "1", "FireBackLeft": "2",
+                "FireFrontRight": "3", "FireBackRight": "4", "Nitrous": "SPACE", "Pause": "P"}
+
+
+def key_caption(caption):
+    """A caption naming bound keys ("FIRE  {FireFrontLeft}"): the keys the player bound show in it."""
+    return [{"type": "ActionKeyLabel", "format": caption}] if "{" in caption else []
+
+
+def with_default_keys(caption):
+    return caption.format(**DEFAULT_KEYS)
+
+
 def hud_button(name, r, label, arg, shortcuts=(), color=PANEL, alpha=0.72, label_size=30, texture="roundRect",
                sub=None, actions=()):
     kids = [widget("Label", fill(), text(label, label_size))]
     if sub:
-        kids.append(widget("Key", rect((0.5, 0), pos=(0, 14), size=(120, 24)), text(sub, 18, (0.85, 0.85, 0.85))))
+        kids.append(widget("Key", rect((0.5, 0), pos=(0, 14), size=(120, 24)), *key_caption(sub),
+                           text(with_default_keys(sub), 18, (0.85, 0.85, 0.85), shrink=10)))
     return widget(name, r, image(color, alpha, texture),
                   {"type": "Button", "target": "/HudController:Zub_IngameUiControl", "operation": "OnButtonClick",
                    "argument": arg, "shortcuts": list(shortcuts), "actions": list(actions), "focusable": False,
@@ -847,7 +862,7 @@ def hud_menu():
                                           ("FireBackRight", "BottomRight ", 1, 0.30, "BACK", "4")):
         fire.append(hud_button(name, rect((ax, ay), pos=(95 if ax == 0 else -95, 0), size=(150, 150)),
                                label, arg, actions=[name], color=(0.55, 0.1, 0.08), alpha=0.75, label_size=28,
-                               texture="circle", sub="FIRE  " + key))
+                               texture="circle", sub="FIRE  {%s}" % name))
     tilt_layout = widget("TiltLayout", fill(), children=[
         widget("NitroCount", rect((0.5, 0), pos=(82, 122), size=(50, 40)), text("2", 30, AMBER))])
 
@@ -855,9 +870,10 @@ def hud_menu():
         r = narrow(rect((0 if sx < 0 else 1, 0), pos=(-sx * 270, 85), size=(170, 130)),
                    (0 if sx < 0 else 1, 0), pos=(-sx * 95, 80), size=(170, 130))
         return widget(name, r, image(PANEL, 0.7, texture), {"type": "OnpointerDown"}, children=[
-            widget("Key", rect((0.5, 0), pos=(0, 16), size=(160, 24)), text(key, 18))])
+            widget("Key", rect((0.5, 0), pos=(0, 16), size=(160, 24)), *key_caption(key),
+                   text(with_default_keys(key), 18, shrink=10))])
     button_layout = widget("ButtonLayout", fill(), children=[
-        steer("Button_left", -1, "arrowLeft", "LEFT"), steer("Button_Right", 1, "arrowRight", "RIGHT"),
+        steer("Button_left", -1, "arrowLeft", "{SteerLeft}"), steer("Button_Right", 1, "arrowRight", "{SteerRight}"),
         widget("NitroCount", rect((0.5, 0), pos=(82, 122), size=(50, 40)), text("2", 30, AMBER))])
     health = widget("Health", narrow(rect((1, 1), pos=(-250, -42), size=(300, 44)),
                                      (0, 1), (1, 1), pos=(115, -125), size=(-250, 40)),
@@ -868,7 +884,7 @@ def hud_menu():
     # Across: kills and cash at the left, the distance in the middle, health and pause at the right.
     # Narrow: kills, cash and distance in a row with pause at its end, best and health below.
     nitro = hud_button("Nitro", rect((0.5, 0), pos=(0, 90), size=(220, 110)), "N2O", "N20", actions=["Nitrous"],
-                       color=(0.1, 0.35, 0.75), alpha=0.85, label_size=44, sub="SPACE")
+                       color=(0.1, 0.35, 0.75), alpha=0.85, label_size=44, sub="{Nitrous}")
     nitro["components"].append({"type": "NitrousButtonLook",
                                 "labels": ["/Canvas/HudMenu/Nitro/Label:Text", "/Canvas/HudMenu/Nitro/Key:Text",
                                            "/Canvas/HudMenu/TiltLayout/NitroCount:Text",
@@ -910,7 +926,8 @@ def pause_menu():
                     actions=["Pause"]),
         menu_button("Home", rect((0.5, 0.5), pos=(0, -90), size=(360, 96)), "MENU", "Home", (0.3, 0.32, 0.38)),
         # Above the banner's strip along the bottom edge, which the pause shows.
-        widget("Hint", rect((0.5, 0), pos=(0, 100), size=(900, 40)), text("P or Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
+        widget("Hint", rect((0.5, 0), pos=(0, 100), size=(900, 40)), *key_caption("{Pause} or Escape resumes"),
+               text("P or Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
 
 
 def game_end_menu():
@@ -945,12 +962,15 @@ def game_end_menu():
 
 def tutorial_info():
     # What a player takes in at a glance: a word or two a line, the key drawn beside each.
-    lines = [("\u2190  \u2192", "STEER  (or tilt)"), ("1 2 3 4", "SHOOT ZOMBIES"), ("SPACE", "N2O BOOST")]
+    lines = [("\u2190  \u2192", "STEER  (or tilt)"),
+             ("{FireFrontLeft} {FireBackLeft} {FireFrontRight} {FireBackRight}", "SHOOT ZOMBIES"),
+             ("{Nitrous}", "N2O BOOST")]
     kids = [widget("Title", rect((0.5, 1), pos=(0, -40), size=(520, 60)), text("GET READY", 48, AMBER, shrink=30))]
     for i, (key, what) in enumerate(lines):
         kids.append(widget("Line%d" % i, rect((0.5, 1), pos=(0, -108 - i * 60), size=(500, 50)), children=[
             widget("Key", rect((0, 0.5), pos=(75, 0), size=(150, 44)), image((0.85, 0.87, 0.9), 0.95), children=[
-                widget("Label", fill(), text(key, 26, INK, outline=False, shrink=16))]),
+                widget("Label", fill(), *key_caption(key), text(with_default_keys(key), 26, INK, outline=False,
+                                                                shrink=16))]),
             widget("Label", rect((0, 0), (1, 1), pos=(95, 0), size=(-190, 0)), text(what, 28, align="left", shrink=18))]))
     kids.append(widget("Footer", rect((0.5, 0), pos=(0, 30), size=(500, 34)),
                        text("Dodge the cars!", 24, DANGER, bold=True, shrink=16)))

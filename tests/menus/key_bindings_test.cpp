@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gameplay/carMuzzleFlash.h"
+#include "hud/ActionKeyLabel.h"
 #include "hud/Zub_IngameUiControl.h"
 #include "menus/KeyBindingsMenu.h"
 #include "platform/app/application.h"
@@ -216,6 +217,32 @@ TEST_F(KeyBindingsTest, ADuplicateIsRefusedAndNothingChanges) {
         EXPECT_FALSE(Actions::capturing());
         TearDown();
     }
+}
+
+// The HUD's captions name the keys bound now.
+TEST_F(KeyBindingsTest, TheCaptionsNameTheBoundKeys) {
+    run();
+    auto caption = [&](const char* path) { return scene().find(path)->getComponent<Text>()->text; };
+    const char* fire = "/Canvas/HudMenu/FireFrontLeft/Key";
+    const char* nitro = "/Canvas/HudMenu/Nitro/Key";
+    const char* shoot = "/Canvas/TutorialInfo/Line1/Key/Label";
+    const char* hint = "/Canvas/PauseMenu/Hint";
+    EXPECT_EQ(caption(fire), "FIRE  1");
+    EXPECT_EQ(caption(nitro), "SPACE");
+    EXPECT_EQ(caption(shoot), "1 2 3 4");
+    open();
+    rebind("FireFrontLeft", "J");
+    rebind("Nitrous", "Gamepad Y");
+    rebind("Pause", "Tab");
+    click("KeysBack");
+    scene().find("/Canvas/TutorialInfo")->setActive(true);
+    scene().find("/Canvas/PauseMenu")->setActive(true);
+    frames(1);
+    EXPECT_EQ(caption(fire), "FIRE  J");
+    EXPECT_EQ(caption(nitro), "GAMEPAD Y");
+    EXPECT_EQ(caption(shoot), "J 2 3 4");
+    EXPECT_EQ(caption(hint), "TAB or Escape resumes");
+    EXPECT_EQ(caption("/Canvas/HudMenu/ButtonLayout/Button_left/Key"), "LEFT");
 }
 
 TEST_F(KeyBindingsTest, DefaultsPutsEveryKeyBack) {

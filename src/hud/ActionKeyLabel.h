@@ -1,0 +1,22 @@
+#pragma once
+// A caption that names the keys the player bound: the Text on its entity reads `format` with every
+// "{Action}" in it replaced by that action's key ("FIRE  {FireFrontLeft}" reads "FIRE  1"), in
+// capitals unless `capitals` is off, and follows a new binding at once.
+#include <string>
+
+#include "platform/scene/describe.h"
+
+class ActionKeyLabel : public rr::ComponentOf<ActionKeyLabel> {
+    RR_COMPONENT(ActionKeyLabel)
+  public:
+    std::string format;
+    bool capitals = true;
+
+    void onEnable() override { refresh(); }
+    void update() override { refresh(); }
+    // The caption as it reads now.
+    std::string caption() const;
+
+  private:
+    void refresh();
+};
