@@ -43,6 +43,8 @@ bool KeyBindingsMenu::ownsBackKey() {
 
 void KeyBindingsMenu::onEnable() {
     ++openPanels;
+    // The game under the panel hears none of its actions' keys.
+    Actions::holdOff(true);
     waiting_.clear();
     // A back key already held when the panel opened is not the panel's to close it with.
     backDown_ = false;
@@ -52,6 +54,7 @@ void KeyBindingsMenu::onEnable() {
 
 void KeyBindingsMenu::onDisable() {
     --openPanels;
+    Actions::holdOff(false);
     closedFrame = Time::frameCount();
     if (!waiting_.empty()) Actions::stopCapture();
     waiting_.clear();

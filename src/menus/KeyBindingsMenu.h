@@ -3,7 +3,8 @@
 // capture of the next key pressed ("PRESS A KEY"), which binds that key to the row's action;
 // Escape cancels. A key another action holds is refused and the panel names that action; "DEFAULTS"
 // puts every action back on its default key; "BACK" or the back key closes the panel (and shows
-// `returnTo`, if set). While the panel shows, the back key is the panel's alone.
+// `returnTo`, if set). While the panel shows, the back key is the panel's alone, and the game under
+// it hears none of its actions' keys.
 #include <string>
 #include <vector>
 

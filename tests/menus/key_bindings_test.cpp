@@ -375,12 +375,32 @@ TEST_F(KeyBindingsTest, RemappedSteeringAndPauseKeys) {
     EXPECT_EQ(Time::timeScale(), 1) << "and the same key resumes";
 }
 
+// The game under the panel hears none of its actions' keys: no shot, no boost, no pause.
+TEST_F(KeyBindingsTest, UnderThePanelTheActionsKeysDoNothing) {
+    run();
+    open();
+    flashesOut();
+    for (const char* key : {"1", "2", "3", "4", "Space", "P"})
+        tap(key);
+    EXPECT_TRUE(flashed().empty());
+    EXPECT_FALSE(Zub_IngameUiControl::Static->isN2o);
+    EXPECT_EQ(Time::timeScale(), 1);
+    frames(20, [] { Input::Feed::keyDown("Left"); });
+    EXPECT_EQ(Input::getAxis("Horizontal"), 0.0f);
+    frames(1, [] { Input::Feed::keyUp("Left"); });
+    click("KeysBack");
+    tap("1");
+    EXPECT_EQ(flashed(), std::vector<std::string>{"FireFrontLeft"}) << "and all of them again once it closes";
+}
+
 // Over the pause, the back key closes the panel and leaves the game paused.
 TEST_F(KeyBindingsTest, TheBackKeyClosesThePanelAndNothingElse) {
     run();
     tap("P");
     ASSERT_TRUE(shows("/Canvas/PauseMenu"));
     open();
+    tap("P");
+    EXPECT_EQ(Time::timeScale(), 0) << "the pause key does not resume under the panel";
     tap("Escape");
     EXPECT_FALSE(shows("/Canvas/KeysPanel"));
     EXPECT_TRUE(shows("/Canvas/PauseMenu"));

@@ -83,6 +83,7 @@ struct ActionTable {
     std::vector<Entry> entries;
     std::function<void()> loader;
     bool loaded = false, loading = false;
+    int heldOff = 0;
 };
 ActionTable& table() {
     static ActionTable t;
@@ -215,6 +216,7 @@ bool Input::pointerPressedThisFrame(Pointer& out) {
 void Input::Feed::reset() {
     st() = State{};
     table().loaded = false;
+    table().heldOff = 0;
 }
 
 void Input::Feed::beginFrame() {
@@ -379,20 +381,33 @@ void Actions::unbind(std::string_view action) {
     if (ActionTable::Entry* e = findAction(action)) e->key.clear();
 }
 
+void Actions::holdOff(bool on) {
+    int& n = table().heldOff;
+    n = on ? n + 1 : std::max(0, n - 1);
+}
+
+bool Actions::heldOff() {
+    return table().heldOff > 0;
+}
+
 bool Actions::getDown(std::string_view action) {
+    if (heldOff()) return false;
     const std::string k = key(action);
     return !k.empty() && st().down.count(k) > 0;
 }
 bool Actions::get(std::string_view action) {
+    if (heldOff()) return false;
     const std::string k = key(action);
     return !k.empty() && st().held.count(k) > 0;
 }
 bool Actions::getUp(std::string_view action) {
+    if (heldOff()) return false;
     const std::string k = key(action);
     return !k.empty() && st().up.count(k) > 0;
 }
 
 int Actions::steering() {
+    if (heldOff()) return 0;
     const auto& held = st().held;
     // A game without steering actions steers with the arrows.
     auto side = [&](const char* action, const char* arrow, const char* letter) {

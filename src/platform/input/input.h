@@ -115,6 +115,11 @@ class Actions {
     // The action on no key at all (a loader settling bindings that clash).
     static void unbind(std::string_view action);
 
+    // While held off (a keys panel over the game), no action reads as pressed, steers or is a
+    // button's shortcut; the bindings themselves stay as they are. Calls nest.
+    static void holdOff(bool on);
+    static bool heldOff();
+
     static bool getDown(std::string_view action);
     static bool get(std::string_view action);
     static bool getUp(std::string_view action);

@@ -54,6 +54,7 @@ const std::vector<Button*>& Button::enabledButtons() {
 
 std::vector<std::string> Button::shortcutKeys() const {
     std::vector<std::string> keys = shortcuts;
+    if (Actions::heldOff()) return keys;
     for (const std::string& a : actions)
         if (std::string k = Actions::key(a); !k.empty()) keys.push_back(std::move(k));
     return keys;
