@@ -8,8 +8,11 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "gameplay/carMuzzleFlash.h"
 #include "hud/ActionKeyLabel.h"
@@ -26,6 +29,7 @@
 #include "progress/KeyBindings.h"
 #include "progress/StoredKeys.h"
 #include "support/game_fixture.h"
+#include "support/process.h"
 #include "support/temp_folder.h"
 
 using namespace rr;
@@ -291,6 +295,33 @@ TEST_F(KeyBindingsTest, BindingsSurviveARestartEvenSwappedOnes) {
     EXPECT_EQ(Actions::key("Pause"), "P");
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     StoredSettings::setCurrent(store.get());
+}
+
+// The game itself, started on a store with bindings: the pause is on its new key from the first
+// frame, and a binding that names no key is one line of the log.
+TEST(KeyBindingsGame, AStartedGameReadsTheStoredBindings) {
+    TempFolder folder("key-bindings-game");
+    {
+        auto disk = StoredSettings::open(folder.path() / "data");
+        disk->setInt("KeyPause", Input::keyCode("K"));
+        disk->setInt("KeyFireFrontLeft", 5);
+    }
+    const std::string script =
+        folder.file("keys.txt", "4 key-down P\n4.1 key-up P\n5 key-down K\n5.1 key-up K\n6 quit\n");
+    const std::string dump = folder.file("end.json");
+    ProcessResult r = runGame({"--headless", "--scene", "GamePlay", "--data-dir",
+                               (folder.path() / "data").string(), "--input", script, "--dump", dump});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string line = "Stored \"KeyFireFrontLeft\" = 5 names no key; using \"1\"";
+    const size_t at = r.output.find(line);
+    EXPECT_NE(at, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(line, at + 1), std::string::npos) << "said once";
+    std::ifstream in(dump);
+    const nlohmann::json d = nlohmann::json::parse(in);
+    bool paused = false;
+    for (const auto& e : d["entities"])
+        if (e["path"] == "/Canvas/PauseMenu") paused = e["active"];
+    EXPECT_TRUE(paused) << "K paused the run (P did nothing, or it would have resumed)";
 }
 
 // A damaged or hand-edited store: the binding falls back to the action's default, in one log line.

@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include "platform/storage/stored_settings.h"
+
 namespace rr {
 namespace {
 
@@ -83,6 +85,9 @@ struct ActionTable {
     std::vector<Entry> entries;
     std::function<void()> loader;
     bool loaded = false, loading = false;
+    // The store the bindings were brought back from: another store (a new session, a test's) is
+    // read anew.
+    const StoredSettings* loadedFrom = nullptr;
     int heldOff = 0;
 };
 ActionTable& table() {
@@ -93,8 +98,9 @@ ActionTable& table() {
 // The bindings as the player left them: the defaults, then what the game's loader brings back.
 ActionTable& loadedTable() {
     ActionTable& t = table();
-    if (t.loaded || t.loading) return t;
+    if (t.loading || (t.loaded && t.loadedFrom == &StoredSettings::current())) return t;
     t.loading = true;
+    t.loadedFrom = &StoredSettings::current();
     for (auto& e : t.entries)
         e.key = e.defaultKey;
     if (t.loader) t.loader();
@@ -330,12 +336,13 @@ void Actions::setLoader(std::function<void()> loader) {
 }
 
 bool Actions::defined(std::string_view action) {
-    return findAction(action) != nullptr;
+    const auto& entries = table().entries;
+    return std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.name == action; });
 }
 
 std::vector<std::string> Actions::names() {
     std::vector<std::string> out;
-    for (const auto& e : loadedTable().entries)
+    for (const auto& e : table().entries)
         out.push_back(e.name);
     return out;
 }
@@ -346,8 +353,9 @@ std::string Actions::key(std::string_view action) {
 }
 
 std::string Actions::defaultKey(std::string_view action) {
-    const auto* e = findAction(action);
-    return e ? e->defaultKey : std::string();
+    for (const auto& e : table().entries)
+        if (e.name == action) return e.defaultKey;
+    return {};
 }
 
 std::string Actions::holder(std::string_view key) {

@@ -85,8 +85,9 @@ class Input {
 
 // The player's actions (steer, fire, boost, pause), each bound to one key or gamepad button, and
 // no key to two actions. The game defines its actions and their default keys before it reads any,
-// and a loader that brings back the player's stored bindings: it runs at the first use after
-// Input::Feed::reset(). Reads go through the binding, so a new binding counts at once.
+// and a loader that brings back the player's stored bindings: it runs at the first read of a
+// binding after Input::Feed::reset() or once another store is the current one. Reads go through
+// the binding, so a new binding counts at once.
 class Actions {
   public:
     // The steering actions that the axis "Horizontal" and the virtual phone follow. A and D steer
