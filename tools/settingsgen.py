@@ -12,7 +12,7 @@ DIM = (0.8, 0.85, 0.9)
 # Side by side down to a square screen; narrower than this (a phone upright) the columns stack.
 COLUMNS_BELOW = 0.9
 COLUMN_W, ROW_H, PITCH, HEAD = 300, 44, 50, 30
-COLUMN_H = HEAD + 4 * PITCH
+COLUMN_H = HEAD + 4 + 4 * PITCH
 NARROW_W = 560
 
 TINTS = {"normalColor": [1, 1, 1], "pressedColor": [0.72, 0.72, 0.72]}
@@ -39,7 +39,7 @@ def caption(label, controls):
 
 
 def row(name, i, kids):
-    return widget(name, rect((0, 1), (1, 1), pos=(0, -HEAD - PITCH * i - ROW_H / 2 + 2), size=(-16, ROW_H)),
+    return widget(name, rect((0, 1), (1, 1), pos=(0, -HEAD - 4 - PITCH * i - ROW_H / 2 + 2), size=(-16, ROW_H)),
                   image(INK, 0.5), children=kids)
 
 
@@ -95,7 +95,7 @@ def settings_panel(path, return_to, back_key_closes, comps=(), top_room=0):
         row("FrameCap", 0, [caption("FRAME CAP", 170)] + caps),
         toggle(owner, "VSyncRow", 1, "VSYNC", "VSync"),
         toggle(owner, "QualityRow", 2, "QUALITY", "Quality"),
-        toggle(owner, "FullscreenRow", 3, "FULLSCREEN", "Fullscreen")])
+        toggle(owner, "FullscreenRow", 3, "FULL SCREEN", "Fullscreen")])
     done_y = below(2) - COLUMN_H / 2 - 58
     done = control(owner, "SettingsDone", stacked(rect((0.5, 0.5), pos=(0, -160), size=(280, 66)),
                                                    (0.5, 1), pos=(0, done_y), size=(280, 66)), "DONE", 32, GREEN)
