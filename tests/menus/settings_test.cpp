@@ -25,7 +25,9 @@
 #include "platform/render/render_quality.h"
 #include "platform/render/screen.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "presentation/MusicController.h"
 #include "progress/StoredKeys.h"
 #include "support/game_fixture.h"
@@ -204,7 +206,7 @@ TEST_F(Settings, TheMuteHoldsThroughAPauseAndThePauseStillMutesTheEffectsAfterIt
 
 // --- steering ---------------------------------------------------------------------------------------
 
-class Steering : public Settings {
+class SteeringSettings : public Settings {
   protected:
     void run() {
         load();
@@ -220,7 +222,7 @@ class Steering : public Settings {
     InputController* input = nullptr;
 };
 
-TEST_F(Steering, TheSensitivityScalesTheTilt) {
+TEST_F(SteeringSettings, TheSensitivityScalesTheTilt) {
     run();
     struct Case {
         float sensitivity, tilt, steers;
@@ -232,7 +234,7 @@ TEST_F(Steering, TheSensitivityScalesTheTilt) {
     }
 }
 
-TEST_F(Steering, TheSensitivityStepsFromThePauseAndTheButtonsGlideSoonerWithIt) {
+TEST_F(SteeringSettings, TheSensitivityStepsFromThePauseAndTheButtonsGlideSoonerWithIt) {
     store->setInt("control", StoredKeys::kControlButtons);
     load();
     seconds(3);
@@ -255,7 +257,7 @@ TEST_F(Steering, TheSensitivityStepsFromThePauseAndTheButtonsGlideSoonerWithIt) 
     EXPECT_LE(keen, 1.0f) << "the buttons still steer within -1..1";
 }
 
-TEST_F(Steering, AfterCalibratingAtATiltedPoseThatPoseReadsLevel) {
+TEST_F(SteeringSettings, AfterCalibratingAtATiltedPoseThatPoseReadsLevel) {
     run();
     click("Pause");
     click("Settings");
@@ -270,7 +272,7 @@ TEST_F(Steering, AfterCalibratingAtATiltedPoseThatPoseReadsLevel) {
     EXPECT_NEAR(steeringAt(0.05f), -0.3f, 1e-5f);
 }
 
-TEST_F(Steering, TheDeadZoneIgnoresSmallTiltsAndAFullTiltStillSteersFully) {
+TEST_F(SteeringSettings, TheDeadZoneIgnoresSmallTiltsAndAFullTiltStillSteersFully) {
     run();
     StoredKeys::TiltDeadZone.set(0.1);
     struct Case {
@@ -428,6 +430,33 @@ TEST_F(Settings, TheBackKeyClosesThePanelInTheMenuAndInThePauseWithoutResuming) 
     EXPECT_EQ(Time::timeScale(), 0.0f) << "still paused";
     backKey();
     EXPECT_EQ(Time::timeScale(), 1.0f) << "the next back key resumes";
+}
+
+// Without a pointer: the focus comes to the panel's first control, moves with the pad and presses
+// with Return or the gamepad's A.
+TEST_F(Settings, TheKeyboardAndTheGamepadWorkThePanel) {
+    std::string error;
+    if (!Ui::init(error)) GTEST_SKIP() << "no font on this machine: " << error;
+    auto key = [&](const char* k) {
+        frames(1, [k] { Input::Feed::keyDown(k); });
+        frames(1, [k] { Input::Feed::keyUp(k); });
+    };
+    menuSettings();
+    key("Down"); // shows the focus ring on the panel's first control
+    ASSERT_NE(Focus::current(), nullptr);
+    EXPECT_EQ(Focus::current()->boundName(), "MusicDown");
+    key("Return");
+    EXPECT_NEAR(StoredKeys::MusicVolume.get(), 0.5f, 1e-5f);
+    key("Gamepad Right");
+    ASSERT_NE(Focus::current(), nullptr);
+    EXPECT_EQ(Focus::current()->boundName(), "MusicUp");
+    key("Gamepad A");
+    key("Gamepad A");
+    EXPECT_NEAR(StoredKeys::MusicVolume.get(), 0.7f, 1e-5f);
+    for (Button* b : Focus::focusable(scene()))
+        EXPECT_TRUE(b->entity().path().rfind("/Canvas/SettingsPanel", 0) == 0 ||
+                    b->entity().path().rfind("/Canvas/TopBar", 0) == 0)
+            << b->entity().path() << " takes the focus from behind the panel";
 }
 
 TEST_F(Settings, TheKeysButtonShowsOnlyWhenTheSceneHasAKeysPanelAndOpensIt) {
