@@ -765,7 +765,7 @@ def store_panel():
 # Everything the coin shop replaces, whichever way it is reached.
 COVERED_BY_COIN_SHOP = ["/Canvas/MainPanel", "/Canvas/EquipmentPanel", VEHICLE_SHOWROOM, GUN_SHOWROOM,
                         "/Canvas/VehiclePopUp", "/Canvas/GunPopUp", "/Canvas/CreditsPanel", STORE,
-                        SHOWROOM_VEHICLES, SHOWROOM_GUNS]
+                        SHOWROOM_VEHICLES, SHOWROOM_GUNS, SETTINGS]
 
 
 def coin_offer(i, x, amount, color):

@@ -459,6 +459,14 @@ TEST_F(Settings, TheKeyboardAndTheGamepadWorkThePanel) {
             << b->entity().path() << " takes the focus from behind the panel";
 }
 
+// The top bar's coins stay pressable over the panel: the coin shop then takes the panel's place.
+TEST_F(Settings, TheCoinShopOpenedFromThePanelReplacesIt) {
+    menuSettings();
+    click("BuyCoins");
+    EXPECT_TRUE(active("/Canvas/CoinShop"));
+    EXPECT_FALSE(active("/Canvas/SettingsPanel"));
+}
+
 TEST_F(Settings, TheKeysButtonShowsOnlyWhenTheSceneHasAKeysPanelAndOpensIt) {
     menuSettings();
     EXPECT_FALSE(active("/Canvas/SettingsPanel/Steering/KeysRow")) << "no keys panel in this scene";
