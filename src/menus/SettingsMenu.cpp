@@ -102,6 +102,8 @@ Entity* SettingsMenu::keysPanel() const {
 
 void SettingsMenu::onEnable() {
     closing_ = false;
+    backHere_ = false;
+    keysWereShown_ = false;
     // Another part of the game may give the scene a key-remapping panel; without one the button
     // that would open it is not shown.
     keys_ = {};
@@ -135,9 +137,16 @@ void SettingsMenu::Refresh() {
 
 void SettingsMenu::update() {
     Refresh();
-    // The keys panel over this one answers the back key itself.
+    if (!backKeyCloses) return;
+    // The keys panel over this one answers the back key itself: a back key that went down while it
+    // showed (in the last frame: it may close in this one before this runs) is its own, even when
+    // it has closed by the time the key comes up.
     Entity* keys = keysPanel();
-    if (backKeyCloses && Input::getKeyUp("Escape") && !(keys && keys->activeInHierarchy())) closing_ = true;
+    const bool keysShown = keys && keys->activeInHierarchy();
+    if (Input::getKeyDown("Escape")) backHere_ = !keysShown && !keysWereShown_;
+    if (Input::getKeyUp("Escape") && backHere_ && !keysShown) closing_ = true;
+    if (Input::getKeyUp("Escape")) backHere_ = false;
+    keysWereShown_ = keysShown;
 }
 
 // After every frame step, so that the pause under the panel does not take the same back key as its

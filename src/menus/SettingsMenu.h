@@ -61,5 +61,7 @@ class SettingsMenu : public rr::ComponentOf<SettingsMenu> {
     void close();
     rr::Entity* keysPanel() const;
     bool closing_ = false;
+    bool backHere_ = false; // the back key held now went down on this panel
+    bool keysWereShown_ = false;
     rr::EntityRef keys_;
 };

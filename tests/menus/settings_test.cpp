@@ -479,6 +479,29 @@ TEST_F(Settings, TheKeysButtonShowsOnlyWhenTheSceneHasAKeysPanelAndOpensIt) {
     EXPECT_TRUE(keys->activeSelf());
 }
 
+// In a run the keys panel over the settings takes its own back key: the settings stay open under it.
+TEST_F(Settings, InARunTheBackKeyOfTheKeysPanelLeavesTheSettingsOpen) {
+    load();
+    Entity* keys = scene().createEntity("KeysPanel");
+    keys->setActive(false);
+    seconds(3);
+    click("Pause");
+    click("Settings");
+    click("Keys");
+    ASSERT_TRUE(keys->activeSelf());
+    // The keys panel closes as the key goes down, as the menu's back steps do.
+    frames(1, [&] {
+        Input::Feed::keyDown("Escape");
+        keys->setActive(false);
+    });
+    frames(1, [] { Input::Feed::keyUp("Escape"); });
+    EXPECT_TRUE(active("/Canvas/SettingsPanel"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    frames(1, [] { Input::Feed::keyDown("Escape"); });
+    frames(1, [] { Input::Feed::keyUp("Escape"); });
+    EXPECT_TRUE(active("/Canvas/PauseMenu")) << "the next back key closes the settings";
+}
+
 // --- the store ----------------------------------------------------------------------------------------
 
 TEST_F(Settings, EveryChoiceSurvivesARestart) {
