@@ -607,6 +607,13 @@ TEST_F(Settings, ClampedValuesAreTheOnesApplied) {
     EXPECT_EQ(Audio::groupGain(AudioGroup::Effects), 0.0f);
     EXPECT_DOUBLE_EQ(FramePacing::interval(), 1.0 / 60);
     EXPECT_FALSE(Audio::allMuted());
+    // The platform's own guard, for any caller.
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), -1.0f}) {
+        Audio::setGroupGain(AudioGroup::Music, bad);
+        EXPECT_EQ(Audio::groupGain(AudioGroup::Music), 0.0f) << bad;
+    }
+    Audio::setGroupGain(AudioGroup::Music, 2);
+    EXPECT_EQ(Audio::groupGain(AudioGroup::Music), 1.0f);
 }
 
 } // namespace
