@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "menus/SettingsMenu.h"
 #include "platform/app/app.h"
 
 #ifndef ROADROT_SCENES_DIR
@@ -38,5 +39,9 @@ std::filesystem::path scenesFolder(const char* argv0) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    return rr::runApp(args, scenesFolder(argc > 0 ? argv[0] : "roadrot"));
+    // The player's settings hold from the first scene on, whichever scene the run starts at.
+    return rr::runApp(args, scenesFolder(argc > 0 ? argv[0] : "roadrot"), [] {
+        SettingsMenu::applyStored();
+        SettingsMenu::followWindowKeys();
+    });
 }

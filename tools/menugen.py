@@ -372,6 +372,15 @@ def show_back_on_enable():
             "repeatTrigger": True, "RunAtOnEnable": True}
 
 
+SETTINGS = "/Canvas/SettingsPanel"
+
+
+def settings_panel():
+    """The settings, over the main menu; the top bar's back button (and the back key) return."""
+    return __import__("settingsgen").settings_panel(SETTINGS, "/Canvas/MainPanel", False,
+                                                    comps=[show_back_on_enable()], top_room=100)
+
+
 def main_panel():
     menu = "/MenuControllers:MainMenu"
     pulse = [{"type": "curveScale", "speed": 0.8,
@@ -394,6 +403,8 @@ def main_panel():
                    color=STEEL, size=24),
             button("MoreGames", rect((0.5, 0), pos=(255, 40), size=(160, 66)), "MORE GAMES", menu, "MoreGames",
                    color=STEEL, size=19),
+            button("Settings", rect((0, 1), pos=(62, -52), size=(124, 100)), "SETTINGS", SETTINGS + ":SettingsMenu",
+                   "OnButtonClick", "Settings", color=STEEL, size=20),
             button("Garage", rect((1, 1), pos=(-62, -52), size=(124, 100)), "CLASSIC", "/Canvas/MainPanel/Buttons/Garage:SceneLink",
                    "Load", color=BLUE, size=22, extra=({"type": "SceneLink", "sceneName": "Garage"},))])], active=True,
         # The main menu is the way out: the back key quits from here.
@@ -754,7 +765,7 @@ def store_panel():
 # Everything the coin shop replaces, whichever way it is reached.
 COVERED_BY_COIN_SHOP = ["/Canvas/MainPanel", "/Canvas/EquipmentPanel", VEHICLE_SHOWROOM, GUN_SHOWROOM,
                         "/Canvas/VehiclePopUp", "/Canvas/GunPopUp", "/Canvas/CreditsPanel", STORE,
-                        SHOWROOM_VEHICLES, SHOWROOM_GUNS]
+                        SHOWROOM_VEHICLES, SHOWROOM_GUNS, SETTINGS]
 
 
 def coin_offer(i, x, amount, color):
@@ -814,9 +825,9 @@ def menu_canvas():
                    vehicle_showroom(), gun_showroom(), store_panel(),
                    pop_up("VehiclePopUp", vehicle_pop_up, "BUY THIS VEHICLE?"),
                    pop_up("GunPopUp", gun_pop_up, "BUY THIS GUN?"),
-                   coin_shop(),
+                   coin_shop(), settings_panel(),
                    loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False), top_bar(),
-                   # Over everything, the top bar too: it has a way back of its own.
+                   # Over everything, the top bar and the settings too: it has a way back of its own.
                    __import__("keysgen").keys_panel()])
 
 
@@ -828,6 +839,7 @@ def controllers():
     # no-coins panel, which may stand over it) steps straight back to the equipment panel.
     steps = [("/Canvas/EquipmentPanel", "/Canvas/MainPanel", True),
              ("/Canvas/CreditsPanel", "/Canvas/MainPanel", True),
+             (SETTINGS, "/Canvas/MainPanel", True),
              (STORE, "/Canvas/MainPanel", True),
              (COIN_SHOP, "/Canvas/MainPanel", True),
              ("/Canvas/LevelPanel", "/Canvas/EquipmentPanel", False),

@@ -919,12 +919,16 @@ def menu_button(name, r, label, arg, color, shortcuts=(), actions=()):
 
 
 def pause_menu():
+    settings = menu_button("Settings", rect((0.5, 0.5), pos=(0, -25), size=(360, 88)), "SETTINGS", "Settings",
+                           (0.3, 0.32, 0.38))
+    settings["components"][2].update({"target": "/Canvas/SettingsPanel:SettingsMenu", "operation": "OnButtonClick"})
     return widget("PauseMenu", fill(), image(INK, 0.7, ""), active=False, children=[
-        widget("Title", rect((0.5, 0.5), pos=(0, 170), size=(600, 90)), text("PAUSED", 72)),
+        widget("Title", rect((0.5, 0.5), pos=(0, 200), size=(600, 90)), text("PAUSED", 72)),
         # The key that paused resumes (Escape does as the back key, through the HUD controller).
-        menu_button("Resume", rect((0.5, 0.5), pos=(0, 30), size=(360, 96)), "RESUME", "Resume", (0.15, 0.55, 0.25),
+        menu_button("Resume", rect((0.5, 0.5), pos=(0, 80), size=(360, 88)), "RESUME", "Resume", (0.15, 0.55, 0.25),
                     actions=["Pause"]),
-        menu_button("Home", rect((0.5, 0.5), pos=(0, -90), size=(360, 96)), "MENU", "Home", (0.3, 0.32, 0.38)),
+        settings,
+        menu_button("Home", rect((0.5, 0.5), pos=(0, -130), size=(360, 88)), "MENU", "Home", (0.3, 0.32, 0.38)),
         # Above the banner's strip along the bottom edge, which the pause shows.
         widget("Hint", rect((0.5, 0), pos=(0, 100), size=(900, 40)), *key_caption("{Pause} or Escape resumes"),
                text("P or Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
@@ -988,8 +992,13 @@ def best_banner():
 def canvas():
     return {"name": "Canvas", "components": [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720,
                                               "matchWidthOrHeight": 0.5, "safeAreaMargin": 0}],
-            "children": [hud_menu(), pause_menu(), game_end_menu(), tutorial_info(), best_banner(),
+            "children": [hud_menu(), pause_menu(), settings_panel(), game_end_menu(), tutorial_info(), best_banner(),
                          __import__("keysgen").keys_panel()]}
+
+
+def settings_panel():
+    # Over the pause, and back to it; the HUD controller's back key leaves it alone while it shows.
+    return __import__("settingsgen").settings_panel("/Canvas/SettingsPanel", "/Canvas/PauseMenu", True)
 
 
 def ads_manager():
@@ -1007,7 +1016,7 @@ def ads_manager():
 def music(tempo, key, minor, drive, seed, level, bars=8):
     """The scene's music: a loop the game writes from these numbers (MusicController)."""
     return {"name": "Music", "components": [
-        {"type": "AudioSource"},
+        {"type": "AudioSource", "group": "music"},
         {"type": "MusicController", "source": "/Music:AudioSource", "tempo": tempo, "key": key, "minor": minor,
          "drive": drive, "bars": bars, "seed": seed, "level": level}]}
 
@@ -1068,9 +1077,9 @@ def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(
             {"name": "Pool1", "components": [{"type": "AudioSource"}]},
             {"name": "Pool2", "components": [{"type": "AudioSource"}]},
             {"name": "Engine", "components": [{"type": "AudioSource", "clip": "engine", "loop": True, "playOnAwake": True,
-                                               "pitch": 1.28, "volume": 0.55}]},
+                                               "pitch": 1.28, "volume": 0.55, "group": "engine"}]},
             {"name": "Booster", "components": [{"type": "AudioSource", "clip": "boost", "loop": True, "playOnAwake": True,
-                                                "volume": 0}]}]},
+                                                "volume": 0, "group": "engine"}]}]},
         theme,
         part("Road", children=road),
         # An endless floor under the road, so cars knocked loose land on something.

@@ -1,5 +1,8 @@
 #include "gameplay/InputController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "gameplay/OnpointerDown.h"
 #include "gameplay/playerCarControl.h"
 #include "platform/core/time.h"
@@ -81,12 +84,24 @@ void InputController::Inputkeys() {
     if (Actions::getUp(Actions::kSteerRight)) TargetHorizontal = 0;
 }
 
+float InputController::tiltSteering(float rawX, float level, float deadZone, float sensitivity) {
+    float x = rawX - level;
+    float dz = deadZone > 0 ? std::min(deadZone, 0.9f) : 0.0f;
+    if (!(std::fabs(x) > dz)) return 0.0f;
+    float past = (std::fabs(x) - dz) / (1.0f - dz);
+    return std::copysign(past, x) * sensitivity;
+}
+
 void InputController::update() {
     Inputkeys();
+    // Read every frame: a change in the settings (from the pause) steers from the next frame on.
+    const float sensitivity = StoredKeys::SteeringSensitivity.get();
     if (isButtonMode) {
-        HorizontalAxis = lerp(HorizontalAxis, TargetHorizontal, AxisSpeed * Time::deltaTime());
+        // The buttons steer between -1 and 1; a keener setting reaches the target sooner.
+        HorizontalAxis = lerp(HorizontalAxis, TargetHorizontal, AxisSpeed * sensitivity * Time::deltaTime());
     } else {
-        HorizontalAxis = Input::acceleration().x;
+        HorizontalAxis = tiltSteering(Input::acceleration().x, StoredKeys::TiltLevel.get(),
+                                      StoredKeys::TiltDeadZone.get(), sensitivity);
     }
     if (playerCarControl* car = playerCarControl::Static.need("InputController.update"))
         car->moveHorizontal = HorizontalAxis;

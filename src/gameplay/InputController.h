@@ -30,6 +30,11 @@ class InputController : public rr::ComponentOf<InputController> {
 
     bool isButtonModeActive() const { return isButtonMode; }
 
+    // The steering value of a sideways tilt `rawX` as the player's settings read it: measured from
+    // the pose calibrated as level, nothing inside the dead zone (and from 0 at its edge, so a
+    // full tilt still steers fully), times the sensitivity.
+    static float tiltSteering(float rawX, float level, float deadZone, float sensitivity);
+
   private:
     float AxisSpeed = 3;
     bool isButtonMode = true;

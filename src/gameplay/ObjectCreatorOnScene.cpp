@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
+#include "progress/StoredKeys.h"
 
 using namespace rr;
 
@@ -48,6 +49,8 @@ void ObjectCreatorOnScene::CreateObject() {
     // Without an owner there is nowhere to put anything.
     Entity* owner = Owner.get();
     if (!owner || TemplatesToCreate.empty()) return;
+    // Read at each creation, so a change in the pause thins the road from the next one on.
+    if (calls_++ % 2 == 1 && StoredKeys::Quality.get() == StoredKeys::kQualityLow) return;
     // The upper bound is the last index, exclusive: with two or more templates the last one is
     // never chosen. Scenery lists are authored with that in mind.
     int32_t i = Random::global().range(0, static_cast<int32_t>(TemplatesToCreate.size()) - 1);

@@ -1,6 +1,7 @@
 #pragma once
 // Clones templates at regular intervals near an owner entity (by default the vehicle), with an
-// optional random spread per axis: roadside scenery that keeps coming as the vehicle drives on.
+// optional random spread per axis: roadside scenery that keeps coming as the vehicle drives on. At
+// the low quality setting every other creation is passed over: half the scenery to draw.
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ class ObjectCreatorOnScene : public rr::ComponentOf<ObjectCreatorOnScene> {
     void CreateObject();
     rr::Vec3 GetRandomizeValues() const;
 
+    // How many times CreateObject has been called (created or, at low quality, passed over).
+    int64_t creationCalls() const { return calls_; }
+
   private:
     rr::EntityRef Owner;
+    int64_t calls_ = 0;
 };

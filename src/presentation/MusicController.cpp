@@ -52,6 +52,7 @@ void MusicController::start() {
     if (!s) return;
     // The pause silences the scene through the listener; the music is ducked here instead.
     s->heardWhileMuted = true;
+    s->group = AudioGroup::Music;
     s->loop = true;
     s->volume = 0;
     clip_ = clipName();

@@ -38,7 +38,8 @@ void warnOnce(const std::string& key, double stored, double used) {
     auto [it, fresh] = told().try_emplace(key, stored);
     if (!fresh && (it->second == stored || (std::isnan(it->second) && std::isnan(stored)))) return;
     it->second = stored;
-    rr::logLine("Stored \"" + key + "\" = " + numberText(stored) + " is out of range; using " + numberText(used));
+    rr::logLine("Stored \"" + key + "\" = " + numberText(stored) + " is out of range; using " +
+                numberText(used));
 }
 
 // `nanValue` is what a stored NaN reads as.
@@ -75,7 +76,8 @@ float FloatKey::get() const {
         clampTo(name, StoredSettings::current().getFloat(name, defaultValue), lowest, highest, lowest));
 }
 bool FloatKey::set(double value) const {
-    StoredSettings::current().setFloat(name, static_cast<float>(clampTo(name, value, lowest, highest, lowest)));
+    StoredSettings::current().setFloat(name,
+                                       static_cast<float>(clampTo(name, value, lowest, highest, lowest)));
     return StoredSettings::current().lastChangeSaved();
 }
 bool FloatKey::setWhole(double value) const {
@@ -104,6 +106,17 @@ int32_t selectedGun() {
 }
 int32_t nitrousUpgrades(int vehicle) {
     return Nitrous(vehicle).get();
+}
+
+int32_t frameCap() {
+    // Read past the key's own range check, which would count a 45 as well read.
+    int32_t v = StoredSettings::current().getInt(FrameCap.name, FrameCap.defaultValue);
+    int32_t choice = v <= 0 ? 0 : v < 45 ? 30 : 60;
+    if (choice != v)
+        warnOnce(FrameCap.name, v, choice);
+    else
+        readWell(FrameCap.name);
+    return choice;
 }
 
 void deleteAll() {

@@ -67,6 +67,28 @@ inline const IntKey Infocount{"Infocount", 0, 0};
 inline const IntKey PolicyAgreed{"PolicyAgreed", 0};
 // The music's volume, 0 (silent) to 1; the music player scales it under the effects.
 inline const FloatKey MusicVolume{"MusicVolume", 0.6f, 0.0f, 1.0f};
+// The settings panel's choices. Volumes run from 0 (silent) to 1; a NaN or a volume below 0 reads
+// as 0.
+inline const FloatKey EffectsVolume{"EffectsVolume", 1.0f, 0.0f, 1.0f};
+inline const FloatKey EngineVolume{"EngineVolume", 1.0f, 0.0f, 1.0f};
+// 1: nothing is heard, music included.
+inline const IntKey Muted{"Muted", 0, 0, 1};
+// How far a tilt or a button steers, as a multiple of the usual.
+inline const FloatKey SteeringSensitivity{"SteeringSensitivity", 1.0f, 0.5f, 2.0f};
+// Sideways tilts smaller than this (in units of gravity) steer nothing.
+inline const FloatKey TiltDeadZone{"TiltDeadZone", 0.0f, 0.0f, 0.3f};
+// The sideways reading of the way the player holds the phone as level ("calibrate").
+inline const FloatKey TiltLevel{"TiltLevel", 0.0f, -1.0f, 1.0f};
+// The frame cap: 30 or 60 frames a second, or 0 for none (see frameCap()).
+inline const IntKey FrameCap{"FrameCap", 60, 0, 60};
+// 1: each frame waits for the display's refresh.
+inline const IntKey VSync{"VSync", 1, 0, 1};
+// The look's cost: 0 low (no edge smoothing, no blob shadows, half the roadside scenery), 1 high.
+inline const IntKey Quality{"Quality", 1, 0, 1};
+inline constexpr int32_t kQualityLow = 0;
+inline constexpr int32_t kQualityHigh = 1;
+// 1: the game fills the screen.
+inline const IntKey Fullscreen{"Fullscreen", 0, 0, 1};
 // Sequence number of the next screenshot file.
 inline const IntKey number{"number", 0, 0};
 
@@ -97,6 +119,9 @@ inline constexpr int32_t kSelectableItems = 3;
 int32_t selectedVehicle();
 int32_t selectedGun();
 int32_t nitrousUpgrades(int vehicle);
+// The stored frame cap as one of the panel's choices, 0, 30 or 60: a cap in range that is none of
+// them reads as the nearest (30 below 45, else 60), said once in the log like a value out of range.
+int32_t frameCap();
 
 // Deletes every key at once (the only removal there is).
 void deleteAll();

@@ -34,7 +34,8 @@ namespace {
 
 // What the child does at a moment of its run, in seconds after the device opened.
 struct Step {
-    enum Kind { Play, PlayOneShot, Mute, Unmute, Volume, Pitch };
+    // AllMute / AllUnmute: the player's mute; EngineGain: the engine group's gain to `value`.
+    enum Kind { Play, PlayOneShot, Mute, Unmute, Volume, Pitch, AllMute, AllUnmute, EngineGain };
     double at;
     Kind kind;
     std::string clip = {};
@@ -72,6 +73,7 @@ int renderInChild(const HeardCase& c, const WaveOutput& out) {
         Scene scene;
         auto* listener = scene.createEntity("Camera")->addComponent<AudioListener>();
         auto* source = scene.createEntity("Sound")->addComponent<AudioSource>();
+        source->group = AudioGroup::Engine;
         using Clock = std::chrono::steady_clock;
         const auto start = Clock::now();
         auto last = start;
@@ -100,6 +102,13 @@ int renderInChild(const HeardCase& c, const WaveOutput& out) {
                     break;
                 case Step::Pitch:
                     source->pitch = s.value;
+                    break;
+                case Step::AllMute:
+                case Step::AllUnmute:
+                    Audio::setAllMuted(s.kind == Step::AllMute);
+                    break;
+                case Step::EngineGain:
+                    Audio::setGroupGain(AudioGroup::Engine, s.value);
                     break;
                 }
             }
@@ -181,6 +190,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0.0, 0.95}},
                   {{1.15, 1.75}},
                   {{0.6, true}}},
+        HeardCase{"ThePlayersMuteSilencesARunningSoundAndLiftingItBringsItBack",
+                  {{0.1, Step::Play, "engine"}, {0.8, Step::AllMute}, {1.5, Step::AllUnmute}},
+                  2.2,
+                  {{0.95, 1.45}},
+                  {{0.3, 0.7}, {1.65, 2.15}},
+                  {{1.2, true}}},
+        HeardCase{"TheEngineGroupsGainReachesAPlayingEngineAtOnce",
+                  {{0.1, Step::Play, "engine"},
+                   {0.8, Step::EngineGain, "", 0.0f},
+                   {1.5, Step::EngineGain, "", 1.0f}},
+                  2.2,
+                  {{0.95, 1.45}},
+                  {{0.3, 0.7}, {1.65, 2.15}}},
         HeardCase{"ThePitchFieldBendsTheRunningEngine",
                   {{0.2, Step::Play, "engine"}, {1.0, Step::Pitch, "", 2.0f}},
                   1.8,

@@ -1,7 +1,8 @@
 // The driving scene's interface at every screen shape, from a phone held upright to a wide monitor:
 // in each of its screens (the start prompt, the HUD in either steering mode, the pause menu, the
-// scorecard and the keys panel), with the longest figures a run can show, nothing runs off the screen, no two
-// widgets overlap and no text is cut. Worked out on the canvas layout, as the renderer draws it.
+// scorecard, the settings over the pause and the keys panel), with the longest figures a run can show,
+// nothing runs off the screen, no two widgets overlap and no text is cut. Worked out on the canvas
+// layout, as the renderer draws it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,6 +199,34 @@ TEST_P(ScreenShapes, TheKeysPanelWithItsLongestKeysAndLines) {
         canvas->layout();
         expectClean("keys panel");
     }
+}
+
+// The settings panel over the pause, and the same panel in the menu under its top bar, with the
+// longest values it shows and the keys row the scene may have.
+TEST_P(ScreenShapes, TheSettingsPanelInThePauseAndInTheMenu) {
+    auto longest = [&](const std::string& panel) {
+        for (const char* row : {"Sound/Music", "Sound/Effects", "Sound/Engine"})
+            setText(panel + "/" + row + "/Value", "100%");
+        setText(panel + "/Steering/Sensitivity/Value", "0.5x");
+        setText(panel + "/Steering/DeadZone/Value", "30%");
+        setText(panel + "/Steering/Level/Value", "90\u00b0 L");
+        setText(panel + "/Screen/QualityRow/Quality/Label", "HIGH");
+        canvas->layout();
+    };
+    show({"/Canvas/SettingsPanel"}, {"/Canvas/SettingsPanel/Steering/KeysRow"});
+    longest("/Canvas/SettingsPanel");
+    expectClean("settings in the pause");
+
+    load("Mainmenu");
+    frames(1);
+    canvas = scene().find("/Canvas")->getComponent<Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    show({"/Canvas/SettingsPanel", "/Canvas/TopBar"},
+         {"/Canvas/TopBar/BackButton", "/Canvas/SettingsPanel/Steering/KeysRow"});
+    longest("/Canvas/SettingsPanel");
+    setText("/Canvas/TopBar/Coins/Count", "999999");
+    canvas->layout();
+    expectClean("settings in the menu");
 }
 
 // The banner slides out to the right along its own band: nothing of the HUD may lie in its way.

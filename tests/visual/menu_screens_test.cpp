@@ -1,6 +1,6 @@
 // The way into a run as a keyboard player sees it, in the window on both screen shapes: the privacy
 // gate, the main menu in its garage, the equipment panel with the focus ring, and the steering choice,
-// reached with the focus keys alone.
+// reached with the focus keys alone; and the settings panel's frame cap choice.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -156,6 +156,52 @@ TEST_P(PromoScreens, TheIconShowsTheThumbnailAndTheNameBesideTheTurntable) {
 INSTANTIATE_TEST_SUITE_P(Shapes, PromoScreens,
                          ::testing::Values(Layout{"1280x720", 1280, 720, 0, 0, 0},
                                            Layout{"720x1280", 720, 1280, 0, 0, 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.w > info.param.h ? "Across" : "Upright");
+                         });
+
+// The settings panel in the window, on both screen shapes: the frame cap's chosen segment is lit,
+// and a press on another lights that one and stores it.
+struct CapSegments {
+    const char* size;
+    int w, h;
+    int y, x30, x60; // the cap row's screen row and the centres of its "30" and "60" segments
+};
+
+class SettingsScreens : public ::testing::TestWithParam<CapSegments> {};
+
+bool amber(const Shot& s, int x, int y) {
+    Shot::Colour c = s.at(x, y);
+    return c.r > 200 && c.g > 120 && c.g < 220 && c.b < 90;
+}
+
+TEST_P(SettingsScreens, TheFrameCapsChosenSegmentIsLitAndFollowsAPress) {
+    const CapSegments& l = GetParam();
+    TempFolder temp{"rr-settings-screens"};
+    const fs::path& dir = temp.path();
+    std::ofstream(dir / "script.txt") << "0 button CloseAd\n1 button Settings\n2.5 button Cap30\n";
+    ProcessResult r =
+        runGame({"--scene", "Mainmenu", "--seconds", "4", "--window-size", l.size, "--data-dir",
+                 (dir / "data").string(), "--input", (dir / "script.txt").string(), "--dump",
+                 (dir / "end.json").string(), "--screenshot", "2:" + (dir / "before.png").string(),
+                 "--screenshot", "3.5:" + (dir / "after.png").string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dir / "end.json");
+    nlohmann::json end = nlohmann::json::parse(in);
+    EXPECT_EQ(end["settings"]["FrameCap"], 30);
+
+    Shot before, after;
+    ASSERT_TRUE(before.load(dir / "before.png") && after.load(dir / "after.png"));
+    // On the segments' plates, clear of their labels.
+    EXPECT_TRUE(amber(before, l.x60 - 20, l.y)) << "60 is chosen until the player chooses";
+    EXPECT_FALSE(amber(before, l.x30 - 20, l.y));
+    EXPECT_TRUE(amber(after, l.x30 - 20, l.y)) << "the pressed segment lights";
+    EXPECT_FALSE(amber(after, l.x60 - 20, l.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SettingsScreens,
+                         ::testing::Values(CapSegments{"1280x720", 1280, 720, 267, 951, 1009},
+                                           CapSegments{"720x1280", 720, 1280, 726, 489, 547}),
                          [](const auto& info) {
                              return std::string(info.param.w > info.param.h ? "Across" : "Upright");
                          });

@@ -11,6 +11,7 @@
 #include "platform/ads/ads_platform.h"
 #include "platform/app/application.h"
 #include "platform/app/dump.h"
+#include "platform/app/frame_pacing.h"
 #include "platform/app/game_loop.h"
 #include "platform/app/input_script.h"
 #include "platform/app/options.h"
@@ -132,7 +133,8 @@ int run(const Options& o, InputScriptPlayer* script) {
 
 } // namespace
 
-int runApp(const std::vector<std::string>& args, const std::filesystem::path& defaultScenesDir) {
+int runApp(const std::vector<std::string>& args, const std::filesystem::path& defaultScenesDir,
+           const std::function<void()>& storeOpened) {
     ParsedOptions parsed = parseOptions(args);
     if (!parsed.error.empty()) {
         say(parsed.error);
@@ -195,6 +197,8 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     Time::Control::reset();
     Input::Feed::reset();
     SceneManager::reset();
+    FramePacing::Control::reset();
+    FramePacing::Control::setCommandLine(o.fpsGiven ? std::optional<int>(o.fps) : std::nullopt);
 
     auto scenesDir = o.scenesDir ? std::filesystem::path(*o.scenesDir) : defaultScenesDir;
     SceneLoadResult cfg = SceneManager::configure(scenesDir);
@@ -219,6 +223,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     store->onSavingStopped(
         [](const std::string& why) { Notice::show("Progress is not being saved: " + why); });
     StoredSettings::setCurrent(store.get());
+    if (storeOpened) storeOpened();
 
     // Without a device (headless, or a machine with no sound) the game plays silently.
     std::string audioError;

@@ -3,11 +3,15 @@
 // on a backend until the run is over. Returns the process's exit status (0 ok, 1 the game could not
 // start, 2 a bad command line or input script).
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace rr {
 
-int runApp(const std::vector<std::string>& args, const std::filesystem::path& defaultScenesDir);
+// `storeOpened` runs once the player's store is open, before the first scene loads: where the game
+// applies the player's stored settings (sound, frame pacing, fullscreen) to the platform.
+int runApp(const std::vector<std::string>& args, const std::filesystem::path& defaultScenesDir,
+           const std::function<void()>& storeOpened = {});
 
 } // namespace rr

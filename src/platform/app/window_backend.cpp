@@ -10,6 +10,7 @@
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/app/application.h"
+#include "platform/app/frame_pacing.h"
 #include "platform/app/window.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -132,13 +133,26 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         SDL_SetWindowFullscreen(window->sdl(), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         SDL_SetWindowSize(window->sdl(), w, h);
     });
+    // The player's fullscreen choice was made before the window opened; later ones switch it at once.
+    if (Screen::fullscreen() != window->fullscreen()) window->toggleFullscreen();
+    Screen::Control::setFullscreenSwitch([&](bool on) {
+        if (window->fullscreen() != on) window->toggleFullscreen();
+    });
     struct ScreenReset {
         ~ScreenReset() { Screen::Control::reset(); }
     } screenReset;
 
-    // Without a cap (benchmarks) nothing may wait for the display either.
-    if (o.fps == 0 || !window->setSwapInterval(1)) window->setSwapInterval(0);
-    const double period = o.fps > 0 ? 1.0 / o.fps : 0.0;
+    // The pacing can change between frames (the settings); the swap interval follows it. Without a
+    // cap from the command line (benchmarks) nothing may wait for the display either.
+    int swapInterval = -1;
+    auto pace = [&] {
+        int want = FramePacing::vsync() ? 1 : 0;
+        if (want == swapInterval) return;
+        swapInterval = want;
+        if (!want || !window->setSwapInterval(1)) window->setSwapInterval(0);
+    };
+    pace();
+    double period = FramePacing::interval();
 
     SdlInput input;
     Devices devices(*window, input);
@@ -171,6 +185,7 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
             break;
         case SdlInput::Command::ToggleFullscreen:
             window->toggleFullscreen();
+            Screen::Control::fullscreenSwitchedByKey(window->fullscreen());
             break;
         case SdlInput::Command::FocusLost:
             Application::notifyFocusLost();
@@ -253,6 +268,8 @@ WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script)
         ++frame;
         now += frameTime;
 
+        pace();
+        period = FramePacing::interval();
         if (period > 0) {
             nextStart += period;
             double c = clock.now();

@@ -28,6 +28,8 @@ struct State {
     float listenerGain = -1; // what AL was last told
     bool silenced = false;
     bool mutedApplied = false; // the mute switch the voices' gains were last set for
+    float groupGains[kAudioGroups] = {1, 1, 1};
+    bool allMuted = false;
 };
 
 State& state() {
@@ -197,6 +199,36 @@ void Audio::setSilenced(bool silenced) {
 
 bool Audio::silenced() {
     return state().silenced;
+}
+
+void Audio::setGroupGain(AudioGroup group, float gain) {
+    auto i = static_cast<size_t>(group);
+    if (i >= kAudioGroups) return;
+    // Written so that NaN falls to silence.
+    float g = gain > 0 ? std::min(gain, 1.0f) : 0.0f;
+    if (state().groupGains[i] == g) return;
+    state().groupGains[i] = g;
+    // Applied on the spot, so a slider is heard as it moves, in a pause too.
+    if (state().context)
+        for (AudioSource* src : state().sources)
+            src->applyAll();
+}
+
+float Audio::groupGain(AudioGroup group) {
+    auto i = static_cast<size_t>(group);
+    return i < kAudioGroups ? state().groupGains[i] : 0.0f;
+}
+
+void Audio::setAllMuted(bool muted) {
+    if (state().allMuted == muted) return;
+    state().allMuted = muted;
+    if (state().context)
+        for (AudioSource* src : state().sources)
+            src->applyAll();
+}
+
+bool Audio::allMuted() {
+    return state().allMuted;
 }
 
 bool Audio::muted() {

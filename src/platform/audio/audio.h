@@ -6,6 +6,11 @@
 
 namespace rr {
 
+// What a sound is, for its own volume control: every source belongs to one group, whose gain
+// multiplies the source's own volume (music, the effects and the engine note each have a slider).
+enum class AudioGroup { Effects, Music, Engine };
+inline constexpr int kAudioGroups = 3;
+
 class Audio {
   public:
     // Opens the default sound device and a context. Without `withDevice` opens nothing and logs
@@ -25,6 +30,16 @@ class Audio {
     // while a full-screen ad covers it, as an app goes quiet under a phone's ad.
     static void setSilenced(bool silenced);
     static bool silenced();
+
+    // A group's gain, 0..1 (NaN and anything below 0 are 0): applied to its sources at once,
+    // what they play now included.
+    static void setGroupGain(AudioGroup group, float gain);
+    static float groupGain(AudioGroup group);
+    // The player's mute: every source is silent, music too, until it is lifted. It is not the
+    // listeners' switch, which the pause flips and which the music ignores: the two never undo
+    // each other, and a sound is heard only while neither holds it quiet.
+    static void setAllMuted(bool muted);
+    static bool allMuted();
 };
 
 } // namespace rr

@@ -33,6 +33,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
     d.field("loop", &AudioSource::loop);
     d.field("playOnAwake", &AudioSource::playOnAwake);
     d.field("heardWhileMuted", &AudioSource::heardWhileMuted);
+    d.enumField("group", &AudioSource::group, {"effects", "music", "engine"});
 }
 RR_REGISTER_COMPONENT(AudioSource)
 
@@ -42,7 +43,8 @@ AudioSource::AudioSource() {
 
 AudioSource::AudioSource(const AudioSource& other)
     : ComponentOf<AudioSource>(other), clip(other.clip), volume(other.volume), pitch(other.pitch),
-      loop(other.loop), playOnAwake(other.playOnAwake), heardWhileMuted(other.heardWhileMuted) {
+      loop(other.loop), playOnAwake(other.playOnAwake), heardWhileMuted(other.heardWhileMuted),
+      group(other.group) {
     audio_internal::addSource(this);
 }
 
@@ -112,10 +114,14 @@ bool AudioSource::start(Voice& v, const AudioClip& c, float volumeScale, bool lo
     return true;
 }
 
+float AudioSource::heardGain() const {
+    if (Audio::allMuted() || (Audio::muted() && !heardWhileMuted)) return 0.0f;
+    return gainOf(volume, 1.0f) * Audio::groupGain(group);
+}
+
 void AudioSource::apply(const Voice& v) const {
     if (!v.al) return;
-    bool silenced = Audio::muted() && !heardWhileMuted;
-    alSourcef(v.al, AL_GAIN, silenced ? 0.0f : gainOf(volume, v.volumeScale));
+    alSourcef(v.al, AL_GAIN, heardGain() * gainOf(1.0f, v.volumeScale));
     alSourcef(v.al, AL_PITCH, pitchOf(pitch));
     alSourcei(v.al, AL_LOOPING, v.loops ? AL_TRUE : AL_FALSE);
 }

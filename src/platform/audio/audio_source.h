@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/audio/clip_library.h"
 #include "platform/scene/describe.h"
 
@@ -46,6 +47,8 @@ class AudioSource : public ComponentOf<AudioSource> {
     bool playOnAwake = false; // plays each time the source is switched on
     // Music: the listener's mute switch (the pause) leaves it playing, for its player to duck.
     bool heardWhileMuted = false;
+    // Whose volume control it answers to ("effects", "music", "engine").
+    AudioGroup group = AudioGroup::Effects;
 
     // The most one-shots a source layers at once; one more drops the oldest.
     static constexpr size_t kMaxOneShots = 4;
@@ -68,6 +71,10 @@ class AudioSource : public ComponentOf<AudioSource> {
 
     // What this source has been asked to play, oldest first (one-shots and play() alike).
     const std::vector<std::string>& played() const { return played_.value; }
+    // The gain its own clip is heard at now (a one-shot at that times its volume scale): its volume
+    // times its group's gain, 0 while the player's mute or the listeners' switch holds it quiet. The
+    // same with a device or without.
+    float heardGain() const;
 
   private:
     friend class Audio;

@@ -7,6 +7,9 @@ namespace rr {
 
 class AntiAliasing : public ComponentOf<AntiAliasing> {
     RR_COMPONENT(AntiAliasing)
+  public:
+    // Whether its camera's edges are smoothed now: it is on and the quality setting allows it.
+    bool smooths() const;
 };
 
 } // namespace rr

@@ -1,5 +1,7 @@
 #include "platform/render/blob_shadow.h"
 
+#include "platform/render/render_quality.h"
+
 namespace rr {
 
 void BlobShadow::describe(Describe<BlobShadow>& d) {
@@ -13,6 +15,11 @@ RR_REGISTER_COMPONENT(BlobShadow)
 LiveList<BlobShadow>& BlobShadow::live() {
     static LiveList<BlobShadow> list;
     return list;
+}
+
+const std::vector<BlobShadow*>& BlobShadow::drawnShadows() {
+    static const std::vector<BlobShadow*> none;
+    return RenderQuality::blobShadows() ? live().items() : none;
 }
 
 } // namespace rr

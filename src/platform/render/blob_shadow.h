@@ -18,6 +18,8 @@ class BlobShadow : public ComponentOf<BlobShadow> {
     float groundY = kDefaultGroundY;
 
     static const std::vector<BlobShadow*>& enabledShadows() { return live().items(); }
+    // The shadows to draw: the enabled ones, or none while the quality setting turns them off.
+    static const std::vector<BlobShadow*>& drawnShadows();
 
     void onEnable() override { live().add(this, slot_); }
     void onDisable() override { live().remove(slot_); }

@@ -28,6 +28,7 @@
 #include "platform/render/png_file.h"
 #include "platform/render/primitive_mesh.h"
 #include "platform/render/procedural_textures.h"
+#include "platform/render/render_quality.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/static_batch.h"
@@ -548,8 +549,7 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     });
     int lastSmoothed = -1;
     for (size_t i = 0; i < cameras_.size(); ++i)
-        if (const auto* aa = cameras_[i]->entity().getComponent<AntiAliasing>();
-            aa && aa->isActiveAndEnabled())
+        if (const auto* aa = cameras_[i]->entity().getComponent<AntiAliasing>(); aa && aa->smooths())
             lastSmoothed = static_cast<int>(i);
 
     const RenderSettings* settings = RenderSettings::of(scene);
@@ -978,7 +978,7 @@ void GlRenderer::drawSprites(const Scene& scene, const View& view) {
     flushSprites(view, 0.6f, 1.0f, false);
 
     // Blob shadows, and the ones renderers cast from their bounds.
-    for (const BlobShadow* s : BlobShadow::enabledShadows()) {
+    for (const BlobShadow* s : BlobShadow::drawnShadows()) {
         if (!sameScene(*s, scene) || s->radius <= 0) continue;
         WorldPose p = worldPose(s->entity());
         Vec3 f = p.rotation * Vec3::forward();
@@ -992,7 +992,7 @@ void GlRenderer::drawSprites(const Scene& scene, const View& view) {
         addQuad(c, r * s->radius, f * along, 0, 0, 0, clamp01(s->strength));
     }
     for (const MeshRenderer* m : MeshRenderer::enabledRenderers()) {
-        if (!m->castBlobShadow || !sameScene(*m, scene)) continue;
+        if (!m->castBlobShadow || !RenderQuality::blobShadows() || !sameScene(*m, scene)) continue;
         Bounds wb = m->worldBounds();
         Vec3 e = wb.extents() * 1.2f;
         Vec3 c{wb.center().x, BlobShadow::kDefaultGroundY + kDecalLift, wb.center().z};

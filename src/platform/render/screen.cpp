@@ -14,6 +14,8 @@ struct Pending {
 
 int gWidth = 0, gHeight = 0;
 Screen::Control::Resizer gResizer;
+std::function<void(bool)> gFullscreenSwitch;
+bool gFullscreen = false;
 std::vector<Pending> gPending;
 
 } // namespace
@@ -29,6 +31,29 @@ void Screen::setResolution(int width, int height, bool fullscreen) {
     if (gResizer && width > 0 && height > 0) gResizer(width, height, fullscreen);
 }
 
+void Screen::setFullscreen(bool on) {
+    gFullscreen = on;
+    if (gFullscreenSwitch) gFullscreenSwitch(on);
+}
+
+bool Screen::fullscreen() {
+    return gFullscreen;
+}
+
+Notification<bool>& Screen::fullscreenSwitched() {
+    static Notification<bool> n;
+    return n;
+}
+
+void Screen::Control::setFullscreenSwitch(std::function<void(bool on)> fullscreenSwitch) {
+    gFullscreenSwitch = std::move(fullscreenSwitch);
+}
+
+void Screen::Control::fullscreenSwitchedByKey(bool on) {
+    gFullscreen = on;
+    fullscreenSwitched().raise(on);
+}
+
 void Screen::captureScreenshot(const std::string& file, int factor, CaptureDone done) {
     int side = std::max({gWidth, gHeight, 1});
     factor = std::clamp(factor, 1, std::max(1, kMaxCaptureSide / side));
@@ -38,6 +63,7 @@ void Screen::captureScreenshot(const std::string& file, int factor, CaptureDone 
 void Screen::Control::reset() {
     gWidth = gHeight = 0;
     gResizer = {};
+    gFullscreenSwitch = {};
     gPending.clear();
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/notification.h"
+
 namespace rr {
 
 class Screen {
@@ -15,6 +17,14 @@ class Screen {
     // Asks the window for that size; a run without a window keeps its size. The new size shows
     // from a later frame on.
     static void setResolution(int width, int height, bool fullscreen);
+    // Between the window and the whole screen, at once; a run without a window keeps the wish for
+    // a window that opens later.
+    static void setFullscreen(bool on);
+    // Whether the game fills the screen (or will, once its window opens).
+    static bool fullscreen();
+    // Raised when the window's own keys (F11, Alt+Enter) switched it, with the new state, so that
+    // a setting that mirrors it can follow.
+    static Notification<bool>& fullscreenSwitched();
 
     // `done` hears whether the file was written (and why not), at the end of the frame.
     using CaptureDone = std::function<void(bool written, const std::string& error)>;
@@ -29,6 +39,10 @@ class Screen {
         static void setSize(int width, int height);
         using Resizer = std::function<void(int width, int height, bool fullscreen)>;
         static void setResizer(Resizer resizer);
+        // How the window goes to fullscreen and back (empty: no window).
+        static void setFullscreenSwitch(std::function<void(bool on)> fullscreenSwitch);
+        // The window went to fullscreen or back by its own keys.
+        static void fullscreenSwitchedByKey(bool on);
         using Capturer = std::function<bool(const std::string& file, int factor, std::string& error)>;
         // Makes the captures asked for since the last call, with `capture` (empty: there is no
         // screen to capture, and each one fails).
