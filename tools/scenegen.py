@@ -822,13 +822,19 @@ DEFAULT_KEYS = {"SteerLeft": "LEFT", "SteerRight": "RIGHT", "FireFrontLeft": "1"
                 "FireFrontRight": "3", "FireBackRight": "4", "Nitrous": "SPACE", "Pause": "P"}
 
 
-def key_caption(caption):
-    """A caption naming bound keys ("FIRE  {FireFrontLeft}"): the keys the player bound show in it."""
-    return [{"type": "ActionKeyLabel", "format": caption}] if "{" in caption else []
+ARROWS = {"LEFT": "\u2190", "RIGHT": "\u2192"}
 
 
-def with_default_keys(caption):
-    return caption.format(**DEFAULT_KEYS)
+def key_caption(caption, arrows=False):
+    """A caption naming bound keys ("FIRE  {FireFrontLeft}"): the keys the player bound show in it,
+    the arrow keys drawn as arrows when `arrows` is set."""
+    if "{" not in caption:
+        return []
+    return [dict({"type": "ActionKeyLabel", "format": caption}, **({"arrows": True} if arrows else {}))]
+
+
+def with_default_keys(caption, arrows=False):
+    return caption.format(**{a: ARROWS.get(k, k) if arrows else k for a, k in DEFAULT_KEYS.items()})
 
 
 def hud_button(name, r, label, arg, shortcuts=(), color=PANEL, alpha=0.72, label_size=30, texture="roundRect",
@@ -966,15 +972,15 @@ def game_end_menu():
 
 def tutorial_info():
     # What a player takes in at a glance: a word or two a line, the key drawn beside each.
-    lines = [("\u2190  \u2192", "STEER  (or tilt)"),
+    lines = [("{SteerLeft}  {SteerRight}", "STEER  (or tilt)"),
              ("{FireFrontLeft} {FireBackLeft} {FireFrontRight} {FireBackRight}", "SHOOT ZOMBIES"),
              ("{Nitrous}", "N2O BOOST")]
     kids = [widget("Title", rect((0.5, 1), pos=(0, -40), size=(520, 60)), text("GET READY", 48, AMBER, shrink=30))]
     for i, (key, what) in enumerate(lines):
         kids.append(widget("Line%d" % i, rect((0.5, 1), pos=(0, -108 - i * 60), size=(500, 50)), children=[
             widget("Key", rect((0, 0.5), pos=(75, 0), size=(150, 44)), image((0.85, 0.87, 0.9), 0.95), children=[
-                widget("Label", fill(), *key_caption(key), text(with_default_keys(key), 26, INK, outline=False,
-                                                                shrink=16))]),
+                widget("Label", fill(), *key_caption(key, arrows=True),
+                       text(with_default_keys(key, arrows=True), 26, INK, outline=False, shrink=16))]),
             widget("Label", rect((0, 0), (1, 1), pos=(95, 0), size=(-190, 0)), text(what, 28, align="left", shrink=18))]))
     kids.append(widget("Footer", rect((0.5, 0), pos=(0, 30), size=(500, 34)),
                        text("Dodge the cars!", 24, DANGER, bold=True, shrink=16)))

@@ -1,6 +1,8 @@
 #include "hud/ActionKeyLabel.h"
 
+#include <array>
 #include <cctype>
+#include <utility>
 
 #include "platform/core/entity.h"
 #include "platform/input/input.h"
@@ -8,9 +10,18 @@
 
 using namespace rr;
 
+namespace {
+
+// SDL's names of the arrow keys, and the glyphs a caption draws for them.
+constexpr std::array<std::pair<const char*, const char*>, 4> kArrows = {
+    {{"Left", "\u2190"}, {"Right", "\u2192"}, {"Up", "\u2191"}, {"Down", "\u2193"}}};
+
+} // namespace
+
 void ActionKeyLabel::describe(Describe<ActionKeyLabel>& d) {
     d.field("format", &ActionKeyLabel::format);
     d.field("capitals", &ActionKeyLabel::capitals);
+    d.field("arrows", &ActionKeyLabel::arrows);
 }
 RR_REGISTER_COMPONENT(ActionKeyLabel)
 
@@ -29,6 +40,9 @@ std::string ActionKeyLabel::caption() const {
         std::string key =
             Actions::defined(action) ? Actions::key(action) : format.substr(open, close - open + 1);
         if (key.empty()) key = "-";
+        if (arrows)
+            for (const auto& [name, glyph] : kArrows)
+                if (key == name) key = glyph;
         if (capitals)
             for (char& c : key)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

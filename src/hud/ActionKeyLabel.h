@@ -1,7 +1,8 @@
 #pragma once
 // A caption that names the keys the player bound: the Text on its entity reads `format` with every
 // "{Action}" in it replaced by that action's key ("FIRE  {FireFrontLeft}" reads "FIRE  1"), in
-// capitals unless `capitals` is off, and follows a new binding at once.
+// capitals unless `capitals` is off, the arrow keys as arrows when `arrows` is on, and follows a
+// new binding at once.
 #include <string>
 
 #include "platform/scene/describe.h"
@@ -11,6 +12,7 @@ class ActionKeyLabel : public rr::ComponentOf<ActionKeyLabel> {
   public:
     std::string format;
     bool capitals = true;
+    bool arrows = false;
 
     void onEnable() override { refresh(); }
     void update() override { refresh(); }

@@ -231,10 +231,13 @@ TEST_F(KeyBindingsTest, TheCaptionsNameTheBoundKeys) {
     const char* nitro = "/Canvas/HudMenu/Nitro/Key";
     const char* shoot = "/Canvas/TutorialInfo/Line1/Key/Label";
     const char* hint = "/Canvas/PauseMenu/Hint";
+    const char* steer = "/Canvas/TutorialInfo/Line0/Key/Label";
     EXPECT_EQ(caption(fire), "FIRE  1");
     EXPECT_EQ(caption(nitro), "SPACE");
     EXPECT_EQ(caption(shoot), "1 2 3 4");
+    EXPECT_EQ(caption(steer), "\u2190  \u2192") << "the arrow keys drawn as arrows";
     open();
+    rebind("SteerLeft", "A");
     rebind("FireFrontLeft", "J");
     rebind("Nitrous", "Gamepad Y");
     rebind("Pause", "Tab");
@@ -246,7 +249,9 @@ TEST_F(KeyBindingsTest, TheCaptionsNameTheBoundKeys) {
     EXPECT_EQ(caption(nitro), "GAMEPAD Y");
     EXPECT_EQ(caption(shoot), "J 2 3 4");
     EXPECT_EQ(caption(hint), "TAB or Escape resumes");
-    EXPECT_EQ(caption("/Canvas/HudMenu/ButtonLayout/Button_left/Key"), "LEFT");
+    EXPECT_EQ(caption(steer), "A  \u2192");
+    scene().find("/Canvas/HudMenu/ButtonLayout")->setActive(true);
+    EXPECT_EQ(caption("/Canvas/HudMenu/ButtonLayout/Button_left/Key"), "A");
 }
 
 TEST_F(KeyBindingsTest, DefaultsPutsEveryKeyBack) {
