@@ -1,6 +1,8 @@
 // Simulation benchmark: the driving scene played headless on the autopilot with a fixed seed.
-// Prints simulated seconds per wall second, CPU per frame and per physics step, and beside them a
-// baseline measured in the same run: the physics world alone stepping the same bodies.
+// Prints simulated seconds per wall second, CPU per frame and per physics step, and beside them
+// baselines measured in the same run on the bodies the scene holds at the end: the game's physics
+// world alone stepping them, and bare Bullet (its own stepSimulation of the same world, nothing of
+// ours around it). A simulated second of the game is held against bare Bullet's (target 1.5x).
 //
 //   build/bench/simulation_bench [simulated-seconds]
 #include <chrono>
@@ -20,6 +22,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
@@ -74,6 +77,12 @@ int main(int argc, char** argv) {
         loop.physics().deliverEvents();
     }
     double baselinePerStep = (cpuSeconds() - bcpu0) / baselineSteps;
+    // Bare Bullet: the same world stepped by Bullet alone, none of the game's bookkeeping around it.
+    btDiscreteDynamicsWorld& bullet = loop.physics().impl().world;
+    double bare0 = cpuSeconds();
+    for (int i = 0; i < baselineSteps; ++i)
+        bullet.stepSimulation(Time::fixedDeltaTime, 0);
+    double barePerStep = (cpuSeconds() - bare0) / baselineSteps;
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -82,12 +91,17 @@ int main(int argc, char** argv) {
     std::printf("  cpu per simulated second: %.3f ms (target 1 ms)\n", 1000.0 * cpu / simulated);
     std::printf("  cpu per frame: %.1f us; per physics step (whole frame's share): %.1f us\n",
                 1e6 * cpu / static_cast<double>(frames), 1e6 * cpu / static_cast<double>(steps));
-    std::printf("  baseline, bare physics stepping the same bodies: %.1f us per step\n",
+    std::printf("  baseline, the physics world alone stepping the same bodies: %.1f us per step\n",
                 1e6 * baselinePerStep);
+    std::printf("  baseline, bare Bullet stepping the same world: %.1f us per step\n", 1e6 * barePerStep);
     // The ratio holds better than the times on a shared machine, whose speed swings from run to run.
-    double bareSecond = baselinePerStep / Time::fixedDeltaTime;
-    std::printf("  a simulated second costs %.1f times its bare physics (%.3f ms of the 1 ms target)\n",
-                cpu / simulated / bareSecond, 1000.0 * bareSecond);
+    double worldSecond = baselinePerStep / Time::fixedDeltaTime;
+    double bareSecond = barePerStep / Time::fixedDeltaTime;
+    double ratio = cpu / simulated / bareSecond;
+    std::printf("  a simulated second costs %.1f times the physics world alone (%.3f ms)\n",
+                cpu / simulated / worldSecond, 1000.0 * worldSecond);
+    std::printf("  a simulated second costs %.1f times bare Bullet's (%.3f ms; target at most 1.5x%s)\n",
+                ratio, 1000.0 * bareSecond, ratio <= 1.5 ? "" : ", missed");
     std::printf("  peak memory: %ld MB; %ld log lines\n", usage.ru_maxrss / 1024, logLines);
     StoredSettings::setCurrent(nullptr);
     return 0;

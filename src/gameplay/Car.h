@@ -71,7 +71,6 @@ class Car : public car_detail::StartStep {
     // The factor of both the steering angle and the torque; 1 lets the scene's values stand as
     // they are written (0 would leave the car unable to steer or drive).
     int32_t boostervalue = 1;
-    float slowdown = 0;
     float finalAngle = 0;
     bool isonce = true;
 };

@@ -356,7 +356,9 @@ TEST_F(AdsManagerTest, TheMenusBannerCoversNoButtonOfAnyPanel) {
     seconds(1);
     ASSERT_EQ(HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId], "shown");
     const char* panels[] = {"MainPanel", "EquipmentPanel", "LevelPanel", "ControlPanel", "CreditsPanel"};
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+    for (auto size : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        // Named, not bound: clang 14 cannot capture a structured binding in the lambda below.
+        const int w = size.first, h = size.second;
         std::optional<Rect> banner = AdOverlay::bannerRect(w, h);
         ASSERT_TRUE(banner.has_value());
         EXPECT_NEAR(banner->bottom(), static_cast<float>(h), 1) << "at the bottom edge";

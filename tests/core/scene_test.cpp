@@ -272,6 +272,50 @@ TEST_F(SceneTest, SequencesResumeInTheOrderTheirComponentsJoined) {
     EXPECT_EQ(std::count(journal().begin(), journal().end(), "early.tick"), 0);
 }
 
+TEST_F(SceneTest, SequenceThatStopsItsComponentsSequencesEndsWithThemAndFreesEveryFrame) {
+    // Counts the coroutine frames that are gone: each sequence holds one of these across its waits.
+    struct Held {
+        int* gone;
+        ~Held() { ++*gone; }
+    };
+    Probe* p = probe("p");
+    int gone = 0, afterStop = 0, others = 0, restarted = 0;
+    auto waiter = [](int* gone, int& steps) -> TimedSequence {
+        Held held{gone};
+        for (;;) {
+            co_await NextFrame{};
+            ++steps;
+        }
+    };
+    p->startSequence(waiter(&gone, others));
+    p->startSequence([](Probe* p, int* gone, int& afterStop, int& restarted) -> TimedSequence {
+        Held held{gone};
+        co_await NextFrame{};
+        p->stopAllSequences();
+        // What it starts after the stop goes on; it itself does not.
+        p->startSequence([](int& r) -> TimedSequence {
+            for (;;) {
+                co_await NextFrame{};
+                ++r;
+            }
+        }(restarted));
+        co_await NextFrame{};
+        ++afterStop;
+    }(p, &gone, afterStop, restarted));
+    p->startSequence(waiter(&gone, others));
+    frame();
+    EXPECT_EQ(gone, 3) << "the stopping sequence and both others are freed";
+    EXPECT_EQ(others, 1) << "the first resumed before the stop; the last one never again";
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_EQ(afterStop, 0);
+    EXPECT_EQ(others, 1);
+    EXPECT_EQ(restarted, 5);
+    p->stopAllSequences();
+    frame();
+    EXPECT_EQ(restarted, 5);
+}
+
 TEST_F(SceneTest, FindByTagAndNameSkipsInactiveEntities) {
     Probe* a = probe("a");
     a->entity().tag = "Player";

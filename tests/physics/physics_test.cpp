@@ -708,6 +708,53 @@ TEST_F(PhysicsTest, RaycastSeesCollidersMovedAddedAndDisabledByCode) {
     EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
 }
 
+TEST_F(PhysicsTest, RaysBetweenStepsSeeWhatCodeChangedSinceTheLastRayAndNothingStale) {
+    // A ray along +z meets whichever of these lies nearest on the axis; each change by code moves
+    // the nearest hit, and a ray cast straight after must see it, however many rays came before.
+    Entity* holder = scene.createEntity("holder");
+    Entity* post = box("post", {0, 0, 0}, Vec3::one(), holder);
+    post->setLocalPosition({0, 0, 10});
+    // The bodies start off the ray: brought onto it, their bounds must follow for the ray to see them.
+    Entity* car = box("car", {4, 0, 8});
+    body(car, BodyKind::Kinematic);
+    Entity* bike = box("bike", {4, 0, 6});
+    body(bike, BodyKind::Dynamic);
+    Entity* gate = box("gate", {0, 0, 40});
+    step();
+    RaycastHit hit;
+    auto nearest = [&]() -> std::string {
+        // Several rays in a row: the later ones have nothing new to hand over.
+        std::string name;
+        for (int i = 0; i < 3; ++i) {
+            RaycastHit h;
+            name = world.raycast({0, 0, 0}, {0, 0, 1}, 100, h) ? h.entity->name : "nothing";
+            hit = h;
+        }
+        return name;
+    };
+    EXPECT_EQ(nearest(), "post");
+    holder->setPosition({5, 0, 0});
+    EXPECT_EQ(nearest(), "gate") << "a collider moves with its entity's parent";
+    car->setPosition({0, 0, 8});
+    EXPECT_EQ(nearest(), "car");
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f) << "a kinematic body moved by code";
+    car->setPosition({4, 0, 8});
+    bike->setPosition({0, 0, 6});
+    EXPECT_EQ(nearest(), "bike") << "a dynamic body moved by code";
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    bike->getComponent<BoxCollider>()->center = {3, 0, 0};
+    EXPECT_EQ(nearest(), "gate") << "a part's changed centre";
+    gate->getComponent<Collider>()->setTrigger(true);
+    EXPECT_EQ(nearest(), "nothing") << "a collider made a trigger";
+    gate->getComponent<Collider>()->setTrigger(false);
+    gate->getComponent<BoxCollider>()->size = {1, 1, 11};
+    EXPECT_EQ(nearest(), "gate");
+    EXPECT_NEAR(hit.distance, 34.5f, 1e-3f) << "a changed size";
+    step();
+    EXPECT_EQ(nearest(), "gate") << "and the step after keeps them all where code left them";
+    EXPECT_NEAR(hit.distance, 34.5f, 1e-3f);
+}
+
 // --- removal ------------------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, RemovingEitherSideMidContactIsQuietAndSafe) {

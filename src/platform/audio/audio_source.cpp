@@ -65,7 +65,7 @@ void AudioSource::play() {
     if (clip.empty()) return;
     played_->push_back(clip.name);
     silence(own_.value);
-    ownPlaying_.value = isActiveAndEnabled() && start(own_.value, clip, 1.0f, loop);
+    ownPlaying_.value = isActiveAndEnabled() && startVoice(own_.value, clip, 1.0f, loop);
 }
 
 void AudioSource::stop() {
@@ -81,7 +81,7 @@ void AudioSource::playOneShot(const AudioClip& c, float volumeScale) {
     played_->push_back(c.name);
     if (!isActiveAndEnabled()) return;
     Voice v;
-    if (!start(v, c, volumeScale, false)) return;
+    if (!startVoice(v, c, volumeScale, false)) return;
     auto& shots = oneShots_.value;
     if (shots.size() >= kMaxOneShots) {
         silence(shots.front());
@@ -94,7 +94,7 @@ bool AudioSource::isPlaying() const {
     return ownPlaying_.value || !oneShots_->empty();
 }
 
-bool AudioSource::start(Voice& v, const AudioClip& c, float volumeScale, bool loops) {
+bool AudioSource::startVoice(Voice& v, const AudioClip& c, float volumeScale, bool loops) {
     const Clip* data = ClipLibrary::get(c.name);
     if (!data || data->samples.empty()) return false;
     v = Voice{};

@@ -88,7 +88,7 @@ class AudioSource : public ComponentOf<AudioSource> {
         bool fresh = true; // started since the last refresh: that frame's time is not its own
     };
 
-    bool start(Voice& v, const AudioClip& c, float volumeScale, bool loops);
+    bool startVoice(Voice& v, const AudioClip& c, float volumeScale, bool loops);
     void apply(const Voice& v) const;
     // Advances the voice by dt; false once it has ended.
     bool advance(Voice& v, float dt) const;

@@ -50,6 +50,7 @@ void Component::startSequence(TimedSequence sequence) {
 
 void Component::stopAllSequences() {
     sequences_.clear();
+    ++sequenceStops_; // the one running now, moved out of the list, ends once it has suspended
 }
 
 bool Component::callOperation(std::string_view op, std::string_view argument) {

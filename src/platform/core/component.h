@@ -117,6 +117,7 @@ class Component : public Object {
     uint64_t order_ = 0;     // when the scene took it in: the order every walk of the scene keeps
     bool sequenced_ = false; // listed among the scene's components with timed sequences
     std::vector<TimedSequence> sequences_;
+    uint64_t sequenceStops_ = 0; // stopAllSequences calls: the loop sees one made from inside a sequence
 };
 
 // Base of every concrete component: fills in type(), clone() and callbacks() from the class.
@@ -135,7 +136,8 @@ template <class T, class Base = Component> class ComponentOf : public Base {
         if (!std::is_same_v<decltype(&T::update), void (Component::*)()>) bits |= kHasUpdate;
         if (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) bits |= kHasLateUpdate;
         if (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) bits |= kHasFixedUpdate;
-        if (!std::is_same_v<decltype(&T::onBecameInvisible), void (Component::*)()>) bits |= kHasBecameInvisible;
+        if (!std::is_same_v<decltype(&T::onBecameInvisible), void (Component::*)()>)
+            bits |= kHasBecameInvisible;
         return bits;
     }
 };

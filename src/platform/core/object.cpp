@@ -1,5 +1,6 @@
 #include "platform/core/object.h"
 
+#include <cassert>
 #include <vector>
 
 namespace rr {
@@ -25,7 +26,10 @@ struct Table {
         return {index, slots[index].generation};
     }
     void remove(ObjectId id) {
+        // Only an object's own destructor removes its id, once: anything else is a bug here.
+        assert(id.index > 0 && id.index < slots.size() && "an id from no slot of the table");
         Slot& s = slots[id.index];
+        assert(s.object && s.generation == id.generation && "an id removed twice");
         s.object = nullptr;
         ++s.generation;
         free.push_back(id.index);

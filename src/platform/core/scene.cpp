@@ -327,7 +327,11 @@ void Scene::runScheduled() {
             if (c->sequences_[k].ready()) {
                 // Move it out while it runs so a push_back cannot move the frame under it.
                 TimedSequence s = std::move(c->sequences_[k]);
+                const uint64_t stops = c->sequenceStops_;
                 s.resume();
+                // It stopped its component's sequences, itself among them: the list it came from is
+                // gone (what it started since waits for the next pass), and it ends here, suspended.
+                if (c->sequenceStops_ != stops) break;
                 c->sequences_[k] = std::move(s);
             }
         }

@@ -97,7 +97,6 @@ class SdlInput {
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
     SDL_JoystickID stickOwner_ = -1;
     int windowW_ = 1280, windowH_ = 720, pixelW_ = 1280, pixelH_ = 720;
-    float mouseX_ = -1;
     SDL_SensorID sensor_ = -1;
     SDL_DisplayOrientation orientation_ = SDL_ORIENTATION_UNKNOWN;
     TiltEmulation tilt_;

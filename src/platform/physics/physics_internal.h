@@ -52,8 +52,23 @@ struct ShapeKey {
 // Tags in btCollisionObject::getUserIndex(), telling what its user pointer is.
 enum ObjectTag : int { kTagCollider = 1, kTagBody = 2 };
 
+// What a collider was last placed from: a ray cast between steps places again only a collider
+// whose stamp has changed (its pose, or a field that makes its shape).
+struct ColliderStamp {
+    uint64_t pose = 0; // the entity's pose version (Entity::poseVersion)
+    Vec3 center;
+    Vec3 shape; // size; radius; radius, height and direction
+    bool trigger = false;
+    bool operator==(const ColliderStamp&) const = default;
+};
+
+enum class ColliderKind { Box, Sphere, Capsule };
+
 struct ColliderRec {
     Collider* owner = nullptr;
+    ColliderKind kind = ColliderKind::Box;
+    ColliderStamp placed;
+    bool stamped = false; // placed holds a stamp
     PhysicsWorld::Impl* world = nullptr;
     Place place = Place::None;
     BodyRec* body = nullptr; // Follower or Part
@@ -101,6 +116,8 @@ struct BodyRec {
     // around sweepCenter (in its frame): the middle of its shapes, wherever its centre of mass is.
     btScalar sweepThreshold = 0, sweepRadius = 0;
     btVector3 sweepCenter{0, 0, 0};
+    uint64_t pose = 0;      // the entity's pose version when Bullet last took its pose
+    bool aabbStale = false; // a part moved: the broadphase bounds are worked out again
 };
 
 // One pair of colliders touching after a step: a is the one created first.
@@ -187,6 +204,11 @@ struct PhysicsWorld::Impl {
 
     // Brings Bullet up to date with the components: placement, shapes, settings and poses.
     void sync(float dt);
+    // Before a query between steps: only what code changed since the last sync goes in (poses and
+    // shapes; settings wait for the step, no query reads them). Everything, when a body or a
+    // collider joined or left since.
+    void syncForQuery();
+    bool membersChanged = true;
     void teleport(physics_detail::BodyRec& b);
 
     btDefaultCollisionConfiguration config;

@@ -57,6 +57,34 @@ Vec3 pointBelow(const Entity* e, const Entity* top, Vec3 p) {
            rotationBelow(e, top) * scale(e->lossyScale(), p);
 }
 
+ColliderStamp stampOf(const ColliderRec& c) {
+    const Collider& col = *c.owner;
+    ColliderStamp s;
+    s.pose = col.entity().poseVersion();
+    s.center = col.center;
+    s.trigger = col.isTrigger();
+    switch (c.kind) {
+    case ColliderKind::Box:
+        s.shape = static_cast<const BoxCollider&>(col).size;
+        break;
+    case ColliderKind::Sphere:
+        s.shape = {static_cast<const SphereCollider&>(col).radius, 0, 0};
+        break;
+    case ColliderKind::Capsule: {
+        const auto& cap = static_cast<const CapsuleCollider&>(col);
+        s.shape = {cap.radius, cap.height, static_cast<float>(cap.direction)};
+        break;
+    }
+    }
+    return s;
+}
+
+ColliderKind kindOf(const Collider& c) {
+    if (dynamic_cast<const SphereCollider*>(&c)) return ColliderKind::Sphere;
+    if (dynamic_cast<const CapsuleCollider*>(&c)) return ColliderKind::Capsule;
+    return ColliderKind::Box;
+}
+
 btTransform partPose(const ColliderRec& c, const BodyRec& b) {
     const Entity* top = &b.owner->entity();
     const Entity* e = &c.owner->entity();
@@ -234,7 +262,9 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::addCollider(Collider& c) {
     auto rec = std::make_unique<ColliderRec>();
     rec->owner = &c;
+    rec->kind = kindOf(c);
     rec->world = this;
+    membersChanged = true;
     rec->tested = colliderWorldPose(c);
     rec->testedBefore = steps;
     ColliderAccess::rec(c) = rec.get();
@@ -247,6 +277,7 @@ void PhysicsWorld::Impl::addCollider(Collider& c) {
 void PhysicsWorld::Impl::removeCollider(Collider& c) {
     ColliderRec* rec = ColliderAccess::rec(c);
     if (!rec) return;
+    membersChanged = true;
     unplace(*rec);
     forget(c);
     ColliderAccess::rec(c) = nullptr;
@@ -267,6 +298,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& r) {
     b.body->setUserIndex(kTagBody);
     b.body->setUserPointer(&b);
     BodyAccess::rec(r) = &b;
+    membersChanged = true;
     bodies.push_back(std::move(rec));
     rebuildBody(b);
 }
@@ -274,6 +306,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody& r) {
 void PhysicsWorld::Impl::removeBody(Rigidbody& r) {
     BodyRec* b = BodyAccess::rec(r);
     if (!b) return;
+    membersChanged = true;
     if (std::any_of(vehicles.begin(), vehicles.end(), [&](const auto& v) { return v->body == b; }))
         dropVehicles();
     world.removeRigidBody(b->body.get());
@@ -457,10 +490,15 @@ void PhysicsWorld::Impl::sync(float dt) {
         }
     }
     // Placing never adds or removes records, only moves them between places.
-    for (auto& c : colliders)
+    for (auto& c : colliders) {
+        c->placed = stampOf(*c);
+        c->stamped = true;
         place(*c);
+    }
     for (auto& b : bodies) {
         const Entity& e = b->owner->entity();
+        b->pose = e.poseVersion();
+        b->aabbStale = false;
         if (b->applied.kinematic) {
             // Only the world transform: Bullet derives the kinematic velocity from the move.
             b->body->setWorldTransform(bodyFrame(*b));
@@ -471,6 +509,43 @@ void PhysicsWorld::Impl::sync(float dt) {
         }
     }
     syncWheels();
+    membersChanged = false;
+}
+
+void PhysicsWorld::Impl::syncForQuery() {
+    if (membersChanged) {
+        sync(0);
+        world.updateAabbs();
+        return;
+    }
+    for (auto& c : colliders) {
+        ColliderStamp s = stampOf(*c);
+        if (c->stamped && s == c->placed) continue;
+        c->placed = s;
+        c->stamped = true;
+        place(*c);
+        if (c->object)
+            world.updateSingleAabb(c->object.get());
+        else if (c->body)
+            c->body->aabbStale = true;
+    }
+    for (auto& b : bodies) {
+        const Entity& e = b->owner->entity();
+        uint64_t pose = e.poseVersion();
+        if (pose != b->pose) {
+            b->pose = pose;
+            if (b->applied.kinematic) {
+                b->body->setWorldTransform(bodyFrame(*b));
+                b->lastPosition = e.position();
+                b->lastRotation = e.rotation();
+            } else if (!(e.position() == b->lastPosition) || !(e.rotation() == b->lastRotation)) {
+                teleport(*b);
+            }
+            b->aabbStale = true;
+        }
+        if (b->aabbStale) world.updateSingleAabb(b->body.get());
+        b->aabbStale = false;
+    }
 }
 
 // Bullet sweeps only convex bodies and ours are compounds: a fast body that ran into something
@@ -674,6 +749,10 @@ void PhysicsWorld::step(float dt) {
         // Read back through the hierarchy, so the next step sees exactly this as "not moved".
         b->lastPosition = e.position();
         b->lastRotation = e.rotation();
+        // Its parts moved with it inside Bullet: a query has nothing of theirs to place again.
+        b->pose = e.poseVersion();
+        for (ColliderRec* p : b->parts)
+            p->placed.pose = p->owner->entity().poseVersion();
     }
     w.gatherTouches();
     ++w.steps;
@@ -737,8 +816,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     Vec3 dir = direction.normalized();
     if (!(maxDistance > 0) || dir.lengthSquared() == 0) return false;
     Impl& w = *impl_;
-    w.sync(0);
-    w.world.updateAabbs();
+    w.syncForQuery();
     btVector3 from = toBt(origin);
     btVector3 to = toBt(origin + dir * maxDistance);
     RayCallback cb;

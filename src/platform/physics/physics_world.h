@@ -41,8 +41,9 @@ class PhysicsWorld {
     // call, in the order the colliders were created. Callbacks run here, never inside step().
     void deliverEvents();
     // The nearest non-trigger collider along the ray within maxDistance (triggers too with
-    // hitTriggers); false (hit untouched) if there is none. Sees poses changed by code since the
-    // last step.
+    // hitTriggers); false (hit untouched) if there is none. Sees poses, shapes and colliders
+    // changed by code since the last step; only what changed is handed to Bullet again, so many
+    // rays between two steps cost little more than Bullet's own ray tests.
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, bool hitTriggers = false);
 
     // The Bullet side, for the physics components only.

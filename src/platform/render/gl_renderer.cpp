@@ -8,6 +8,7 @@
 // What is tuned for a software rasterizer (llvmpipe) costs a GPU nothing: coarse facets far off,
 // large planes in pieces, per-mesh light lists, and a flush every so many triangles.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -715,6 +716,13 @@ void GlRenderer::addInstance(const View& view, const MeshRenderer& r, const Mat4
     // Near first within a shape, so the depth test rejects what is behind: 16 bits over 1000 units.
     uint64_t d = static_cast<uint64_t>(clamp(depth, 0.0f, 1000.0f) * 65.0f);
     bool mirrored = m.determinant3() < 0;
+    // The key's fields, high bits first: shape (6 bits), coarse, mirrored, depth (16 bits), and the
+    // instance's place in this frame's list (32 bits). One outgrowing its bits would sort into its
+    // neighbour's and draw with the wrong mesh.
+    static_assert(kMeshShapeCount <= 64, "the sort key holds the shape in 6 bits");
+    static_assert(kMeshDetailLevels <= 2, "the sort key holds the detail level in 1 bit");
+    assert(static_cast<unsigned>(r.shape) < static_cast<unsigned>(kMeshShapeCount) && "no such mesh shape");
+    assert(instances_.size() <= 0xffffffffu && "the sort key holds the instance's place in 32 bits");
     uint64_t key = (static_cast<uint64_t>(r.shape) << 58) | (coarse << 57) |
                    (static_cast<uint64_t>(mirrored) << 56) | (std::min<uint64_t>(d, 0xffff) << 32) |
                    instances_.size();
@@ -782,7 +790,8 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
         size_t end = start + 1;
         while (end < order_.size() && (order_[end].key >> 56) == group)
             ++end;
-        const GpuMesh& mesh = shapes_[(group >> 1) & 1][(group >> 2) & 7];
+        assert((group >> 2) < static_cast<uint64_t>(kMeshShapeCount));
+        const GpuMesh& mesh = shapes_[(group >> 1) & 1][group >> 2];
         glFrontFace((group & 1) ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.vao);
         pointInstances(start);

@@ -2,6 +2,8 @@
 // LiveList: the components of one kind that are live right now (enabled, entity active), so the
 // renderer and visibility never walk the whole scene. Adding and removing are O(1); each member
 // keeps its place in a ListSlot, which a copy out of a template does not share.
+#include <cassert>
+#include <cstddef>
 #include <vector>
 
 namespace rr {
@@ -23,6 +25,8 @@ template <class T> class LiveList {
     }
     void remove(ListSlot& slot) {
         if (slot.index < 0) return;
+        assert(static_cast<std::size_t>(slot.index) < items_.size() &&
+               slots_[static_cast<std::size_t>(slot.index)] == &slot && "a slot of another list");
         int i = slot.index;
         int last = static_cast<int>(items_.size()) - 1;
         items_[i] = items_[last];

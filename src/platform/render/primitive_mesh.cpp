@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -186,7 +187,8 @@ const MeshData& primitiveMesh(MeshShape shape, int detail) {
         return all;
     }();
     int i = static_cast<int>(shape);
-    if (i < 0 || i >= kMeshShapeCount) i = 0;
+    // Scene data reads only the names of the shapes: another value is a bug in the code.
+    assert(i >= 0 && i < kMeshShapeCount && "no such mesh shape");
     bool round = shape == MeshShape::cylinder || shape == MeshShape::sphere || shape == MeshShape::capsule;
     return meshes[round ? std::clamp(detail, 0, kMeshDetailLevels - 1) : 0][i];
 }

@@ -11,6 +11,7 @@ namespace rr {
 
 enum class MeshShape { box, cylinder, sphere, capsule, wedge, plane };
 constexpr int kMeshShapeCount = 6;
+static_assert(static_cast<int>(MeshShape::plane) + 1 == kMeshShapeCount, "one mesh a shape");
 // Level 0 is the full shape; higher levels have fewer facets, for shapes far away. The flat
 // shapes (box, wedge, plane) are the same object at every level.
 constexpr int kMeshDetailLevels = 2;
