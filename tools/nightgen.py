@@ -56,16 +56,16 @@ def lamp(name, side, z, flicker):
     # An old lamp post leaning its head over the road; its light a warm sodium pool.
     sx = side
     glow = {"type": "Light", "lightType": "point", "color": list(SODIUM), "intensity": 2.4, "range": 15}
-    light = part("Glow", glow, position=(-sx * 1.1, 4.75, 0))
+    light = part("Glow", glow, position=(-sx * 2.0, 4.75, 0))
     if flicker:
         # A failing lamp: mostly lit, now and then a stutter and a short dark spell.
         light["components"].append({"type": "curveLightIntensityChange", "speed": 0.23, "curve": {"keys": [
             [0, 2.4], [0.55, 2.4], [0.57, 0.3], [0.6, 2.2], [0.62, 0.1], [0.78, 0.1], [0.8, 2.4], [1, 2.4]]}})
     return part(name,
                 mesh("cylinder", (0.16, 5.0, 0.16), (0.16, 0.17, 0.18), offset=(0, 2.5, 0)),
-                mesh("box", (1.3, 0.1, 0.14), (0.16, 0.17, 0.18), offset=(-sx * 0.6, 4.95, 0)),
-                mesh("box", (0.5, 0.16, 0.3), (0.12, 0.12, 0.13), offset=(-sx * 1.1, 4.95, 0)),
-                mesh("box", (0.38, 0.05, 0.22), SODIUM, offset=(-sx * 1.1, 4.85, 0), emission=1.0),
+                mesh("box", (2.2, 0.1, 0.14), (0.16, 0.17, 0.18), offset=(-sx * 1.05, 4.95, 0)),
+                mesh("box", (0.5, 0.16, 0.3), (0.12, 0.12, 0.13), offset=(-sx * 2.0, 4.95, 0)),
+                mesh("box", (0.38, 0.05, 0.22), SODIUM, offset=(-sx * 2.0, 4.85, 0), emission=1.0),
                 position=(sx * 5.7, GROUND_Y, z), children=[light])
 
 
