@@ -81,7 +81,7 @@ def flash_light():
             "nightOnly": True}
 
 
-def head_beam(y, z, yaw=0, intensity=8.0, reach=40):
+def head_beam(y, z, yaw=0, intensity=10.0, reach=40):
     # One beam for both lamps, from above the bonnet and tipped down, so the road ahead catches it
     # at a steeper angle than lamps at bumper height would give.
     return part("HeadBeam", {"type": "Light", "lightType": "spot", "color": [1, 0.94, 0.8], "intensity": intensity,
