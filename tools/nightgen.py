@@ -20,7 +20,7 @@ BARK = (0.2, 0.15, 0.11)
 STONE = (0.42, 0.42, 0.44)
 
 # The lamps' spacing along a segment: wide apart, so the road between them lies dark.
-LAMP_EVERY = 40.0
+LAMP_EVERY = 50.0
 # Pieces the road's planes are cut into along a segment, so each lamp lights only the pieces it
 # reaches (a batch's chunks are culled and lit on their own).
 PIECES = 8
@@ -55,12 +55,12 @@ def strip(name, width, color, texture, tiling_u, per_metre, x, y):
 def lamp(name, side, z, flicker):
     # An old lamp post leaning its head over the road; its light a warm sodium pool.
     sx = side
-    glow = {"type": "Light", "lightType": "point", "color": list(SODIUM), "intensity": 2.4, "range": 15}
+    glow = {"type": "Light", "lightType": "point", "color": list(SODIUM), "intensity": 2.6, "range": 11.5}
     light = part("Glow", glow, position=(-sx * 2.0, 4.75, 0))
     if flicker:
         # A failing lamp: mostly lit, now and then a stutter and a short dark spell.
         light["components"].append({"type": "curveLightIntensityChange", "speed": 0.23, "curve": {"keys": [
-            [0, 2.4], [0.55, 2.4], [0.57, 0.3], [0.6, 2.2], [0.62, 0.1], [0.78, 0.1], [0.8, 2.4], [1, 2.4]]}})
+            [0, 2.6], [0.55, 2.6], [0.57, 0.3], [0.6, 2.4], [0.62, 0.1], [0.78, 0.1], [0.8, 2.6], [1, 2.6]]}})
     return part(name,
                 mesh("cylinder", (0.16, 5.0, 0.16), (0.16, 0.17, 0.18), offset=(0, 2.5, 0)),
                 mesh("box", (2.2, 0.1, 0.14), (0.16, 0.17, 0.18), offset=(-sx * 1.05, 4.95, 0)),
@@ -72,12 +72,20 @@ def lamp(name, side, z, flicker):
 def segment(name, z, other):
     half = SEGMENT / 2
     rnd = random.Random(name)
-    surface = part("Surface", position=(0, GROUND_Y, 0), children=(
+    # Three batches, so that a light lists only for what it can reach: the road and its verges
+    # (the lamps and every beam), the roadside by it (the lamps), and the forest and the far fields
+    # beyond the lamps' reach.
+    surface = part("Surface", {"type": "StaticBatch"}, position=(0, GROUND_Y, 0), children=(
         strip("Road", ROAD_W, (0.24, 0.24, 0.26), "roadLines", 1, 0.1, 0, 0)
         + strip("VergeL", 1.8, (0.3, 0.26, 0.2), "dirt", 1, 0.25, -ROAD_W / 2 - 0.9, -0.01)
         + strip("VergeR", 1.8, (0.3, 0.26, 0.2), "dirt", 1, 0.25, ROAD_W / 2 + 0.9, -0.01)
-        + strip("FieldL", 60, (0.16, 0.22, 0.13), "grass", 12, 0.2, -ROAD_W / 2 - 1.8 - 30, -0.03)
-        + strip("FieldR", 60, (0.16, 0.22, 0.13), "grass", 12, 0.2, ROAD_W / 2 + 1.8 + 30, -0.03)))
+        # The fields in a near strip that the lamps reach and the rest that none does, so the
+        # far part's pixels never loop over lights.
+        + strip("FieldL", 10, (0.16, 0.22, 0.13), "grass", 2, 0.2, -ROAD_W / 2 - 1.8 - 5, -0.03)
+        + strip("FieldR", 10, (0.16, 0.22, 0.13), "grass", 2, 0.2, ROAD_W / 2 + 1.8 + 5, -0.03)
+        ))
+    far = (strip("FarL", 50, (0.16, 0.22, 0.13), "grass", 10, 0.2, -ROAD_W / 2 - 11.8 - 25, GROUND_Y - 0.03)
+           + strip("FarR", 50, (0.16, 0.22, 0.13), "grass", 10, 0.2, ROAD_W / 2 + 11.8 + 25, GROUND_Y - 0.03))
     lamps = []
     for i in range(int(SEGMENT / LAMP_EVERY)):
         side = -1 if i % 2 == 0 else 1
@@ -99,8 +107,9 @@ def segment(name, z, other):
     gate = part("Gate", {"type": "BoxCollider", "isTrigger": True, "size": [20, 6, 1]},
                 {"type": "Waygenerator", "Distance": SEGMENT, "Way": "/Road/" + other},
                 position=(0, 1, -half + 10), tag="RoadGate")
-    return part(name, {"type": "StaticBatch"}, position=(0, 0, z),
-                children=[surface, gate] + lamps + fence + wall + forest(name, half))
+    return part(name, position=(0, 0, z),
+                children=[surface, gate, part("Roadside", {"type": "StaticBatch"}, children=lamps + fence + wall),
+                          part("Forest", {"type": "StaticBatch"}, children=far + forest(name, half))])
 
 
 def forest(seed_name, half):
@@ -110,7 +119,7 @@ def forest(seed_name, half):
     out = []
     for i in range(34):
         sx = -1 if i % 2 == 0 else 1
-        x = sx * rnd.uniform(9.0, 28.0)
+        x = sx * rnd.uniform(15.5, 30.0)
         z = rnd.uniform(-half, half)
         if rnd.random() < 0.6:
             s = rnd.uniform(0.9, 1.4)
@@ -334,7 +343,9 @@ def scene():
                      [segment("SegmentA", SEGMENT / 2 - 20, "SegmentB"),
                       segment("SegmentB", SEGMENT * 1.5 - 20, "SegmentA")],
                      scenery, traps(), includes=["templates/night.json"],
-                     controller={"Zombies": ["#NightZombie"], "NormalZombie": ["#NightWalker"]})
+                     controller={"Zombies": ["#NightZombie"], "NormalZombie": ["#NightWalker"]},
+                     # Everything past the fog's end (80) is fog: no need to draw it.
+                     far_clip=105)
 
 
 def main():

@@ -81,11 +81,11 @@ def flash_light():
             "nightOnly": True}
 
 
-def head_beam(y, z, yaw=0, intensity=10.0, reach=40):
+def head_beam(y, z, yaw=0, intensity=10.0, reach=32, angle=58):
     # One beam for both lamps, from above the bonnet and tipped down, so the road ahead catches it
     # at a steeper angle than lamps at bumper height would give.
     return part("HeadBeam", {"type": "Light", "lightType": "spot", "color": [1, 0.94, 0.8], "intensity": intensity,
-                             "range": reach, "spotAngle": 64, "nightOnly": True},
+                             "range": reach, "spotAngle": angle, "nightOnly": True},
                 position=(0, y, z), rotation=(11, yaw, 0))
 
 
@@ -488,7 +488,7 @@ def enemy(name, size, paint, kind):
     return {"name": name, "tag": "EnemyCars", "components": [
         {"type": "BoxCollider", "size": [w, h, l], "center": [0, GROUND_Y + h / 2, 0]},
         {"type": "BlobShadow", "radius": w * 0.75, "length": l * 0.55, "strength": 0.5, "groundY": GROUND_Y}],
-        "children": [body, head_beam(GROUND_Y + 2.0, -l / 2 - 0.3, yaw=180, intensity=4.5, reach=30),
+        "children": [body, head_beam(GROUND_Y + 2.0, -l / 2 - 0.3, yaw=180, intensity=5.0, reach=18, angle=44),
                      {"name": "DamageZone", "tag": "Damagecars", "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [w + 1.6, h, l + 0.6],
              "center": [0, GROUND_Y + h / 2, 0]}]}]}
@@ -1014,9 +1014,11 @@ def world(render_settings, *lights):
             "children": list(lights)}
 
 
-def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(), includes=(), controller=None):
+def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(), includes=(), controller=None,
+                  far_clip=220):
     """A driving scene: every component of a run, with the level's own look (World), music, road
-    segments, streamed scenery and roadside traps. Each level passes its own; the rest is shared."""
+    segments, streamed scenery and roadside traps. Each level passes its own; the rest is shared.
+    A level whose fog is short may draw less far (far_clip): what lies past its fog's end is fog."""
     entities = [
         ads_manager(),
         look,
@@ -1048,7 +1050,7 @@ def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(
         part("CameraRig", {"type": "PlayerCamera", "offset": [0, 3.6, -7.5], "camera": "/CameraRig/Camera"},
              position=(0, 3.6, -7.5), rotation=(14, 0, 0),
              children=[part("Camera", {"type": "CameraShake", "shakeAmount": 0.35},
-                            {"type": "Camera", "fieldOfView": 62, "nearClip": 0.3, "farClip": 220},
+                            {"type": "Camera", "fieldOfView": 62, "nearClip": 0.3, "farClip": far_clip},
                             {"type": "CameraFieldOfViewChange", "SpeedtoChange": 2.5},
                             {"type": "AntiAliasing"},
                             {"type": "AudioListener"}, tag="MainCamera")]),

@@ -195,6 +195,9 @@ class GlRenderer final : public Renderer {
     std::vector<SpriteVertex> sprites_;
     std::vector<const Light*> points_, directionalLights_;
     std::vector<float> directional_, directionalColor_, pointData_, pointColor_, pointSpot_;
+    // Per taken light: a spot's unit axis and the cosine and sine of its half angle (a point
+    // light's cosine is -2), for judging which meshes its cone can reach.
+    std::vector<float> spotCone_;
     std::vector<uint8_t> pixels_;
 };
 
@@ -671,6 +674,7 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     pointData_.clear();
     pointColor_.clear();
     pointSpot_.clear();
+    spotCone_.clear();
     for (const Light* l : points_) {
         const WorldPose& pose = worldPose(l->entity());
         Vec3 p = pose.position;
@@ -679,6 +683,13 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
         pointData_.insert(pointData_.end(), {p.x, p.y, p.z, 1.0f / l->range});
         pointColor_.insert(pointColor_.end(), {c.x, c.y, c.z});
         pointSpot_.insert(pointSpot_.end(), {sp.x, sp.y, sp.z, sp.w});
+        if (l->type == Light::Type::spot) {
+            Vec3 axis = (pose.rotation * Vec3::forward()).normalized();
+            float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad;
+            spotCone_.insert(spotCone_.end(), {axis.x, axis.y, axis.z, std::cos(half), std::sin(half)});
+        } else {
+            spotCone_.insert(spotCone_.end(), {0, 0, 0, -2, 0});
+        }
     }
     if (!points_.empty()) {
         glUniform4fv(mu_.pointPositionRange, static_cast<GLsizei>(points_.size()), pointData_.data());
@@ -860,13 +871,19 @@ int GlRenderer::listLights(const Bounds& b, float* out) {
             d2 += v * v;
         }
         if (d2 * p[3] * p[3] >= 1.0f) continue; // p[3] is 1 / range
-        // A spot's cone lies wholly in front of its light: a box all behind that plane is dark.
-        const float* f = &pointSpot_[i * 4];
-        if (f[3] > -1.0f) {
-            float ahead = 0;
-            for (int a = 0; a < 3; ++a)
-                ahead += f[a] * ((f[a] > 0 ? (&b.max.x)[a] : (&b.min.x)[a]) - p[a]);
-            if (ahead < 0) continue;
+        // A spot reaches only what its cone meets: the box's bounding sphere against the cone.
+        const float* cone = &spotCone_[i * 5];
+        if (cone[3] > -1.5f) {
+            Vec3 c = b.center(), axis{cone[0], cone[1], cone[2]};
+            float radius = b.extents().length();
+            Vec3 v = c - Vec3{p[0], p[1], p[2]};
+            float along = dot(v, axis), len2 = v.lengthSquared();
+            if (len2 > radius * radius) {
+                float off = std::sqrt(std::max(len2 - along * along, 0.0f)); // from the axis
+                // The centre's distance to the cone's surface (negative inside it).
+                float outside = off * cone[3] - along * cone[4];
+                if (outside >= radius || along < -radius) continue;
+            }
         }
         // Insertion into the nearest kLightsPerMesh.
         int at = n < kLightsPerMesh ? n++ : kLightsPerMesh;
