@@ -81,7 +81,7 @@ TEST_F(NightRoad, TheStreetLampsReachTheRoadAndTheFogHidesTheRoadsEnd) {
     load("NightGameplay");
     frames(2);
     int lamps = 0;
-    for (const char* segment : {"/Road/SegmentA", "/Road/SegmentB"}) {
+    for (const char* segment : {"/Road/SegmentA/Roadside", "/Road/SegmentB/Roadside"}) {
         Entity* s = scene().find(segment);
         ASSERT_NE(s, nullptr);
         for (const auto& child : s->children()) {
