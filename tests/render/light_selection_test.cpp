@@ -110,6 +110,10 @@ TEST_F(LightSelection, ASpotLightsInsideItsConeSoftensAtTheRimAndLeavesTheRestDa
             EXPECT_LE(got, c.hi + 1e-4f) << c.degreesOff << " degrees off";
         }
     }
+    // A cone of no number (bad scene data) is the default 30 degrees, not a light of no number.
+    spot->spotAngle = NAN;
+    EXPECT_FLOAT_EQ(cone(*spot, {0, 0, 1}, {0, 0, 1}), 1);
+    EXPECT_FLOAT_EQ(cone(*spot, {0, 0, 1}, {0, 1, 1}), 0);
     Light* lamp = light(Light::Type::point, {0, 0, 0});
     for (Vec3 dir : {Vec3{0, 0, 1}, Vec3{0, 0, -1}, Vec3{0, -1, 0}, Vec3{1, 1, 1}})
         EXPECT_FLOAT_EQ(cone(*lamp, {0, 0, 1}, dir), 1) << "a point light shines every way";

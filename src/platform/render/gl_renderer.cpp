@@ -685,7 +685,7 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
         pointSpot_.insert(pointSpot_.end(), {sp.x, sp.y, sp.z, sp.w});
         if (l->type == Light::Type::spot) {
             Vec3 axis = (pose.rotation * Vec3::forward()).normalized();
-            float half = std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad;
+            float half = l->spotHalfAngle();
             spotCone_.insert(spotCone_.end(), {axis.x, axis.y, axis.z, std::cos(half), std::sin(half)});
         } else {
             spotCone_.insert(spotCone_.end(), {0, 0, 0, -2, 0});

@@ -47,9 +47,14 @@ void Light::localLights(const Scene& scene, bool night, Vec3 eye, std::vector<co
     out.resize(kMaxPointLights);
 }
 
+float Light::spotHalfAngle() const {
+    float degrees = std::isfinite(spotAngle) ? std::clamp(spotAngle, 1.0f, 179.0f) : 30.0f;
+    return degrees * 0.5f * kDegToRad;
+}
+
 Vec4 Light::spotFactors(Vec3 forward) const {
     if (type != Type::spot) return {0, 0, 0, -1};
-    float half = std::clamp(spotAngle, 1.0f, 179.0f) * 0.5f * kDegToRad;
+    float half = spotHalfAngle();
     float outer = std::cos(half), inner = std::cos(half * 0.75f);
     float sharp = 1.0f / std::max(inner - outer, 1e-4f);
     Vec3 f = forward.normalized() * sharp;

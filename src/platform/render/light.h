@@ -47,6 +47,8 @@ class Light : public ComponentOf<Light> {
     // factor (a point light: 0, 0, 0, -1, which is 1 everywhere). The edge softens over the outer
     // quarter of the cone's half angle.
     Vec4 spotFactors(Vec3 forward) const;
+    // Half the cone's angle in radians, spotAngle held to 1..179 degrees (30 when it is no number).
+    float spotHalfAngle() const;
 
     void onEnable() override { live().add(this, slot_); }
     void onDisable() override { live().remove(slot_); }
