@@ -36,6 +36,12 @@ class NightRoad : public GameFixture {
 
 TEST_F(NightRoad, TheLevelPanelsNightChoiceLoadsTheNightRoad) {
     ASSERT_TRUE(SceneManager::inBuild("NightGameplay"));
+    load("Mainmenu");
+    frames(1);
+    Entity* card = scene().find("/Canvas/LevelPanel/Cards/Night");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(scene().find("/Canvas/LevelPanel/Cards/Night/Soon"), nullptr)
+        << "no \"SOON\" on a road that plays";
     levelSelection::levelName = "NightGameplay";
     load("LoadingScen");
     frames(2);
