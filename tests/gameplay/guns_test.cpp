@@ -1,6 +1,8 @@
 // Muzzle flashes: on with each shot, all out together when the first wait runs out.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "gameplay/CameraFieldOfViewChange.h"
 #include "gameplay/carMuzzleFlash.h"
 #include "platform/render/camera.h"
@@ -64,15 +66,17 @@ TEST_F(FlashTest, AFlashsOwnLightBurnsWhileItFiresAndGoesOutWithIt) {
         lights.push_back(l);
     }
     struct Case {
-        void (carMuzzleFlash::*fire)();
+        const char* gun;
         int lit; // index into lights, -1 for the flash without one
     };
     for (Case c :
-         {Case{&carMuzzleFlash::flashPositionfrontLeft, 0}, Case{&carMuzzleFlash::flashPositionFrontRight, 1},
-          Case{&carMuzzleFlash::flashPositionbackLeft, 2},
-          Case{&carMuzzleFlash::flashPositionbackRight, -1}}) {
-        SCOPED_TRACE(c.lit);
-        (flashes->*c.fire)();
+         {Case{"front left", 0}, Case{"front right", 1}, Case{"back left", 2}, Case{"back right", -1}}) {
+        SCOPED_TRACE(c.gun);
+        std::string gun = c.gun;
+        if (gun == "front left") flashes->flashPositionfrontLeft();
+        if (gun == "front right") flashes->flashPositionFrontRight();
+        if (gun == "back left") flashes->flashPositionbackLeft();
+        if (gun == "back right") flashes->flashPositionbackRight();
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(lights[i]->enabled(), i == c.lit) << "light " << i << " as the shot goes off";
         frames(3); // 0.05 s: still firing
