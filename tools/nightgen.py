@@ -29,7 +29,7 @@ PIECES = 8
 def look():
     return sg.world({"ambientColor": [0.09, 0.1, 0.15], "fogColor": list(NIGHT_FOG), "fogStart": 12, "fogEnd": 80,
                      "skyTop": [0.008, 0.012, 0.04], "skyHorizon": list(NIGHT_FOG), "groundColor": [0.02, 0.02, 0.03],
-                     "night": True, "moonDirection": [-0.38, 0.16, 1], "moonSize": 2.0,
+                     "night": True, "moonDirection": [-0.28, 0.105, 1], "moonSize": 2.0,
                      "moonColor": [0.86, 0.9, 1.0], "stars": 0.85},
                     # Moonlight: faint and cold, from high at the left.
                     part("Moon", {"type": "Light", "lightType": "directional", "color": [0.55, 0.65, 0.95],
