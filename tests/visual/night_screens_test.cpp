@@ -13,7 +13,7 @@ namespace {
 
 struct Shape {
     int w, h;
-    // Boxes (fractions of the picture: x0, y0, x1, y1) clear of the HUD: open sky, the road just
+    // Boxes (fractions of the picture: x0, y0, x1, y1) clear of the HUD and the moon: open sky, the road just
     // ahead of the vehicle, and the verge level with it.
     float sky[4], ahead[4], side[4];
 };
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, NightScreens,
     ::testing::Values(
         Shape{
-            1280, 720, {0.36f, 0.2f, 0.44f, 0.3f}, {0.46f, 0.47f, 0.54f, 0.53f}, {0.22f, 0.44f, 0.3f, 0.52f}},
+            1280, 720, {0.6f, 0.2f, 0.68f, 0.3f}, {0.46f, 0.47f, 0.54f, 0.53f}, {0.22f, 0.44f, 0.3f, 0.52f}},
         Shape{
             720, 1280, {0.3f, 0.15f, 0.7f, 0.24f}, {0.4f, 0.45f, 0.6f, 0.52f}, {0.03f, 0.42f, 0.12f, 0.52f}}),
     [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
