@@ -74,6 +74,21 @@ def taillights(w, y, z):
             part("TailR", mesh("box", (0.28, 0.12, 0.05), (0.9, 0.05, 0.05), emission=0.7), position=(w / 2 - 0.22, y, z))]
 
 
+# Lights that only a night scene (RenderSettings "night") switches on, so the shared templates
+# look the same by day.
+def flash_light():
+    return {"type": "Light", "lightType": "point", "color": [1, 0.7, 0.3], "intensity": 2.6, "range": 7,
+            "nightOnly": True}
+
+
+def head_beam(y, z, yaw=0, intensity=10.0, reach=32, angle=58):
+    # One beam for both lamps, from above the bonnet and tipped down, so the road ahead catches it
+    # at a steeper angle than lamps at bumper height would give.
+    return part("HeadBeam", {"type": "Light", "lightType": "spot", "color": [1, 0.94, 0.8], "intensity": intensity,
+                             "range": reach, "spotAngle": angle, "nightOnly": True},
+                position=(0, y, z), rotation=(11, yaw, 0))
+
+
 # Where the guns fire, over the vehicle's root (which rides at -0.443): level with the middle of a
 # zombie standing on the road (its feet at -0.406, its head at 1.29) and of one clinging at a hold
 # point, so a shot hits what the player sees beside the gun.
@@ -140,6 +155,8 @@ def gun(name, x, y, z, side):
                            "speed": 7, "spread": 28, "size": 0.95, "sizeEnd": 0.25, "colorStart": [1, 0.92, 0.55],
                            "colorEnd": [1, 0.4, 0.05], "additive": True},
                  position=(sx * 0.62, 0.02, 0), rotation=(0, 90 * sx, 0))
+    # At night the flash lights the flank and the road beside it for as long as it burns.
+    flash["components"].append(dict(flash_light(), enabled=False))
     looks = [part("Look%d" % i, *gun_look(i, sx), active=(i == 0)) for i in range(MOUNTED_GUNS)]
     return part(name, position=(x, y, z), children=looks + [flash, part("Muzzle", position=(0, 0.02, 0))])
 
@@ -260,6 +277,7 @@ def vehicle(name, model):
         part("Body", *driver_animation(), *body, children=[driver] + wheels + headlights(w, body_y + h * 0.35, l / 2 + 0.01)
              + taillights(w, body_y + h * 0.4, -l / 2 - 0.01)),
         part("CamTarget", position=(0, 1.0, 0)),
+        head_beam(2.2, l / 2 + 0.3),
         part("ZombieHolds"),
         part("SkidLeft", {"type": "TrailRenderer", "width": 0.28, "time": 1.6, "color": [0.05, 0.05, 0.05]},
              position=(-hx + 0.15, 0.02, -l / 2 + 0.75)),
@@ -470,7 +488,8 @@ def enemy(name, size, paint, kind):
     return {"name": name, "tag": "EnemyCars", "components": [
         {"type": "BoxCollider", "size": [w, h, l], "center": [0, GROUND_Y + h / 2, 0]},
         {"type": "BlobShadow", "radius": w * 0.75, "length": l * 0.55, "strength": 0.5, "groundY": GROUND_Y}],
-        "children": [body, {"name": "DamageZone", "tag": "Damagecars", "components": [
+        "children": [body, head_beam(GROUND_Y + 2.0, -l / 2 - 0.3, yaw=180, intensity=5.0, reach=18, angle=44),
+                     {"name": "DamageZone", "tag": "Damagecars", "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [w + 1.6, h, l + 0.6],
              "center": [0, GROUND_Y + h / 2, 0]}]}]}
 
@@ -1033,9 +1052,11 @@ def world(render_settings, *lights):
             "children": list(lights)}
 
 
-def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(), includes=(), controller=None):
+def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(), includes=(), controller=None,
+                  far_clip=220):
     """A driving scene: every component of a run, with the level's own look (World), music, road
-    segments, streamed scenery and roadside traps. Each level passes its own; the rest is shared."""
+    segments, streamed scenery and roadside traps. Each level passes its own; the rest is shared.
+    A level whose fog is short may draw less far (far_clip): what lies past its fog's end is fog."""
     entities = [
         ads_manager(),
         look,
@@ -1067,7 +1088,7 @@ def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(
         part("CameraRig", {"type": "PlayerCamera", "offset": [0, 3.6, -7.5], "camera": "/CameraRig/Camera"},
              position=(0, 3.6, -7.5), rotation=(14, 0, 0),
              children=[part("Camera", {"type": "CameraShake", "shakeAmount": 0.35},
-                            {"type": "Camera", "fieldOfView": 62, "nearClip": 0.3, "farClip": 220},
+                            {"type": "Camera", "fieldOfView": 62, "nearClip": 0.3, "farClip": far_clip},
                             {"type": "CameraFieldOfViewChange", "SpeedtoChange": 2.5},
                             {"type": "AntiAliasing"},
                             {"type": "AudioListener"}, tag="MainCamera")]),
@@ -1137,6 +1158,7 @@ if __name__ == "__main__":
     scenery_file()
     __import__("roadsidetraps").templates_file()
     gameplay_scene()
+    __import__("nightgen").main()  # the night road
     # The scenes around the run: the privacy gate, the splash, the menu and the loading scene.
     import menugen
     menugen.main()

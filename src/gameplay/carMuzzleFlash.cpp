@@ -1,5 +1,7 @@
 #include "gameplay/carMuzzleFlash.h"
 
+#include "platform/render/light.h"
+
 using namespace rr;
 
 void carMuzzleFlash::describe(Describe<carMuzzleFlash>& d) {
@@ -20,8 +22,19 @@ void carMuzzleFlash::start() {
     Static.set(this);
 }
 
+namespace {
+
+void light(ParticleEmitter& flash, bool on) {
+    if (Light* l = flash.entity().getComponent<Light>()) l->setEnabled(on);
+}
+
+} // namespace
+
 void carMuzzleFlash::flash(const Ref<ParticleEmitter>& emitter) {
-    if (ParticleEmitter* e = emitter.get()) e->setEmit(true);
+    if (ParticleEmitter* e = emitter.get()) {
+        e->setEmit(true);
+        light(*e, true);
+    }
     startSequence(stopFlash());
 }
 
@@ -41,5 +54,8 @@ void carMuzzleFlash::flashPositionbackRight() {
 TimedSequence carMuzzleFlash::stopFlash() {
     co_await WaitSeconds{timeToWait};
     for (const auto* e : {&frontLeft, &FrontRight, &backLeft, &backRight})
-        if (ParticleEmitter* p = e->get()) p->setEmit(false);
+        if (ParticleEmitter* p = e->get()) {
+            p->setEmit(false);
+            light(*p, false);
+        }
 }

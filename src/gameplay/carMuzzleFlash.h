@@ -1,5 +1,7 @@
 #pragma once
-// Lights a gun's muzzle flash when it fires and, after a short wait, puts out all four.
+// Lights a gun's muzzle flash when it fires and, after a short wait, puts out all four. A flash
+// whose entity also carries a Light (the night's: it lights the flank and the road) has that light
+// on exactly as long as the flash.
 #include "platform/core/singleton.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/scene/describe.h"

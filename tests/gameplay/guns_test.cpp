@@ -1,9 +1,12 @@
 // Muzzle flashes: on with each shot, all out together when the first wait runs out.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "gameplay/CameraFieldOfViewChange.h"
 #include "gameplay/carMuzzleFlash.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "support/game_fixture.h"
 
 using namespace rr;
@@ -51,6 +54,38 @@ TEST_F(FlashTest, AZeroWaitStillShowsTheFlashForTheFrameOfTheShot) {
     EXPECT_TRUE(on(flashes->FrontRight));
     frames(1);
     EXPECT_FALSE(on(flashes->FrontRight));
+}
+
+TEST_F(FlashTest, AFlashsOwnLightBurnsWhileItFiresAndGoesOutWithIt) {
+    // Three of the four flashes carry a light, switched off as the templates have them.
+    std::vector<Light*> lights;
+    for (auto* slot : {&flashes->frontLeft, &flashes->FrontRight, &flashes->backLeft}) {
+        auto* l = (*slot)->entity().addComponent<Light>();
+        l->type = Light::Type::point;
+        l->setEnabled(false);
+        lights.push_back(l);
+    }
+    struct Case {
+        const char* gun;
+        int lit; // index into lights, -1 for the flash without one
+    };
+    for (Case c :
+         {Case{"front left", 0}, Case{"front right", 1}, Case{"back left", 2}, Case{"back right", -1}}) {
+        SCOPED_TRACE(c.gun);
+        std::string gun = c.gun;
+        if (gun == "front left") flashes->flashPositionfrontLeft();
+        if (gun == "front right") flashes->flashPositionFrontRight();
+        if (gun == "back left") flashes->flashPositionbackLeft();
+        if (gun == "back right") flashes->flashPositionbackRight();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(lights[i]->enabled(), i == c.lit) << "light " << i << " as the shot goes off";
+        frames(3); // 0.05 s: still firing
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(lights[i]->enabled(), i == c.lit) << "light " << i << " while the flash burns";
+        frames(4); // past the 0.1 s wait
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(lights[i]->enabled()) << "light " << i << " once the flash is out";
+    }
 }
 
 TEST_F(GameFixture, FieldOfViewEasesToATargetAndBackWithoutOvershoot) {

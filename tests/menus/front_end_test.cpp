@@ -139,8 +139,8 @@ TEST_F(FrontEnd, TheRunSetUpStoresTheSteeringAndTheLevelAndStartsTheRun) {
         EXPECT_EQ(scene().name, "LoadingScen");
         EXPECT_EQ(store->getInt("control", 0), c.control);
         frames(1);
-        // Only the first level's scene is in this build: the others fall back on it.
-        EXPECT_EQ(scene().name, "GamePlay");
+        // The level's own scene where the build has it; the first level's otherwise.
+        EXPECT_EQ(scene().name, SceneManager::inBuild(c.levelName) ? c.levelName : "GamePlay");
     }
 }
 

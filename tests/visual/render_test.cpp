@@ -421,6 +421,124 @@ TEST_F(RenderLook, EightPointLightsAtOnceEachLightTheirOwnPatch) {
     EXPECT_LT(p.at(static_cast<int>(centre.x), static_cast<int>(centre.y)).r, 0.02f) << "between the lamps";
 }
 
+// A grey floor seen from above, and a light 2 units over it at z = -6; a spot one tipped 45
+// degrees down along +z, its 40-degree cone meeting the floor around z = -4.
+struct SpotCase {
+    const char* what;
+    Light::Type type;
+    bool nightOnly, night, batched;
+    Vec3 floorPoint;
+    bool lit;
+};
+void PrintTo(const SpotCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class SpotLook : public RenderLook, public ::testing::WithParamInterface<SpotCase> {};
+
+TEST_P(SpotLook, ASpotLightsWhatIsInsideItsConeAndNothingOutside) {
+    const SpotCase& c = GetParam();
+    Scene s;
+    Camera* cam = addCamera(s, {0, 20, -5}, {90, 0, 0}, Camera::ClearFlags::color);
+    RenderSettings* look = addLook(s);
+    look->fog = false;
+    look->ambientColor = {};
+    look->night = c.night;
+    Entity* root = s.createEntity("Ground");
+    addMesh(s, MeshShape::plane, {0, 0, 0}, {40, 1, 40}, {0.8f, 0.8f, 0.8f}, root);
+    if (c.batched) root->addComponent<StaticBatch>();
+    Entity* e = s.createEntity("Beam");
+    e->setLocalPosition({0, 2, -6});
+    e->setLocalRotation(Quat::euler(45, 0, 0));
+    Light* l = e->addComponent<Light>();
+    l->type = c.type;
+    l->range = 10;
+    l->intensity = 2;
+    l->spotAngle = 40;
+    l->nightOnly = c.nightOnly;
+    s.runStarts();
+    Picture p = draw(s);
+    Vec3 px = cam->worldToScreenPoint(c.floorPoint, kW, kH);
+    Rgb got = p.at(static_cast<int>(px.x), static_cast<int>(px.y));
+    if (c.lit)
+        EXPECT_GT(got.r, 0.25f) << got;
+    else
+        EXPECT_LT(got.r, 0.02f) << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cones, SpotLook,
+    ::testing::Values(
+        SpotCase{"on the cone's axis", Light::Type::spot, false, false, false, {0, 0, -4}, true},
+        SpotCase{"on the axis, in a static batch", Light::Type::spot, false, false, true, {0, 0, -4}, true},
+        SpotCase{"straight below the light, outside the cone",
+                 Light::Type::spot,
+                 false,
+                 false,
+                 false,
+                 {0, 0, -6},
+                 false},
+        SpotCase{"beside the cone", Light::Type::spot, false, false, false, {4, 0, -4}, false},
+        SpotCase{"behind the light", Light::Type::spot, false, false, false, {0, 0, -8}, false},
+        SpotCase{
+            "behind the light, in a static batch", Light::Type::spot, false, false, true, {0, 0, -8}, false},
+        SpotCase{"a point light there lights below itself",
+                 Light::Type::point,
+                 false,
+                 false,
+                 false,
+                 {0, 0, -6},
+                 true},
+        SpotCase{"a point light lights behind itself too",
+                 Light::Type::point,
+                 false,
+                 false,
+                 false,
+                 {0, 0, -8},
+                 true},
+        SpotCase{"a night-only spot by day", Light::Type::spot, true, false, false, {0, 0, -4}, false},
+        SpotCase{"a night-only spot at night", Light::Type::spot, true, true, false, {0, 0, -4}, true}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(RenderLook, ANightSkyHasItsMoonWhereItStandsAndStarsAboveTheHorizonOnly) {
+    Scene s;
+    Camera* cam = addCamera(s, {0, 0, 0}, {0, 0, 0});
+    cam->farClip = 400;
+    RenderSettings* look = addLook(s);
+    look->skyTop = {0.01f, 0.01f, 0.05f};
+    look->skyHorizon = {0.04f, 0.05f, 0.08f};
+    look->groundColor = {0.02f, 0.02f, 0.02f};
+    look->moonDirection = {0.3f, 0.15f, 1};
+    look->moonSize = 3;
+    look->stars = 1;
+    Picture night = draw(s);
+    Vec3 moon = cam->worldToScreenPoint(look->moonDirection.normalized() * 100, kW, kH);
+    Rgb disc = night.at(static_cast<int>(moon.x), static_cast<int>(moon.y));
+    EXPECT_GT(disc.r + disc.g + disc.b, 2.4f) << "the moon's disc: " << disc;
+    Vec3 away = cam->worldToScreenPoint(Vec3{-0.4f, 0.12f, 1} * 100, kW, kH);
+    Rgb sky = night.at(static_cast<int>(away.x), static_cast<int>(away.y));
+    EXPECT_LT(sky.r + sky.g + sky.b, 0.5f) << "dark sky away from it: " << sky;
+    // Stars: bright specks above the horizon (the picture's middle row), none below it.
+    auto specks = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kW; ++x) {
+                Rgb c = night.at(x, y);
+                float dx = static_cast<float>(x) - moon.x, dy = static_cast<float>(y) - moon.y;
+                if (dx * dx + dy * dy > 900 && c.r > 0.3f && c.g > 0.3f) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(specks(0, kH / 2 - 12), 3) << "stars in the sky";
+    EXPECT_EQ(specks(kH / 2 + 2, kH), 0) << "no stars below the horizon";
+    // The day's sky has neither.
+    look->moonSize = 0;
+    look->stars = 0;
+    Picture day = draw(s);
+    Rgb plain = day.at(static_cast<int>(moon.x), static_cast<int>(moon.y));
+    EXPECT_LT(plain.r + plain.g + plain.b, 0.5f) << plain;
+}
+
 TEST_F(RenderLook, CamerasDrawInDepthOrderAndADepthOnlyOneDrawsOverTheOneBefore) {
     Scene s;
     Camera* back = addCamera(s, {0, 0, -5}, {}, Camera::ClearFlags::color);

@@ -105,10 +105,10 @@ struct GpuBatch {
 
 struct MeshUniforms {
     GLint viewProjection, cameraPosition, ambient, directionalDirection, directionalColor, pointPositionRange,
-        pointColor, fogColor, fog, textures;
+        pointColor, pointSpot, fogColor, fog, textures;
 };
 struct SkyUniforms {
-    GLint right, up, forward, tan, top, horizon, ground;
+    GLint right, up, forward, tan, top, horizon, ground, nightSky, moon, moonColor, stars;
 };
 struct SpriteUniforms {
     GLint viewProjection, softness, fadeInFog, cameraPosition, fogColor, fog;
@@ -140,7 +140,7 @@ class GlRenderer final : public Renderer {
     void ensureTargets(int width, int height);
     void freeTargets();
     void prepareBatches(const Scene& scene);
-    void gatherLights(const Scene& scene);
+    void gatherLights(const Scene& scene, const RenderSettings& look);
     void drawCamera(const Scene& scene, const Camera& cam, const RenderSettings& look);
     void drawMeshes(const Scene& scene, const View& view);
     void addInstance(const View& view, const MeshRenderer& r, const Mat4& m, const Bounds& b,
@@ -195,8 +195,11 @@ class GlRenderer final : public Renderer {
     std::vector<Instance> sorted_;
     std::vector<SortItem> order_;
     std::vector<SpriteVertex> sprites_;
-    std::vector<const Light*> points_;
-    std::vector<float> directional_, directionalColor_, pointData_, pointColor_;
+    std::vector<const Light*> points_, directionalLights_;
+    std::vector<float> directional_, directionalColor_, pointData_, pointColor_, pointSpot_;
+    // Per taken light: a spot's unit axis and the cosine and sine of its half angle (a point
+    // light's cosine is -2), for judging which meshes its cone can reach.
+    std::vector<float> spotCone_;
     std::vector<uint8_t> pixels_;
 };
 
@@ -271,19 +274,16 @@ bool GlRenderer::init(std::string& error) {
     if (!fxaaProgram_) return false;
 
     auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    mu_ = {loc(meshProgram_, "u_viewProjection"),
-           loc(meshProgram_, "u_cameraPosition"),
-           loc(meshProgram_, "u_ambient"),
-           loc(meshProgram_, "u_directionalDirection"),
-           loc(meshProgram_, "u_directionalColor"),
-           loc(meshProgram_, "u_pointPositionRange"),
-           loc(meshProgram_, "u_pointColor"),
-           loc(meshProgram_, "u_fogColor"),
-           loc(meshProgram_, "u_fog"),
+    mu_ = {loc(meshProgram_, "u_viewProjection"),   loc(meshProgram_, "u_cameraPosition"),
+           loc(meshProgram_, "u_ambient"),          loc(meshProgram_, "u_directionalDirection"),
+           loc(meshProgram_, "u_directionalColor"), loc(meshProgram_, "u_pointPositionRange"),
+           loc(meshProgram_, "u_pointColor"),       loc(meshProgram_, "u_pointSpot"),
+           loc(meshProgram_, "u_fogColor"),         loc(meshProgram_, "u_fog"),
            loc(meshProgram_, "u_textures")};
-    su_ = {loc(skyProgram_, "u_right"), loc(skyProgram_, "u_up"),  loc(skyProgram_, "u_forward"),
-           loc(skyProgram_, "u_tan"),   loc(skyProgram_, "u_top"), loc(skyProgram_, "u_horizon"),
-           loc(skyProgram_, "u_ground")};
+    su_ = {loc(skyProgram_, "u_right"),     loc(skyProgram_, "u_up"),       loc(skyProgram_, "u_forward"),
+           loc(skyProgram_, "u_tan"),       loc(skyProgram_, "u_top"),      loc(skyProgram_, "u_horizon"),
+           loc(skyProgram_, "u_ground"),    loc(skyProgram_, "u_nightSky"), loc(skyProgram_, "u_moon"),
+           loc(skyProgram_, "u_moonColor"), loc(skyProgram_, "u_stars")};
     pu_ = {loc(spriteProgram_, "u_viewProjection"), loc(spriteProgram_, "u_softness"),
            loc(spriteProgram_, "u_fadeInFog"),      loc(spriteProgram_, "u_cameraPosition"),
            loc(spriteProgram_, "u_fogColor"),       loc(spriteProgram_, "u_fog")};
@@ -515,12 +515,11 @@ void GlRenderer::prepareBatches(const Scene& scene) {
     }
 }
 
-void GlRenderer::gatherLights(const Scene& scene) {
+void GlRenderer::gatherLights(const Scene& scene, const RenderSettings& look) {
     directional_.clear();
     directionalColor_.clear();
-    for (const Light* l : Light::enabledLights()) {
-        if (!sameScene(*l, scene) || l->type != Light::Type::directional) continue;
-        if (directional_.size() >= 3 * Light::kMaxDirectionalLights) break;
+    Light::directionalLights(scene, look.night, directionalLights_);
+    for (const Light* l : directionalLights_) {
         Vec3 d = worldPose(l->entity()).rotation * Vec3::forward();
         Vec3 c = l->color * l->intensity;
         directional_.insert(directional_.end(), {d.x, d.y, d.z});
@@ -538,7 +537,9 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     Camera::setDrawableSize(width, height);
     ensureTargets(width, height);
     prepareBatches(scene);
-    gatherLights(scene);
+    const RenderSettings* settings = RenderSettings::of(scene);
+    const RenderSettings& look = settings ? *settings : RenderSettings::defaults();
+    gatherLights(scene, look);
 
     cameras_.clear();
     for (const Camera* c : Camera::enabledCameras())
@@ -552,9 +553,6 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     for (size_t i = 0; i < cameras_.size(); ++i)
         if (const auto* aa = cameras_[i]->entity().getComponent<AntiAliasing>(); aa && aa->smooths())
             lastSmoothed = static_cast<int>(i);
-
-    const RenderSettings* settings = RenderSettings::of(scene);
-    const RenderSettings& look = settings ? *settings : RenderSettings::defaults();
 
     int target = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, targets_[0].fbo);
@@ -672,31 +670,32 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     glUniform3f(mu_.fog, view.fog[0], view.fog[1], view.fog[2]);
     glUniform3fv(mu_.directionalDirection, Light::kMaxDirectionalLights, directional_.data());
     glUniform3fv(mu_.directionalColor, Light::kMaxDirectionalLights, directionalColor_.data());
-    // The point lights nearest this camera, when there are more than the shader takes.
-    points_.clear();
-    for (const Light* l : Light::enabledLights())
-        if (sameScene(*l, scene) && l->type == Light::Type::point && l->range > 0 && l->intensity > 0)
-            points_.push_back(l);
-    if (points_.size() > static_cast<size_t>(Light::kMaxPointLights)) {
-        Vec3 eye = view.pose.position;
-        std::nth_element(points_.begin(), points_.begin() + Light::kMaxPointLights, points_.end(),
-                         [eye](const Light* a, const Light* b) {
-                             return (a->entity().position() - eye).lengthSquared() <
-                                    (b->entity().position() - eye).lengthSquared();
-                         });
-        points_.resize(Light::kMaxPointLights);
-    }
+    // The point and spot lights nearest this camera, when there are more than the shader takes.
+    Light::localLights(scene, look.night, view.pose.position, points_);
     pointData_.clear();
     pointColor_.clear();
+    pointSpot_.clear();
+    spotCone_.clear();
     for (const Light* l : points_) {
-        Vec3 p = worldPose(l->entity()).position;
+        const WorldPose& pose = worldPose(l->entity());
+        Vec3 p = pose.position;
         Vec3 c = l->color * l->intensity;
+        Vec4 sp = l->spotFactors(pose.rotation * Vec3::forward());
         pointData_.insert(pointData_.end(), {p.x, p.y, p.z, 1.0f / l->range});
         pointColor_.insert(pointColor_.end(), {c.x, c.y, c.z});
+        pointSpot_.insert(pointSpot_.end(), {sp.x, sp.y, sp.z, sp.w});
+        if (l->type == Light::Type::spot) {
+            Vec3 axis = (pose.rotation * Vec3::forward()).normalized();
+            float half = l->spotHalfAngle();
+            spotCone_.insert(spotCone_.end(), {axis.x, axis.y, axis.z, std::cos(half), std::sin(half)});
+        } else {
+            spotCone_.insert(spotCone_.end(), {0, 0, 0, -2, 0});
+        }
     }
     if (!points_.empty()) {
         glUniform4fv(mu_.pointPositionRange, static_cast<GLsizei>(points_.size()), pointData_.data());
         glUniform3fv(mu_.pointColor, static_cast<GLsizei>(points_.size()), pointColor_.data());
+        glUniform4fv(mu_.pointSpot, static_cast<GLsizei>(points_.size()), pointSpot_.data());
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
@@ -840,18 +839,21 @@ void GlRenderer::drawBatches(const Scene& scene, const View& view) {
                 continue;
             }
             uint32_t first = chunks[i].firstIndex[level], count = chunks[i].indexCount[level];
-            Bounds reach = transformBounds(m, chunks[i].bounds);
+            float lights[kLightsPerMesh];
+            int lit = listLights(transformBounds(m, chunks[i].bounds), lights);
             ++stats_.batchChunks;
             ++i;
+            // A chunk that lights reach goes alone with its own list: merged, every pixel of the
+            // run would loop over the lights of all of it. Unlit neighbours merge.
             int nextLevel = 0;
-            while (i < chunks.size() && visible(i, nextLevel) && nextLevel == level) {
-                reach.encapsulate(transformBounds(m, chunks[i].bounds));
+            float none[kLightsPerMesh];
+            while (lit == 0 && i < chunks.size() && visible(i, nextLevel) && nextLevel == level &&
+                   listLights(transformBounds(m, chunks[i].bounds), none) == 0) {
                 count += chunks[i].indexCount[level];
                 ++stats_.batchChunks;
                 ++i;
             }
-            float lights[kLightsPerMesh];
-            const float pieceLights[4] = {0, 0, static_cast<float>(listLights(reach, lights)), 0};
+            const float pieceLights[4] = {0, 0, static_cast<float>(lit), 0};
             glVertexAttrib4fv(aLights0, lights);
             glVertexAttrib4fv(aLights1, lights + 4);
             glVertexAttrib4fv(aPieceLights, pieceLights);
@@ -878,6 +880,20 @@ int GlRenderer::listLights(const Bounds& b, float* out) {
             d2 += v * v;
         }
         if (d2 * p[3] * p[3] >= 1.0f) continue; // p[3] is 1 / range
+        // A spot reaches only what its cone meets: the box's bounding sphere against the cone.
+        const float* cone = &spotCone_[i * 5];
+        if (cone[3] > -1.5f) {
+            Vec3 c = b.center(), axis{cone[0], cone[1], cone[2]};
+            float radius = b.extents().length();
+            Vec3 v = c - Vec3{p[0], p[1], p[2]};
+            float along = dot(v, axis), len2 = v.lengthSquared();
+            if (len2 > radius * radius) {
+                float off = std::sqrt(std::max(len2 - along * along, 0.0f)); // from the axis
+                // The centre's distance to the cone's surface (negative inside it).
+                float outside = off * cone[3] - along * cone[4];
+                if (outside >= radius || along < -radius) continue;
+            }
+        }
         // Insertion into the nearest kLightsPerMesh.
         int at = n < kLightsPerMesh ? n++ : kLightsPerMesh;
         while (at > 0 && dist[at - 1] > d2) {
@@ -903,6 +919,18 @@ void GlRenderer::drawSky(const View& view, const RenderSettings& look) {
     glUniform3f(su_.top, look.skyTop.x, look.skyTop.y, look.skyTop.z);
     glUniform3f(su_.horizon, look.skyHorizon.x, look.skyHorizon.y, look.skyHorizon.z);
     glUniform3f(su_.ground, look.groundColor.x, look.groundColor.y, look.groundColor.z);
+    bool nightSky = look.moonSize > 0 || look.stars > 0;
+    glUniform1i(su_.nightSky, nightSky ? 1 : 0);
+    if (nightSky) {
+        Vec3 m = look.moonDirection.normalized();
+        float r = std::clamp(look.moonSize, 0.0f, 45.0f) * kDegToRad;
+        // No moon: a disc that no direction reaches.
+        float outer = look.moonSize > 0 ? std::cos(r) : 2.0f,
+              inner = look.moonSize > 0 ? std::cos(r * 0.85f) : 3.0f;
+        glUniform4f(su_.moon, m.x, m.y, m.z, outer);
+        glUniform4f(su_.moonColor, look.moonColor.x, look.moonColor.y, look.moonColor.z, inner);
+        glUniform1f(su_.stars, std::clamp(look.stars, 0.0f, 1.0f));
+    }
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;

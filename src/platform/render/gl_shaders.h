@@ -75,6 +75,7 @@ uniform vec3 u_directionalDirection[2];
 uniform vec3 u_directionalColor[2];
 uniform vec4 u_pointPositionRange[16]; // xyz, 1 / range
 uniform vec3 u_pointColor[16];
+uniform vec4 u_pointSpot[16]; // the cone: direction times sharpness, offset (a point light: 0, 0, 0, -1)
 uniform vec3 u_fogColor;
 uniform vec3 u_fog; // start, 1 / (end - start), on
 out vec4 o_color;
@@ -96,7 +97,9 @@ void main() {
         float d2 = max(dot(d, d), 1e-8);
         float inv = inversesqrt(d2);
         float fall = clamp(1.0 - d2 * inv * pr.w, 0.0, 1.0);
-        light += u_pointColor[i] * (fall * fall * max(dot(n, d) * inv, 0.0));
+        vec4 sp = u_pointSpot[i];
+        float cone = clamp(-dot(d, sp.xyz) * inv - sp.w, 0.0, 1.0);
+        light += u_pointColor[i] * (fall * fall * cone * max(dot(n, d) * inv, 0.0));
     }
     vec3 c = v_material.w > 0.5 ? albedo : albedo * light;
     c = mix(c, albedo, clamp(v_color.a, 0.0, 1.0));
@@ -115,7 +118,9 @@ void main() {
 }
 )";
 
-// The gradient sky: horizon to top above, horizon to ground below.
+// The gradient sky: horizon to top above, horizon to ground below; a night sky adds a moon (a disc
+// with a faint halo) and stars (a few cells of a grid over the directions, each lit or not by a
+// hash). The night part sits in a loop run once or never, as the smoothing's edge does.
 inline const char* kSkyFragment = R"(
 in vec2 v_ndc;
 uniform vec3 u_right;
@@ -125,11 +130,25 @@ uniform vec2 u_tan; // tan(fov / 2) * aspect, tan(fov / 2)
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
+uniform int u_nightSky;
+uniform vec4 u_moon;      // towards the moon, cos of its radius
+uniform vec4 u_moonColor; // rgb, cos of the radius where its edge is fully lit
+uniform float u_stars;
 out vec4 o_color;
 void main() {
     vec3 dir = normalize(u_forward + v_ndc.x * u_tan.x * u_right + v_ndc.y * u_tan.y * u_up);
     vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, sqrt(dir.y))
                           : mix(u_horizon, u_ground, clamp(-dir.y * 6.0, 0.0, 1.0));
+    for (int once = 0; once < u_nightSky; ++once) {
+        float m = dot(dir, u_moon.xyz);
+        float disc = smoothstep(u_moon.w, u_moonColor.w, m);
+        float halo = max(m - 0.9, 0.0) * 1.2;
+        c += u_moonColor.rgb * (disc + halo * halo * 8.0);
+        vec3 q = floor(dir * 260.0);
+        float h = fract(sin(dot(q, vec3(12.9898, 78.233, 45.164))) * 43758.5453);
+        float star = step(0.9975, h) * smoothstep(0.02, 0.2, dir.y) * (1.0 - disc);
+        c += vec3(star * u_stars * (0.45 + 0.55 * fract(h * 97.0)));
+    }
     o_color = vec4(c, 1.0);
 }
 )";

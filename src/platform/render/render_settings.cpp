@@ -11,6 +11,11 @@ void RenderSettings::describe(Describe<RenderSettings>& d) {
     d.field("skyTop", &RenderSettings::skyTop);
     d.field("skyHorizon", &RenderSettings::skyHorizon);
     d.field("groundColor", &RenderSettings::groundColor);
+    d.field("night", &RenderSettings::night);
+    d.field("moonDirection", &RenderSettings::moonDirection);
+    d.field("moonSize", &RenderSettings::moonSize);
+    d.field("moonColor", &RenderSettings::moonColor);
+    d.field("stars", &RenderSettings::stars);
 }
 RR_REGISTER_COMPONENT(RenderSettings)
 

@@ -1,6 +1,7 @@
 #pragma once
-// RenderSettings: the look of a scene (ambient light, linear distance fog, the gradient sky). One
-// per scene; without one the renderer uses these defaults.
+// RenderSettings: the look of a scene (ambient light, linear distance fog, the gradient sky with an
+// optional moon and stars, and whether it is night). One per scene; without one the renderer uses
+// these defaults.
 #include "platform/render/live_list.h"
 #include "platform/scene/describe.h"
 
@@ -19,6 +20,12 @@ class RenderSettings : public ComponentOf<RenderSettings> {
     Vec3 skyTop{0.28f, 0.48f, 0.80f};
     Vec3 skyHorizon{0.74f, 0.82f, 0.90f};
     Vec3 groundColor{0.36f, 0.34f, 0.30f}; // the sky below the horizon
+    // Night: the lights marked nightOnly (headlights, muzzle flashes) shine.
+    bool night = false;
+    Vec3 moonDirection{0, 0.5f, 1}; // towards the moon, from the camera
+    float moonSize = 0;             // the disc's radius in degrees; 0 for none
+    Vec3 moonColor{0.9f, 0.92f, 1.0f};
+    float stars = 0; // how bright the stars are, 0..1; 0 for none
 
     // The enabled settings of that scene (the first, if it has several), or null.
     static const RenderSettings* of(const Scene& scene);
