@@ -505,7 +505,7 @@ def level_panel():
             level_card("Highway", rect((0.5, 0.5), pos=(-228, 0), size=(212, 300)), "HIGHWAY",
                        "Open country, long straights, the undead on the verges", "Level1", (0.2, 0.42, 0.22)),
             level_card("City", rect((0.5, 0.5), pos=(0, 0), size=(212, 300)), "CITY",
-                       "Tight streets, parked cars and heavy traffic", "Level2", (0.36, 0.3, 0.26), soon=True),
+                       "Tight streets, parked cars and heavy traffic", "Level2", (0.36, 0.3, 0.26)),
             level_card("Night", rect((0.5, 0.5), pos=(228, 0), size=(212, 300)), "NIGHT",
                        "Headlights, street lamps and fog", "Level3", NIGHT, soon=True)])])
 
@@ -895,7 +895,7 @@ def build_order():
         f.write("// The build order: a scene's index here is its build index. The privacy gate must be 0 and\n"
                 "// the splash 1; the others are loaded by name.\n"
                 "// Written by tools/menugen.py (run python3 tools/scenegen.py).\n")
-        f.write('{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay", "Garage", "TestDrive"] }\n')
+        f.write('{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay", "Garage", "TestDrive", "cityGameplay"] }\n')
 
 
 def main(animators=True):

@@ -1099,6 +1099,8 @@ if __name__ == "__main__":
     scenery_file()
     __import__("roadsidetraps").templates_file()
     gameplay_scene()
+    # The other roads: each level's own module writes its scene and templates.
+    __import__("citygen").main()
     # The scenes around the run: the privacy gate, the splash, the menu and the loading scene.
     import menugen
     menugen.main()
