@@ -47,8 +47,9 @@ SIGNS = [(0.9, 0.2, 0.15), (0.15, 0.5, 0.85), (0.95, 0.7, 0.1), (0.2, 0.65, 0.35
          (0.95, 0.45, 0.1), (0.1, 0.65, 0.7)]
 AWNINGS = [(0.7, 0.12, 0.1), (0.12, 0.35, 0.2), (0.15, 0.2, 0.45), (0.8, 0.55, 0.1), (0.35, 0.2, 0.12)]
 SHOP_LIGHT = [(1.0, 0.86, 0.6), (0.95, 0.95, 0.85), (1.0, 0.75, 0.5), (0.8, 0.9, 1.0)]
-CAR_PAINT = [(0.55, 0.08, 0.08), (0.12, 0.2, 0.45), (0.7, 0.7, 0.72), (0.1, 0.1, 0.11), (0.85, 0.85, 0.82),
-             (0.2, 0.35, 0.25), (0.45, 0.4, 0.35), (0.95, 0.8, 0.1), (0.3, 0.45, 0.6)]
+# Parked cars wear no taxi yellow and no sedan blue, so they never pass for the traffic.
+CAR_PAINT = [(0.55, 0.08, 0.08), (0.7, 0.7, 0.72), (0.1, 0.1, 0.11), (0.85, 0.85, 0.82), (0.2, 0.35, 0.25),
+             (0.45, 0.4, 0.35), (0.6, 0.3, 0.12), (0.35, 0.38, 0.42), (0.42, 0.25, 0.35)]
 
 
 def write(path, header, doc):
@@ -532,7 +533,7 @@ def templates_file():
 
 def city_scene():
     look = sg.world({"ambientColor": [0.58, 0.53, 0.58], "fogColor": [0.8, 0.62, 0.54], "fogStart": 22, "fogEnd": 135,
-                     "skyTop": [0.3, 0.32, 0.5], "skyHorizon": [0.93, 0.66, 0.5], "groundColor": [0.32, 0.3, 0.32]},
+                     "skyTop": [0.38, 0.33, 0.48], "skyHorizon": [0.93, 0.66, 0.5], "groundColor": [0.32, 0.3, 0.32]},
                     # A low sun down a side street: one row of fronts catches it, the other is in shade.
                     part("Sun", {"type": "Light", "lightType": "directional", "color": [1, 0.72, 0.5], "intensity": 0.95},
                          rotation=(34, 68, 0)))

@@ -117,10 +117,11 @@ TEST_F(FrontEnd, TheRunSetUpStoresTheSteeringAndTheLevelAndStartsTheRun) {
         const char* layout;
         const char* levelName;
         int control;
+        const char* played; // a level whose scene is not in this build falls back on the first
     };
-    for (Case c :
-         {Case{"Level1", "ButtonLayout", "GamePlay", 2}, Case{"Level2", "TiltLayout", "cityGameplay", 1},
-          Case{"Level3", "ButtonLayout", "NightGameplay", 2}}) {
+    for (Case c : {Case{"Level1", "ButtonLayout", "GamePlay", 2, "GamePlay"},
+                   Case{"Level2", "TiltLayout", "cityGameplay", 1, "cityGameplay"},
+                   Case{"Level3", "ButtonLayout", "NightGameplay", 2, "GamePlay"}}) {
         SCOPED_TRACE(c.level);
         menu();
         click("Play");
@@ -139,8 +140,7 @@ TEST_F(FrontEnd, TheRunSetUpStoresTheSteeringAndTheLevelAndStartsTheRun) {
         EXPECT_EQ(scene().name, "LoadingScen");
         EXPECT_EQ(store->getInt("control", 0), c.control);
         frames(1);
-        // Only the first level's scene is in this build: the others fall back on it.
-        EXPECT_EQ(scene().name, "GamePlay");
+        EXPECT_EQ(scene().name, c.played);
     }
 }
 
