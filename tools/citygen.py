@@ -75,19 +75,19 @@ def building(name, side, z, width, depth, height, rnd, shop=True):
     floors = max(1.0, round(height / 3.2))
     across = max(1.0, round(width / 2.6))
     fx = -side * depth / 2  # the front face, from the body's middle
-    meshes = [mesh("box", (depth, height, width), wall, offset=(0, height / 2, 0), texture="windows",
-                   tiling=[across / 4, floors / 4, 0], emission=0.22),
-              mesh("box", (0.7, 0.45, width + 0.2), [c * 0.55 for c in wall], offset=(fx - side * 0.15, height + 0.1, 0))]
+    # The shop front before the body it stands in front of: batched in this order, the body's
+    # covered ground floor then fails the depth test instead of being drawn over.
+    meshes = []
     if shop:
         sign = rnd.choice(SIGNS)
         light = rnd.choice(SHOP_LIGHT)
         meshes += [
-            # The window: a pane lit from inside, a dark plinth under it and a door at one end.
-            # The windows texture, one row of it, gives panes between frames, some lit and some dark.
+            # A door at one end, a dark plinth, and the window: a pane lit from inside, where one row
+            # of the windows texture gives panes between frames, some lit and some dark.
+            mesh("box", (0.34, 2.3, 1.1), (0.1, 0.09, 0.09), offset=(fx - side * 0.2, 1.15, width / 2 - 1.3)),
+            mesh("box", (0.42, 0.4, width - 0.2), (0.16, 0.15, 0.15), offset=(fx - side * 0.2, 0.2, 0)),
             mesh("box", (0.3, 2.4, width - 0.8), light, offset=(fx - side * 0.15, 1.55, 0), emission=0.75,
                  texture="windows", tiling=[max(1.0, round((width - 0.8) / 1.8)) / 4, 0.25, 0]),
-            mesh("box", (0.42, 0.4, width - 0.2), (0.16, 0.15, 0.15), offset=(fx - side * 0.2, 0.2, 0)),
-            mesh("box", (0.34, 2.3, 1.1), (0.1, 0.09, 0.09), offset=(fx - side * 0.2, 1.15, width / 2 - 1.3)),
             # The sign over it, glowing.
             mesh("box", (0.36, 0.8, width - 0.2), sign, offset=(fx - side * 0.25, 3.25, 0), emission=0.55),
         ]
@@ -95,8 +95,11 @@ def building(name, side, z, width, depth, height, rnd, shop=True):
             meshes.append(mesh("wedge", (width - 1.0, 0.5, 1.5), rnd.choice(AWNINGS),
                                offset=(fx - side * 0.8, 2.95, 0), rotation=(0, -90 * side, 0)))
     else:
-        meshes += [mesh("box", (0.3, 3.6, width - 0.4), (0.2, 0.19, 0.2), offset=(fx - side * 0.15, 1.8, 0)),
-                   mesh("box", (0.34, 2.6, 2.4), (0.9, 0.85, 0.7), offset=(fx - side * 0.2, 1.3, 0), emission=0.6)]
+        meshes += [mesh("box", (0.34, 2.6, 2.4), (0.9, 0.85, 0.7), offset=(fx - side * 0.2, 1.3, 0), emission=0.6),
+                   mesh("box", (0.3, 3.6, width - 0.4), (0.2, 0.19, 0.2), offset=(fx - side * 0.15, 1.8, 0))]
+    meshes += [mesh("box", (0.7, 0.45, width + 0.2), [c * 0.55 for c in wall], offset=(fx - side * 0.15, height + 0.1, 0)),
+               mesh("box", (depth, height, width), wall, offset=(0, height / 2, 0), texture="windows",
+                    tiling=[across / 4, floors / 4, 0], emission=0.22)]
     return part(name, *meshes, position=(x, GROUND_Y, z))
 
 
@@ -265,20 +268,23 @@ def zebra(prefix, z, half_width, across=True):
 def junction(name, zc, rnd):
     """A cross street at zc (segment space): its carriageway and pavements running off both ways into
     the fog, lined with blocks; zebra crossings and stop lines on the main road, a hatched box in the
-    middle, and traffic lights on the corners."""
+    middle, and traffic lights on the corners. Two parts: what stands at the main street, and what
+    lies beyond its building line (drawn after the street, so whatever the rows hide of it costs
+    next to nothing)."""
     kids = []
+    far = []
     paint = []  # markings a hair over the asphalt
     for side in (-1, 1):
         s = "L" if side < 0 else "R"
         mid = side * (KERB_X + CROSS_END) / 2
         length = CROSS_END - KERB_X
-        kids.append(part("Cross" + s, mesh("plane", (2 * CROSS_HALF, 1, length), (0.32, 0.32, 0.34),
+        far.append(part("Cross" + s, mesh("plane", (2 * CROSS_HALF, 1, length), (0.32, 0.32, 0.34),
                                            texture="roadLines", tiling=[1, length / 10, 0], rotation=(0, 90, 0)),
                          position=(mid, GROUND_Y, zc)))
         for end, dz in (("S", -1), ("N", 1)):
             z0, z1 = sorted((zc + dz * CROSS_HALF, zc + dz * CORNER))
-            kids.append(pavement("CrossWalk%s%s" % (s, end), side * KERB_X, side * CROSS_END, z0, z1))
-            kids.append(kerb_along_x("CrossKerb%s%s" % (s, end), side * KERB_X, side * CROSS_END, zc + dz * CROSS_HALF))
+            far.append(pavement("CrossWalk%s%s" % (s, end), side * KERB_X, side * CROSS_END, z0, z1))
+            far.append(kerb_along_x("CrossKerb%s%s" % (s, end), side * KERB_X, side * CROSS_END, zc + dz * CROSS_HALF))
             # Blocks along the cross street behind the main rows, only seen down the cross street.
             x = 31.0
             i = 0
@@ -290,11 +296,11 @@ def junction(name, zc, rnd):
                 # building() fronts its block towards -x; turned, the front faces the cross street.
                 b["position"] = [side * (x + w / 2), GROUND_Y, zc + dz * (CORNER + d / 2)]
                 b["rotation"] = [0, -90 * dz, 0]
-                kids.append(b)
+                far.append(b)
                 x += w
                 i += 1
         # The far end of the cross street.
-        kids.append(part("CrossEnd" + s, mesh("box", (8, 40, 2 * CORNER + 30), (0.75, 0.7, 0.72), texture="windows",
+        far.append(part("CrossEnd" + s, mesh("box", (8, 40, 2 * CORNER + 30), (0.75, 0.7, 0.72), texture="windows",
                                               tiling=[3, 3, 0], offset=(0, 20, 0), emission=0.2),
                          position=(side * (CROSS_END + 4), GROUND_Y, zc)))
         # Zebras over the cross street's mouth, beside the main road.
@@ -317,7 +323,7 @@ def junction(name, zc, rnd):
     # A green cabinet at one corner, for the lights.
     kids.append(part("Cabinet", mesh("box", (0.6, 1.2, 0.9), (0.2, 0.32, 0.24), offset=(0, 0.6, 0)),
                      position=(rnd.choice((-1, 1)) * 11.8, on_ground(PAVEMENT_H), zc + CORNER + 1.5)))
-    return part(name, children=kids)
+    return part(name, children=kids), part(name, children=far)
 
 
 def bus_stop(name, side, z):
@@ -353,12 +359,17 @@ def stretches(junctions, half):
 
 
 def road_segment(name, z, other):
+    """The street of one segment, and apart from it what lies down its cross streets: each a
+    StaticBatch, both moved on by the segment's gate."""
     half = SEGMENT / 2
     rnd = random.Random("city" + name)
     junctions = JUNCTIONS[name]
-    kids = []
-    # The lanes as on the highway, the parking lanes either side of them, then what stands on them.
-    kids.append(part("Surface",
+    # Batched in the order of the list: what stands in front first, so that what it hides (the road
+    # under the cars, the fronts behind the lamps and trees) fails the depth test instead of being
+    # drawn over.
+    front, ground, blocks = [], [], []
+    # The lanes as on the highway, the parking lanes either side of them.
+    surface = (part("Surface",
                      mesh("plane", (ROAD_W, 1, SEGMENT), (0.32, 0.32, 0.34), texture="roadLines",
                           tiling=[1, SEGMENT / 10, 0]),
                      mesh("plane", (KERB_X - LANE_EDGE, 1, SEGMENT), ASPHALT, texture="asphalt", tiling=[1, SEGMENT / 5, 0],
@@ -367,41 +378,47 @@ def road_segment(name, z, other):
                           offset=((LANE_EDGE + KERB_X) / 2, -0.002, 0)),
                      position=(0, GROUND_Y, 0)))
     # Crossing this gate means the vehicle has left the segment behind: that one leapfrogs ahead.
-    kids.append(part("Gate", {"type": "BoxCollider", "isTrigger": True, "size": [20, 6, 1]},
+    gate = (part("Gate", {"type": "BoxCollider", "isTrigger": True, "size": [20, 6, 1]},
                      {"type": "Waygenerator", "Distance": SEGMENT, "Way": "/Road/" + other},
+                     {"type": "Waygenerator", "Distance": SEGMENT, "Way": "/Road/" + other + "Beyond"},
                      position=(0, 1, -half + 10), tag="RoadGate"))
     bus_side = rnd.choice((-1, 1))
     for side in (-1, 1):
         s = "L" if side < 0 else "R"
         for k, (z0, z1) in enumerate(stretches(junctions, half)):
-            kids.append(pavement("Pavement%s%d" % (s, k), side * KERB_X, side * (FRONT_X + 0.4), z0, z1))
-            kids.append(kerb_along_z("Kerb%s%d" % (s, k), side * KERB_X, z0, z1))
-            kids += block_row("Block%s%d_" % (s, k), side, z0, z1, rnd)
+            ground.append(pavement("Pavement%s%d" % (s, k), side * KERB_X, side * (FRONT_X + 0.4), z0, z1))
+            ground.append(kerb_along_z("Kerb%s%d" % (s, k), side * KERB_X, z0, z1))
+            blocks += block_row("Block%s%d_" % (s, k), side, z0, z1, rnd)
             # Parked cars keep off the crossings; the bus stop keeps a bay of its own.
             p0 = z0 + (3.5 if z0 > -half else 0)
             p1 = z1 - (3.5 if z1 < half else 0)
             if side == bus_side and k == 1:
                 stop_z = (p0 + p1) / 2
-                kids.append(bus_stop("BusStop", side, stop_z))
-                kids += parking_row("Parked%s%da_" % (s, k), side, p0, stop_z - 8, rnd)
-                kids += parking_row("Parked%s%db_" % (s, k), side, stop_z + 8, p1, rnd)
+                front.append(bus_stop("BusStop", side, stop_z))
+                front += parking_row("Parked%s%da_" % (s, k), side, p0, stop_z - 8, rnd)
+                front += parking_row("Parked%s%db_" % (s, k), side, stop_z + 8, p1, rnd)
             else:
-                kids += parking_row("Parked%s%d_" % (s, k), side, p0, p1, rnd)
+                front += parking_row("Parked%s%d_" % (s, k), side, p0, p1, rnd)
             # Lamps and trees along the kerb, clear of the corners.
             zz = z0 + (6 if z0 > -half else 2) + (7 if side < 0 else 0)
             j = 0
             while zz < z1 - 5:
                 if j % 2 == 0:
-                    kids.append(street_lamp("Lamp%s%d_%d" % (s, k, j), side, zz))
+                    front.append(street_lamp("Lamp%s%d_%d" % (s, k, j), side, zz))
                 else:
-                    kids.append(street_tree("Tree%s%d_%d" % (s, k, j), side, zz, rnd))
+                    front.append(street_tree("Tree%s%d_%d" % (s, k, j), side, zz, rnd))
                 j += 1
                 zz += 14
-            kids.append(hydrant("Hydrant%s%d" % (s, k), side, rnd.uniform(z0 + 4, z1 - 4)))
-            kids.append(bin_("Bin%s%d" % (s, k), side, rnd.uniform(z0 + 4, z1 - 4)))
+            front.append(hydrant("Hydrant%s%d" % (s, k), side, rnd.uniform(z0 + 4, z1 - 4)))
+            front.append(bin_("Bin%s%d" % (s, k), side, rnd.uniform(z0 + 4, z1 - 4)))
+    kids = [gate] + front + ground + blocks + [surface]
+    beyond = []
     for i, zc in enumerate(junctions):
-        kids.append(junction("Junction%d" % i, zc, rnd))
-    return part(name, {"type": "StaticBatch"}, position=(0, 0, z), children=kids)
+        near, far = junction("Junction%d" % i, zc, rnd)
+        kids.insert(1, near)  # its lights and markings stand in front of the blocks and the road
+        beyond.append(far)
+    return (part(name, {"type": "StaticBatch"}, position=(0, 0, z), children=kids),
+            part(name + "Beyond", {"type": "StaticBatch"}, position=(0, 0, z), children=beyond))
 
 
 # --- streamed scenery ------------------------------------------------------------------------------
@@ -531,6 +548,14 @@ def templates_file():
               toppled, bus()]})
 
 
+def road():
+    # The streets first: batches draw in this order, so the rows hide what lies beyond them before
+    # it is drawn.
+    a, a_beyond = road_segment("SegmentA", SEGMENT_Z["SegmentA"], "SegmentB")
+    b, b_beyond = road_segment("SegmentB", SEGMENT_Z["SegmentB"], "SegmentA")
+    return [a, b, a_beyond, b_beyond]
+
+
 def city_scene():
     look = sg.world({"ambientColor": [0.58, 0.53, 0.58], "fogColor": [0.8, 0.62, 0.54], "fogStart": 22, "fogEnd": 135,
                      "skyTop": [0.38, 0.33, 0.48], "skyHorizon": [0.93, 0.66, 0.5], "groundColor": [0.32, 0.3, 0.32]},
@@ -542,8 +567,7 @@ def city_scene():
                      look,
                      # The city's theme: a strutting mid-tempo groove in D major, lighter drums than the highway's.
                      sg.music(tempo=116, key=38, minor=False, drive=62, seed=17, level=0.25),
-                     [road_segment("SegmentA", SEGMENT_Z["SegmentA"], "SegmentB"),
-                      road_segment("SegmentB", SEGMENT_Z["SegmentB"], "SegmentA")],
+                     road(),
                      skyline(), traps(),
                      includes=["templates/city.json"],
                      controller={"carSpacing": CAR_SPACING,
