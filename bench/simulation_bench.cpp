@@ -1,10 +1,11 @@
-// Simulation benchmark: the driving scene played headless on the autopilot with a fixed seed.
+// Simulation benchmark: a driving scene (the highway unless told) played headless on the autopilot
+// with a fixed seed.
 // Prints simulated seconds per wall second, CPU per frame and per physics step, and beside them
 // baselines measured in the same run on the bodies the scene holds at the end: the game's physics
 // world alone stepping them, and bare Bullet (its own stepSimulation of the same world, nothing of
 // ours around it). A simulated second of the game is held against bare Bullet's (target 1.5x).
 //
-//   build/bench/simulation_bench [simulated-seconds]
+//   build/bench/simulation_bench [simulated-seconds] [scene]
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -40,6 +41,7 @@ double wallSeconds() {
 
 int main(int argc, char** argv) {
     double simulated = argc > 1 ? std::stod(argv[1]) : 300.0;
+    const std::string sceneName = argc > 2 ? argv[2] : "GamePlay";
     std::string error;
     long logLines = 0;
     setLogSink([&](std::string_view) { ++logLines; });
@@ -54,7 +56,10 @@ int main(int argc, char** argv) {
     if (!SceneManager::configure(ROADROT_SCENES_DIR).ok()) return 1;
 
     GameLoop loop;
-    if (!SceneManager::loadNow(loop.scene(), "GamePlay")) return 1;
+    if (!SceneManager::loadNow(loop.scene(), sceneName)) {
+        std::fprintf(stderr, "no scene %s\n", sceneName.c_str());
+        return 1;
+    }
     const float dt = 1.0f / 60.0f;
     // The sound clips and a few seconds first, so one-time costs (synthesis, first layout) stay out
     // of the figure; the window renders the clips on a worker thread at start for the same reason.
@@ -86,8 +91,9 @@ int main(int argc, char** argv) {
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("simulation: %.0f simulated s in %.2f s wall (%.0fx real time), %zu entities at the end\n",
-                simulated, wall, simulated / wall, loop.scene().entityCount());
+    std::printf(
+        "simulation of %s: %.0f simulated s in %.2f s wall (%.0fx real time), %zu entities at the end\n",
+        sceneName.c_str(), simulated, wall, simulated / wall, loop.scene().entityCount());
     std::printf("  cpu per simulated second: %.3f ms (target 1 ms)\n", 1000.0 * cpu / simulated);
     std::printf("  cpu per frame: %.1f us; per physics step (whole frame's share): %.1f us\n",
                 1e6 * cpu / static_cast<double>(frames), 1e6 * cpu / static_cast<double>(steps));

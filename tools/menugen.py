@@ -516,7 +516,7 @@ def level_panel():
             level_card("Highway", rect((0.5, 0.5), pos=(-228, 0), size=(212, 300)), "HIGHWAY",
                        "Open country, long straights, the undead on the verges", "Level1", (0.2, 0.42, 0.22)),
             level_card("City", rect((0.5, 0.5), pos=(0, 0), size=(212, 300)), "CITY",
-                       "Tight streets, parked cars and heavy traffic", "Level2", (0.36, 0.3, 0.26), soon=True),
+                       "Tight streets, parked cars and heavy traffic", "Level2", (0.36, 0.3, 0.26)),
             level_card("Night", rect((0.5, 0.5), pos=(228, 0), size=(212, 300)), "NIGHT",
                        "Headlights, street lamps and fog", "Level3", NIGHT)])])
 
@@ -910,7 +910,7 @@ def build_order():
                 "// the splash 1; the others are loaded by name.\n"
                 "// Written by tools/menugen.py (run python3 tools/scenegen.py).\n")
         f.write('{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay", "Garage", "TestDrive",\n'
-                '  "NightGameplay"] }\n')
+                '  "cityGameplay", "NightGameplay"] }\n')
 
 
 def main(animators=True):

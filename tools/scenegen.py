@@ -1158,7 +1158,9 @@ if __name__ == "__main__":
     scenery_file()
     __import__("roadsidetraps").templates_file()
     gameplay_scene()
-    __import__("nightgen").main()  # the night road
+    # The other roads: each level's own module writes its scene and templates.
+    __import__("citygen").main()
+    __import__("nightgen").main()
     # The scenes around the run: the privacy gate, the splash, the menu and the loading scene.
     import menugen
     menugen.main()

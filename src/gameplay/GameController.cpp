@@ -14,6 +14,7 @@ using namespace rr;
 void GameController::describe(Describe<GameController>& d) {
     d.field("Zombies", &GameController::Zombies).nonEmpty();
     d.field("car", &GameController::car).nonEmpty();
+    d.field("carSpacing", &GameController::carSpacing);
     d.field("playerobject", &GameController::playerobject);
     d.field("LastPosition", &GameController::LastPosition);
     d.field("finalposition", &GameController::finalposition);
@@ -36,6 +37,11 @@ void GameController::describe(Describe<GameController>& d) {
     d.op("ZombieCreating", &GameController::ZombieCreating);
 }
 RR_REGISTER_COMPONENT(GameController)
+
+void GameController::validate(std::vector<std::string>& problems) const {
+    // A spacing of nothing would put a car on the road every frame.
+    if (!(carSpacing >= 1 && carSpacing <= 1e6f)) problems.push_back("carSpacing must be 1 to 1000000 units");
+}
 
 void GameController::onEnable() {
     Static.set(this);
@@ -82,7 +88,7 @@ void GameController::update() {
     if (!isGameStarted || isgameOver) return;
     float z;
     if (!vehicleZ(z)) return;
-    if (z - LastPosition > kCarSpacing) {
+    if (z - LastPosition > carSpacing) {
         CreateCars();
         vehicleZ(LastPosition);
         return;

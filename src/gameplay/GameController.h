@@ -1,6 +1,7 @@
 #pragma once
 // The run controller: sets a run of the driving scene up, cycles the side zombies come from, and
 // spawns enemy cars and zombies ahead of the vehicle as it travels.
+#include <string>
 #include <vector>
 
 #include "platform/core/singleton.h"
@@ -11,13 +12,16 @@ class GameController : public rr::ComponentOf<GameController> {
   public:
     enum class ZombieCreateStates { left = 0, right = 1, middle = 2 };
 
-    // Units of forward travel between enemy cars, and between zombie spawn attempts.
+    // Units of forward travel between enemy cars (the highway's; a level may set its own
+    // carSpacing), and between zombie spawn attempts.
     static constexpr float kCarSpacing = 35.0f;
     static constexpr float kZombieSpacing = 25.0f;
     static constexpr float kSpawnLifetime = 15.0f;
     static constexpr float kZombieHeight = -0.406f;
     static constexpr float kSideCycleSeconds = 5.0f;
 
+    // The level's travel between enemy cars: the city's traffic comes closer together.
+    float carSpacing = kCarSpacing;
     std::vector<rr::EntityRef> Zombies;
     std::vector<rr::EntityRef> car;
     rr::EntityRef playerobject;
@@ -34,6 +38,7 @@ class GameController : public rr::ComponentOf<GameController> {
     int32_t numberofzombiesleft = 0;
     int32_t numberofzombiesright = 0;
 
+    void validate(std::vector<std::string>& problems) const override;
     void onEnable() override;
     void start() override;
     void update() override;

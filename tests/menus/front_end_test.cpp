@@ -118,9 +118,8 @@ TEST_F(FrontEnd, TheRunSetUpStoresTheSteeringAndTheLevelAndStartsTheRun) {
         const char* levelName;
         int control;
     };
-    for (Case c :
-         {Case{"Level1", "ButtonLayout", "GamePlay", 2}, Case{"Level2", "TiltLayout", "cityGameplay", 1},
-          Case{"Level3", "ButtonLayout", "NightGameplay", 2}}) {
+    for (Case c : {Case{"Level1", "ButtonLayout", "GamePlay", 2}, Case{"Level2", "TiltLayout", "cityGameplay", 1},
+                   Case{"Level3", "ButtonLayout", "NightGameplay", 2}}) {
         SCOPED_TRACE(c.level);
         menu();
         click("Play");
@@ -139,8 +138,7 @@ TEST_F(FrontEnd, TheRunSetUpStoresTheSteeringAndTheLevelAndStartsTheRun) {
         EXPECT_EQ(scene().name, "LoadingScen");
         EXPECT_EQ(store->getInt("control", 0), c.control);
         frames(1);
-        // The level's own scene where the build has it; the first level's otherwise.
-        EXPECT_EQ(scene().name, SceneManager::inBuild(c.levelName) ? c.levelName : "GamePlay");
+        EXPECT_EQ(scene().name, c.levelName);
     }
 }
 

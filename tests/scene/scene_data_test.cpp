@@ -142,6 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
             "empty required array",
             R"({"entities":[{"name":"G","components":[{"type":"GameController","car":["#X"]}]}, {"name":"X"}]})",
             "GameController.Zombies needs at least one entry"},
+        BadCase{"no travel between cars",
+                R"({"entities":[{"name":"G","components":[{"type":"GameController","carSpacing":0}]}]})",
+                "GameController: carSpacing must be 1 to 1000000 units"},
+        BadCase{"cars spaced backwards",
+                R"({"entities":[{"name":"G","components":[{"type":"GameController","carSpacing":-35}]}]})",
+                "GameController: carSpacing must be 1 to 1000000 units"},
         BadCase{"bad pose", R"({"entities":[{"name":"A","position":[1,2]}]})",
                 "/entities/0/position: expected [x, y, z]"},
         BadCase{"unknown entity key", R"({"entities":[{"name":"A","colour":1}]})",
@@ -151,10 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "none.json: /: cannot read the file"},
         BadCase{"a number beyond any double", R"({"entities":[{"name":"A","position":[1e999,0,0]}]})",
                 "Test.json: /: not valid JSON: [json.exception.out_of_range.406] number overflow"},
-        BadCase{"entity tree thousands deep", deepTree(100000), "Test.json: /: nested deeper than 128 levels"},
+        BadCase{"entity tree thousands deep", deepTree(100000),
+                "Test.json: /: nested deeper than 128 levels"},
         BadCase{"field value thousands deep",
-                R"({"entities":[{"name":"A","components":[{"type":"Probe","calls":)" + std::string(100000, '[') +
-                    std::string(100000, ']') + "}]}]}",
+                R"({"entities":[{"name":"A","components":[{"type":"Probe","calls":)" +
+                    std::string(100000, '[') + std::string(100000, ']') + "}]}]}",
                 "Test.json: /: nested deeper than 128 levels"}));
 
 TEST_F(SceneDataTest, AnEntityTreeWithinTheDepthLimitLoads) {

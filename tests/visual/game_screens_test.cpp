@@ -169,6 +169,59 @@ TEST_F(GameScreens, TheHudAtEveryScreenShape) {
     }
 }
 
+// Each level has its own look: the city is a street of lit windows under a warm haze, not the
+// highway's green verges under a blue sky, across the screen and upright, at the start of a run and
+// 20 s on (after the road's segments have leapfrogged ahead).
+class LevelLooks : public GameScreens, public ::testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    // The share of a box (fractions of the picture) lit as a window at dusk is: bright and warm.
+    static double litWindows(const Picture& p, float x0, float y0, float x1, float y1) {
+        int lit = 0, all = 0;
+        for (int y = static_cast<int>(y0 * static_cast<float>(p.height));
+             y < static_cast<int>(y1 * static_cast<float>(p.height)); ++y)
+            for (int x = static_cast<int>(x0 * static_cast<float>(p.width));
+                 x < static_cast<int>(x1 * static_cast<float>(p.width)); ++x) {
+                Picture::Colour c = p.at(x, y);
+                lit += c.r > 200 && c.g > 140 && c.b < 150 && c.r > c.b + 70;
+                ++all;
+            }
+        return all ? static_cast<double>(lit) / all : 0;
+    }
+};
+
+TEST_P(LevelLooks, TheCityIsAStreetOfLitWindowsUnderAWarmHaze) {
+    const auto [w, h] = GetParam();
+    // Held at the left lane limit, clear of the cars on the centre line.
+    play(4.2, "0 tilt -0.8\n", {{4.0, "highway.png"}}, "GamePlay", w, h);
+    play(20.2, "0 tilt -0.8\n", {{4.0, "city.png"}, {20.0, "city-later.png"}}, "cityGameplay", w, h);
+    Picture highway = picture("highway.png", w, h);
+    if (highway.rgb.empty()) return;
+    // Down the road, over the vehicle: the highway's sky, the city's haze at the street's end.
+    auto sky = highway.around(0.5f, 0.25f);
+    EXPECT_GT(sky.b, sky.r + 30) << "the highway's blue sky";
+    auto verge = highway.around(0.03f, 0.6f);
+    EXPECT_GT(verge.g, verge.r + 15) << "the highway's green verges";
+    const double highwayWindows = litWindows(highway, 0.15f, 0.2f, 0.85f, 0.5f);
+    for (const char* name : {"city.png", "city-later.png"}) {
+        SCOPED_TRACE(name);
+        Picture city = picture(name, w, h);
+        if (city.rgb.empty()) continue;
+        auto haze = city.around(0.5f, 0.25f);
+        EXPECT_GT(haze.r, haze.b + 40) << "a warm dusk haze down the street";
+        auto side = city.around(0.03f, 0.6f);
+        EXPECT_LT(side.g, side.r + 10) << "pavements and shop fronts, no grass";
+        const double windows = litWindows(city, 0.15f, 0.2f, 0.85f, 0.5f);
+        EXPECT_GT(windows, 0.02) << "lit windows line the street";
+        EXPECT_GT(windows, 2.5 * highwayWindows) << "far more than the highway's houses show";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelLooks, ::testing::Values(std::pair{1280, 720}, std::pair{720, 1280}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
+
 // The ads as a player sees them, across the screen and upright.
 class AdScreens : public GameScreens, public ::testing::WithParamInterface<std::pair<int, int>> {};
 

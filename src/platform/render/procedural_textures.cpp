@@ -127,6 +127,15 @@ Rgb windows(int x, int y) {
     return mix(Rgb{1.0f, 0.86f, 0.52f}, Rgb{0.95f, 0.95f, 0.8f}, warm) * (0.9f + 0.1f * (ly - 14) / 36.0f);
 }
 
+// Square slabs with dark joints, each slab its own shade of worn concrete: pavements.
+Rgb paving(int x, int y) {
+    const int slab = 64, joint = 3;
+    int lx = x % slab, ly = y % slab;
+    if (lx < joint || ly < joint) return Rgb{0.30f, 0.29f, 0.28f};
+    float tone = 0.86f + 0.14f * hash(x / slab, y / slab, 71);
+    return Rgb{0.66f, 0.64f, 0.61f} * (tone * (0.92f + 0.08f * fbm(x, y, 16, 72)));
+}
+
 Rgb noise(int x, int y) {
     float g = fbm(x, y, 8, 61);
     return {g, g, g};
@@ -138,7 +147,8 @@ struct Entry {
 };
 const Entry kTextures[] = {{"asphalt", asphalt}, {"roadLines", roadLines}, {"grass", grass},
                            {"dirt", dirt},       {"checker", checker},     {"stripes", stripes},
-                           {"brick", brick},     {"windows", windows},     {"noise", noise}};
+                           {"brick", brick},     {"windows", windows},     {"noise", noise},
+                           {"paving", paving}};
 
 uint8_t toByte(float v) {
     return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f));

@@ -1,0 +1,92 @@
+// The levels: each driving scene sets its own traffic, and the city's comes closer together than
+// the highway's over the same road.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "gameplay/GameController.h"
+#include "platform/render/mesh_renderer.h"
+#include "support/game_fixture.h"
+
+using namespace rr;
+
+namespace {
+
+class Levels : public GameFixture {
+  protected:
+    // Loads a level with a stand-in vehicle that only moves when the test moves it, and starts the run.
+    GameController* start(const std::string& level) {
+        load(level);
+        standIn = scene().createEntity("StandIn");
+        standIn->tag = "Player";
+        frames(1);
+        GameController* gc = GameController::Static.get();
+        if (gc) gc->isGameStarted = true;
+        return gc;
+    }
+    // Drives the stand-in `distance` units a unit a frame, and counts the enemy cars that appeared.
+    size_t carsOver(float distance) {
+        std::set<const Entity*> seen; // a car lives 15 s, longer than the drive
+        for (float z = 1; z <= distance; z += 1) {
+            standIn->setPosition({0, -0.443f, z});
+            frames(1);
+            scene().forEachEntity([&](Entity& e) {
+                if (e.tag == "EnemyCars" && !e.isPendingRemoval()) seen.insert(&e);
+            });
+        }
+        return seen.size();
+    }
+    Entity* standIn = nullptr;
+};
+
+TEST_F(Levels, EachLevelSpacesItsCarsAndTheCitysComeCloserThanTheHighways) {
+    struct Case {
+        const char* level;
+        float spacing;
+    };
+    const float distance = 600;
+    size_t highway = 0;
+    for (Case c : {Case{"GamePlay", GameController::kCarSpacing}, Case{"cityGameplay", 22}}) {
+        SCOPED_TRACE(c.level);
+        SetUp();
+        GameController* gc = start(c.level);
+        ASSERT_NE(gc, nullptr);
+        EXPECT_FLOAT_EQ(gc->carSpacing, c.spacing);
+        size_t cars = carsOver(distance);
+        // One car each time the progress exceeds the spacing, a unit a frame: every spacing + 1 units.
+        EXPECT_EQ(cars, static_cast<size_t>(distance / (c.spacing + 1)))
+            << "cars over " << distance << " units";
+        if (c.level == std::string("GamePlay"))
+            highway = cars;
+        else
+            EXPECT_GE(static_cast<double>(cars), 1.5 * static_cast<double>(highway))
+                << "the city's traffic is heavier";
+        TearDown();
+    }
+}
+
+// The city's street: nothing the vehicle or a car on the centre line could touch stands within the
+// highway's guard rails, and the road surface is where the driving code expects it.
+TEST_F(Levels, TheCityKeepsItsStreetClearOfTheLanes) {
+    load("cityGameplay");
+    frames(1);
+    Entity* road = scene().find("/Road");
+    ASSERT_NE(road, nullptr);
+    std::vector<MeshRenderer*> meshes;
+    road->getComponentsInChildren(meshes);
+    int inside = 0;
+    std::string first;
+    for (MeshRenderer* m : meshes) {
+        Bounds b = m->worldBounds();
+        // Flat markings lie on the road; whatever stands up from it keeps outside 6.4 or above the
+        // tallest vehicle (the lamps' and the traffic lights' arms).
+        bool flat = b.max.y - b.min.y < 0.05f && b.max.y < -0.43f;
+        bool overhead = b.min.y > 3.0f;
+        bool inLanes = b.min.x < 6.4f && b.max.x > -6.4f;
+        if (inLanes && !flat && !overhead && inside++ == 0) first = m->entity().path();
+    }
+    EXPECT_GT(meshes.size(), 1000u) << "the street holds its blocks, cars and markings";
+    EXPECT_EQ(inside, 0) << "first: " << first;
+}
+
+} // namespace
