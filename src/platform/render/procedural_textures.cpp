@@ -163,20 +163,28 @@ int textureLayer(std::string_view name) {
 }
 
 std::vector<uint8_t> generateTexture(std::string_view name) {
-    std::vector<uint8_t> px(static_cast<size_t>(kTextureSize) * kTextureSize * 4, 255);
+    std::vector<uint8_t> px(kTextureBytes);
+    generateTexture(name, px.data());
+    return px;
+}
+
+void generateTexture(std::string_view name, uint8_t* out) {
     const Entry* entry = nullptr;
     for (const Entry& e : kTextures)
         if (name == e.name) entry = &e;
-    if (!entry) return px;
+    if (!entry) {
+        std::fill(out, out + kTextureBytes, uint8_t{255});
+        return;
+    }
     for (int y = 0; y < kTextureSize; ++y)
         for (int x = 0; x < kTextureSize; ++x) {
             Rgb c = entry->fn(x, y);
-            uint8_t* p = &px[(static_cast<size_t>(y) * kTextureSize + x) * 4];
+            uint8_t* p = &out[(static_cast<size_t>(y) * kTextureSize + x) * 4];
             p[0] = toByte(c.r);
             p[1] = toByte(c.g);
             p[2] = toByte(c.b);
+            p[3] = 255;
         }
-    return px;
 }
 
 } // namespace rr
