@@ -418,9 +418,32 @@ void GlRenderer::makeTextures() {
     glGenTextures(1, &textures_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize,
-                 static_cast<GLsizei>(names.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    // The smaller levels are averaged here, 2x2 texels to one: the driver's own mipmap generation
+    // compiles and runs a blit for every level, which costs a software renderer more than the
+    // painting itself.
+    const GLsizei layers = static_cast<GLsizei>(names.size());
+    std::vector<uint8_t> half;
+    for (int level = 0, size = kTextureSize;; ++level, size /= 2) {
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, size, size, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     all.data());
+        if (size == 1) break;
+        const int h = size / 2;
+        half.resize(static_cast<size_t>(h) * h * 4 * names.size());
+        for (size_t layer = 0; layer < names.size(); ++layer) {
+            const uint8_t* from = all.data() + layer * static_cast<size_t>(size) * size * 4;
+            uint8_t* to = half.data() + layer * static_cast<size_t>(h) * h * 4;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < h; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        auto at = [&](int dx, int dy) {
+                            return from[((static_cast<size_t>(2 * y + dy) * size) + 2 * x + dx) * 4 + c];
+                        };
+                        to[(static_cast<size_t>(y) * h + x) * 4 + c] =
+                            static_cast<uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+                    }
+        }
+        all.swap(half);
+    }
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
