@@ -13,8 +13,6 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -400,21 +398,8 @@ void GlRenderer::makeShapes() {
 
 void GlRenderer::makeTextures() {
     const auto& names = textureNames();
-    // Each layer is a few milliseconds of noise sums on its own core, all at once: start-up waits
-    // for the slowest layer instead of their sum. They are written straight into the upload.
-    std::vector<uint8_t> all(names.size() * kTextureBytes);
-    auto paint = [&](size_t i) { generateTexture(names[i], all.data() + i * kTextureBytes); };
-    std::vector<std::thread> painters;
-    for (size_t i = 1; i < names.size(); ++i) {
-        try {
-            painters.emplace_back(paint, i);
-        } catch (const std::system_error&) {
-            paint(i); // no thread to be had: the same layer, only later
-        }
-    }
-    paint(0);
-    for (std::thread& t : painters)
-        t.join();
+    // Painted ahead where the app asked for that, each layer on a thread of its own.
+    std::vector<uint8_t> all = takeTextureArray();
     glGenTextures(1, &textures_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

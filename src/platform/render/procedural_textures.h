@@ -21,5 +21,13 @@ int textureLayer(std::string_view name);
 std::vector<uint8_t> generateTexture(std::string_view name);
 // The same pixels written to `out` (kTextureBytes), allocating nothing: safe to run one per thread.
 void generateTexture(std::string_view name, uint8_t* out);
+// Every layer, one after another in layer order, each painted on a thread of its own.
+std::vector<uint8_t> paintTextureArray();
+// Starts paintTextureArray() on a thread, for takeTextureArray() to collect: the painting then
+// overlaps whatever start-up does meanwhile (reading the scenes, opening the window).
+void paintTextureArrayAhead();
+// What paintTextureArrayAhead() painted (waiting for the rest of it), or, with nothing started,
+// the array painted now.
+std::vector<uint8_t> takeTextureArray();
 
 } // namespace rr
