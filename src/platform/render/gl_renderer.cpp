@@ -138,6 +138,8 @@ class GlRenderer final : public Renderer {
     void makeShapes();
     void makeTextures();
     void ensureTargets(int width, int height);
+    GLuint secondTarget();
+    void makeTarget(Target& t);
     void freeTargets();
     void prepareBatches(const Scene& scene);
     void gatherLights(const Scene& scene);
@@ -450,22 +452,33 @@ void GlRenderer::ensureTargets(int width, int height) {
     freeTargets();
     width_ = width;
     height_ = height;
-    for (Target& t : targets_) {
-        glGenTextures(1, &t.color);
-        glBindTexture(GL_TEXTURE_2D, t.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &t.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glGenFramebuffers(1, &t.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    }
+    makeTarget(targets_[0]);
+}
+
+// The second target holds a smoothed picture for cameras drawn after it, or the screenshot's: most
+// frames smooth straight into the window and never need it, so it is made (a window's size of
+// colour and depth) the first time it is.
+GLuint GlRenderer::secondTarget() {
+    if (!targets_[1].fbo) makeTarget(targets_[1]);
+    return targets_[1].fbo;
+}
+
+void GlRenderer::makeTarget(Target& t) {
+    const int width = width_, height = height_;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -594,7 +607,7 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
             glFrontFace(GL_CW);
         }
         if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
-            antiAlias(targets_[1].fbo, 0);
+            antiAlias(secondTarget(), 0);
             target = 1;
         }
     }
@@ -1059,7 +1072,7 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
     int from = lastTarget_;
     if (smoothedToWindow_) {
         // The window may have swapped since; smoothing the kept picture again gives the same pixels.
-        antiAlias(targets_[1].fbo, lastTarget_);
+        antiAlias(secondTarget(), lastTarget_);
         restoreState();
         from = 1;
     }
