@@ -96,6 +96,19 @@ INSTANTIATE_TEST_SUITE_P(Clips, SoundLength,
                                            LengthCase{"RoarAtHalfPitch", "ZomieRoar", 0.5f, false}),
                          [](const auto& info) { return info.param.label; });
 
+// Unheard, a cue not yet rendered starts at once and is rendered on the worker, off the frame that
+// played it; it still sounds for its clip's whole length.
+TEST_F(Headless, ACueNotYetRenderedStartsAtOnceAndTheWorkerRendersIt) {
+    const std::string clip = "Click";
+    ASSERT_FALSE(ClipLibrary::ready(clip));
+    AudioSource* s = source();
+    s->playOneShot(AudioClip{clip});
+    EXPECT_TRUE(s->isPlaying());
+    ClipLibrary::finishPreparing();
+    EXPECT_TRUE(ClipLibrary::ready(clip));
+    EXPECT_NEAR(soundsFor(*s), length(clip) + kFrame, 1.01 * kFrame);
+}
+
 TEST_F(Headless, ALoopPlaysUntilStoppedAndOneShotsLayerOverIt) {
     AudioSource* s = source();
     s->clip = AudioClip{"engine"};

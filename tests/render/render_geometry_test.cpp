@@ -256,6 +256,21 @@ TEST(ProceduralTextures, EveryNameMakesAPictureOfItsOwnAndUnknownNamesNone) {
     }
 }
 
+// The array the renderer uploads, painted a layer a thread (ahead of need or on the spot), holds
+// each layer's own pictures in layer order, byte for byte.
+TEST(ProceduralTextures, TheArrayPaintedOnThreadsIsEveryLayerInOrder) {
+    std::vector<uint8_t> expected;
+    for (const std::string& n : textureNames()) {
+        auto px = generateTexture(n);
+        expected.insert(expected.end(), px.begin(), px.end());
+    }
+    EXPECT_EQ(paintTextureArray(), expected);
+    paintTextureArrayAhead();
+    paintTextureArrayAhead(); // asked twice: still one painting
+    EXPECT_EQ(takeTextureArray(), expected);
+    EXPECT_EQ(takeTextureArray(), expected) << "nothing left ahead: painted on the spot";
+}
+
 // Tileable: the jump from the last column to the first (and last row to the first) is no bigger
 // than the jump across the middle, where the patterns' cells also meet.
 TEST(ProceduralTextures, TileWithoutSeams) {

@@ -23,6 +23,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
+#include "platform/render/procedural_textures.h"
 #include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
@@ -159,6 +160,8 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         sayNoWindow(why);
         return 1;
     }
+    // The renderer's textures are painted while the scenes are read and the window opens.
+    if (!o.headless) paintTextureArrayAhead();
 
     std::optional<InputScriptPlayer> script;
     if (o.inputFile) {

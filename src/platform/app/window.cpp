@@ -58,8 +58,20 @@ bool versionAtLeast33(std::string& version) {
 
 namespace {
 
+// The display check's start of SDL's video, kept for the window: connecting to the display again
+// would cost start-up as much as the first time did.
+bool videoFromCheck = false;
+
 // Starts SDL's video (the caller quits it again); false with `error` set where there is no display.
 bool startVideo(std::string& error) {
+    // Read as the video starts, so set before the display check's start as well.
+    // The phone's back key comes as a key (the game answers it), and an accelerometer stays a
+    // sensor instead of posing as a joystick.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
+    // The screen may sleep as any app's does until the game asks to keep it awake (the splash does,
+    // for the rest of the run: tilt steering gives the screen no touches).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = "no display (SDL: " + sdlError() + ")";
         return false;
@@ -81,19 +93,18 @@ bool startVideo(std::string& error) {
 
 bool Window::displayAvailable(std::string& error) {
     if (!startVideo(error)) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoFromCheck) SDL_QuitSubSystem(SDL_INIT_VIDEO); // checked before: one start kept is enough
+    videoFromCheck = true;
     return true;
 }
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error) {
-    // The phone's back key comes as a key (the game answers it), and an accelerometer stays a
-    // sensor instead of posing as a joystick.
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
-    // The screen may sleep as any app's does until the game asks to keep it awake (the splash does,
-    // for the rest of the run: tilt steering gives the screen no touches).
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (!startVideo(error)) return nullptr;
+    // The window's own start now holds the video (SDL counts the starts): the check's goes.
+    if (videoFromCheck) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoFromCheck = false;
+    }
     std::unique_ptr<Window> w(new Window());
     w->gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!w->gamepads_) logLine("no gamepads (SDL: " + sdlError() + ")");
@@ -104,7 +115,9 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The scene is drawn, with its depth, into the renderer's own target; the window only takes
+    // the finished picture and the flat interface over it, so it has no depth buffer to fill.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     w->window_ =

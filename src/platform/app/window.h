@@ -14,7 +14,7 @@ class Window {
     // (SDL: ...)", "no OpenGL 3.3: ...") when it cannot.
     static std::unique_ptr<Window> open(const std::string& title, int width, int height, std::string& error);
     // Whether there is a display to open a window on at all ("no display (SDL: ...)" when not), so
-    // the app can say so before anything else.
+    // the app can say so before anything else. SDL's video stays started for open() to use.
     static bool displayAvailable(std::string& error);
     ~Window();
     Window(const Window&) = delete;

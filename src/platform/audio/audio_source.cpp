@@ -95,13 +95,24 @@ bool AudioSource::isPlaying() const {
 }
 
 bool AudioSource::startVoice(Voice& v, const AudioClip& c, float volumeScale, bool loops) {
+    if (!Audio::hasDevice()) {
+        // Unheard, a voice only counts its clip's length, and from its second frame on: the worker
+        // renders the clip meanwhile, so neither the scene's start nor a shot's frame waits for it.
+        if (c.name.empty() || !ClipLibrary::check(c.name)) return false;
+        v = Voice{};
+        v.name = c.name;
+        v.volumeScale = volumeScale;
+        v.loops = loops;
+        ClipLibrary::prepareInBackground(c.name);
+        return true;
+    }
     const Clip* data = ClipLibrary::get(c.name);
     if (!data || data->samples.empty()) return false;
     v = Voice{};
+    v.name = c.name;
     v.clip = data;
     v.volumeScale = volumeScale;
     v.loops = loops;
-    if (!Audio::hasDevice()) return true;
     // Without a buffer or a free AL source the voice still runs its course, unheard.
     if (unsigned buffer = ClipLibrary::buffer(*data)) {
         v.al = audio_internal::acquireVoice();
@@ -136,6 +147,8 @@ bool AudioSource::advance(Voice& v, float dt) const {
         v.fresh = false;
         return true;
     }
+    if (!v.clip) v.clip = ClipLibrary::get(v.name); // rendered here if the worker is not done
+    if (!v.clip || v.clip->samples.empty()) return false;
     v.position += static_cast<double>(dt) * pitchOf(pitch);
     double length = v.clip->seconds();
     if (v.loops) {

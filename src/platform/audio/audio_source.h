@@ -80,9 +80,10 @@ class AudioSource : public ComponentOf<AudioSource> {
     friend class Audio;
     friend void audio_internal::applyListener();
     struct Voice {
-        const Clip* clip = nullptr;
-        unsigned al = 0;     // AL source; 0 without a device, when the time is counted instead
-        double position = 0; // seconds into the clip, counted when there is no AL source
+        std::string name;
+        const Clip* clip = nullptr; // without a device: looked up once the length is needed
+        unsigned al = 0;            // AL source; 0 without a device, when the time is counted instead
+        double position = 0;        // seconds into the clip, counted when there is no AL source
         float volumeScale = 1;
         bool loops = false;
         bool fresh = true; // started since the last refresh: that frame's time is not its own

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <system_error>
 #include <thread>
 
 #include "platform/audio/audio.h"
@@ -96,7 +97,14 @@ void enqueue(const std::vector<std::string>& names) {
     lock.unlock();
     // The last worker has run out of work and ended (or is about to): its thread is joined first.
     if (lib.preparing.joinable()) lib.preparing.join();
-    lib.preparing = std::thread(work);
+    try {
+        lib.preparing = std::thread(work);
+    } catch (const std::system_error&) {
+        // No thread to be had: what was queued is rendered where it is first asked for.
+        lock.lock();
+        lib.queue.clear();
+        lib.working = false;
+    }
 }
 
 } // namespace

@@ -138,6 +138,8 @@ class GlRenderer final : public Renderer {
     void makeShapes();
     void makeTextures();
     void ensureTargets(int width, int height);
+    GLuint secondTarget();
+    void makeTarget(Target& t);
     void freeTargets();
     void prepareBatches(const Scene& scene);
     void gatherLights(const Scene& scene, const RenderSettings& look);
@@ -398,20 +400,37 @@ void GlRenderer::makeShapes() {
 
 void GlRenderer::makeTextures() {
     const auto& names = textureNames();
+    // Painted ahead where the app asked for that, each layer on a thread of its own.
+    std::vector<uint8_t> all = takeTextureArray();
     glGenTextures(1, &textures_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize,
-                 static_cast<GLsizei>(names.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    std::vector<uint8_t> all;
-    all.reserve(names.size() * kTextureSize * kTextureSize * 4);
-    for (const std::string& n : names) {
-        std::vector<uint8_t> px = generateTexture(n);
-        all.insert(all.end(), px.begin(), px.end());
-    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, kTextureSize, kTextureSize,
-                 static_cast<GLsizei>(names.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    // The smaller levels are averaged here, 2x2 texels to one: the driver's own mipmap generation
+    // compiles and runs a blit for every level, which costs a software renderer more than the
+    // painting itself.
+    const GLsizei layers = static_cast<GLsizei>(names.size());
+    std::vector<uint8_t> half;
+    for (int level = 0, size = kTextureSize;; ++level, size /= 2) {
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, size, size, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     all.data());
+        if (size == 1) break;
+        const int h = size / 2;
+        half.resize(static_cast<size_t>(h) * h * 4 * names.size());
+        for (size_t layer = 0; layer < names.size(); ++layer) {
+            const uint8_t* from = all.data() + layer * static_cast<size_t>(size) * size * 4;
+            uint8_t* to = half.data() + layer * static_cast<size_t>(h) * h * 4;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < h; ++x)
+                    for (int c = 0; c < 4; ++c) {
+                        auto at = [&](int dx, int dy) {
+                            return from[((static_cast<size_t>(2 * y + dy) * size) + 2 * x + dx) * 4 + c];
+                        };
+                        to[(static_cast<size_t>(y) * h + x) * 4 + c] =
+                            static_cast<uint8_t>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+                    }
+        }
+        all.swap(half);
+    }
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -433,22 +452,33 @@ void GlRenderer::ensureTargets(int width, int height) {
     freeTargets();
     width_ = width;
     height_ = height;
-    for (Target& t : targets_) {
-        glGenTextures(1, &t.color);
-        glBindTexture(GL_TEXTURE_2D, t.color);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &t.depth);
-        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glGenFramebuffers(1, &t.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    }
+    makeTarget(targets_[0]);
+}
+
+// The second target holds a smoothed picture for cameras drawn after it, or the screenshot's: most
+// frames smooth straight into the window and never need it, so it is made (a window's size of
+// colour and depth) the first time it is.
+GLuint GlRenderer::secondTarget() {
+    if (!targets_[1].fbo) makeTarget(targets_[1]);
+    return targets_[1].fbo;
+}
+
+void GlRenderer::makeTarget(Target& t) {
+    const int width = width_, height = height_;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -575,7 +605,7 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
             glFrontFace(GL_CW);
         }
         if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
-            antiAlias(targets_[1].fbo, 0);
+            antiAlias(secondTarget(), 0);
             target = 1;
         }
     }
@@ -1070,7 +1100,7 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
     int from = lastTarget_;
     if (smoothedToWindow_) {
         // The window may have swapped since; smoothing the kept picture again gives the same pixels.
-        antiAlias(targets_[1].fbo, lastTarget_);
+        antiAlias(secondTarget(), lastTarget_);
         restoreState();
         from = 1;
     }

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/math.h"
 
@@ -173,20 +177,81 @@ int textureLayer(std::string_view name) {
 }
 
 std::vector<uint8_t> generateTexture(std::string_view name) {
-    std::vector<uint8_t> px(static_cast<size_t>(kTextureSize) * kTextureSize * 4, 255);
+    std::vector<uint8_t> px(kTextureBytes);
+    generateTexture(name, px.data());
+    return px;
+}
+
+void generateTexture(std::string_view name, uint8_t* out) {
     const Entry* entry = nullptr;
     for (const Entry& e : kTextures)
         if (name == e.name) entry = &e;
-    if (!entry) return px;
+    if (!entry) {
+        std::fill(out, out + kTextureBytes, uint8_t{255});
+        return;
+    }
     for (int y = 0; y < kTextureSize; ++y)
         for (int x = 0; x < kTextureSize; ++x) {
             Rgb c = entry->fn(x, y);
-            uint8_t* p = &px[(static_cast<size_t>(y) * kTextureSize + x) * 4];
+            uint8_t* p = &out[(static_cast<size_t>(y) * kTextureSize + x) * 4];
             p[0] = toByte(c.r);
             p[1] = toByte(c.g);
             p[2] = toByte(c.b);
+            p[3] = 255;
         }
-    return px;
+}
+
+std::vector<uint8_t> paintTextureArray() {
+    const auto& names = textureNames();
+    std::vector<uint8_t> all(names.size() * kTextureBytes);
+    auto paint = [&](size_t i) { generateTexture(names[i], all.data() + i * kTextureBytes); };
+    std::vector<std::thread> painters;
+    for (size_t i = 1; i < names.size(); ++i) {
+        try {
+            painters.emplace_back(paint, i);
+        } catch (const std::system_error&) {
+            paint(i); // no thread to be had: the same layer, only later
+        }
+    }
+    paint(0);
+    for (std::thread& t : painters)
+        t.join();
+    return all;
+}
+
+namespace {
+
+struct Ahead {
+    std::mutex mutex;
+    std::future<std::vector<uint8_t>> painting;
+};
+
+Ahead& ahead() {
+    static Ahead a;
+    return a;
+}
+
+} // namespace
+
+void paintTextureArrayAhead() {
+    Ahead& a = ahead();
+    std::lock_guard lock(a.mutex);
+    if (a.painting.valid()) return;
+    try {
+        a.painting = std::async(std::launch::async, paintTextureArray);
+    } catch (const std::system_error&) {
+        // No thread: takeTextureArray() paints them when they are needed.
+    }
+}
+
+std::vector<uint8_t> takeTextureArray() {
+    std::future<std::vector<uint8_t>> painting;
+    {
+        Ahead& a = ahead();
+        std::lock_guard lock(a.mutex);
+        painting = std::move(a.painting);
+    }
+    return painting.valid() ? painting.get() : paintTextureArray();
 }
 
 } // namespace rr
