@@ -3,6 +3,8 @@
 #include <cassert>
 #include <vector>
 
+#include "platform/core/engine.h"
+
 namespace rr {
 namespace {
 struct Slot {
@@ -28,6 +30,7 @@ struct Table {
     void remove(ObjectId id) {
         // Only an object's own destructor removes its id, once: anything else is a bug here.
         assert(id.index > 0 && id.index < slots.size() && "an id from no slot of the table");
+        if (id.index >= slots.size()) return; // an object that outlived its engine
         Slot& s = slots[id.index];
         assert(s.object && s.generation == id.generation && "an id removed twice");
         s.object = nullptr;
@@ -36,8 +39,7 @@ struct Table {
     }
 };
 Table& table() {
-    static Table t;
-    return t;
+    return Engine::current().part<Table>();
 }
 } // namespace
 
