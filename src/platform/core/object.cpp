@@ -3,8 +3,6 @@
 #include <cassert>
 #include <vector>
 
-#include "platform/core/engine.h"
-
 namespace rr {
 namespace {
 struct Slot {
@@ -30,7 +28,6 @@ struct Table {
     void remove(ObjectId id) {
         // Only an object's own destructor removes its id, once: anything else is a bug here.
         assert(id.index > 0 && id.index < slots.size() && "an id from no slot of the table");
-        if (id.index >= slots.size()) return; // an object that outlived its engine
         Slot& s = slots[id.index];
         assert(s.object && s.generation == id.generation && "an id removed twice");
         s.object = nullptr;
@@ -38,8 +35,12 @@ struct Table {
         free.push_back(id.index);
     }
 };
+// The process's, not an engine's: the game's static fields (its scene singletons) hold handles
+// from one run into the next, and those must read empty then, never name an object of the next
+// run that took the same slot.
 Table& table() {
-    return Engine::current().part<Table>();
+    static Table t;
+    return t;
 }
 } // namespace
 
