@@ -218,7 +218,6 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         return 1;
     }
     // The store has said what is wrong in the log; the player hears it on screen, too.
-    Notice::reset();
     store->onSavingStopped(
         [](const std::string& why) { Notice::show("Progress is not being saved: " + why); });
     StoredSettings::setCurrent(store.get());
