@@ -68,8 +68,7 @@ bool Application::screenKeptAwake() {
 }
 
 Notification<>& Application::focusLost() {
-    static Notification<> n;
-    return n;
+    return Engine::current().part<Notification<>>();
 }
 void Application::notifyFocusLost() {
     focusLost().raise();

@@ -1,5 +1,7 @@
 #include "platform/render/light.h"
 
+#include "platform/core/engine.h"
+
 namespace rr {
 
 void Light::describe(Describe<Light>& d) {
@@ -12,8 +14,7 @@ void Light::describe(Describe<Light>& d) {
 RR_REGISTER_COMPONENT(Light)
 
 LiveList<Light>& Light::live() {
-    static LiveList<Light> list;
-    return list;
+    return Engine::current().part<LiveList<Light>>();
 }
 
 } // namespace rr
