@@ -43,6 +43,10 @@ TEST_P(AppTwice, TheSecondRunPlaysAsManyFramesAsItIsAskedFor) {
     // On the main menu the back key with no panel open ends the app.
     const std::string quit = folder.file("quit.txt", "0.5 key-down Escape\n0.6 key-up Escape\n");
 
+    // What the process's own engine holds before the runs, which no run may touch.
+    const int64_t framesBefore = rr::Time::frameCount();
+    const bool quitBefore = rr::Application::quitRequested();
+
     std::vector<std::string> first = GetParam().first;
     for (std::string& a : first)
         if (a == "QUIT") {
@@ -74,8 +78,8 @@ TEST_P(AppTwice, TheSecondRunPlaysAsManyFramesAsItIsAskedFor) {
         EXPECT_NEAR(two["time"].get<double>(), 1.5, 1e-6);
     }
     // Nothing of a run is left behind in the process once it is over.
-    EXPECT_FALSE(rr::Application::quitRequested());
-    EXPECT_EQ(rr::Time::frameCount(), 0);
+    EXPECT_EQ(rr::Application::quitRequested(), quitBefore);
+    EXPECT_EQ(rr::Time::frameCount(), framesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
