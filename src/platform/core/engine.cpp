@@ -16,6 +16,7 @@ Engine::~Engine() {
     while (!made_.empty()) {
         const size_t slot = made_.back();
         made_.pop_back();
+        values_[slot] = nullptr;
         std::unique_ptr<Part> gone = std::move(parts_[slot]);
         gone.reset();
     }
@@ -38,9 +39,13 @@ Engine& Engine::processEngine() {
     return *e;
 }
 
-void Engine::adopt(size_t slot, std::unique_ptr<Part> part) {
-    if (slot >= parts_.size()) parts_.resize(slot + 1);
+void Engine::adopt(size_t slot, std::unique_ptr<Part> part, void* value) {
+    if (slot >= parts_.size()) {
+        parts_.resize(slot + 1);
+        values_.resize(slot + 1);
+    }
     parts_[slot] = std::move(part);
+    values_[slot] = value;
     made_.push_back(slot);
 }
 

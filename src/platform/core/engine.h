@@ -32,11 +32,9 @@ class Engine {
     // subsystem's own (usually file-local) state type.
     template <class T> T& part() {
         const size_t slot = slotOf<T>();
-        if (slot < parts_.size() && parts_[slot]) return static_cast<Holder<T>*>(parts_[slot].get())->value;
-        auto holder = std::make_unique<Holder<T>>();
-        T& value = holder->value;
-        adopt(slot, std::move(holder));
-        return value;
+        if (slot < values_.size())
+            if (void* v = values_[slot]) return *static_cast<T*>(v);
+        return make<T>(slot);
     }
 
   private:
@@ -48,9 +46,17 @@ class Engine {
         static const size_t slot = newSlot();
         return slot;
     }
+    // Out of line: the look-up above stays small where it is inlined, in every forwarder.
+    template <class T> [[gnu::noinline]] T& make(size_t slot) {
+        auto holder = std::make_unique<Holder<T>>();
+        T& value = holder->value;
+        adopt(slot, std::move(holder), &value);
+        return value;
+    }
     static size_t newSlot();
     static Engine& processEngine();
-    void adopt(size_t slot, std::unique_ptr<Part> part);
+    void adopt(size_t slot, std::unique_ptr<Part> part, void* value);
+    std::vector<void*> values_; // by slot: each part's state, for the quick look-up
 
     std::vector<std::unique_ptr<Part>> parts_; // by slot
     std::vector<size_t> made_;                 // slots in the order their parts were made
