@@ -1,12 +1,17 @@
 #pragma once
-// The engine: everything the platform keeps for a run (time, the object table, input, the scene
-// manager, sound, the physics world, the render lists, UI state, frame pacing, the random source,
-// ...). The app owns one for each run; a test owns one for each test. The static calls the game's
-// components make (Time::deltaTime(), Input::getKey, SceneManager::loadScene, ...) reach the
-// current engine.
+// The engine: everything the platform keeps for a run (time, the pose clock, input, the scene
+// manager, sound, the physics world, the render lists, UI state, ads, frame pacing, the random
+// source, ...). The app owns one for each run; a test owns one for each test. The static calls the
+// game's components make (Time::deltaTime(), Input::getKey, SceneManager::loadScene, ...) reach
+// the current engine.
 //
 // Each subsystem keeps its state as a part of the engine, made on first use. A fresh engine
 // starts every subsystem fresh; that is the one way to reset them all.
+//
+// What the program is rather than what a run does stays the process's: the component types and
+// static fields it registers, the game's actions, the object table (handles in the game's static
+// fields outlive a run and must read empty in the next), the rendered sound clips and the network
+// worker (each with a thread of its own), the log's sink.
 //
 // One thread: the engine is current for the main loop's thread; workers never ask for it.
 #include <cstddef>
@@ -56,8 +61,8 @@ class Engine {
     static size_t newSlot();
     static Engine& processEngine();
     void adopt(size_t slot, std::unique_ptr<Part> part, void* value);
-    std::vector<void*> values_; // by slot: each part's state, for the quick look-up
 
+    std::vector<void*> values_;                // by slot: each part's state, for the quick look-up
     std::vector<std::unique_ptr<Part>> parts_; // by slot
     std::vector<size_t> made_;                 // slots in the order their parts were made
     Engine* previous_ = nullptr;
