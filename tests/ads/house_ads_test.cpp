@@ -10,6 +10,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ads_platform.h"
 #include "platform/ads/house_ads.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -30,8 +31,10 @@ HouseAdCatalogue oneOfEach() {
 
 class HouseAdsTest : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
-        Time::Control::reset();
         start(oneOfEach());
         sdk().setSdkKey("key");
         sdk().initializeSdk();

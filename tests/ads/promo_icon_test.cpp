@@ -11,6 +11,7 @@
 #include "net/net_fixtures.h"
 #include "platform/app/application.h"
 #include "platform/app/game_loop.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/net/download.h"
@@ -47,9 +48,11 @@ std::string feedOf(const std::vector<Game>& games, std::optional<int> count, con
 
 class Promo : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
         ASSERT_TRUE(server.running()) << "python3 could not start the test server";
-        Time::Control::reset();
         PromoIcon::pickGame = 0;
         Application::Control::setUrlOpener([this](const std::string& a, std::string&) {
             opened.push_back(a);

@@ -14,6 +14,7 @@
 #include "platform/anim/animator.h"
 #include "platform/anim/legacy_animation.h"
 #include "platform/app/game_loop.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/scene/scene_data.h"
@@ -33,7 +34,8 @@ namespace {
 
 class AnimTest : public ::testing::Test {
   protected:
-    void SetUp() override { Time::Control::reset(); }
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
 
     void frame(float dt) {
         Time::Control::beginFrame(dt);

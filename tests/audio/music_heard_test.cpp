@@ -22,6 +22,7 @@
 #include "platform/ads/house_ads.h"
 #include "platform/app/game_loop.h"
 #include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -122,13 +123,12 @@ MusicController* musicOf(Scene& scene) {
 // into `start`.
 int playInChild(const MusicCase& c, const WaveOutput& out, const std::filesystem::path& start) {
     out.useInThisProcess();
+    // The child's game plays on an engine of its own, as a run of the app does.
+    Engine engine;
     std::string error;
     if (!Audio::init(true, error)) return kNoDevice;
     using Clock = std::chrono::steady_clock;
     const auto opened = Clock::now();
-    Time::Control::reset();
-    Input::Feed::reset();
-    SceneManager::reset();
     Random::global().reseed(7);
     // No ad ever fills here: an interstitial over the pause would silence what this test listens to.
     AdsPlatform::reset(7);

@@ -5,6 +5,7 @@
 
 #include "core/probe.h"
 #include "platform/app/game_loop.h"
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 
 using namespace rr;
@@ -39,10 +40,10 @@ namespace {
 
 class LoopOrder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Time::Control::reset();
-        journal().clear();
-    }
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
+    void SetUp() override { journal().clear(); }
     GameLoop loop;
 };
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/probe.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
@@ -18,10 +19,10 @@ namespace {
 
 class SceneTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Time::Control::reset();
-        journal().clear();
-    }
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
+    void SetUp() override { journal().clear(); }
     // One frame of the loop's non-physics phases.
     void frame(float dt = 1.0f / 60.0f) {
         Time::Control::beginFrame(dt);

@@ -14,6 +14,7 @@
 #include "gameplay/RotationTyre.h"
 #include "gameplay/SkidTrail.h"
 #include "platform/app/game_loop.h"
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/render/trail_renderer.h"
@@ -56,10 +57,10 @@ const char* kCar = R"({"type": "Car", "maxTorque": 60, "speedLimit": 6, "start":
 
 class WheelVehicle : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
-        Time::Control::reset();
-        Input::Feed::reset();
-        SceneManager::reset();
         store = StoredSettings::inMemory();
         StoredSettings::setCurrent(store.get());
         dir = fs::temp_directory_path() / ("rr-wheels-" + std::to_string(::getpid()) + "-" +

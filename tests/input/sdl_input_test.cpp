@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/app/application.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
@@ -134,11 +135,10 @@ std::string upper(std::string s) {
 
 class SdlInputTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Input::Feed::reset();
-        input.setViewport(1280, 720, 1280, 720);
-    }
-    void TearDown() override { Input::Feed::reset(); }
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
+    void SetUp() override { input.setViewport(1280, 720, 1280, 720); }
     // One frame as the window backend runs it: the frame's events, then the tilt, then the axes.
     SdlInput::Command frame(const std::vector<SDL_Event>& events = {}, float dt = kFrame) {
         Input::Feed::beginFrame();
@@ -635,12 +635,9 @@ TEST(DeviceReadings, AreHeldToAPhonesRangeAndImpossibleOnesDropped) {
         Vec3 seen; // what the game reads afterwards
     };
     const Case cases[] = {
-        {{0.5f, 0.1f, -1}, {0.5f, 0.1f, -1}},
-        {{100, 0, -1}, {2, 0, -1}},
-        {{-3.0e38f, 5, -7}, {-2, 2, -2}},
-        {{nan, 0, -1}, {-2, 2, -2}}, // dropped: the last reading stands
-        {{0.2f, inf, -1}, {-2, 2, -2}},
-        {{-0.3f, 0, -inf}, {-2, 2, -2}},
+        {{0.5f, 0.1f, -1}, {0.5f, 0.1f, -1}}, {{100, 0, -1}, {2, 0, -1}},
+        {{-3.0e38f, 5, -7}, {-2, 2, -2}},     {{nan, 0, -1}, {-2, 2, -2}}, // dropped: the last reading stands
+        {{0.2f, inf, -1}, {-2, 2, -2}},       {{-0.3f, 0, -inf}, {-2, 2, -2}},
         {{-0.3f, 0, -1}, {-0.3f, 0, -1}},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include "menus/carSelection.h"
 #include "platform/app/application.h"
 #include "platform/app/game_loop.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -34,12 +35,10 @@ std::string button(const char* name, float x, float y) {
 
 class CarSelection : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
-        Time::Control::reset();
-        Input::Feed::reset();
-        SceneManager::reset();
-        Application::Control::reset();
-        Canvas::setScreenSize(1280, 720);
         carSelection::carIndex = 0;
         store = StoredSettings::inMemory();
         StoredSettings::setCurrent(store.get());
@@ -50,7 +49,6 @@ class CarSelection : public ::testing::Test {
     void TearDown() override {
         loop.reset();
         StoredSettings::setCurrent(nullptr);
-        Application::Control::setDevMode(false);
         carSelection::carIndex = 0;
         fs::remove_all(dir);
     }

@@ -20,13 +20,7 @@ class FrontEnd : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Application::Control::reset();
         levelSelection::levelName.clear();
-    }
-    void TearDown() override {
-        Application::Control::reset();
-        Application::Control::setDevMode(false);
-        GameFixture::TearDown();
     }
     // Clicks the active button bound with that name and runs the frame that carries out what it asked.
     void click(const std::string& name) {

@@ -21,7 +21,6 @@ class Garage : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Application::Control::reset();
         carSelection::carIndex = 0;
         Canvas::setScreenSize(1280, 720);
     }

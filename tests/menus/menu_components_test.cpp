@@ -14,6 +14,7 @@
 #include "menus/loadingText.h"
 #include "platform/app/application.h"
 #include "platform/app/game_loop.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -31,11 +32,10 @@ namespace {
 
 class MenuParts : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
-        Time::Control::reset();
-        Input::Feed::reset();
-        SceneManager::reset();
-        Application::Control::reset();
         store = StoredSettings::inMemory();
         StoredSettings::setCurrent(store.get());
         levelSelection::levelName.clear();
@@ -46,7 +46,6 @@ class MenuParts : public ::testing::Test {
     void TearDown() override {
         loop.reset();
         StoredSettings::setCurrent(nullptr);
-        Application::Control::reset();
         fs::remove_all(dir);
     }
     // Loads `entities` (the JSON of an entity list) as the scene; panels A to E exist for every test.

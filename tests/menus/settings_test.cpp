@@ -37,28 +37,8 @@ using namespace rr;
 
 namespace {
 
-// The platform's side of the settings is process-wide: every test starts and ends on its defaults.
-void platformDefaults() {
-    for (AudioGroup g : {AudioGroup::Effects, AudioGroup::Music, AudioGroup::Engine})
-        Audio::setGroupGain(g, 1);
-    Audio::setAllMuted(false);
-    FramePacing::Control::reset();
-    RenderQuality::reset();
-    Screen::setFullscreen(false);
-}
-
 class Settings : public GameFixture {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Application::Control::reset();
-        platformDefaults();
-    }
-    void TearDown() override {
-        platformDefaults();
-        Application::Control::reset();
-        GameFixture::TearDown();
-    }
     void click(const std::string& name) {
         ASSERT_TRUE(Button::clickByName(scene(), name))
             << "no active button \"" << name << "\" in " << scene().name;
@@ -519,7 +499,10 @@ TEST_F(Settings, EveryChoiceSurvivesARestart) {
     click("Fullscreen");
     loop.reset();
     disk.reset();
-    platformDefaults();
+    // The next start, on an engine of its own.
+    engine.reset();
+    engine.emplace();
+    ASSERT_TRUE(SceneManager::configure(ROADROT_SCENES_DIR).ok());
 
     // The next start: the store reopened and applied before the first scene.
     disk = StoredSettings::open(folder.path() / "data");

@@ -38,17 +38,11 @@ class Showrooms : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Application::Control::reset();
         // The showroom positions live for the app's whole run; every test starts a fresh app.
         Playerselection::vehicleIndex = 0;
         Gunselection::GunIndex = 0;
         buyPopUPForVehicles::PlayerCost = 0;
         buyPopUPForGun::PlayerCost = 0;
-    }
-    void TearDown() override {
-        Application::Control::reset();
-        Application::Control::setDevMode(false);
-        GameFixture::TearDown();
     }
     void menu(int coins = 0) {
         store->setInt("TotalCoins", coins);

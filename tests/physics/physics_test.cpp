@@ -1,3 +1,4 @@
+#include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -81,11 +82,13 @@ enum class BodyKind { None, Kinematic, Dynamic };
 
 class PhysicsTest : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     PhysicsWorld world; // outlives the scene, as in the game loop
     Scene scene;
 
     PhysicsTest() {
-        Time::Control::reset();
         PhysicsWorld::setCurrent(&world);
         world.setGravity({0, 0, 0});
     }

@@ -1,3 +1,4 @@
+#include "platform/core/engine.h"
 #include "platform/physics/wheel_collider.h"
 
 #include "platform/core/entity.h"
@@ -21,6 +22,9 @@ constexpr float kDt = 0.02f;
 // A flat ground and a four-wheeled body on it, stepped the way the main loop steps them.
 class WheelTest : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     PhysicsWorld world;
     Scene scene;
     Entity* car = nullptr;
@@ -28,7 +32,6 @@ class WheelTest : public ::testing::Test {
     std::array<WheelCollider*, 4> wheels{};
 
     WheelTest() {
-        Time::Control::reset();
         PhysicsWorld::setCurrent(&world);
         Entity* ground = scene.createEntity("ground");
         ground->setPosition({0, -0.5f, 0});

@@ -9,6 +9,7 @@
 
 #include "platform/app/application.h"
 #include "platform/app/game_loop.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -28,12 +29,10 @@ namespace {
 
 class Housekeeping : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
-        Time::Control::reset();
-        Input::Feed::reset();
-        SceneManager::reset();
-        Application::Control::reset();
-        Screen::Control::reset();
         store = StoredSettings::inMemory();
         StoredSettings::setCurrent(store.get());
         dir = fs::temp_directory_path() / ("rr-housekeeping-" + std::to_string(::getpid()) + "-" +
@@ -44,10 +43,6 @@ class Housekeeping : public ::testing::Test {
     void TearDown() override {
         loop.reset();
         StoredSettings::setCurrent(nullptr);
-        Application::Control::reset();
-        Application::Control::setDataFolder("");
-        Application::Control::setDevMode(false);
-        Screen::Control::reset();
         fs::remove_all(dir);
     }
     void load(const std::string& entities) {

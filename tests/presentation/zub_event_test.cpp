@@ -10,6 +10,7 @@
 
 #include "platform/anim/legacy_animation.h"
 #include "platform/app/game_loop.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -37,10 +38,10 @@ namespace {
 
 class ZubEvent : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
-        Time::Control::reset();
-        Input::Feed::reset();
-        SceneManager::reset();
         store = StoredSettings::inMemory();
         StoredSettings::setCurrent(store.get());
         dir = fs::temp_directory_path() / ("rr-zub-" + std::to_string(::getpid()) + "-" +

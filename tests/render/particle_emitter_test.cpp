@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/app/game_loop.h"
+#include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/render/particle_emitter.h"
@@ -15,8 +16,10 @@ namespace {
 
 class Particles : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
-        Time::Control::reset();
         Random::global().reseed(11);
         loop = std::make_unique<GameLoop>();
     }

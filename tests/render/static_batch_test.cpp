@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/game_loop.h"
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitive_mesh.h"
@@ -27,8 +28,10 @@ namespace {
 
 class Batching : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
-        Time::Control::reset();
         loop = std::make_unique<GameLoop>();
         root = scene().createEntity("Scenery");
         root->setLocalPosition({0, 0, 100});

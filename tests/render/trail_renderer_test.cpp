@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/app/game_loop.h"
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/render/trail_renderer.h"
 
@@ -14,8 +15,10 @@ namespace {
 
 class Trails : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
-        Time::Control::reset();
         loop = std::make_unique<GameLoop>();
         wheel = loop->scene().createEntity("Wheel");
         trail = wheel->addComponent<TrailRenderer>();

@@ -2,6 +2,7 @@
 // onBecameInvisible each gets when none does any more.
 #include <gtest/gtest.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -35,8 +36,10 @@ namespace {
 
 class Visibility : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
-        Time::Control::reset();
         Camera::setDrawableSize(16, 9);
         Entity* e = scene.createEntity("Camera");
         camera = e->addComponent<Camera>();
@@ -119,7 +122,8 @@ TEST_F(Visibility, EveryBoxIsJudgedAsTheFrustumTestJudgesIt) {
     Random random(7);
     std::vector<MeshRenderer*> boxes;
     for (int i = 0; i < 203; ++i) {
-        MeshRenderer* r = box({random.range(-40.0f, 40.0f), random.range(-20.0f, 20.0f), random.range(-30.0f, 60.0f)});
+        MeshRenderer* r =
+            box({random.range(-40.0f, 40.0f), random.range(-20.0f, 20.0f), random.range(-30.0f, 60.0f)});
         r->size = {random.range(0.1f, 8.0f), random.range(0.1f, 8.0f), random.range(0.1f, 8.0f)};
         boxes.push_back(r);
     }

@@ -5,12 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ads_platform.h"
 #include "platform/ads/house_ads.h"
 #include "platform/app/game_loop.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -21,9 +23,10 @@
 class GameFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        rr::Time::Control::reset();
-        rr::Input::Feed::reset();
-        rr::SceneManager::reset();
+        // A test that sets up again mid-way plays on a fresh engine too, its old game gone first.
+        loop.reset();
+        engine.reset();
+        engine.emplace();
         rr::Random::global().reseed(7);
         rr::AdsPlatform::reset(7);
         // Most tests play as if no ad ever fills; those about ads turn them on with adsOn().
@@ -52,6 +55,9 @@ class GameFixture : public ::testing::Test {
     rr::Scene& scene() { return loop->scene(); }
     void adsOn() { rr::HouseAdsSdk::Control::failLoads(false); }
 
+    // First, so it is gone after everything the test plays with: each test plays on an engine of
+    // its own, as each run of the app does.
+    std::optional<rr::Engine> engine;
     float frameTime = 1.0f / 60.0f;
     std::unique_ptr<rr::StoredSettings> store;
     std::unique_ptr<rr::GameLoop> loop;

@@ -1,3 +1,4 @@
+#include "platform/core/engine.h"
 #include "platform/ui/notice.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,9 @@ namespace {
 
 class NoticeTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Time::Control::reset();
-        ImmediateGui::reset();
-        Notice::reset();
-    }
-    void TearDown() override {
-        Notice::reset();
-        ImmediateGui::reset();
-        Time::Control::reset();
-    }
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     static std::vector<std::string> labels() {
         std::vector<std::string> out;
         for (const auto& c : ImmediateGui::commands())

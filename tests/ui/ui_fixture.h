@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/probe.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -28,18 +29,16 @@ class PointerProbe : public rr::ComponentOf<PointerProbe> {
 
 class UiTest : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    rr::Engine engine;
+
     void SetUp() override {
-        rr::Input::Feed::reset();
-        rr::Ui::reset();
-        rr::ImmediateGui::reset();
-        rr::Canvas::setScreenSize(1280, 720);
         canvasEntity = scene.createEntity("Canvas");
         canvas = canvasEntity->addComponent<rr::Canvas>();
         target = scene.createEntity("Handler")->addComponent<Probe>();
         target->label = "probe";
         journal().clear();
     }
-    void TearDown() override { rr::Ui::reset(); }
 
     // A widget of `size` reference pixels whose centre sits at `centre` from the parent's
     // bottom-left corner (reference pixels, y up).

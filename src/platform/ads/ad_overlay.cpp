@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/app/application.h"
+#include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/focus.h"
@@ -55,13 +56,13 @@ struct State {
     // An ad closed: what it held is let go and the game's focus comes back, after the input step.
     bool giveBack = false;
     Ref<Button> gameFocus;
-    // Not torn down at exit: the UI's own lists may be gone by then. The app and the tests reset.
+    // Not torn down with the engine: the UI's own lists may be gone by then. The app and the tests
+    // reset.
     ~State() { (void)scene.release(); }
 };
 
 State& st() {
-    static State s;
-    return s;
+    return Engine::current().part<State>();
 }
 
 Entity* widget(Scene& scene, const std::string& name, Entity* parent, Vec3 anchorMin, Vec3 anchorMax,

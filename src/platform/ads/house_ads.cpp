@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/ad_overlay.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/scene/scene_manager.h"
@@ -10,9 +11,11 @@
 namespace rr {
 namespace {
 
+struct Sdk {
+    std::unique_ptr<HouseAdsSdk> sdk;
+};
 std::unique_ptr<HouseAdsSdk>& slot() {
-    static std::unique_ptr<HouseAdsSdk> sdk;
-    return sdk;
+    return Engine::current().part<Sdk>().sdk;
 }
 
 constexpr const char* kCatalogueFile = "ads/house_ads.json";

@@ -2,6 +2,7 @@
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/house_ads.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 
 namespace rr {
@@ -16,8 +17,7 @@ struct State {
 };
 
 State& st() {
-    static State s;
-    return s;
+    return Engine::current().part<State>();
 }
 
 bool setUp(State& s) {

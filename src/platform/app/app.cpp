@@ -18,6 +18,7 @@
 #include "platform/app/window.h"
 #include "platform/app/window_backend.h"
 #include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -136,6 +137,9 @@ int run(const Options& o, InputScriptPlayer* script) {
 
 int runApp(const std::vector<std::string>& args, const std::filesystem::path& defaultScenesDir,
            const std::function<void()>& storeOpened) {
+    // Everything the platform keeps lives in this run's engine: a second run in the same process
+    // starts as fresh as the first, whatever the first left behind.
+    Engine engine;
     ParsedOptions parsed = parseOptions(args);
     if (!parsed.error.empty()) {
         say(parsed.error);
@@ -194,13 +198,8 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     const uint64_t seed = o.seed ? *o.seed : std::random_device{}();
     Random::global().reseed(seed);
     AdsPlatform::reset(seed);
-    Application::Control::reset();
     Application::Control::setDevMode(o.dev);
     Application::Control::setAutopilot(o.autopilot);
-    Time::Control::reset();
-    Input::Feed::reset();
-    SceneManager::reset();
-    FramePacing::Control::reset();
     FramePacing::Control::setCommandLine(o.fpsGiven ? std::optional<int>(o.fps) : std::nullopt);
 
     auto scenesDir = o.scenesDir ? std::filesystem::path(*o.scenesDir) : defaultScenesDir;
@@ -222,7 +221,6 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         return 1;
     }
     // The store has said what is wrong in the log; the player hears it on screen, too.
-    Notice::reset();
     store->onSavingStopped(
         [](const std::string& why) { Notice::show("Progress is not being saved: " + why); });
     StoredSettings::setCurrent(store.get());

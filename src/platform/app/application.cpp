@@ -1,35 +1,41 @@
 #include "platform/app/application.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/web_address.h"
 
 namespace rr {
 namespace {
-bool gQuit = false;
-bool gDev = false;
-bool gAutopilot = false;
-bool gAwake = false;
-Application::UrlOpener gOpener;
-std::string gDataFolder;
+struct Flags {
+    bool quit = false;
+    bool dev = false;
+    bool autopilot = false;
+    bool awake = false;
+    Application::UrlOpener opener;
+    std::string dataFolder;
+};
+Flags& flags() {
+    return Engine::current().part<Flags>();
+}
 } // namespace
 
 void Application::quit() {
-    gQuit = true;
+    flags().quit = true;
 }
 bool Application::quitRequested() {
-    return gQuit;
+    return flags().quit;
 }
 bool Application::isDevMode() {
-    return gDev;
+    return flags().dev;
 }
 Application::Platform Application::platform() {
     return Platform::Other;
 }
 const std::string& Application::dataFolder() {
-    return gDataFolder;
+    return flags().dataFolder;
 }
 void Application::Control::setDataFolder(std::string folder) {
-    gDataFolder = std::move(folder);
+    flags().dataFolder = std::move(folder);
 }
 const std::string& Application::packageIdentifier() {
     static const std::string id = "com.roadrotgames.roadrot";
@@ -41,12 +47,12 @@ bool Application::openUrl(const std::string& address) {
         logLine("Not opening \"" + address.substr(0, 200) + "\": " + why);
         return false;
     }
-    if (!gOpener) {
+    if (!flags().opener) {
         logLine("Would open " + address + " (no window, so no browser)");
         return true;
     }
     std::string why;
-    if (!gOpener(address, why)) {
+    if (!flags().opener(address, why)) {
         logLine("Could not open " + address + ": " + why);
         return false;
     }
@@ -55,34 +61,33 @@ bool Application::openUrl(const std::string& address) {
 }
 
 void Application::keepScreenAwake() {
-    gAwake = true;
+    flags().awake = true;
 }
 bool Application::screenKeptAwake() {
-    return gAwake;
+    return flags().awake;
 }
 
 Notification<>& Application::focusLost() {
-    static Notification<> n;
-    return n;
+    return Engine::current().part<Notification<>>();
 }
 void Application::notifyFocusLost() {
     focusLost().raise();
 }
 void Application::Control::reset() {
-    gQuit = false;
-    gAwake = false;
+    flags().quit = false;
+    flags().awake = false;
 }
 void Application::Control::setDevMode(bool dev) {
-    gDev = dev;
+    flags().dev = dev;
 }
 bool Application::isAutopilot() {
-    return gAutopilot;
+    return flags().autopilot;
 }
 void Application::Control::setAutopilot(bool on) {
-    gAutopilot = on;
+    flags().autopilot = on;
 }
 void Application::Control::setUrlOpener(UrlOpener opener) {
-    gOpener = std::move(opener);
+    flags().opener = std::move(opener);
 }
 
 } // namespace rr

@@ -1,5 +1,7 @@
 #include "platform/app/frame_pacing.h"
 
+#include "platform/core/engine.h"
+
 namespace rr {
 namespace {
 
@@ -10,8 +12,7 @@ struct Pacing {
 };
 
 Pacing& pacing() {
-    static Pacing p;
-    return p;
+    return Engine::current().part<Pacing>();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -33,9 +34,7 @@ struct State {
 };
 
 State& state() {
-    // Never destroyed: components may still unregister while statics are torn down at exit.
-    static State* s = new State;
-    return *s;
+    return Engine::current().part<State>();
 }
 
 // The sound libraries underneath OpenAL (ALSA above all) write their own complaints to standard

@@ -35,7 +35,9 @@ struct Library {
 };
 
 Library& library() {
-    // Never destroyed: components may ask for clips while statics are torn down at exit.
+    // Never destroyed: components may ask for clips while statics are torn down at exit. The
+    // process's, not an engine's: rendered clips are the program's sounds whichever run plays
+    // them, and the preparing thread fills it while the game runs on.
     static Library* lib = new Library;
     return *lib;
 }

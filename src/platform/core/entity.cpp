@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -64,11 +65,13 @@ void Entity::setRotation(Quat world) {
 namespace {
 // One counter for every entity: a change anywhere gets a number above all earlier ones, so the
 // highest number along an entity's chain of parents tells whether anything on it moved.
-uint64_t gPoseClock = 0;
+struct PoseClock {
+    uint64_t now = 0;
+};
 } // namespace
 
 void Entity::touch() {
-    poseVersion_ = ++gPoseClock;
+    poseVersion_ = ++Engine::current().part<PoseClock>().now;
 }
 
 uint64_t Entity::poseVersion() const {

@@ -35,6 +35,9 @@ struct Table {
         free.push_back(id.index);
     }
 };
+// The process's, not an engine's: the game's static fields (its scene singletons) hold handles
+// from one run into the next, and those must read empty then, never name an object of the next
+// run that took the same slot.
 Table& table() {
     static Table t;
     return t;

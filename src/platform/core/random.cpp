@@ -1,5 +1,7 @@
 #include "platform/core/random.h"
 
+#include "platform/core/engine.h"
+
 namespace rr {
 
 void Random::reseed(uint64_t seed) {
@@ -57,8 +59,7 @@ Vec3 Random::insideUnitSphere() {
 }
 
 Random& Random::global() {
-    static Random r;
-    return r;
+    return Engine::current().part<Random>();
 }
 
 } // namespace rr

@@ -1,5 +1,7 @@
 #include "platform/core/time.h"
 
+#include "platform/core/engine.h"
+
 namespace rr {
 namespace {
 struct State {
@@ -9,8 +11,7 @@ struct State {
     bool fixed = false;
 };
 State& s() {
-    static State st;
-    return st;
+    return Engine::current().part<State>();
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/engine.h"
 #include "platform/storage/stored_settings.h"
 
 namespace rr {
@@ -30,8 +31,7 @@ struct State {
     std::vector<std::string> captured;
 };
 State& st() {
-    static State s;
-    return s;
+    return Engine::current().part<State>();
 }
 
 // The gamepad's buttons, as keys of their own (SDL gives them no key names).
@@ -78,34 +78,42 @@ bool oneWideCharacter(std::string_view s) {
 // only by their place, which carry SDLK_SCANCODE_MASK).
 constexpr int32_t kGamepadCode = 0x20000000;
 
+// The game's actions are the program's: defined before any scene is read (and before any engine
+// is made), so they are kept for the process. Where their keys were brought back from is the run's.
 struct ActionTable {
     struct Entry {
         std::string name, defaultKey, key;
     };
     std::vector<Entry> entries;
     std::function<void()> loader;
+};
+ActionTable& table() {
+    static ActionTable t;
+    return t;
+}
+struct Bindings {
     bool loaded = false, loading = false;
     // The store the bindings were brought back from: another store (a new session, a test's) is
     // read anew.
     const StoredSettings* loadedFrom = nullptr;
     int heldOff = 0;
 };
-ActionTable& table() {
-    static ActionTable t;
-    return t;
+Bindings& bindings() {
+    return Engine::current().part<Bindings>();
 }
 
 // The bindings as the player left them: the defaults, then what the game's loader brings back.
 ActionTable& loadedTable() {
     ActionTable& t = table();
-    if (t.loading || (t.loaded && t.loadedFrom == &StoredSettings::current())) return t;
-    t.loading = true;
-    t.loadedFrom = &StoredSettings::current();
+    Bindings& b = bindings();
+    if (b.loading || (b.loaded && b.loadedFrom == &StoredSettings::current())) return t;
+    b.loading = true;
+    b.loadedFrom = &StoredSettings::current();
     for (auto& e : t.entries)
         e.key = e.defaultKey;
     if (t.loader) t.loader();
-    t.loading = false;
-    t.loaded = true;
+    b.loading = false;
+    b.loaded = true;
     return t;
 }
 
@@ -221,8 +229,8 @@ bool Input::pointerPressedThisFrame(Pointer& out) {
 
 void Input::Feed::reset() {
     st() = State{};
-    table().loaded = false;
-    table().heldOff = 0;
+    bindings().loaded = false;
+    bindings().heldOff = 0;
 }
 
 void Input::Feed::beginFrame() {
@@ -332,7 +340,7 @@ void Actions::define(std::string_view action, std::string_view defaultKey) {
 
 void Actions::setLoader(std::function<void()> loader) {
     table().loader = std::move(loader);
-    table().loaded = false;
+    bindings().loaded = false;
 }
 
 bool Actions::defined(std::string_view action) {
@@ -390,12 +398,12 @@ void Actions::unbind(std::string_view action) {
 }
 
 void Actions::holdOff(bool on) {
-    int& n = table().heldOff;
+    int& n = bindings().heldOff;
     n = on ? n + 1 : std::max(0, n - 1);
 }
 
 bool Actions::heldOff() {
-    return table().heldOff > 0;
+    return bindings().heldOff > 0;
 }
 
 bool Actions::getDown(std::string_view action) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/physics/physics_internal.h"
 
@@ -14,7 +15,13 @@ using namespace physics_detail;
 
 namespace {
 
-PhysicsWorld* g_current = nullptr;
+// The world the main loop steps, for components that reach it without their loop.
+struct CurrentWorld {
+    PhysicsWorld* world = nullptr;
+};
+PhysicsWorld*& currentWorld() {
+    return Engine::current().part<CurrentWorld>().world;
+}
 
 // Non-trigger colliders closer than this count as touching, so a resting contact that jitters by
 // a millimetre does not flicker between enter and exit.
@@ -691,14 +698,14 @@ std::vector<PhysicsWorld::Impl::Met> PhysicsWorld::Impl::sweepMovedTriggers() {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    if (g_current == this) g_current = nullptr;
+    if (currentWorld() == this) currentWorld() = nullptr;
 }
 
 PhysicsWorld* PhysicsWorld::current() {
-    return g_current;
+    return currentWorld();
 }
 void PhysicsWorld::setCurrent(PhysicsWorld* world) {
-    g_current = world;
+    currentWorld() = world;
 }
 
 Vec3 PhysicsWorld::gravity() const {

@@ -1,5 +1,6 @@
 #include "platform/render/blob_shadow.h"
 
+#include "platform/core/engine.h"
 #include "platform/render/render_quality.h"
 
 namespace rr {
@@ -13,8 +14,7 @@ void BlobShadow::describe(Describe<BlobShadow>& d) {
 RR_REGISTER_COMPONENT(BlobShadow)
 
 LiveList<BlobShadow>& BlobShadow::live() {
-    static LiveList<BlobShadow> list;
-    return list;
+    return Engine::current().part<LiveList<BlobShadow>>();
 }
 
 const std::vector<BlobShadow*>& BlobShadow::drawnShadows() {

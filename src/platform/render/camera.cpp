@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
+
 namespace rr {
 
 namespace {
-float gAspect = 16.0f / 9.0f;
+struct Aspect {
+    float value = 16.0f / 9.0f;
+};
+Aspect& screenAspect() {
+    return Engine::current().part<Aspect>();
+}
 } // namespace
 
 void Camera::describe(Describe<Camera>& d) {
@@ -21,16 +28,16 @@ void Camera::describe(Describe<Camera>& d) {
 RR_REGISTER_COMPONENT(Camera)
 
 LiveList<Camera>& Camera::live() {
-    static LiveList<Camera> list;
-    return list;
+    return Engine::current().part<LiveList<Camera>>();
 }
 
 float Camera::aspect() {
-    return gAspect;
+    return screenAspect().value;
 }
 
 void Camera::setDrawableSize(int width, int height) {
-    if (width > 0 && height > 0) gAspect = static_cast<float>(width) / static_cast<float>(height);
+    if (width > 0 && height > 0)
+        screenAspect().value = static_cast<float>(width) / static_cast<float>(height);
 }
 
 Camera* Camera::main() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
 namespace rr {
@@ -19,8 +20,7 @@ void Light::describe(Describe<Light>& d) {
 RR_REGISTER_COMPONENT(Light)
 
 LiveList<Light>& Light::live() {
-    static LiveList<Light> list;
-    return list;
+    return Engine::current().part<LiveList<Light>>();
 }
 
 void Light::directionalLights(const Scene& scene, bool night, std::vector<const Light*>& out) {

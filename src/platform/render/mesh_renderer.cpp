@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/static_batch.h"
 
@@ -39,8 +40,7 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
 RR_REGISTER_COMPONENT(MeshRenderer)
 
 LiveList<MeshRenderer>& MeshRenderer::live() {
-    static LiveList<MeshRenderer> list;
-    return list;
+    return Engine::current().part<LiveList<MeshRenderer>>();
 }
 
 void MeshRenderer::onEnable() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/render/render_math.h"
 
@@ -27,8 +28,7 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
 RR_REGISTER_COMPONENT(ParticleEmitter)
 
 LiveList<ParticleEmitter>& ParticleEmitter::live() {
-    static LiveList<ParticleEmitter> list;
-    return list;
+    return Engine::current().part<LiveList<ParticleEmitter>>();
 }
 
 void ParticleEmitter::onEnable() {

@@ -1,25 +1,32 @@
 #include "platform/render/render_quality.h"
 
+#include "platform/core/engine.h"
+
 namespace rr {
 namespace {
-bool gEdgeSmoothing = true;
-bool gBlobShadows = true;
+struct Quality {
+    bool edgeSmoothing = true;
+    bool blobShadows = true;
+};
+Quality& quality() {
+    return Engine::current().part<Quality>();
+}
 } // namespace
 
 void RenderQuality::setEdgeSmoothing(bool on) {
-    gEdgeSmoothing = on;
+    quality().edgeSmoothing = on;
 }
 bool RenderQuality::edgeSmoothing() {
-    return gEdgeSmoothing;
+    return quality().edgeSmoothing;
 }
 void RenderQuality::setBlobShadows(bool on) {
-    gBlobShadows = on;
+    quality().blobShadows = on;
 }
 bool RenderQuality::blobShadows() {
-    return gBlobShadows;
+    return quality().blobShadows;
 }
 void RenderQuality::reset() {
-    gEdgeSmoothing = gBlobShadows = true;
+    quality().edgeSmoothing = quality().blobShadows = true;
 }
 
 } // namespace rr

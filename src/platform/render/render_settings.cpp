@@ -1,5 +1,7 @@
 #include "platform/render/render_settings.h"
 
+#include "platform/core/engine.h"
+
 namespace rr {
 
 void RenderSettings::describe(Describe<RenderSettings>& d) {
@@ -20,8 +22,7 @@ void RenderSettings::describe(Describe<RenderSettings>& d) {
 RR_REGISTER_COMPONENT(RenderSettings)
 
 LiveList<RenderSettings>& RenderSettings::live() {
-    static LiveList<RenderSettings> list;
-    return list;
+    return Engine::current().part<LiveList<RenderSettings>>();
 }
 
 const RenderSettings* RenderSettings::of(const Scene& scene) {

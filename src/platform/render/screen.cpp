@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/engine.h"
+
 namespace rr {
 namespace {
 
@@ -12,74 +14,78 @@ struct Pending {
     Screen::CaptureDone done;
 };
 
-int gWidth = 0, gHeight = 0;
-Screen::Control::Resizer gResizer;
-std::function<void(bool)> gFullscreenSwitch;
-bool gFullscreen = false;
-std::vector<Pending> gPending;
+struct State {
+    int width = 0, height = 0;
+    Screen::Control::Resizer resizer;
+    std::function<void(bool)> fullscreenSwitch;
+    bool fullscreen = false;
+    std::vector<Pending> pending;
+};
+State& st() {
+    return Engine::current().part<State>();
+}
 
 } // namespace
 
 int Screen::width() {
-    return gWidth;
+    return st().width;
 }
 int Screen::height() {
-    return gHeight;
+    return st().height;
 }
 
 void Screen::setResolution(int width, int height, bool fullscreen) {
-    if (gResizer && width > 0 && height > 0) gResizer(width, height, fullscreen);
+    if (st().resizer && width > 0 && height > 0) st().resizer(width, height, fullscreen);
 }
 
 void Screen::setFullscreen(bool on) {
-    gFullscreen = on;
-    if (gFullscreenSwitch) gFullscreenSwitch(on);
+    st().fullscreen = on;
+    if (st().fullscreenSwitch) st().fullscreenSwitch(on);
 }
 
 bool Screen::fullscreen() {
-    return gFullscreen;
+    return st().fullscreen;
 }
 
 Notification<bool>& Screen::fullscreenSwitched() {
-    static Notification<bool> n;
-    return n;
+    return Engine::current().part<Notification<bool>>();
 }
 
 void Screen::Control::setFullscreenSwitch(std::function<void(bool on)> fullscreenSwitch) {
-    gFullscreenSwitch = std::move(fullscreenSwitch);
+    st().fullscreenSwitch = std::move(fullscreenSwitch);
 }
 
 void Screen::Control::fullscreenSwitchedByKey(bool on) {
-    gFullscreen = on;
+    st().fullscreen = on;
     fullscreenSwitched().raise(on);
 }
 
 void Screen::captureScreenshot(const std::string& file, int factor, CaptureDone done) {
-    int side = std::max({gWidth, gHeight, 1});
+    int side = std::max({st().width, st().height, 1});
     factor = std::clamp(factor, 1, std::max(1, kMaxCaptureSide / side));
-    gPending.push_back({file, factor, std::move(done)});
+    st().pending.push_back({file, factor, std::move(done)});
 }
 
 void Screen::Control::reset() {
-    gWidth = gHeight = 0;
-    gResizer = {};
-    gFullscreenSwitch = {};
-    gPending.clear();
+    st().width = st().height = 0;
+    st().resizer = {};
+    st().fullscreenSwitch = {};
+    st().pending.clear();
 }
 
 void Screen::Control::setSize(int width, int height) {
-    gWidth = width;
-    gHeight = height;
+    st().width = width;
+    st().height = height;
 }
 
 void Screen::Control::setResizer(Resizer resizer) {
-    gResizer = std::move(resizer);
+    st().resizer = std::move(resizer);
 }
 
 void Screen::Control::takeCaptures(const Capturer& capture) {
     // A `done` may ask for another capture: that one waits for the next frame.
     std::vector<Pending> now;
-    now.swap(gPending);
+    now.swap(st().pending);
     for (Pending& p : now) {
         std::string error;
         bool written = capture ? capture(p.file, p.factor, error) : false;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 
+#include "platform/core/engine.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/primitive_mesh.h"
@@ -16,8 +17,7 @@ void StaticBatch::describe(Describe<StaticBatch>&) {}
 RR_REGISTER_COMPONENT(StaticBatch)
 
 LiveList<StaticBatch>& StaticBatch::live() {
-    static LiveList<StaticBatch> list;
-    return list;
+    return Engine::current().part<LiveList<StaticBatch>>();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/render/trail_renderer.h"
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/render/render_math.h"
 
@@ -14,8 +15,7 @@ void TrailRenderer::describe(Describe<TrailRenderer>& d) {
 RR_REGISTER_COMPONENT(TrailRenderer)
 
 LiveList<TrailRenderer>& TrailRenderer::live() {
-    static LiveList<TrailRenderer> list;
-    return list;
+    return Engine::current().part<LiveList<TrailRenderer>>();
 }
 
 void TrailRenderer::onEnable() {

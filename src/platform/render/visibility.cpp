@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
@@ -82,8 +83,12 @@ void camerasOf(const Scene& scene, std::vector<Frustum>& frusta) {
         if (&c->entity().scene() == &scene) frusta.push_back(c->frustum(aspect));
 }
 
+struct SeenNowFrusta {
+    std::vector<Frustum> list;
+};
+
 bool seenNow(const Component& r, const Bounds& b) {
-    static std::vector<Frustum> frusta;
+    std::vector<Frustum>& frusta = Engine::current().part<SeenNowFrusta>().list;
     camerasOf(r.entity().scene(), frusta);
     for (const Frustum& f : frusta)
         if (f.intersects(b)) return true;
@@ -112,7 +117,7 @@ struct Work {
 } // namespace
 
 void updateVisibility(Scene& scene) {
-    static Work w; // kept between frames so a frame allocates nothing
+    Work& w = Engine::current().part<Work>(); // kept between frames so a frame allocates nothing
     w.lost.clear();
     w.meshes.clear();
     w.emitters.clear();

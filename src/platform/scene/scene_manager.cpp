@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 
@@ -19,8 +20,7 @@ struct State {
     std::shared_ptr<SceneLoadProgress> progress;
 };
 State& st() {
-    static State s;
-    return s;
+    return Engine::current().part<State>();
 }
 
 bool iequals(const std::string& a, const std::string& b) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
@@ -10,9 +11,11 @@
 namespace rr {
 namespace {
 
+struct EnabledButtons {
+    std::vector<Button*> list;
+};
 std::vector<Button*>& enabledList() {
-    static std::vector<Button*> list;
-    return list;
+    return Engine::current().part<EnabledButtons>().list;
 }
 
 } // namespace

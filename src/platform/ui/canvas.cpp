@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
@@ -12,14 +13,18 @@
 namespace rr {
 namespace {
 
-int gScreenW = 1280, gScreenH = 720;
-uint64_t gGeneration = 1;
-uint64_t gEnableCounter = 0;
-
-// Enabled canvases in the order they were enabled: few, and the order breaks sortOrder ties.
+struct Canvases {
+    int screenW = 1280, screenH = 720;
+    uint64_t generation = 1;
+    uint64_t enableCounter = 0;
+    // Enabled canvases in the order they were enabled: few, and the order breaks sortOrder ties.
+    std::vector<Canvas*> enabled;
+};
+Canvases& canvases() {
+    return Engine::current().part<Canvases>();
+}
 std::vector<Canvas*>& enabledCanvases() {
-    static std::vector<Canvas*> list;
-    return list;
+    return canvases().enabled;
 }
 
 template <class T> T* live(const Entity& e) {
@@ -46,26 +51,26 @@ Canvas::~Canvas() {
 void Canvas::setScreenSize(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (width == gScreenW && height == gScreenH) return;
-    gScreenW = width;
-    gScreenH = height;
+    if (width == canvases().screenW && height == canvases().screenH) return;
+    canvases().screenW = width;
+    canvases().screenH = height;
     layoutChanged();
 }
 
 int Canvas::screenWidth() {
-    return gScreenW;
+    return canvases().screenW;
 }
 
 int Canvas::screenHeight() {
-    return gScreenH;
+    return canvases().screenH;
 }
 
 void Canvas::layoutChanged() {
-    ++gGeneration;
+    ++canvases().generation;
 }
 
 uint64_t Canvas::layoutGeneration() {
-    return gGeneration;
+    return canvases().generation;
 }
 
 float Canvas::scaleFactor() const {
@@ -73,13 +78,14 @@ float Canvas::scaleFactor() const {
     const float refW = referenceWidth > 0 ? referenceWidth : 1280.0f;
     const float refH = referenceHeight > 0 ? referenceHeight : 720.0f;
     const float match = std::isnan(matchWidthOrHeight) ? 0.5f : clamp01(matchWidthOrHeight);
-    const float logW = std::log2(static_cast<float>(gScreenW) / refW);
-    const float logH = std::log2(static_cast<float>(gScreenH) / refH);
+    const float logW = std::log2(static_cast<float>(canvases().screenW) / refW);
+    const float logH = std::log2(static_cast<float>(canvases().screenH) / refH);
     return std::exp2(logW + (logH - logW) * match);
 }
 
 Rect Canvas::rootRect() const {
-    const float screenW = static_cast<float>(gScreenW), screenH = static_cast<float>(gScreenH);
+    const float screenW = static_cast<float>(canvases().screenW),
+                screenH = static_cast<float>(canvases().screenH);
     float m = std::max(0.0f, safeAreaMargin) * scaleFactor();
     // A margin that would leave nothing keeps the middle of the screen.
     m = std::min({m, screenW * 0.5f, screenH * 0.5f});
@@ -96,7 +102,7 @@ bool Canvas::isRoot() const {
 void Canvas::onEnable() {
     auto& list = enabledCanvases();
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
-    enableOrder_.value = ++gEnableCounter;
+    enableOrder_.value = ++canvases().enableCounter;
     layoutChanged();
 }
 
@@ -117,16 +123,17 @@ std::vector<Canvas*> Canvas::roots(const Scene& scene) {
 }
 
 void Canvas::layout() {
-    Params p{referenceWidth, referenceHeight, matchWidthOrHeight, safeAreaMargin, gScreenW, gScreenH};
+    Params p{referenceWidth, referenceHeight,    matchWidthOrHeight,
+             safeAreaMargin, canvases().screenW, canvases().screenH};
     // Fields written by hand since the last layout change everything laid out before.
     if (!(p == params_.value)) {
         params_.value = p;
         layoutChanged();
     }
-    if (laidOut_.value == gGeneration) return;
+    if (laidOut_.value == canvases().generation) return;
     nodes_->clear();
     build(entity(), -1, rootRect(), scaleFactor());
-    laidOut_.value = gGeneration;
+    laidOut_.value = canvases().generation;
 }
 
 UiPlacement UiPlacement::operator*(const UiPlacement& o) const {
@@ -192,7 +199,7 @@ void Canvas::build(Entity& e, int parent, const Rect& parentRect, float scale) {
         auto& cache = node.rectTransform->cache_.value;
         cache.rect = node.rect;
         cache.scale = scale;
-        cache.generation = gGeneration;
+        cache.generation = canvases().generation;
     }
     int index = parent;
     // Entities with no UI component of their own only pass their parent's rect on to children.

@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -44,8 +45,7 @@ struct State {
 };
 
 State& st() {
-    static State s;
-    return s;
+    return Engine::current().part<State>();
 }
 
 struct Candidate {

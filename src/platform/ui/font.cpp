@@ -10,6 +10,7 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/ui/utf8.h"
 
@@ -17,7 +18,14 @@ namespace rr {
 namespace {
 
 constexpr int kPadding = 1; // between glyphs, so sampling never bleeds into a neighbour
-FontLibrary* gCurrent = nullptr;
+// The run's font (its window's); the serial is the process's, so a cache keyed by it never takes
+// one run's glyphs for another's.
+struct CurrentFont {
+    FontLibrary* library = nullptr;
+};
+FontLibrary*& currentFont() {
+    return Engine::current().part<CurrentFont>().library;
+}
 uint64_t gSerial = 0;
 
 FT_Face asFace(void* f) {
@@ -313,18 +321,18 @@ std::unique_ptr<FontLibrary> FontLibrary::load(const FontOptions& options, std::
 }
 
 FontLibrary::~FontLibrary() {
-    if (gCurrent == this) gCurrent = nullptr;
+    if (currentFont() == this) currentFont() = nullptr;
     regular_.reset();
     bold_.reset();
     if (ft_) FT_Done_FreeType(static_cast<FT_Library>(ft_));
 }
 
 FontLibrary* FontLibrary::current() {
-    return gCurrent;
+    return currentFont();
 }
 
 void FontLibrary::setCurrent(FontLibrary* library) {
-    gCurrent = library;
+    currentFont() = library;
 }
 
 } // namespace rr

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/ui/notice.h"
 
 namespace rr {
@@ -19,8 +20,7 @@ struct State {
 };
 
 State& st() {
-    static State s;
-    return s;
+    return Engine::current().part<State>();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/ui/immediate_gui.h"
 
@@ -14,8 +15,7 @@ struct State {
 };
 
 State& st() {
-    static State s;
-    return s;
+    return Engine::current().part<State>();
 }
 
 } // namespace

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
+
 namespace rr {
 namespace {
 
+struct EnabledTextMeshs {
+    std::vector<TextMesh*> list;
+};
 std::vector<TextMesh*>& enabledList() {
-    static std::vector<TextMesh*> list;
-    return list;
+    return Engine::current().part<EnabledTextMeshs>().list;
 }
 
 } // namespace

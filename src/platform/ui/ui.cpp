@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/world_tap.h"
@@ -39,8 +40,7 @@ struct State {
 };
 
 State& st() {
-    static State s;
-    return s;
+    return Engine::current().part<State>();
 }
 
 bool handlesPointer(const Component& c) {
