@@ -15,7 +15,8 @@ void DeadZombie::start() {
     if (CameraShake* shake = CameraShake::Static.need("DeadZombie.start")) shake->shake = kShake;
     entity().rotateLocal({0, 60.0f * static_cast<float>(Random::global().range(0, 6)), 0});
     if (Rigidbody* body = rb.get())
-        body->addForce(Vec3::forward() * (Force * static_cast<float>(Random::global().range(4, 7))), ForceMode::Impulse);
+        body->addForce(Vec3::forward() * (Force * static_cast<float>(Random::global().range(4, 7))),
+                       ForceMode::Impulse);
     std::vector<Rigidbody*> bodies;
     entity().getComponentsInChildren(bodies);
     for (Rigidbody* b : bodies)

@@ -6,7 +6,7 @@
 
 class DeadZombie : public rr::ComponentOf<DeadZombie> {
     RR_COMPONENT(DeadZombie)
-public:
+  public:
     static constexpr float kShake = 0.6f;
 
     float Force = 0;

@@ -34,8 +34,12 @@ void NormalZombieController::start() {
     collider = entity().getComponent<Collider>();
     if (GameController* gc = GameController::Static.need("NormalZombieController.start")) {
         switch (gc->presentstate) {
-        case GameController::ZombieCreateStates::left: entity().rotateLocal({0, 90, 0}); break;
-        case GameController::ZombieCreateStates::right: entity().rotateLocal({0, -90, 0}); break;
+        case GameController::ZombieCreateStates::left:
+            entity().rotateLocal({0, 90, 0});
+            break;
+        case GameController::ZombieCreateStates::right:
+            entity().rotateLocal({0, -90, 0});
+            break;
         case GameController::ZombieCreateStates::middle:
             entity().rotateLocal({0, 180, 0});
             if (Rigidbody* rb = rigidbody.get()) rb->setKinematic(true);
@@ -48,12 +52,15 @@ void NormalZombieController::start() {
 
 void NormalZombieController::update() {
     switch (PresentState) {
-    case ZombieStates::walk: entity().translateLocal({0, 0, moveSpeed * Time::deltaTime()}); break;
+    case ZombieStates::walk:
+        entity().translateLocal({0, 0, moveSpeed * Time::deltaTime()});
+        break;
     case ZombieStates::dead:
         if (Animator* anim = ZombieAnim.get()) anim->setBool("death", true);
         PresentState = ZombieStates::none;
         break;
-    case ZombieStates::none: break;
+    case ZombieStates::none:
+        break;
     }
 }
 
@@ -70,7 +77,8 @@ void NormalZombieController::onTriggerEnter(Collider& other) {
     }
     if (Entity* corpse = DeadZombie.get())
         scene().destroy(scene().instantiate(*corpse, hit.position(), hit.rotation()), kCorpseSeconds);
-    if (SoundController* s = SoundController::Static.need("NormalZombieController")) s->playSoundFromName("ZomieRoar");
+    if (SoundController* s = SoundController::Static.need("NormalZombieController"))
+        s->playSoundFromName("ZomieRoar");
     scene().destroy(&entity());
 }
 

@@ -7,7 +7,7 @@
 
 class NormalZombieController : public rr::ComponentOf<NormalZombieController> {
     RR_COMPONENT(NormalZombieController)
-public:
+  public:
     enum class ZombieStates { walk = 0, dead = 1, none = 2 };
     static constexpr float kCorpseSeconds = 1.1f;
 
@@ -22,7 +22,7 @@ public:
     void onMouseDown() override;
     void validate(std::vector<std::string>& problems) const override;
 
-private:
+  private:
     rr::EntityRef thistrans;
     rr::Ref<rr::Rigidbody> rigidbody;
     rr::Ref<rr::Collider> collider;

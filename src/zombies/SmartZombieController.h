@@ -10,7 +10,7 @@
 
 class SmartZombieController : public rr::ComponentOf<SmartZombieController> {
     RR_COMPONENT(SmartZombieController)
-public:
+  public:
     enum class ZombieStates { walk = 0, jumpToCar = 1, Attack = 2, dead = 3, none = 4, run = 5 };
 
     static constexpr float kRunDistance = 20;
@@ -46,7 +46,7 @@ public:
 
     float barFill() const;
 
-private:
+  private:
     void walk(float factor);
     void leap();
     void cling();

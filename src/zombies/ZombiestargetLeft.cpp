@@ -6,7 +6,8 @@ using namespace rr;
 
 void collectHoldPoints(Scene& scene, const char* tag, std::vector<EntityRef>& list) {
     list.clear();
-    for (Entity* e : scene.findAllWithTag(tag)) list.emplace_back(e);
+    for (Entity* e : scene.findAllWithTag(tag))
+        list.emplace_back(e);
 }
 
 void ZombiestargetLeft::describe(Describe<ZombiestargetLeft>& d) {
@@ -15,7 +16,9 @@ void ZombiestargetLeft::describe(Describe<ZombiestargetLeft>& d) {
 }
 RR_REGISTER_COMPONENT(ZombiestargetLeft)
 
-void ZombiestargetLeft::AddAllEnemies() { collectHoldPoints(scene(), "ZombiePositionLeft", Avalabletargets); }
+void ZombiestargetLeft::AddAllEnemies() {
+    collectHoldPoints(scene(), "ZombiePositionLeft", Avalabletargets);
+}
 
 void ZombiestargetRight::describe(Describe<ZombiestargetRight>& d) {
     d.staticField("Avalabletargets", &ZombiestargetRight::Avalabletargets);
@@ -23,4 +26,6 @@ void ZombiestargetRight::describe(Describe<ZombiestargetRight>& d) {
 }
 RR_REGISTER_COMPONENT(ZombiestargetRight)
 
-void ZombiestargetRight::AddAllEnemies() { collectHoldPoints(scene(), "ZombiePositionRight", Avalabletargets); }
+void ZombiestargetRight::AddAllEnemies() {
+    collectHoldPoints(scene(), "ZombiePositionRight", Avalabletargets);
+}

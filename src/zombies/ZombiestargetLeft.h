@@ -10,7 +10,7 @@ void collectHoldPoints(rr::Scene& scene, const char* tag, std::vector<rr::Entity
 
 class ZombiestargetLeft : public rr::ComponentOf<ZombiestargetLeft> {
     RR_COMPONENT(ZombiestargetLeft)
-public:
+  public:
     static inline std::vector<rr::EntityRef> Avalabletargets;
     void onEnable() override { AddAllEnemies(); }
     void AddAllEnemies();
@@ -18,7 +18,7 @@ public:
 
 class ZombiestargetRight : public rr::ComponentOf<ZombiestargetRight> {
     RR_COMPONENT(ZombiestargetRight)
-public:
+  public:
     static inline std::vector<rr::EntityRef> Avalabletargets;
     void onEnable() override { AddAllEnemies(); }
     void AddAllEnemies();

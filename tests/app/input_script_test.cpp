@@ -15,12 +15,16 @@ namespace rr {
 namespace {
 
 TEST(InputScript, AByteOrderMarkAtTheStartIsNotPartOfTheFirstLine) {
-    ParsedScript ps = parseInputScript("\xEF\xBB\xBF" "0 tilt -0.8\n1 quit\n");
+    ParsedScript ps = parseInputScript("\xEF\xBB\xBF"
+                                       "0 tilt -0.8\n1 quit\n");
     ASSERT_EQ(ps.error, "");
     ASSERT_EQ(ps.events.size(), 2u);
     EXPECT_EQ(ps.events[0].kind, ScriptEvent::Tilt);
     // Only at the start: elsewhere it is a malformed line like any other.
-    EXPECT_NE(parseInputScript("0 quit\n\xEF\xBB\xBF" "1 quit\n").error.find("line 2:"), std::string::npos);
+    EXPECT_NE(parseInputScript("0 quit\n\xEF\xBB\xBF"
+                               "1 quit\n")
+                  .error.find("line 2:"),
+              std::string::npos);
 }
 
 TEST(InputScript, MessagesQuoteAShortExcerptOfTheLine) {
@@ -42,7 +46,10 @@ TEST(InputScript, MessagesQuoteAShortExcerptOfTheLine) {
         EXPECT_NE(error.find("...\""), std::string::npos) << error;
     }
     // Cut on a character's first byte, never inside one.
-    EXPECT_EQ(scriptExcerpt("ab\xC3\xA9" "cd", 3), "ab...");
+    EXPECT_EQ(scriptExcerpt("ab\xC3\xA9"
+                            "cd",
+                            3),
+              "ab...");
     EXPECT_EQ(scriptExcerpt("short", 60), "short");
 }
 

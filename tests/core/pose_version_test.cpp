@@ -85,12 +85,30 @@ TEST(WorldPose, AKeptPoseFollowsEveryChangeAlongTheChain) {
         Vec3 expected;
     };
     std::vector<Step> steps = {
-        {"the root moves", [&] { a->setLocalPosition({10, 0, 0}); }, {11, 0, 0}},
+        {"the root moves",
+         [&] {
+             a->setLocalPosition({10, 0, 0});
+         },
+         {11, 0, 0}},
         {"the middle turns a quarter", [&] { b->setLocalRotation(Quat::euler(0, 90, 0)); }, {10, 0, -1}},
-        {"the root doubles", [&] { a->setLocalScale({2, 2, 2}); }, {10, 0, -2}},
-        {"the middle moves under the root's scale", [&] { b->setLocalPosition({0, 1, 0}); }, {10, 2, -2}},
-        {"the grandchild goes to a parent that moved earlier", [&] { c->setParent(other, false); }, {1, 50, 0}},
-        {"its old chain moves", [&] { a->setLocalPosition({-99, 0, 0}); }, {1, 50, 0}},
+        {"the root doubles",
+         [&] {
+             a->setLocalScale({2, 2, 2});
+         },
+         {10, 0, -2}},
+        {"the middle moves under the root's scale",
+         [&] {
+             b->setLocalPosition({0, 1, 0});
+         },
+         {10, 2, -2}},
+        {"the grandchild goes to a parent that moved earlier",
+         [&] { c->setParent(other, false); },
+         {1, 50, 0}},
+        {"its old chain moves",
+         [&] {
+             a->setLocalPosition({-99, 0, 0});
+         },
+         {1, 50, 0}},
     };
     for (auto& s : steps) {
         (void)c->position();

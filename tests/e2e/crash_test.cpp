@@ -30,7 +30,8 @@ std::string shootingScript() {
     for (int quarter = 0; quarter < 160; ++quarter) {
         const double t = quarter * 0.25;
         for (const char* key : {"1", "2", "3", "4"})
-            text += std::to_string(t) + " key-down " + key + "\n" + std::to_string(t + 0.05) + " key-up " + key + "\n";
+            text += std::to_string(t) + " key-down " + key + "\n" + std::to_string(t + 0.05) + " key-up " +
+                    key + "\n";
     }
     return text + "40 quit\n";
 }
@@ -59,8 +60,9 @@ TEST(CrashTest, KillsAtRandomInstantsLoseNothingAndNeverBlockTheNextStart) {
     const fs::path data = temp.path() / "data";
     const std::string script = temp.file("shoot.txt", shootingScript());
     auto args = [&](int seed) {
-        return std::vector<std::string>{"--headless", "--data-dir", data.string(), "--scene", "GamePlay",
-                                        "--seed", std::to_string(seed), "--input", script};
+        return std::vector<std::string>{"--headless", "--data-dir", data.string(),        "--scene",
+                                        "GamePlay",   "--seed",     std::to_string(seed), "--input",
+                                        script};
     };
 
     // One whole life first: how long it takes here, and that it banks something to lose.
@@ -102,7 +104,8 @@ TEST(CrashTest, KillsAtRandomInstantsLoseNothingAndNeverBlockTheNextStart) {
                 << "after kill " << i << ": " << e.path();
         auto store = rr::StoredSettings::open(data);
         ASSERT_EQ(store->savingProblem(), "") << "after kill " << i;
-        const Totals now{store->getInt("TotalCoins"), store->getInt("Infocount"), store->getFloat("BestDistance")};
+        const Totals now{store->getInt("TotalCoins"), store->getInt("Infocount"),
+                         store->getFloat("BestDistance")};
         ASSERT_GE(now.coins, last.coins) << "after kill " << i;
         ASSERT_GE(now.runs, last.runs) << "after kill " << i;
         ASSERT_GE(now.best, last.best) << "after kill " << i;

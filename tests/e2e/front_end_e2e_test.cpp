@@ -19,8 +19,13 @@ class FirstStart : public ::testing::Test {
     // A headless run from build index 0 on the test's own data folder; the dump at its end.
     json run(const std::string& script, std::vector<std::string> extra = {}) {
         std::ofstream(dir / "input.txt") << script;
-        std::vector<std::string> args = {"--headless", "--data-dir", (dir / "data").string(), "--input",
-                                         (dir / "input.txt").string(), "--dump", (dir / "out.json").string()};
+        std::vector<std::string> args = {"--headless",
+                                         "--data-dir",
+                                         (dir / "data").string(),
+                                         "--input",
+                                         (dir / "input.txt").string(),
+                                         "--dump",
+                                         (dir / "out.json").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         ProcessResult r = runGame(args);
         EXPECT_EQ(r.status, 0) << r.output;
@@ -68,7 +73,8 @@ TEST_F(FirstStart, TheBackKeyOnTheMainMenuQuitsTheApp) {
 
 TEST_F(FirstStart, ThePrivacyPageIsNotOpenedHeadlessButNamed) {
     run("0.5 button OnClickPrivayButton\n1 quit\n");
-    EXPECT_NE(output.find("Would open https://support.roadrotgames.com/Privacy.html"), std::string::npos) << output;
+    EXPECT_NE(output.find("Would open https://support.roadrotgames.com/Privacy.html"), std::string::npos)
+        << output;
 }
 
 } // namespace

@@ -257,7 +257,8 @@ TEST_F(HeadlessGame, CommandLinesThatCannotWorkAreRefusedAtStartWithTheReason) {
 
 TEST_F(HeadlessGame, AScriptedRunWithoutAnEndEndsWithItsScript) {
     auto args = base();
-    args.insert(args.end(), {"--dump", file("out.json"), "--input", file("s.txt", "0 tilt -0.8\n4 tilt 0\n")});
+    args.insert(args.end(),
+                {"--dump", file("out.json"), "--input", file("s.txt", "0 tilt -0.8\n4 tilt 0\n")});
     ProcessResult r = runGame(args);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("the input script is over at 4.0 s"), std::string::npos) << r.output;
@@ -276,14 +277,16 @@ TEST_F(HeadlessGame, AButtonThatNeverComesIsNamedAndEndsAnOpenEndedRun) {
     args.insert(args.end(), {"--seconds", "5"});
     r = runGame(args);
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("the button \"No Such Button\" never became active"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("the button \"No Such Button\" never became active"), std::string::npos)
+        << r.output;
 }
 
 TEST_F(HeadlessGame, TiltBeyondAnyDeviceKeepsTheVehicleOnTheRoad) {
     for (const char* tilt : {"100", "-100", "3.5e38", "-1e300", "2"}) {
         auto args = base();
-        args.insert(args.end(), {"--scene", "GamePlay", "--seconds", "8", "--seed", "3", "--dump",
-                                 file("out.json"), "--input", file("s.txt", std::string("0 tilt ") + tilt + "\n")});
+        args.insert(args.end(),
+                    {"--scene", "GamePlay", "--seconds", "8", "--seed", "3", "--dump", file("out.json"),
+                     "--input", file("s.txt", std::string("0 tilt ") + tilt + "\n")});
         ProcessResult r = runGame(args);
         ASSERT_EQ(r.status, 0) << tilt << "\n" << r.output;
         json d = dump("out.json");
@@ -345,15 +348,17 @@ TEST_F(HeadlessGame, ASecondCopyOnTheSameDataFolderIsRefused) {
     waitGame(first);
     ASSERT_TRUE(held) << "the first copy never took the folder";
     EXPECT_EQ(second.status, 1) << second.output;
-    EXPECT_NE(second.output.find("another copy of the game is already using the data folder"), std::string::npos)
+    EXPECT_NE(second.output.find("another copy of the game is already using the data folder"),
+              std::string::npos)
         << second.output;
     EXPECT_NE(second.output.find("--data-dir"), std::string::npos) << second.output;
 }
 
 TEST_F(HeadlessGame, ProgressThatCannotBeSavedIsToldOnScreenAndInTheLog) {
     file("not a folder", "x");
-    auto args = std::vector<std::string>{"--headless", "--data-dir", (dir / "not a folder" / "data").string(),
-                                         "--frames", "10", "--dump", file("out.json")};
+    auto args = std::vector<std::string>{
+        "--headless", "--data-dir",    (dir / "not a folder" / "data").string(), "--frames", "10",
+        "--dump",     file("out.json")};
     ProcessResult r = runGame(args);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("settings: cannot create the folder"), std::string::npos) << r.output;

@@ -123,7 +123,8 @@ TEST_F(VehicleTest, HealthAtExactlyZeroEndsTheRunAndTheWreckStops) {
     EXPECT_EQ(CameraShake::Static->shake, 1.0f);
     EXPECT_EQ(car->carSpeed, 0.0f);
     auto* anim = car->entity().getComponentInChildren<Animator>();
-    EXPECT_TRUE(anim->triggerCount("Dead") == 1 || anim->currentState() == "Dead") << "the driver's Dead trigger was set";
+    EXPECT_TRUE(anim->triggerCount("Dead") == 1 || anim->currentState() == "Dead")
+        << "the driver's Dead trigger was set";
     EXPECT_EQ(SoundController::Static->Booster->volume, 0.0f);
     EXPECT_NE(scene().find("Explosion"), nullptr);
     frames(1);

@@ -112,8 +112,9 @@ TEST_F(FrontEnd, TheRunSetUpStoresTheSteeringAndTheLevelAndStartsTheRun) {
         const char* levelName;
         int control;
     };
-    for (Case c : {Case{"Level1", "ButtonLayout", "GamePlay", 2}, Case{"Level2", "TiltLayout", "cityGameplay", 1},
-                   Case{"Level3", "ButtonLayout", "NightGameplay", 2}}) {
+    for (Case c :
+         {Case{"Level1", "ButtonLayout", "GamePlay", 2}, Case{"Level2", "TiltLayout", "cityGameplay", 1},
+          Case{"Level3", "ButtonLayout", "NightGameplay", 2}}) {
         SCOPED_TRACE(c.level);
         menu();
         click("Play");

@@ -19,14 +19,14 @@
 #include <functional>
 #include <grp.h>
 #include <iostream>
-#include <map>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <poll.h>
+#include <sched.h>
 #include <sstream>
 #include <string>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -478,10 +478,12 @@ std::map<std::string, std::string> inChild(const std::function<std::string()>& p
     int status = 0;
     ::waitpid(child, &status, 0);
     std::map<std::string, std::string> fields;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fields["failed"] = "child status " + std::to_string(status);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fields["failed"] = "child status " + std::to_string(status);
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);)
-        if (auto eq = line.find('='); eq != std::string::npos) fields[line.substr(0, eq)] += line.substr(eq + 1);
+        if (auto eq = line.find('='); eq != std::string::npos)
+            fields[line.substr(0, eq)] += line.substr(eq + 1);
     return fields;
 }
 
@@ -489,8 +491,8 @@ std::map<std::string, std::string> inChild(const std::function<std::string()>& p
 std::map<std::string, std::string> asPlayer(const std::function<std::string()>& check) {
     return inChild(
         [] {
-            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(playerUid()) != 0 ||
-                                     ::setuid(playerUid()) != 0))
+            if (::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(playerUid()) != 0 || ::setuid(playerUid()) != 0))
                 return std::string("cannot become the player: ") + std::strerror(errno);
             return std::string();
         },
@@ -539,7 +541,8 @@ TEST_F(StoredSettingsTest, StoreThatCannotBeWrittenIsReadAndLeftInPlace) {
     for (const Lockout& lockout : kLockouts) {
         SCOPED_TRACE(lockout.name);
         if (lockout.needsRoot && ::geteuid() != 0) {
-            std::cout << "not checked without the superuser (it alone can make one): " << lockout.name << "\n";
+            std::cout << "not checked without the superuser (it alone can make one): " << lockout.name
+                      << "\n";
             continue;
         }
         TearDown();
@@ -560,7 +563,8 @@ TEST_F(StoredSettingsTest, StoreThatCannotBeWrittenIsReadAndLeftInPlace) {
             out << "coins=" << store->getInt("TotalCoins") << "\nbest=" << store->getFloat("best")
                 << "\nproblem=" << store->savingProblem() << "\nfile=" << store->file().string() << "\n";
             store->setInt("TotalCoins", 2000);
-            out << "coins after=" << store->getInt("TotalCoins") << "\nlog lines=" << log.lines().size() << "\n";
+            out << "coins after=" << store->getInt("TotalCoins") << "\nlog lines=" << log.lines().size()
+                << "\n";
             for (const auto& line : log.lines())
                 out << "log=" << line << "\n";
             return out.str();
@@ -597,8 +601,8 @@ TEST_F(StoredSettingsTest, BrokenStoreInALockedFolderGivesAnInMemoryStore) {
         auto store = StoredSettings::open(folder);
         store->setInt("k", 3);
         std::ostringstream out;
-        out << "k=" << store->getInt("k") << "\nfile=" << store->file().string() << "\nproblem="
-            << store->savingProblem() << "\nlog lines=" << log.lines().size() << "\n";
+        out << "k=" << store->getInt("k") << "\nfile=" << store->file().string()
+            << "\nproblem=" << store->savingProblem() << "\nlog lines=" << log.lines().size() << "\n";
         for (const auto& line : log.lines())
             out << "log=" << line << "\n";
         return out.str();
@@ -649,7 +653,8 @@ TEST_F(StoredSettingsTest, JournalStaysSmallOverManyChanges) {
     }
     std::error_code ec;
     const auto journal = fs::file_size(fs::path(storeFile()) += "-wal", ec);
-    EXPECT_LE(ec ? 0 : journal, 100u * 1024) << "bytes of journal for a store of " << fs::file_size(storeFile());
+    EXPECT_LE(ec ? 0 : journal, 100u * 1024)
+        << "bytes of journal for a store of " << fs::file_size(storeFile());
     EXPECT_EQ(openStoreWhileOpen(*store), 600);
 }
 
@@ -746,7 +751,8 @@ TEST_F(StoredSettingsTest, OnARealFullDiskNothingIsLostAndSavingComesBack) {
     const fs::path folder = folder_;
     auto seen = inChild(
         [&] {
-            if (::unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + std::strerror(errno);
+            if (::unshare(CLONE_NEWNS) != 0)
+                return std::string("no mount namespace: ") + std::strerror(errno);
             if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
                 return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
@@ -763,15 +769,16 @@ TEST_F(StoredSettingsTest, OnARealFullDiskNothingIsLostAndSavingComesBack) {
             fs::path filler = fillTheDisk(folder);
             {
                 auto store = StoredSettings::open(folder); // the full disk at start
-                out << "start coins=" << store->getInt("TotalCoins") << "\nstart problem=" << store->savingProblem()
+                out << "start coins=" << store->getInt("TotalCoins")
+                    << "\nstart problem=" << store->savingProblem()
                     << "\nuntouched=" << (readBytes(folder / "settings.db") == bytes) << "\n";
             }
             out << "moved aside=" << filesStartingWith(folder, "settings.db.corrupt-").size() << "\n";
             fs::remove(filler);
             {
                 auto store = StoredSettings::open(folder); // with room again
-                out << "room coins=" << store->getInt("TotalCoins") << "\nroom problem=" << store->savingProblem()
-                    << "\n";
+                out << "room coins=" << store->getInt("TotalCoins")
+                    << "\nroom problem=" << store->savingProblem() << "\n";
                 store->setInt("warm", 1);
                 filler = fillTheDisk(folder); // full in the middle of a session
                 for (int32_t coins = 101; coins <= 140; ++coins)
@@ -782,8 +789,8 @@ TEST_F(StoredSettingsTest, OnARealFullDiskNothingIsLostAndSavingComesBack) {
                 out << "after problem=" << store->savingProblem() << "\n";
             }
             auto store = StoredSettings::open(folder);
-            out << "end coins=" << store->getInt("TotalCoins") << "\nend vehicle=" << store->getInt("VehicleIndex")
-                << "\n";
+            out << "end coins=" << store->getInt("TotalCoins")
+                << "\nend vehicle=" << store->getInt("VehicleIndex") << "\n";
             for (const auto& line : log.lines())
                 out << "log=" << line << "\n";
             return out.str();

@@ -163,10 +163,25 @@ FullDiskVfs::FullDiskVfs(int64_t freeBytes) {
     s.vfs.xOpen = xOpen;
     s.vfs.xDelete = xDelete;
     s.vfs.xGetLastError = xGetLastError;
-    s.methods = {3,         xClose,        xRead,       xWrite,       xTruncate,
-                 xSync,     xFileSize,     xLock,       xUnlock,      xCheckReservedLock,
-                 xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock,
-                 xShmBarrier, xShmUnmap,   xFetch,      xUnfetch};
+    s.methods = {3,
+                 xClose,
+                 xRead,
+                 xWrite,
+                 xTruncate,
+                 xSync,
+                 xFileSize,
+                 xLock,
+                 xUnlock,
+                 xCheckReservedLock,
+                 xFileControl,
+                 xSectorSize,
+                 xDeviceCharacteristics,
+                 xShmMap,
+                 xShmLock,
+                 xShmBarrier,
+                 xShmUnmap,
+                 xFetch,
+                 xUnfetch};
     sqlite3_vfs_register(&s.vfs, 1);
 }
 

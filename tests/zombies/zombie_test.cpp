@@ -23,7 +23,7 @@ using Side = GameController::ZombieCreateStates;
 namespace {
 
 class ZombieTest : public GameFixture {
-protected:
+  protected:
     // A run whose start prompt never comes: nothing spawns by itself, zombies come from the test.
     void start() {
         load();
@@ -104,7 +104,9 @@ TEST_F(ZombieTest, ALeftZombieWalksRunsAndLeapsOnlyWhenTheVehicleIsNearAndInFron
 struct DrainCase {
     float frameTime;
 };
-void PrintTo(const DrainCase& c, std::ostream* os) { *os << 1 / c.frameTime << " fps"; }
+void PrintTo(const DrainCase& c, std::ostream* os) {
+    *os << 1 / c.frameTime << " fps";
+}
 
 class DrainTest : public ZombieTest, public ::testing::WithParamInterface<DrainCase> {};
 
@@ -123,7 +125,8 @@ TEST_P(DrainTest, OneClingingZombieDrainsTheVehicleIn2000SixtiethsOfASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, DrainTest,
-                         ::testing::Values(DrainCase{1.0f / 60}, DrainCase{1.0f / 30}, DrainCase{1.0f / 120}));
+                         ::testing::Values(DrainCase{1.0f / 60}, DrainCase{1.0f / 30},
+                                           DrainCase{1.0f / 120}));
 
 class ShotTest : public ZombieTest, public ::testing::WithParamInterface<DrainCase> {
   protected:
@@ -131,8 +134,10 @@ class ShotTest : public ZombieTest, public ::testing::WithParamInterface<DrainCa
     bool shootAt(Smart* z) {
         bool front = z->zombiepositionLeft ? z->zombiepositionLeft->name.find("Front") != std::string::npos
                                            : z->zombiepositionRight->name.find("Front") != std::string::npos;
-        if (z->isLeft) front ? car->Bulletegenerateinposition1() : car->Bulletegenerateinposition2();
-        else front ? car->Bulletegenerateinposition3() : car->Bulletegenerateinposition4();
+        if (z->isLeft)
+            front ? car->Bulletegenerateinposition1() : car->Bulletegenerateinposition2();
+        else
+            front ? car->Bulletegenerateinposition3() : car->Bulletegenerateinposition4();
         float before = z->barFill();
         seconds(0.25);
         return z->barFill() < before;
@@ -362,7 +367,8 @@ TEST_F(ZombieTest, TappingAPlainZombieOnTheScreenStopsIt) {
     start();
     gc->presentstate = Side::middle;
     Vec3 car = playerCarControl::Static->entity().position();
-    Entity* z = scene().instantiate(*scene().findTemplate("RoadZombie"), {car.x, -0.406f, car.z + 14}, Quat::identity());
+    Entity* z = scene().instantiate(*scene().findTemplate("RoadZombie"), {car.x, -0.406f, car.z + 14},
+                                    Quat::identity());
     frames(1);
     auto* plain = z->getComponent<NormalZombieController>();
     ASSERT_EQ(plain->PresentState, NormalZombieController::ZombieStates::walk);

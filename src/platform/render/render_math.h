@@ -47,7 +47,7 @@ Bounds transformBounds(const Mat4& m, const Bounds& local);
 
 // Six planes (left, right, bottom, top, near, far) whose positive side is inside.
 struct Frustum {
-    Vec4 planes[6];   // left, right, bottom, top, near, far; inside is where dot(plane, p) >= 0
+    Vec4 planes[6];    // left, right, bottom, top, near, far; inside is where dot(plane, p) >= 0
     Vec3 absNormal[6]; // the planes' normals with every component made positive
     static Frustum fromViewProjection(const Mat4& viewProjection);
     // Called for every renderer every frame, so it lives here to be inlined.
@@ -58,7 +58,8 @@ struct Frustum {
         for (int i : kOrder) {
             const Vec4& p = planes[i];
             const Vec3& a = absNormal[i];
-            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w + (a.x * e.x + a.y * e.y + a.z * e.z) < 0) return false;
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w + (a.x * e.x + a.y * e.y + a.z * e.z) < 0)
+                return false;
         }
         return true;
     }
