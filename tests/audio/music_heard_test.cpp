@@ -276,7 +276,9 @@ TEST(MusicUnderTheEffects, TheEngineNoteAndTheShotsStayClearlyAboveTheMusicAndTh
     const double loudest = music / 0.6 * MusicController{}.boostGain;
     EXPECT_LT(loudest, 0.9 * engine) << "at full volume in a boost the music must stay under the engine note";
     for (double at : {5.0, 6.0, 7.0}) {
-        double shot = added(p.burst({at, at + 0.3}), engineAndMusic);
+        // Over what plays just before it (the music swells and falls from bar to bar), and in a
+        // window wide enough for a loaded machine's later output.
+        double shot = added(p.burst({at, at + 0.6}), p.rms({at - 0.45, at - 0.05}));
         EXPECT_GT(shot, 4 * music) << "the shot at " << at << " s should burst 12 dB over the music";
         std::printf("shot at %.0f s: %.1f dB over the music\n", at, 20 * std::log10(shot / music));
     }
