@@ -210,6 +210,9 @@ struct PhysicsWorld::Impl {
     void syncForQuery();
     bool membersChanged = true;
     void teleport(physics_detail::BodyRec& b);
+    // A body follows its entity's pose: a kinematic one is moved, a dynamic one teleported where
+    // code put it.
+    void follow(physics_detail::BodyRec& b);
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};

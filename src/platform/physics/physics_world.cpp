@@ -485,6 +485,18 @@ void PhysicsWorld::Impl::teleport(BodyRec& b) {
     if (!b.applied.kinematic) b.body->activate(true);
 }
 
+void PhysicsWorld::Impl::follow(BodyRec& b) {
+    const Entity& e = b.owner->entity();
+    if (b.applied.kinematic) {
+        // Only the world transform: Bullet derives the kinematic velocity from the move.
+        b.body->setWorldTransform(bodyFrame(b));
+        b.lastPosition = e.position();
+        b.lastRotation = e.rotation();
+    } else if (!(e.position() == b.lastPosition) || !(e.rotation() == b.lastRotation)) {
+        teleport(b);
+    }
+}
+
 void PhysicsWorld::Impl::sync(float dt) {
     if (dt > 0) lastDt = dt;
     for (auto& b : bodies) {
@@ -503,17 +515,9 @@ void PhysicsWorld::Impl::sync(float dt) {
         place(*c);
     }
     for (auto& b : bodies) {
-        const Entity& e = b->owner->entity();
-        b->pose = e.poseVersion();
+        b->pose = b->owner->entity().poseVersion();
         b->aabbStale = false;
-        if (b->applied.kinematic) {
-            // Only the world transform: Bullet derives the kinematic velocity from the move.
-            b->body->setWorldTransform(bodyFrame(*b));
-            b->lastPosition = e.position();
-            b->lastRotation = e.rotation();
-        } else if (!(e.position() == b->lastPosition) || !(e.rotation() == b->lastRotation)) {
-            teleport(*b);
-        }
+        follow(*b);
     }
     syncWheels();
     membersChanged = false;
@@ -537,17 +541,10 @@ void PhysicsWorld::Impl::syncForQuery() {
             c->body->aabbStale = true;
     }
     for (auto& b : bodies) {
-        const Entity& e = b->owner->entity();
-        uint64_t pose = e.poseVersion();
+        uint64_t pose = b->owner->entity().poseVersion();
         if (pose != b->pose) {
             b->pose = pose;
-            if (b->applied.kinematic) {
-                b->body->setWorldTransform(bodyFrame(*b));
-                b->lastPosition = e.position();
-                b->lastRotation = e.rotation();
-            } else if (!(e.position() == b->lastPosition) || !(e.rotation() == b->lastRotation)) {
-                teleport(*b);
-            }
+            follow(*b);
             b->aabbStale = true;
         }
         if (b->aabbStale) world.updateSingleAabb(b->body.get());
