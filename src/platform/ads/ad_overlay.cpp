@@ -56,9 +56,6 @@ struct State {
     // An ad closed: what it held is let go and the game's focus comes back, after the input step.
     bool giveBack = false;
     Ref<Button> gameFocus;
-    // Not torn down with the engine: the UI's own lists may be gone by then. The app and the tests
-    // reset.
-    ~State() { (void)scene.release(); }
 };
 
 State& st() {

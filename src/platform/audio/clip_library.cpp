@@ -3,6 +3,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -90,7 +91,22 @@ void work() {
     }
 }
 
+// At exit the worker may still be rendering, and the synthesiser's tables go with the statics: what
+// is still queued is dropped and the clip under way finished first.
+void stopAtExit() {
+    Library& lib = library();
+    {
+        std::lock_guard lock(lib.mutex);
+        lib.queue.clear();
+    }
+    if (lib.preparing.joinable()) lib.preparing.join();
+}
+
 void enqueue(const std::vector<std::string>& names) {
+    // Registered after the synthesiser's tables are made (naming a clip makes them), so it runs
+    // before they are torn down.
+    static const bool stopsAtExit = std::atexit(stopAtExit) == 0;
+    (void)stopsAtExit;
     Library& lib = library();
     std::unique_lock lock(lib.mutex);
     lib.queue.insert(lib.queue.end(), names.begin(), names.end());
