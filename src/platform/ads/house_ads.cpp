@@ -128,14 +128,14 @@ void HouseAdsSdk::show(Kind kind, const std::string& unit) {
         u.state = Unit::State::None;
         return queueDisplayFailed(kind, unit, kDisplayFailed);
     }
-    AdOverlay::FullScreen spec;
-    spec.kind = kind == Kind::Interstitial ? AdOverlay::Kind::Interstitial : AdOverlay::Kind::Rewarded;
-    spec.unitId = unit;
-    spec.ad = list[u.ad];
-    spec.closeAfter = kind == Kind::Interstitial ? kInterstitialCloseAfter : 0;
-    spec.rewardAfter = kRewardAfter;
-    spec.withholdReward = withholdRewards_;
-    const std::string name = AdOverlay::kindName(spec.kind);
+    AdOverlay::FullScreen fullScreen;
+    fullScreen.kind = kind == Kind::Interstitial ? AdOverlay::Kind::Interstitial : AdOverlay::Kind::Rewarded;
+    fullScreen.unitId = unit;
+    fullScreen.ad = list[u.ad];
+    fullScreen.closeAfter = kind == Kind::Interstitial ? kInterstitialCloseAfter : 0;
+    fullScreen.rewardAfter = kRewardAfter;
+    fullScreen.withholdReward = withholdRewards_;
+    const std::string name = AdOverlay::kindName(fullScreen.kind);
     AdOverlay::Listener listener;
     listener.closed = [this, kind, unit, name] {
         units(kind)[unit].state = Unit::State::None;
@@ -151,7 +151,7 @@ void HouseAdsSdk::show(Kind kind, const std::string& unit) {
         };
         listener.clicked = [this, unit] { queue([this, unit] { rewardedAdClicked.raise(unit); }); };
     }
-    if (!AdOverlay::present(std::move(spec), std::move(listener)))
+    if (!AdOverlay::present(std::move(fullScreen), std::move(listener)))
         return queueDisplayFailed(kind, unit, kAlreadyShowing);
     u.state = Unit::State::Showing;
     if (kind == Kind::Interstitial) lastInterstitialAt_ = Time::unscaledTime();
