@@ -78,10 +78,16 @@ void InputController::SetHorizontalAxisToZero() {
 }
 
 void InputController::Inputkeys() {
-    if (Actions::getDown(Actions::kSteerLeft)) TargetHorizontal = -1;
+    if (Actions::getDown(Actions::kSteerLeft)) TargetHorizontal = -1, keysSteering = true;
     if (Actions::getUp(Actions::kSteerLeft)) TargetHorizontal = 0;
-    if (Actions::getDown(Actions::kSteerRight)) TargetHorizontal = 1;
+    if (Actions::getDown(Actions::kSteerRight)) TargetHorizontal = 1, keysSteering = true;
     if (Actions::getUp(Actions::kSteerRight)) TargetHorizontal = 0;
+    // A release can go unseen (the keys panel takes the keyboard while it is open): once no
+    // steering key is held, what the keys asked for ends.
+    if (keysSteering && !Actions::get(Actions::kSteerLeft) && !Actions::get(Actions::kSteerRight)) {
+        keysSteering = false;
+        TargetHorizontal = 0;
+    }
 }
 
 float InputController::tiltSteering(float rawX, float level, float deadZone, float sensitivity) {

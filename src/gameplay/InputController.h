@@ -38,4 +38,5 @@ class InputController : public rr::ComponentOf<InputController> {
   private:
     float AxisSpeed = 3;
     bool isButtonMode = true;
+    bool keysSteering = false; // the target was set by a steering key that may still be held
 };

@@ -95,6 +95,22 @@ TEST_F(SteeringTest, ArrowKeysDriveTheTargetAndTheRightArrowWinsATie) {
     EXPECT_EQ(input->TargetHorizontal, 0);
 }
 
+TEST_F(SteeringTest, ASteeringKeyLetGoWhileTheGameHeardNoKeysStopsSteeringOnceTheGameHearsAgain) {
+    start(2);
+    frames(1, [] { Input::Feed::keyDown("Right"); });
+    ASSERT_EQ(input->TargetHorizontal, 1);
+    // The keys panel opens over the game with the key held, and the key is let go under it.
+    Actions::holdOff(true);
+    frames(1, [] { Input::Feed::keyUp("Right"); });
+    Actions::holdOff(false);
+    frames(1);
+    EXPECT_EQ(input->TargetHorizontal, 0);
+    // An on-screen button's target is the button's to end.
+    press("Button_left");
+    frames(2);
+    EXPECT_EQ(input->TargetHorizontal, -1);
+}
+
 TEST_F(SteeringTest, InTiltModeTheAxisIsTheRawTiltAndArrowsDoNothingToIt) {
     start(std::nullopt);
     frames(1, [] {
