@@ -201,26 +201,40 @@ def street_tree(name, side, z, rnd):
                 position=(side * 10.4, on_ground(PAVEMENT_H), z))
 
 
-def signal_head(x, y, z, state, facing=-1):
-    """Three lamps in a dark case, one of them lit; facing -1 shows them to the oncoming vehicle."""
-    lamps = []
-    for i, (lit, dark) in enumerate((((1, 0.15, 0.1), (0.3, 0.05, 0.05)), ((1, 0.7, 0.1), (0.3, 0.2, 0.04)),
-                                     ((0.2, 1, 0.45), (0.04, 0.25, 0.1)))):
-        on = ("red", "amber", "green")[i] == state
-        lamps.append(mesh("box", (0.2, 0.2, 0.06), lit if on else dark, offset=(x, y + 0.3 - i * 0.3, z + facing * 0.17),
-                          emission=1.0 if on else 0.0))
+LAMPS = (("red", (1, 0.15, 0.1), (0.3, 0.05, 0.05)), ("amber", (1, 0.7, 0.1), (0.3, 0.2, 0.04)),
+         ("green", (0.2, 1, 0.45), (0.04, 0.25, 0.1)))
+
+
+def signal_head(x, y, z, facing=-1):
+    """Three dark lamps in a case; the lit ones are the signal's (signal_lamps), laid over them."""
+    lamps = [mesh("box", (0.2, 0.2, 0.06), dark, offset=(x, y + 0.3 - i * 0.3, z + facing * 0.17))
+             for i, (_, _, dark) in enumerate(LAMPS)]
     return [mesh("box", (0.36, 1.0, 0.3), (0.1, 0.1, 0.1), offset=(x, y, z)),
             mesh("box", (0.56, 1.2, 0.04), (0.9, 0.75, 0.1), offset=(x, y, z - facing * 0.17))] + lamps
 
 
-def traffic_light(name, side, z, state, arm=False):
-    meshes = [mesh("cylinder", (0.15, 3.4, 0.15), POLE, offset=(0, 1.7, 0))] + signal_head(0, 3.4, 0, state)
+def signal_lamps(heads, offset, facing=-1):
+    """The lit lamps of every head of one light, a colour an entity, and what turns them: only the
+    lamp that is up is drawn, so the light's pole and cases stay in the street's batch."""
+    colours = []
+    for i, (colour, lit, _) in enumerate(LAMPS):
+        colours.append(part(colour.capitalize(), *[
+            mesh("box", (0.21, 0.21, 0.06), lit, offset=(x, y + 0.3 - i * 0.3, z + facing * 0.18), emission=1.0)
+            for x, y, z in heads]))
+    return part("Signal", {"type": "TrafficSignal", "offset": offset}, children=colours)
+
+
+def traffic_light(name, side, z, offset, arm=False):
+    meshes = [mesh("cylinder", (0.15, 3.4, 0.15), POLE, offset=(0, 1.7, 0))] + signal_head(0, 3.4, 0)
+    heads = [(0, 3.4, 0)]
     if arm:
         # A mast arm out over the lanes with a second head above them.
         meshes += [mesh("cylinder", (0.18, 2.3, 0.18), POLE, offset=(0, 4.9, 0)),
                    mesh("box", (5.6, 0.14, 0.14), POLE, offset=(-side * 2.8, 5.9, 0))]
-        meshes += signal_head(-side * 4.6, 5.2, 0, state)
-    return part(name, *meshes, position=(side * 9.2, on_ground(PAVEMENT_H), z))
+        meshes += signal_head(-side * 4.6, 5.2, 0)
+        heads.append((-side * 4.6, 5.2, 0))
+    return part(name, *meshes, position=(side * 9.2, on_ground(PAVEMENT_H), z),
+                children=[signal_lamps(heads, offset)])
 
 
 def hatch(prefix, half_x, half_z, spacing, width, color):
@@ -312,11 +326,12 @@ def junction(name, zc, rnd):
     paint += hatch("Box", LANE_EDGE - 0.35, CROSS_HALF - 0.5, 1.6, 0.16, YELLOW_PAINT)
     kids.append(part("Markings", position=(0, GROUND_Y + 0.006, zc), children=paint))
     # Traffic lights on the four corners: the near right one reaches over the lanes.
-    state = rnd.choice(["green", "red", "green", "amber"])
+    # All four show the same colour, each junction at its own point of the cycle.
+    offset = round(rnd.uniform(0, 15), 2)
     for side in (-1, 1):
         s = "L" if side < 0 else "R"
-        kids.append(traffic_light("LightNear" + s, side, zc - CORNER - 0.6, state, arm=side > 0))
-        kids.append(traffic_light("LightFar" + s, side, zc + CORNER + 0.6, state, arm=side < 0))
+        kids.append(traffic_light("LightNear" + s, side, zc - CORNER - 0.6, offset, arm=side > 0))
+        kids.append(traffic_light("LightFar" + s, side, zc + CORNER + 0.6, offset, arm=side < 0))
         kids.append(part("Bollards" + s, *[mesh("cylinder", (0.22, 0.9, 0.22), (0.15, 0.15, 0.16), offset=(0, 0.45, dz))
                                            for dz in (-1.4, 1.4)],
                          position=(side * (KERB_X + 0.4), on_ground(PAVEMENT_H), zc - CORNER - 2.2)))

@@ -2,10 +2,12 @@
 // the highway's over the same road.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "gameplay/GameController.h"
 #include "platform/render/mesh_renderer.h"
+#include "presentation/TrafficSignal.h"
 #include "support/game_fixture.h"
 
 using namespace rr;
@@ -87,6 +89,53 @@ TEST_F(Levels, TheCityKeepsItsStreetClearOfTheLanes) {
     }
     EXPECT_GT(meshes.size(), 1000u) << "the street holds its blocks, cars and markings";
     EXPECT_EQ(inside, 0) << "first: " << first;
+}
+
+// The city's traffic lights go round: one colour up at a time, every colour in a cycle, and the
+// lights of one junction in step.
+TEST_F(Levels, TheCitysTrafficLightsChangeTogetherAtEachJunction) {
+    load("cityGameplay");
+    frames(1);
+    std::vector<TrafficSignal*> signals;
+    scene().find("/Road")->getComponentsInChildren(signals);
+    ASSERT_GE(signals.size(), 8u) << "four lights a junction";
+    auto up = [](TrafficSignal* s) {
+        std::string lit;
+        for (const char* c : {"Green", "Amber", "Red"})
+            if (s->entity().findChild(c)->activeInHierarchy()) lit += c;
+        return lit;
+    };
+    std::set<std::string> seen;
+    for (int second = 0; second < 16; ++second) {
+        std::map<const Entity*, std::set<std::string>> byJunction;
+        for (TrafficSignal* s : signals) {
+            std::string lit = up(s);
+            EXPECT_TRUE(lit == "Green" || lit == "Amber" || lit == "Red")
+                << s->entity().path() << ": " << lit;
+            seen.insert(lit);
+            byJunction[s->entity().parent()->parent()].insert(lit);
+        }
+        for (auto& [junction, colours] : byJunction)
+            EXPECT_EQ(colours.size(), 1u) << junction->path();
+        seconds(1);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(TrafficSignalCycle, ColoursFollowTheirSpansAndBadSpansStayGreen) {
+    TrafficSignal s; // greenTime 7, amberTime 2, redTime 6
+    using C = TrafficSignal::Colour;
+    struct Case {
+        double t;
+        C colour;
+    };
+    for (Case c : {Case{0, C::Green}, Case{6.9, C::Green}, Case{7.1, C::Amber}, Case{9.1, C::Red},
+                   Case{14.9, C::Red}, Case{15.1, C::Green}, Case{-0.5, C::Red}})
+        EXPECT_EQ(s.colourAt(c.t), c.colour) << c.t;
+    s.offset = 7.5f;
+    EXPECT_EQ(s.colourAt(0), C::Amber);
+    s.redTime = 0;
+    EXPECT_EQ(s.colourAt(10), C::Green);
 }
 
 } // namespace
