@@ -164,10 +164,27 @@ std::optional<std::pair<int, int>> xWindowSize(SDL_Window* window) {
 }
 
 // F11 where the window manager (or none) does not honour fullscreen: the frame is drawn at the
-// size the window really has, not the desktop's that SDL takes for it; and back again.
-TEST(WindowSize, AfterAFullscreenRequestTheSizeIsTheOneTheWindowReallyHas) {
+// size the window really has, not the desktop's that SDL takes for it; and back again. Asked of GLX
+// or of EGL, whichever SDL made the context with (on X11 it takes EGL for ES where told to, or
+// where GLX cannot make one).
+struct ContextKind {
+    rr::GlApi api;
+    bool forceEgl;
+    const char* label;
+};
+
+void PrintTo(const ContextKind& kind, std::ostream* os) {
+    *os << kind.label;
+}
+
+class WindowSize : public ::testing::TestWithParam<ContextKind> {};
+
+TEST_P(WindowSize, AfterAFullscreenRequestTheSizeIsTheOneTheWindowReallyHas) {
+    const ContextKind& kind = GetParam();
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, kind.forceEgl ? "1" : "0");
     std::string error;
-    auto window = rr::Window::open("Road Rot", 1280, 720, error);
+    auto window = rr::Window::open("Road Rot", 1280, 720, error, kind.api);
+    SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
     if (!window) GTEST_SKIP() << error;
     for (int round = 0; round < 2; ++round) {
         window->toggleFullscreen();
@@ -187,5 +204,12 @@ TEST(WindowSize, AfterAFullscreenRequestTheSizeIsTheOneTheWindowReallyHas) {
         EXPECT_EQ(std::make_pair(w, h), *real);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, WindowSize,
+                         ::testing::Values(ContextKind{rr::GlApi::desktop, false, "Desktop"},
+                                           ContextKind{rr::GlApi::es, false, "Es"},
+                                           ContextKind{rr::GlApi::es, true, "EsOnEgl"},
+                                           ContextKind{rr::GlApi::desktop, true, "DesktopOnEgl"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace
