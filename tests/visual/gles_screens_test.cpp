@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/render/gl_api.h"
@@ -96,7 +97,23 @@ class EsScreens : public ::testing::TestWithParam<Shape> {
     const fs::path& dir = temp.path();
 };
 
+// Mesa names every call its context refuses (an enum or a form ES lacks) where this is set.
+class MesaDebug {
+  public:
+    MesaDebug() {
+        if (const char* v = std::getenv("MESA_DEBUG")) old_ = v;
+        ::setenv("MESA_DEBUG", "1", 1);
+    }
+    ~MesaDebug() { old_ ? ::setenv("MESA_DEBUG", old_->c_str(), 1) : ::unsetenv("MESA_DEBUG"); }
+    MesaDebug(const MesaDebug&) = delete;
+    MesaDebug& operator=(const MesaDebug&) = delete;
+
+  private:
+    std::optional<std::string> old_;
+};
+
 TEST_P(EsScreens, TheDrivingSceneInAnEsContextIsTheDesktopsPicture) {
+    MesaDebug debug;
     ProcessResult desktop = play("desktop");
     ASSERT_EQ(desktop.status, 0) << desktop.output;
     EXPECT_FALSE(esContext(desktop.output)) << "a desktop context where one can be had\n" << desktop.output;
@@ -108,6 +125,9 @@ TEST_P(EsScreens, TheDrivingSceneInAnEsContextIsTheDesktopsPicture) {
     ASSERT_TRUE(rr::gl::parseVersion(*version, v)) << *version;
     EXPECT_TRUE(v.es) << *version;
     EXPECT_GE(v.major, 3) << *version;
+    for (const ProcessResult* r : {&desktop, &es})
+        EXPECT_EQ(r->output.find("User error"), std::string::npos) << "a call the context refuses\n"
+                                                                   << r->output;
 
     for (const char* shot : {"prompt.png", "hud.png"}) {
         SCOPED_TRACE(shot);
