@@ -244,6 +244,9 @@ TEST_F(HeadlessGame, CommandLinesThatCannotWorkAreRefusedAtStartWithTheReason) {
          "cannot write the dump to " + folder + "/no folder/out.json (No such file or directory)"},
         {{"--seconds", "1", "--dump", folder}, "cannot write the dump to " + folder + " (it is a folder)"},
         {{"--seconds", "1", "--frame-log", folder + "/no folder/frames.txt"}, "cannot write the frame log"},
+        {{"--gl", "vulkan"}, "--gl needs desktop or es, got \"vulkan\""},
+        {{"--gl", "ES"}, "--gl needs desktop or es, got \"ES\""},
+        {{"--gl"}, "--gl needs a value"},
     };
     for (const Case& c : cases) {
         auto args = base();

@@ -138,6 +138,69 @@ TEST_F(WindowGame, WithoutADisplayTheGameSaysSoAndHowToRunHeadless) {
     }
 }
 
+// Where the driver has no OpenGL 3.3 core (Mesa told to offer less), the window tries ES 3.0 and
+// says so in one line; where neither can be had, or ES was asked for and cannot be, the game says
+// why and how to run headless.
+TEST_F(WindowGame, WithoutOpenGL33TheWindowTriesEsBeforeGivingUp) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        const char* desktop; // MESA_GL_VERSION_OVERRIDE
+        const char* es;      // MESA_GLES_VERSION_OVERRIDE
+        int status;
+        std::vector<std::string> said, unsaid;
+    };
+    const std::string tried = "no OpenGL 3.3 (";
+    const Case cases[] = {
+        {"no 3.3 core",
+         {},
+         "3.1",
+         nullptr,
+         0,
+         {tried, "): trying OpenGL ES 3.0\n", "OpenGL ES context: OpenGL ES 3."},
+         {"no OpenGL 3.3:"}},
+        {"neither",
+         {},
+         "3.1",
+         "2.0",
+         1,
+         {tried, "no OpenGL 3.3: ", " (nor OpenGL ES 3.0: ", "--headless"},
+         {"OpenGL ES context: "}},
+        {"ES asked for and none",
+         {"--gl", "es"},
+         nullptr,
+         "2.0",
+         1,
+         {"no OpenGL ES 3.0: ", "--headless"},
+         {tried, "OpenGL ES context: "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Environment env;
+        env.set("MESA_GL_VERSION_OVERRIDE", c.desktop);
+        env.set("MESA_GLES_VERSION_OVERRIDE", c.es);
+        std::string shot = file(std::string(c.label) + ".png");
+        auto args = c.args;
+        args.insert(args.end(), {"--frames", "10", "--screenshot", "0.1:" + shot});
+        ProcessResult r = run(args);
+        if (c.status == 0 && r.output.find(tried) == std::string::npos)
+            GTEST_SKIP() << "the driver is no Mesa: it offers OpenGL 3.3 whatever it is told\n" << r.output;
+        EXPECT_EQ(r.status, c.status) << r.output;
+        for (const std::string& text : c.said)
+            EXPECT_NE(r.output.find(text), std::string::npos) << text << "\n" << r.output;
+        for (const std::string& text : c.unsaid)
+            EXPECT_EQ(r.output.find(text), std::string::npos) << text << "\n" << r.output;
+        // One line for the try, not one per attempt or frame.
+        size_t first = r.output.find(tried);
+        if (first != std::string::npos) {
+            EXPECT_EQ(r.output.find(tried, first + 1), std::string::npos) << r.output;
+        }
+        if (c.status == 0) {
+            EXPECT_EQ(pngSize(shot), std::make_pair(1280u, 720u)) << r.output;
+        }
+    }
+}
+
 } // namespace
 
 namespace {
@@ -164,10 +227,27 @@ std::optional<std::pair<int, int>> xWindowSize(SDL_Window* window) {
 }
 
 // F11 where the window manager (or none) does not honour fullscreen: the frame is drawn at the
-// size the window really has, not the desktop's that SDL takes for it; and back again.
-TEST(WindowSize, AfterAFullscreenRequestTheSizeIsTheOneTheWindowReallyHas) {
+// size the window really has, not the desktop's that SDL takes for it; and back again. Asked of GLX
+// or of EGL, whichever SDL made the context with (on X11 it takes EGL for ES where told to, or
+// where GLX cannot make one).
+struct ContextKind {
+    rr::GlApi api;
+    bool forceEgl;
+    const char* label;
+};
+
+void PrintTo(const ContextKind& kind, std::ostream* os) {
+    *os << kind.label;
+}
+
+class WindowSize : public ::testing::TestWithParam<ContextKind> {};
+
+TEST_P(WindowSize, AfterAFullscreenRequestTheSizeIsTheOneTheWindowReallyHas) {
+    const ContextKind& kind = GetParam();
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, kind.forceEgl ? "1" : "0");
     std::string error;
-    auto window = rr::Window::open("Road Rot", 1280, 720, error);
+    auto window = rr::Window::open("Road Rot", 1280, 720, error, kind.api);
+    SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
     if (!window) GTEST_SKIP() << error;
     for (int round = 0; round < 2; ++round) {
         window->toggleFullscreen();
@@ -187,5 +267,12 @@ TEST(WindowSize, AfterAFullscreenRequestTheSizeIsTheOneTheWindowReallyHas) {
         EXPECT_EQ(std::make_pair(w, h), *real);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, WindowSize,
+                         ::testing::Values(ContextKind{rr::GlApi::desktop, false, "Desktop"},
+                                           ContextKind{rr::GlApi::es, false, "Es"},
+                                           ContextKind{rr::GlApi::es, true, "EsOnEgl"},
+                                           ContextKind{rr::GlApi::desktop, true, "DesktopOnEgl"}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 } // namespace

@@ -80,6 +80,8 @@ std::string usageText() {
            "  --scenes-dir DIR      read scene data from DIR instead of the game's own scenes\n"
            "  --frame-log FILE      write each frame's time in the window to FILE (benchmarks)\n"
            "  --window-size WxH     the window's size at start (default 1280x720)\n"
+           "  --gl desktop|es       the OpenGL the window asks for: 3.3 core (the default; ES 3.0\n"
+           "                        where that cannot be had) or ES 3.0\n"
            "  --dev                 developer mode: the debugging keys are active\n"
            "  --version             the game's version\n"
            "  --help                this text\n";
@@ -168,6 +170,14 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                        r;
             o.windowWidth = w;
             o.windowHeight = h;
+        } else if (a == "--gl") {
+            if (!value(v)) return r;
+            if (v == "desktop")
+                o.gl = GlApi::desktop;
+            else if (v == "es")
+                o.gl = GlApi::es;
+            else
+                return r.error = "--gl needs desktop or es, got \"" + v + "\"", r;
         } else if (a == "--frame-log") {
             if (!value(v)) return r;
             o.frameLog = v;

@@ -7,6 +7,9 @@
 
 namespace rr {
 
+// Which OpenGL the window asks for: a desktop's 3.3 core, or OpenGL ES 3.0 (what phones have).
+enum class GlApi { desktop, es };
+
 // The shortest fixed frame time: far shorter ones add nothing to a float clock.
 constexpr double kMinFrameTime = 1e-4;
 
@@ -23,6 +26,8 @@ struct Options {
     std::optional<std::string> scenesDir;
     // The window's size at start, in pixels (portrait sizes for phone-shaped tests).
     int windowWidth = 1280, windowHeight = 720;
+    // The OpenGL the window asks for first (--gl).
+    GlApi gl = GlApi::desktop;
     // Where the window writes each frame's time (benchmarks).
     std::optional<std::string> frameLog;
     // Frame cap of the window; 0 for none. Default 60 (with vsync).

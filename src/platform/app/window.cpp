@@ -6,6 +6,11 @@
 #include <SDL.h>
 
 #include "platform/core/log.h"
+#include "platform/render/gl_api.h"
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 namespace rr {
 namespace {
@@ -15,46 +20,107 @@ std::string sdlError() {
     return e && *e ? e : "unknown error";
 }
 
-// The size of the drawable the driver really draws into, asked of GLX itself (X11 only; false
-// elsewhere). Without a window manager a fullscreen request leaves the X window as it was while
-// SDL takes the desktop's size for it.
-bool realDrawableSize(int& width, int& height) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::string_view(driver) != "x11") return false;
-    using CurrentDisplay = void* (*)();
-    using CurrentDrawable = unsigned long (*)();
-    using QueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
-    static auto display = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
-    static auto drawable = reinterpret_cast<CurrentDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
-    static auto query = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
-    if (!display || !drawable || !query) return false;
-    void* d = display();
-    unsigned long w = drawable();
-    if (!d || !w) return false;
-    constexpr int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
-    unsigned int rw = 0, rh = 0;
-    query(d, w, kGlxWidth, &rw);
-    query(d, w, kGlxHeight, &rh);
-    if (rw == 0 || rh == 0) return false;
-    width = static_cast<int>(rw);
-    height = static_cast<int>(rh);
-    return true;
+// A function of a library already loaded (by SDL), or null. Looked up in that library by name, not
+// through SDL_GL_GetProcAddress: on EGL that hands out a stub for any name that starts with "gl",
+// glX ones included.
+void* loadedFunction(const char* library, const char* name) {
+#if defined(__linux__)
+    void* lib = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib) return nullptr;
+    void* f = dlsym(lib, name);
+    dlclose(lib); // only the reference just taken: SDL keeps its own
+    return f;
+#else
+    (void)library;
+    (void)name;
+    return nullptr;
+#endif
 }
 
-// The context's real version: a driver may hand out less than was asked for.
-bool versionAtLeast33(std::string& version) {
-    using GetString = const unsigned char* (*)(unsigned);
-    constexpr unsigned kGlVersion = 0x1F02;
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* v = get ? get(kGlVersion) : nullptr;
-    if (!v) return false;
-    version = reinterpret_cast<const char*>(v);
-    int major = 0, minor = 0;
-    if (std::sscanf(version.c_str(), "%d.%d", &major, &minor) != 2) return false;
-    return major > 3 || (major == 3 && minor >= 3);
+// The context's real version: a driver may hand out less than was asked for. `text` is what it
+// says (empty when it says nothing).
+bool versionEnough(GlApi api, std::string& text) {
+    gl::Version v;
+    return gl::currentVersion(v, text) && v.es == (api == GlApi::es) && v.enough();
 }
 
 } // namespace
+
+// The size of the drawable the driver really draws into, asked of GLX or EGL itself, whichever made
+// the current context (X11 only). Without a window manager a fullscreen request leaves the X window
+// as it was while SDL takes the desktop's size for it.
+struct Window::RealSizeQuery {
+    // GLX
+    using GlxCurrentDisplay = void* (*)();
+    using GlxCurrentDrawable = unsigned long (*)();
+    using GlxQueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
+    GlxCurrentDisplay glxDisplay = nullptr;
+    GlxCurrentDrawable glxDrawable = nullptr;
+    GlxQueryDrawable glxQuery = nullptr;
+    // EGL
+    using EglCurrentDisplay = void* (*)();
+    using EglCurrentSurface = void* (*)(int);
+    using EglQuerySurface = unsigned (*)(void*, void*, int, int*);
+    EglCurrentDisplay eglDisplay = nullptr;
+    EglCurrentSurface eglSurface = nullptr;
+    EglQuerySurface eglQuery = nullptr;
+
+    // Looks up the functions of the interface whose context is current; none where neither is.
+    void find() {
+        *this = {};
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::string_view(driver) != "x11") return;
+        using CurrentContext = void* (*)();
+        auto glxContext =
+            reinterpret_cast<CurrentContext>(loadedFunction("libGL.so.1", "glXGetCurrentContext"));
+        if (glxContext && glxContext()) {
+            glxDisplay =
+                reinterpret_cast<GlxCurrentDisplay>(loadedFunction("libGL.so.1", "glXGetCurrentDisplay"));
+            glxDrawable =
+                reinterpret_cast<GlxCurrentDrawable>(loadedFunction("libGL.so.1", "glXGetCurrentDrawable"));
+            glxQuery = reinterpret_cast<GlxQueryDrawable>(loadedFunction("libGL.so.1", "glXQueryDrawable"));
+            return;
+        }
+        auto eglContext =
+            reinterpret_cast<CurrentContext>(loadedFunction("libEGL.so.1", "eglGetCurrentContext"));
+        if (eglContext && eglContext()) {
+            eglDisplay =
+                reinterpret_cast<EglCurrentDisplay>(loadedFunction("libEGL.so.1", "eglGetCurrentDisplay"));
+            eglSurface =
+                reinterpret_cast<EglCurrentSurface>(loadedFunction("libEGL.so.1", "eglGetCurrentSurface"));
+            eglQuery = reinterpret_cast<EglQuerySurface>(loadedFunction("libEGL.so.1", "eglQuerySurface"));
+        }
+    }
+
+    bool ask(int& width, int& height) const {
+        if (glxDisplay && glxDrawable && glxQuery) {
+            void* d = glxDisplay();
+            unsigned long w = glxDrawable();
+            if (!d || !w) return false;
+            constexpr int kGlxWidth = 0x801D, kGlxHeight = 0x801E;
+            unsigned int rw = 0, rh = 0;
+            glxQuery(d, w, kGlxWidth, &rw);
+            glxQuery(d, w, kGlxHeight, &rh);
+            if (rw == 0 || rh == 0) return false;
+            width = static_cast<int>(rw);
+            height = static_cast<int>(rh);
+            return true;
+        }
+        if (eglDisplay && eglSurface && eglQuery) {
+            constexpr int kEglDraw = 0x3059, kEglWidth = 0x3057, kEglHeight = 0x3056;
+            void* d = eglDisplay();
+            void* surface = d ? eglSurface(kEglDraw) : nullptr;
+            int rw = 0, rh = 0;
+            if (!surface || !eglQuery(d, surface, kEglWidth, &rw) || !eglQuery(d, surface, kEglHeight, &rh) ||
+                rw <= 0 || rh <= 0)
+                return false;
+            width = rw;
+            height = rh;
+            return true;
+        }
+        return false;
+    }
+};
 
 namespace {
 
@@ -98,7 +164,8 @@ bool Window::displayAvailable(std::string& error) {
     return true;
 }
 
-std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error) {
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string& error,
+                                     GlApi api) {
     if (!startVideo(error)) return nullptr;
     // The window's own start now holds the video (SDL counts the starts): the check's goes.
     if (videoFromCheck) {
@@ -111,39 +178,78 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     // Most desktops have no sensors; that is not worth a line.
     w->sensors_ = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    std::string why;
+    if (api == GlApi::desktop) {
+        if (w->makeContext(title, width, height, GlApi::desktop, why)) return w;
+        // A driver without 3.3 core (an old GPU, a phone-class one) may still do all the game draws.
+        logLine("no OpenGL 3.3 (" + why + "): trying OpenGL ES 3.0");
+        std::string esWhy;
+        if (!w->makeContext(title, width, height, GlApi::es, esWhy)) {
+            error = "no OpenGL 3.3: " + why + " (nor OpenGL ES 3.0: " + esWhy + ")";
+            return nullptr;
+        }
+    } else if (!w->makeContext(title, width, height, GlApi::es, why)) {
+        error = "no OpenGL ES 3.0: " + why;
+        return nullptr;
+    }
+    std::string version;
+    gl::Version v;
+    gl::currentVersion(v, version);
+    logLine("OpenGL ES context: " + version);
+    return w;
+}
+
+bool Window::makeContext(const std::string& title, int width, int height, GlApi api, std::string& why) {
+    // What an attempt before left goes first: SDL picks its GL library (GLX or EGL on X11) as the
+    // first OpenGL window opens, by the attributes then set.
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    if (api == GlApi::es) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        // Forward compatibility is desktop OpenGL's; EGL refuses an ES context that asks for it.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
     // The scene is drawn, with its depth, into the renderer's own target; the window only takes
     // the finished picture and the flat interface over it, so it has no depth buffer to fill.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    w->window_ =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w->window_) {
-        error = "no OpenGL 3.3: no window with OpenGL could be made (SDL: " + sdlError() + ")";
-        return nullptr;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        why = "no window with OpenGL could be made (SDL: " + sdlError() + ")";
+        return false;
     }
-    SDL_SetWindowMinimumSize(w->window_, 320, 180);
-    w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) {
-        error = "no OpenGL 3.3: " + sdlError();
-        return nullptr;
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        why = sdlError();
+        return false;
     }
-    if (SDL_GL_MakeCurrent(w->window_, w->context_) != 0) {
-        error = "no OpenGL 3.3: the context cannot be made current (SDL: " + sdlError() + ")";
-        return nullptr;
+    if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+        why = "the context cannot be made current (SDL: " + sdlError() + ")";
+        return false;
     }
     std::string version;
-    if (!versionAtLeast33(version)) {
-        error = "no OpenGL 3.3: the driver gives " + (version.empty() ? std::string("no version") : version);
-        return nullptr;
+    if (!versionEnough(api, version)) {
+        why = "the driver gives " + (version.empty() ? std::string("no version") : version);
+        return false;
     }
-    return w;
+    realQuery_ = std::make_unique<RealSizeQuery>();
+    realQuery_->find();
+    return true;
 }
+
+Window::Window() = default;
 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);
@@ -200,7 +306,7 @@ void Window::drawableSize(int& width, int& height) const {
     }
     if (real_.checks > 0) {
         --real_.checks;
-        real_.known = realDrawableSize(real_.width, real_.height);
+        real_.known = realQuery_ && realQuery_->ask(real_.width, real_.height);
     }
     if (real_.known) {
         width = real_.width;

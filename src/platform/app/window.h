@@ -1,8 +1,11 @@
 #pragma once
-// The game's one window: SDL's video, a resizable window and its OpenGL 3.3 core context. It owns
-// SDL's video, gamepad and sensor subsystems while it lives.
+// The game's one window: SDL's video, a resizable window and its OpenGL 3.3 core context (or an
+// OpenGL ES 3.0 one, asked for or where 3.3 core cannot be had). It owns SDL's video, gamepad and
+// sensor subsystems while it lives.
 #include <memory>
 #include <string>
+
+#include "platform/app/options.h"
 
 struct SDL_Window;
 
@@ -11,8 +14,10 @@ namespace rr {
 class Window {
   public:
     // Opens the window with its context current; nullptr with `error` set to one line ("no display
-    // (SDL: ...)", "no OpenGL 3.3: ...") when it cannot.
-    static std::unique_ptr<Window> open(const std::string& title, int width, int height, std::string& error);
+    // (SDL: ...)", "no OpenGL 3.3: ...", "no OpenGL ES 3.0: ...") when it cannot. A desktop context
+    // that cannot be had is followed by a try at ES 3.0 (with a line in the log).
+    static std::unique_ptr<Window> open(const std::string& title, int width, int height, std::string& error,
+                                        GlApi api = GlApi::desktop);
     // Whether there is a display to open a window on at all ("no display (SDL: ...)" when not), so
     // the app can say so before anything else. SDL's video stays started for open() to use.
     static bool displayAvailable(std::string& error);
@@ -40,7 +45,11 @@ class Window {
     bool hasSensors() const { return sensors_; }
 
   private:
-    Window() = default;
+    struct RealSizeQuery;
+    Window();
+    // The window and its context of that kind, current, replacing any made before; false with
+    // the reason in `why`.
+    bool makeContext(const std::string& title, int width, int height, GlApi api, std::string& why);
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool gamepads_ = false, sensors_ = false;
@@ -54,6 +63,7 @@ class Window {
         int width = 0, height = 0;
     };
     mutable RealSize real_;
+    std::unique_ptr<RealSizeQuery> realQuery_;
 };
 
 } // namespace rr

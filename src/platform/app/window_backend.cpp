@@ -98,7 +98,7 @@ class Clock {
 WindowRun runWindow(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
     WindowRun r;
     std::string error;
-    std::unique_ptr<Window> window = Window::open("Road Rot", o.windowWidth, o.windowHeight, error);
+    std::unique_ptr<Window> window = Window::open("Road Rot", o.windowWidth, o.windowHeight, error, o.gl);
     if (!window) {
         r.error = error;
         return r;

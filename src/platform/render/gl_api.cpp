@@ -27,4 +27,36 @@ bool load(std::string& error) {
     return true;
 }
 
+bool parseVersion(std::string_view text, Version& out) {
+    constexpr std::string_view kEs = "OpenGL ES ";
+    Version v;
+    v.es = text.substr(0, kEs.size()) == kEs;
+    if (v.es) text.remove_prefix(kEs.size());
+    // The version comes first, digits and a dot ("OpenGL ES-CM 1.1" is ES 1.x's, and no version here).
+    auto number = [&text](int& n) {
+        size_t i = 0;
+        n = 0;
+        while (i < text.size() && i < 4 && text[i] >= '0' && text[i] <= '9')
+            n = n * 10 + (text[i++] - '0');
+        text.remove_prefix(i);
+        return i > 0;
+    };
+    if (!number(v.major) || text.empty() || text[0] != '.') return false;
+    text.remove_prefix(1);
+    if (!number(v.minor)) return false;
+    out = v;
+    return true;
+}
+
+bool currentVersion(Version& out, std::string& text) {
+    text.clear();
+    // Asked of SDL each time, not of the loaded table: the window asks before any renderer has
+    // loaded it, and of a context that may have replaced the one the table came from.
+    auto get = reinterpret_cast<PFNGLGETSTRINGPROC>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* v = get && SDL_GL_GetCurrentContext() ? get(GL_VERSION) : nullptr;
+    if (!v) return false;
+    text = reinterpret_cast<const char*>(v);
+    return parseVersion(text, out);
+}
+
 } // namespace rr::gl

@@ -1,13 +1,18 @@
 #pragma once
-// The OpenGL entry points the renderer uses, loaded at run time through SDL from the current
-// context. Only what OpenGL ES 3.0 also has, so the renderer ports to it unchanged.
+// The OpenGL entry points the 3D and the interface renderers use, loaded at run time through SDL
+// from the current context, and the one reading of the context's version. Only what OpenGL ES 3.0
+// also has (no polygon modes, border clamping, 1D textures or read-buffer choices), so one set of
+// calls draws on a desktop's OpenGL 3.3 core and a phone's ES 3.0 alike.
 #include <string>
+#include <string_view>
 
 #include <GL/glcorearb.h>
 
 #define RR_GL_FUNCTIONS(X)                                                                                   \
     X(PFNGLGETSTRINGPROC, glGetString)                                                                       \
     X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                                                   \
+    X(PFNGLGETBOOLEANVPROC, glGetBooleanv)                                                                   \
+    X(PFNGLISENABLEDPROC, glIsEnabled)                                                                       \
     X(PFNGLGETERRORPROC, glGetError)                                                                         \
     X(PFNGLVIEWPORTPROC, glViewport)                                                                         \
     X(PFNGLCLEARPROC, glClear)                                                                               \
@@ -18,6 +23,8 @@
     X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                                                       \
     X(PFNGLCOLORMASKPROC, glColorMask)                                                                       \
     X(PFNGLBLENDFUNCPROC, glBlendFunc)                                                                       \
+    X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)                                                       \
+    X(PFNGLBLENDEQUATIONPROC, glBlendEquation)                                                               \
     X(PFNGLCULLFACEPROC, glCullFace)                                                                         \
     X(PFNGLFRONTFACEPROC, glFrontFace)                                                                       \
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                                                               \
@@ -68,6 +75,7 @@
     X(PFNGLBINDTEXTUREPROC, glBindTexture)                                                                   \
     X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                                               \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                                                     \
+    X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                                                               \
     X(PFNGLTEXIMAGE3DPROC, glTexImage3D)                                                                     \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                                                               \
     X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                                                             \
@@ -91,5 +99,23 @@ RR_GL_FUNCTIONS(RR_GL_DECLARE)
 
 // Loads every entry point from the current context; false (with `error`) if one is missing.
 bool load(std::string& error);
+
+// What a context's GL_VERSION says: desktop OpenGL ("3.3 (Core Profile) Mesa ...") or OpenGL ES
+// ("OpenGL ES 3.2 Mesa ..."), and which version.
+struct Version {
+    bool es = false;
+    int major = 0, minor = 0;
+    // The renderers need OpenGL 3.3 on a desktop and ES 3.0 elsewhere.
+    bool enough() const { return es ? major >= 3 : major > 3 || (major == 3 && minor >= 3); }
+    // "3.3" or "ES 3.0": the least a context of this kind must have.
+    const char* needed() const { return es ? "ES 3.0" : "3.3"; }
+};
+
+// False when `text` is neither form.
+bool parseVersion(std::string_view text, Version& out);
+
+// The current context's GL_VERSION as it reads and as parsed; false (with `text` empty when there
+// is no context to ask) when it cannot be read or parsed. Needs no load() first.
+bool currentVersion(Version& out, std::string& text);
 
 } // namespace rr::gl

@@ -255,17 +255,15 @@ GLuint GlRenderer::compile(const char* vertex, const char* fragment, std::string
 bool GlRenderer::init(std::string& error) {
     if (!gl::load(error)) return false;
     loaded_ = true;
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version) {
+    Version version;
+    std::string v;
+    if (!currentVersion(version, v) && v.empty()) {
         error = "no current OpenGL context";
         return false;
     }
-    std::string v = version;
-    es_ = v.rfind("OpenGL ES", 0) == 0;
-    int major = 0, minor = 0;
-    std::sscanf(v.c_str() + (es_ ? 10 : 0), "%d.%d", &major, &minor);
-    if (es_ ? major < 3 : (major < 3 || (major == 3 && minor < 3))) {
-        error = "OpenGL " + std::string(es_ ? "ES 3.0" : "3.3") + " is needed, this context has " + v;
+    es_ = version.es;
+    if (!version.enough()) {
+        error = "OpenGL " + std::string(version.needed()) + " is needed, this context has " + v;
         return false;
     }
 

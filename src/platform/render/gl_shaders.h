@@ -1,10 +1,13 @@
 #pragma once
 // The renderer's shaders, written once for GLSL 3.30 core and GLSL ES 3.00: the bodies carry no
-// #version line; glslSource() puts the right one (and ES's precisions) in front.
+// #version line; glslSource() puts the right one (and ES's precisions) in front, for these and the
+// interface renderer's alike.
 #include <string>
 
 namespace rr::shaders {
 
+// "#version 330 core", or "#version 300 es" with high precision for floats, ints and both sampler
+// kinds (ES gives a fragment shader's floats and array samplers none of their own), before `body`.
 std::string glslSource(const char* body, bool es);
 
 // Attribute locations shared by the mesh shader's two vertex layouts (instanced and batched).

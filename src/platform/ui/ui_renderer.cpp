@@ -6,10 +6,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include <GL/glcorearb.h>
 #include <SDL.h>
 
 #include "platform/render/camera.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/gl_shaders.h"
 #include "platform/render/render_math.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -22,76 +23,10 @@
 #include "platform/ui/ui.h"
 
 namespace rr {
+
+using namespace rr::gl;
+
 namespace {
-
-// The OpenGL entry points the UI uses, looked up through SDL so nothing depends on what the GL
-// library exports by name (an ES driver exports little).
-#define RR_UI_GL_FUNCTIONS(X)                                                                                \
-    X(PFNGLGETSTRINGPROC, GetString)                                                                         \
-    X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                                     \
-    X(PFNGLGETBOOLEANVPROC, GetBooleanv)                                                                     \
-    X(PFNGLISENABLEDPROC, IsEnabled)                                                                         \
-    X(PFNGLENABLEPROC, Enable)                                                                               \
-    X(PFNGLDISABLEPROC, Disable)                                                                             \
-    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                         \
-    X(PFNGLBLENDEQUATIONPROC, BlendEquation)                                                                 \
-    X(PFNGLDEPTHMASKPROC, DepthMask)                                                                         \
-    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                         \
-    X(PFNGLVIEWPORTPROC, Viewport)                                                                           \
-    X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                 \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                     \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                           \
-    X(PFNGLDELETESHADERPROC, DeleteShader)                                                                   \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                 \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                   \
-    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                                                       \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                     \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                   \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                         \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                 \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                       \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                       \
-    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                         \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                           \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                             \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                       \
-    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
-    X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                 \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
-    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                 \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \
-    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                                                 \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                               \
-    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
-    X(PFNGLDRAWARRAYSPROC, DrawArrays)
-
-struct Gl {
-#define RR_UI_GL_DECLARE(type, name) type name = nullptr;
-    RR_UI_GL_FUNCTIONS(RR_UI_GL_DECLARE)
-#undef RR_UI_GL_DECLARE
-
-    // False with the first missing function's name in `error`.
-    bool load(std::string& error) {
-#define RR_UI_GL_LOAD(type, name)                                                                            \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));                                        \
-    if (!name) {                                                                                             \
-        error = "the OpenGL function gl" #name " is missing";                                                \
-        return false;                                                                                        \
-    }
-        RR_UI_GL_FUNCTIONS(RR_UI_GL_LOAD)
-#undef RR_UI_GL_LOAD
-        return true;
-    }
-};
 
 // Vertex layout shared by screen and world drawing.
 struct Vertex {
@@ -223,46 +158,45 @@ class SpriteAtlas {
 // Saves the OpenGL state a pass touches and puts it back when it ends.
 class SavedState {
   public:
-    explicit SavedState(const Gl& gl) : gl_(gl) {
-        gl.GetIntegerv(GL_CURRENT_PROGRAM, &program_);
-        gl.GetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao_);
-        gl.GetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer_);
-        gl.GetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
+    SavedState() {
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao_);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer_);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
         for (int i = 0; i < 2; ++i) {
-            gl.ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-            gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &textures_[i]);
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &textures_[i]);
         }
-        gl.GetIntegerv(GL_VIEWPORT, viewport_);
-        gl.GetIntegerv(GL_BLEND_SRC_RGB, &blend_[0]);
-        gl.GetIntegerv(GL_BLEND_DST_RGB, &blend_[1]);
-        gl.GetIntegerv(GL_BLEND_SRC_ALPHA, &blend_[2]);
-        gl.GetIntegerv(GL_BLEND_DST_ALPHA, &blend_[3]);
-        gl.GetIntegerv(GL_BLEND_EQUATION_RGB, &equation_);
-        gl.GetIntegerv(GL_DEPTH_FUNC, &depthFunc_);
-        gl.GetBooleanv(GL_DEPTH_WRITEMASK, &depthMask_);
-        gl.GetIntegerv(GL_UNPACK_ALIGNMENT, &unpack_);
-        blendOn_ = gl.IsEnabled(GL_BLEND);
-        depthOn_ = gl.IsEnabled(GL_DEPTH_TEST);
-        cullOn_ = gl.IsEnabled(GL_CULL_FACE);
-        scissorOn_ = gl.IsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_VIEWPORT, viewport_);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &blend_[0]);
+        glGetIntegerv(GL_BLEND_DST_RGB, &blend_[1]);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blend_[2]);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &blend_[3]);
+        glGetIntegerv(GL_BLEND_EQUATION_RGB, &equation_);
+        glGetIntegerv(GL_DEPTH_FUNC, &depthFunc_);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask_);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack_);
+        blendOn_ = glIsEnabled(GL_BLEND);
+        depthOn_ = glIsEnabled(GL_DEPTH_TEST);
+        cullOn_ = glIsEnabled(GL_CULL_FACE);
+        scissorOn_ = glIsEnabled(GL_SCISSOR_TEST);
     }
     ~SavedState() {
-        const Gl& gl = gl_;
-        gl.UseProgram(static_cast<GLuint>(program_));
-        gl.BindVertexArray(static_cast<GLuint>(vao_));
-        gl.BindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer_));
+        glUseProgram(static_cast<GLuint>(program_));
+        glBindVertexArray(static_cast<GLuint>(vao_));
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer_));
         for (int i = 0; i < 2; ++i) {
-            gl.ActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-            gl.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures_[i]));
+            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures_[i]));
         }
-        gl.ActiveTexture(static_cast<GLenum>(activeTexture_));
-        gl.Viewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
-        gl.BlendFuncSeparate(static_cast<GLenum>(blend_[0]), static_cast<GLenum>(blend_[1]),
-                             static_cast<GLenum>(blend_[2]), static_cast<GLenum>(blend_[3]));
-        gl.BlendEquation(static_cast<GLenum>(equation_));
-        gl.DepthFunc(static_cast<GLenum>(depthFunc_));
-        gl.DepthMask(depthMask_);
-        gl.PixelStorei(GL_UNPACK_ALIGNMENT, unpack_);
+        glActiveTexture(static_cast<GLenum>(activeTexture_));
+        glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+        glBlendFuncSeparate(static_cast<GLenum>(blend_[0]), static_cast<GLenum>(blend_[1]),
+                            static_cast<GLenum>(blend_[2]), static_cast<GLenum>(blend_[3]));
+        glBlendEquation(static_cast<GLenum>(equation_));
+        glDepthFunc(static_cast<GLenum>(depthFunc_));
+        glDepthMask(depthMask_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, unpack_);
         set(GL_BLEND, blendOn_);
         set(GL_DEPTH_TEST, depthOn_);
         set(GL_CULL_FACE, cullOn_);
@@ -272,8 +206,7 @@ class SavedState {
     SavedState& operator=(const SavedState&) = delete;
 
   private:
-    void set(GLenum cap, GLboolean on) const { on ? gl_.Enable(cap) : gl_.Disable(cap); }
-    const Gl& gl_;
+    void set(GLenum cap, GLboolean on) const { on ? glEnable(cap) : glDisable(cap); }
     GLint program_ = 0, vao_ = 0, buffer_ = 0, activeTexture_ = GL_TEXTURE0, textures_[2] = {0, 0};
     GLint viewport_[4] = {0, 0, 0, 0}, blend_[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
     GLint equation_ = GL_FUNC_ADD, depthFunc_ = GL_LESS, unpack_ = 4;
@@ -284,7 +217,6 @@ class SavedState {
 } // namespace
 
 struct UiRenderer::Impl {
-    Gl gl;
     GLuint program = 0, vao = 0, vbo = 0;
     GLint matrixLocation = -1;
     GLuint spriteTexture = 0, glyphTexture = 0;
@@ -314,100 +246,102 @@ struct UiRenderer::Impl {
 
     ~Impl() {
         for (auto& [id, raw] : rawTextures)
-            gl.DeleteTextures(1, &raw.texture);
-        if (spriteTexture) gl.DeleteTextures(1, &spriteTexture);
-        if (glyphTexture) gl.DeleteTextures(1, &glyphTexture);
-        if (vbo) gl.DeleteBuffers(1, &vbo);
-        if (vao) gl.DeleteVertexArrays(1, &vao);
-        if (program) gl.DeleteProgram(program);
+            glDeleteTextures(1, &raw.texture);
+        if (spriteTexture) glDeleteTextures(1, &spriteTexture);
+        if (glyphTexture) glDeleteTextures(1, &glyphTexture);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+        if (program) glDeleteProgram(program);
     }
 
     bool init(std::string& error) {
-        if (!gl.load(error)) return false;
-        const char* version = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
-        const bool es = version && std::strstr(version, "OpenGL ES");
-        const std::string header = es ? "#version 300 es\nprecision mediump float;\n" : "#version 330 core\n";
-        if (!link(header, error)) return false;
-        gl.GenVertexArrays(1, &vao);
-        gl.GenBuffers(1, &vbo);
-        gl.BindVertexArray(vao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (!gl::load(error)) return false;
+        Version version;
+        std::string text;
+        if (!currentVersion(version, text) || !version.enough()) {
+            error = "OpenGL " + std::string(version.needed()) + " is needed, this context has " +
+                    (text.empty() ? std::string("no version") : text);
+            return false;
+        }
+        if (!link(version.es, error)) return false;
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-        gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<void*>(offsetof(Vertex, x)));
-        gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<void*>(offsetof(Vertex, u)));
-        gl.EnableVertexAttribArray(2);
-        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                               reinterpret_cast<void*>(offsetof(Vertex, r)));
-        gl.EnableVertexAttribArray(3);
-        gl.VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                               reinterpret_cast<void*>(offsetof(Vertex, mode)));
-        gl.BindVertexArray(0);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, r)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, mode)));
+        glBindVertexArray(0);
         spriteTexture =
             makeTexture(GL_RGBA8, GL_RGBA, sprites.width(), sprites.height(), sprites.pixels().data());
         return true;
     }
 
     GLuint compile(GLenum kind, const std::string& source, std::string& error) {
-        GLuint s = gl.CreateShader(kind);
+        GLuint s = glCreateShader(kind);
         const char* text = source.c_str();
-        gl.ShaderSource(s, 1, &text, nullptr);
-        gl.CompileShader(s);
+        glShaderSource(s, 1, &text, nullptr);
+        glCompileShader(s);
         GLint ok = 0;
-        gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
         if (!ok) {
             char log[1024] = {};
-            gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+            glGetShaderInfoLog(s, sizeof log, nullptr, log);
             error = std::string("the UI shader does not compile: ") + log;
-            gl.DeleteShader(s);
+            glDeleteShader(s);
             return 0;
         }
         return s;
     }
 
-    bool link(const std::string& header, std::string& error) {
-        GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexShader, error);
+    bool link(bool es, std::string& error) {
+        GLuint vs = compile(GL_VERTEX_SHADER, shaders::glslSource(kVertexShader, es), error);
         if (!vs) return false;
-        GLuint fs = compile(GL_FRAGMENT_SHADER, header + kFragmentShader, error);
+        GLuint fs = compile(GL_FRAGMENT_SHADER, shaders::glslSource(kFragmentShader, es), error);
         if (!fs) {
-            gl.DeleteShader(vs);
+            glDeleteShader(vs);
             return false;
         }
-        program = gl.CreateProgram();
-        gl.AttachShader(program, vs);
-        gl.AttachShader(program, fs);
-        gl.LinkProgram(program);
-        gl.DeleteShader(vs);
-        gl.DeleteShader(fs);
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
         GLint ok = 0;
-        gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
         if (!ok) {
             char log[1024] = {};
-            gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
             error = std::string("the UI shader does not link: ") + log;
             return false;
         }
-        matrixLocation = gl.GetUniformLocation(program, "uMatrix");
-        gl.UseProgram(program);
-        gl.Uniform1i(gl.GetUniformLocation(program, "uImage"), 0);
-        gl.Uniform1i(gl.GetUniformLocation(program, "uGlyphs"), 1);
-        gl.UseProgram(0);
+        matrixLocation = glGetUniformLocation(program, "uMatrix");
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uImage"), 0);
+        glUniform1i(glGetUniformLocation(program, "uGlyphs"), 1);
+        glUseProgram(0);
         return true;
     }
 
     GLuint makeTexture(GLint internal, GLenum format, int w, int h, const void* pixels) {
         GLuint t = 0;
-        gl.GenTextures(1, &t);
-        gl.BindTexture(GL_TEXTURE_2D, t);
-        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         return t;
     }
 
@@ -419,14 +353,14 @@ struct UiRenderer::Impl {
         if (glyphTexture && glyphSerial == fonts.serial() && glyphHeight == atlas.height()) {
             const int top = atlas.dirtyTop(), rows = atlas.dirtyBottom() - atlas.dirtyTop();
             if (rows > 0) {
-                gl.BindTexture(GL_TEXTURE_2D, glyphTexture);
-                gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-                gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, top, atlas.width(), rows, GL_RED, GL_UNSIGNED_BYTE,
-                                 atlas.pixels().data() +
-                                     static_cast<size_t>(top) * static_cast<size_t>(atlas.width()));
+                glBindTexture(GL_TEXTURE_2D, glyphTexture);
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, atlas.width(), rows, GL_RED, GL_UNSIGNED_BYTE,
+                                atlas.pixels().data() +
+                                    static_cast<size_t>(top) * static_cast<size_t>(atlas.width()));
             }
         } else {
-            if (glyphTexture) gl.DeleteTextures(1, &glyphTexture);
+            if (glyphTexture) glDeleteTextures(1, &glyphTexture);
             glyphTexture = makeTexture(GL_R8, GL_RED, atlas.width(), atlas.height(), atlas.pixels().data());
         }
         atlas.clearDirty();
@@ -441,7 +375,7 @@ struct UiRenderer::Impl {
         RawTexture& t = rawTextures[key];
         t.used = true;
         if (!t.texture || t.version != raw.pixelsVersion()) {
-            if (t.texture) gl.DeleteTextures(1, &t.texture);
+            if (t.texture) glDeleteTextures(1, &t.texture);
             t.texture =
                 makeTexture(GL_RGBA8, GL_RGBA, raw.pixelWidth(), raw.pixelHeight(), raw.pixels().data());
             t.version = raw.pixelsVersion();
@@ -453,7 +387,7 @@ struct UiRenderer::Impl {
     void dropUnusedRawTextures() {
         for (auto it = rawTextures.begin(); it != rawTextures.end();) {
             if (!it->second.used) {
-                gl.DeleteTextures(1, &it->second.texture);
+                glDeleteTextures(1, &it->second.texture);
                 it = rawTextures.erase(it);
             } else {
                 it->second.used = false;
@@ -675,20 +609,20 @@ struct UiRenderer::Impl {
     // Uploads this frame's vertices (one buffer) and draws its batches.
     int draw(const float* matrix) {
         if (vertices.empty()) return 0;
-        gl.UseProgram(program);
-        gl.UniformMatrix4fv(matrixLocation, 1, GL_FALSE, matrix);
-        gl.BindVertexArray(vao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
-        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                      vertices.data(), GL_STREAM_DRAW);
-        gl.ActiveTexture(GL_TEXTURE1);
-        gl.BindTexture(GL_TEXTURE_2D, glyphTexture);
-        gl.ActiveTexture(GL_TEXTURE0);
+        glUseProgram(program);
+        glUniformMatrix4fv(matrixLocation, 1, GL_FALSE, matrix);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, glyphTexture);
+        glActiveTexture(GL_TEXTURE0);
         int calls = 0;
         for (const Batch& b : batches) {
             if (b.count == 0) continue;
-            gl.BindTexture(GL_TEXTURE_2D, b.texture);
-            gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+            glBindTexture(GL_TEXTURE_2D, b.texture);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
             ++calls;
         }
         return calls;
@@ -700,12 +634,12 @@ struct UiRenderer::Impl {
     }
 
     void blending() {
-        gl.Enable(GL_BLEND);
-        gl.BlendEquation(GL_FUNC_ADD);
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
         // Straight alpha in, and the framebuffer's own alpha kept meaningful for screenshots.
-        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        gl.Disable(GL_CULL_FACE);
-        gl.Disable(GL_SCISSOR_TEST);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
     }
 
     void drawWorld(const Scene& scene, const float* viewProjection, int width, int height) {
@@ -714,13 +648,13 @@ struct UiRenderer::Impl {
         begin();
         worldText(scene, *fonts);
         if (vertices.empty()) return;
-        SavedState saved(gl);
+        SavedState saved;
         uploadGlyphs(*fonts);
-        gl.Viewport(0, 0, width, height);
+        glViewport(0, 0, width, height);
         blending();
-        gl.Enable(GL_DEPTH_TEST);
-        gl.DepthFunc(GL_LEQUAL);
-        gl.DepthMask(GL_FALSE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
         draw(viewProjection);
     }
 };
@@ -771,12 +705,12 @@ void UiRenderer::draw(const Scene& scene, int width, int height, bool game) {
     if (game) m.dropUnusedRawTextures();
     if (m.vertices.empty()) return;
 
-    SavedState saved(m.gl);
+    SavedState saved;
     m.uploadGlyphs(*fonts);
-    m.gl.Viewport(0, 0, width, height);
+    glViewport(0, 0, width, height);
     m.blending();
-    m.gl.Disable(GL_DEPTH_TEST);
-    m.gl.DepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     // Pixels with the origin at the top-left corner to clip space.
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float ortho[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
