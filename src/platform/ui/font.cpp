@@ -7,7 +7,9 @@
 #include <iterator>
 #include <strings.h>
 
+#if ROADROT_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
@@ -34,6 +36,7 @@ FT_Face asFace(void* f) {
     return static_cast<FT_Face>(f);
 }
 
+#if ROADROT_FONTCONFIG
 struct Candidate {
     std::string file;
     int index = 0;
@@ -74,6 +77,7 @@ std::vector<Candidate> candidates(FcConfig* config, const std::string& pattern, 
     FcPatternDestroy(pat);
     return out;
 }
+#endif
 
 // Squared distances along one line to the nearest zero of `f` (Felzenszwalb and Huttenlocher's
 // lower envelope of parabolas); `v` and `z` are scratch of n and n + 1 entries.
@@ -162,10 +166,12 @@ std::vector<uint8_t> distanceField(const uint8_t* coverage, int bw, int bh, int 
     return out;
 }
 
+#if ROADROT_FONTCONFIG
 bool namesFamily(const Candidate& c, const std::string& family) {
     return std::any_of(c.families.begin(), c.families.end(),
                        [&](const std::string& f) { return ::strcasecmp(f.c_str(), family.c_str()) == 0; });
 }
+#endif
 
 } // namespace
 
@@ -270,6 +276,7 @@ bool freeTypeOpens(const std::string& bytes, int index) {
     return ok;
 }
 
+#if ROADROT_FONTCONFIG
 std::shared_ptr<const std::string> readFontFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
@@ -278,10 +285,12 @@ std::shared_ptr<const std::string> readFontFile(const std::string& file) {
     if (in.bad()) return nullptr;
     return bytes;
 }
+#endif
 
 } // namespace
 
 FontFile findSystemFont(const std::string& family, bool bold, const std::string& fontconfigXml) {
+#if ROADROT_FONTCONFIG
     FontFile out;
     FcConfig* own = nullptr;
     if (!fontconfigXml.empty()) {
@@ -318,6 +327,15 @@ FontFile findSystemFont(const std::string& family, bool bold, const std::string&
         out.error = "no font: fontconfig offers no scalable font that FreeType can open (asked for \"" +
                     family + "\")";
     return out;
+#else
+    // A build for a system without fontconfig (a phone): the backend brings its fonts, or the game its own.
+    (void)family;
+    (void)bold;
+    (void)fontconfigXml;
+    FontFile out;
+    out.error = "no font: this build has no fontconfig to find the system's fonts";
+    return out;
+#endif
 }
 
 FontFile findGameFont(const std::string& family, bool bold, const std::string& fontconfigXml,
