@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <strings.h>
 
 #if ROADROT_FONTCONFIG
@@ -261,8 +262,8 @@ float Font::kerning(char32_t left, char32_t right) {
 
 namespace {
 
-// Whether FreeType can open the face and draw it at the base size.
-bool freeTypeOpens(const std::string& bytes, int index) {
+// Whether FreeType can open the face and draw it at the base size; `family` is the name it gives.
+bool freeTypeOpens(const std::string& bytes, int index, std::string* family = nullptr) {
     FT_Library ft = nullptr;
     if (FT_Init_FreeType(&ft) != 0) return false;
     FT_Face face = nullptr;
@@ -270,6 +271,7 @@ bool freeTypeOpens(const std::string& bytes, int index) {
                                  static_cast<FT_Long>(bytes.size()), index, &face) == 0;
     if (ok) {
         ok = FT_IS_SCALABLE(face) && FT_Set_Pixel_Sizes(face, 0, Font::kBaseSize) == 0;
+        if (family) *family = face->family_name ? face->family_name : "";
         FT_Done_Face(face);
     }
     FT_Done_FreeType(ft);
@@ -351,17 +353,16 @@ FontFile findGameFont(const std::string& family, bool bold, const std::string& f
             if (why.empty()) why = a.error;
             continue;
         }
-        if (!freeTypeOpens(a.bytes, 0)) {
+        FontFile f;
+        if (!freeTypeOpens(a.bytes, 0, &f.family)) {
             if (why.empty()) why = std::string(name) + " is no font FreeType can open";
             continue;
         }
-        FontFile f;
         f.source = name;
-        f.bold = name == kShippedFontBold;
+        f.bold = std::string_view(name) == kShippedFontBold;
         f.shipped = true;
         f.error = system.error;
         f.bytes = std::make_shared<const std::string>(std::move(a.bytes));
-        f.family = "DejaVu Sans";
         f.otherFamily = ::strcasecmp(family.c_str(), f.family.c_str()) != 0;
         return f;
     }
