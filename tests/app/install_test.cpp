@@ -69,6 +69,17 @@ TEST_F(Installed, PutsTheBinaryTheScenesTheLauncherTheIconAndTheCatalogueEntryUn
     EXPECT_EQ(png[25], 6) << "RGBA";
 }
 
+// A system without fonts still shows the interface: the game's own font goes with it, beside the
+// scenes where the installed binary looks for it, with the licence that lets it go along.
+TEST_F(Installed, PutsTheGamesOwnFontAndItsLicenceBesideTheScenes) {
+    const fs::path fonts = prefix / "share/road-rot/assets/fonts";
+    for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        EXPECT_TRUE(fs::is_regular_file(fonts / file)) << file;
+        EXPECT_EQ(read(fonts / file), read(fs::path(ROADROT_ASSETS_DIR) / "fonts" / file)) << file;
+    }
+    EXPECT_NE(read(fonts / "LICENSE").find("Bitstream Vera"), std::string::npos);
+}
+
 TEST_F(Installed, TheInstalledBinaryPrintsItsVersion) {
     ProcessResult r = play({"--version"});
     EXPECT_EQ(r.status, 0);

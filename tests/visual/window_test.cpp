@@ -14,6 +14,7 @@
 
 #include "platform/app/window.h"
 
+#include "support/picture.h"
 #include "support/process.h"
 #include "support/temp_folder.h"
 
@@ -119,6 +120,49 @@ class Environment {
     }
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+// A system with fontconfig but no fonts: the game says so once and draws its text in its own
+// DejaVu Sans, the very picture the system's DejaVu Sans gives.
+TEST_F(WindowGame, WithoutSystemFontsTheTextIsDrawnInTheGamesOwnFont) {
+    const std::vector<std::string> args = {
+        "--scene",      "PrivacyGate", "--data-dir", (dir / "data").string(),
+        "--seed",       "1",           "--fps",      "0",
+        "--frame-time", "0.02",        "--frames",   "40"};
+    auto shoot = [&](const std::string& name) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--screenshot", "0.6:" + file(name)});
+        return runGame(a);
+    };
+    ProcessResult system = shoot("system.png");
+    ASSERT_EQ(system.status, 0) << system.output;
+    ProcessResult own;
+    {
+        Environment env;
+        env.set("FONTCONFIG_FILE", file("fonts.conf", "<fontconfig></fontconfig>\n").c_str());
+        own = shoot("own.png");
+    }
+    ASSERT_EQ(own.status, 0) << own.output;
+    EXPECT_EQ(system.output.find("the game's own"), std::string::npos) << system.output;
+    const std::string said = "using the game's own \"DejaVu Sans\" (fonts/DejaVuSans.ttf)";
+    const size_t at = own.output.find(said);
+    ASSERT_NE(at, std::string::npos) << own.output;
+    EXPECT_EQ(own.output.find(said, at + 1), std::string::npos) << "said once\n" << own.output;
+
+    Picture a, b;
+    ASSERT_TRUE(a.load(dir / "system.png") && b.load(dir / "own.png"));
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    // The gate's text is there at all: its light letters on the dark panel.
+    const int light =
+        b.count(0.2f, 0.1f, 0.8f, 0.9f, [](Picture::Colour c) { return c.r + c.g + c.b > 600; });
+    EXPECT_GT(light, 500) << "text drawn";
+    if (system.output.find("not found: using") != std::string::npos)
+        GTEST_SKIP() << "the system's font is no DejaVu Sans: nothing to compare the picture with";
+    size_t differ = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+        if (std::abs(a.rgb[i] - b.rgb[i]) > 8) ++differ;
+    EXPECT_LT(differ, a.rgb.size() / 1000) << "the same letters in the same places";
+}
 
 TEST_F(WindowGame, WithoutADisplayTheGameSaysSoAndHowToRunHeadless) {
     for (const char* driver : {"x11", static_cast<const char*>(nullptr)}) {

@@ -1,10 +1,8 @@
 #include "platform/ads/house_ad_catalogue.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/core/assets.h"
 #include "platform/ui/ui_textures.h"
 
 namespace rr {
@@ -112,14 +110,12 @@ HouseAdCatalogue HouseAdCatalogue::parse(const std::string& source, const std::s
 
 HouseAdCatalogue HouseAdCatalogue::load(const std::filesystem::path& file,
                                         std::vector<std::string>& problems) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    AssetData data = Assets::current().readAsset(file.generic_string());
+    if (!data.ok()) {
         problems.push_back(file.filename().string() + ": cannot be read: no house ads");
         return {};
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file.filename().string(), problems);
+    return parse(data.bytes, file.filename().string(), problems);
 }
 
 } // namespace rr

@@ -1,19 +1,21 @@
 #include "platform/app/app.h"
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <random>
-#include <sstream>
-#include <thread>
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ads_platform.h"
 #include "platform/app/application.h"
+#include "platform/app/data_folder.h"
 #include "platform/app/dump.h"
 #include "platform/app/frame_pacing.h"
 #include "platform/app/game_loop.h"
+#include "platform/app/headless_backend.h"
 #include "platform/app/input_script.h"
+#include "platform/app/main_loop.h"
 #include "platform/app/options.h"
 #include "platform/app/window.h"
 #include "platform/app/window_backend.h"
@@ -21,11 +23,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
-#include "platform/core/time.h"
-#include "platform/input/input.h"
-#include "platform/input/sdl_input.h"
 #include "platform/render/procedural_textures.h"
-#include "platform/render/screen.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/notice.h"
@@ -42,72 +40,7 @@ void sayNoWindow(const std::string& why) {
     say("to play without a window: ./play --headless (add --seconds S or --input FILE)");
 }
 
-// How long a headless run that only its script can end waits for a button the script names.
-constexpr double kButtonWait = 120;
-
-std::string seconds1(double s) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", s);
-    return text;
-}
-
-// The headless backend: no window, no sound device, input from the script, a fixed frame time.
-int runHeadless(GameLoop& loop, const Options& o, InputScriptPlayer* script) {
-    const double dt = o.frameTime.value_or(1.0 / 60.0);
-    std::optional<double> seconds = o.seconds;
-    if (!o.frames && !seconds && !script) {
-        seconds = 60.0;
-        say("headless run of 60 s (set --seconds or --frames for another length)");
-    }
-    // Nothing else would end a scripted run without --frames or --seconds: it ends with its script.
-    const bool endsWithScript = script && !o.frames && !seconds;
-    // Unpaced, a headless run goes as fast as it can; paced (--fps), downloads from a real server
-    // arrive at the frame they would in play.
-    const bool paced = o.fpsGiven && o.fps > 0;
-    const auto period = std::chrono::duration<double>(paced ? 1.0 / o.fps : 0.0);
-    auto next = std::chrono::steady_clock::now();
-    int64_t frame = 0;
-    double now = 0;
-    int status = 0;
-    // No accelerometer here: the script's steering keys tilt a virtual phone, as in the window.
-    TiltEmulation phone;
-    for (;;) {
-        if (o.frames && frame >= *o.frames) break;
-        if (seconds && now + 1e-9 >= *seconds) break;
-        loop.frame(static_cast<float>(dt), [&] {
-            if (script) script->feed(now, loop.scene());
-            phone.feed(static_cast<float>(dt));
-        });
-        // Nothing is drawn, so a screenshot asked for fails (one log line from whoever asked).
-        Screen::Control::takeCaptures({});
-        ++frame;
-        now += dt;
-        if (paced) {
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
-            std::this_thread::sleep_until(next);
-        }
-        if (Application::quitRequested() || (script && script->quitRequested())) break;
-        if (!endsWithScript) continue;
-        if (script->finished()) {
-            say("the input script is over at " + seconds1(now) +
-                " s, and so is the run (a quit line, --seconds or --frames ends it elsewhere)");
-            break;
-        }
-        if (const ScriptEvent* e = script->waitingFor(); e && now - script->waitingSince() >= kButtonWait) {
-            say("input script line " + std::to_string(e->line) + ": no active button \"" +
-                scriptExcerpt(e->text) + "\" came in " + seconds1(kButtonWait) + " s; ending the run");
-            status = 2;
-            break;
-        }
-    }
-    if (status == 0 && script)
-        if (const ScriptEvent* e = script->waitingFor())
-            say("input script line " + std::to_string(e->line) + ": the button \"" + scriptExcerpt(e->text) +
-                "\" never became active");
-    return status;
-}
-
-int run(const Options& o, InputScriptPlayer* script) {
+int run(const Options& o, InputScriptPlayer* script, AssetSource& data) {
     GameLoop loop;
     bool started =
         o.scene ? SceneManager::loadNow(loop.scene(), *o.scene) : SceneManager::loadNow(loop.scene(), 0);
@@ -115,22 +48,32 @@ int run(const Options& o, InputScriptPlayer* script) {
         say("the first scene did not load (see the lines above)");
         return 1;
     }
-    int status;
+    std::unique_ptr<Backend> backend;
     if (o.headless) {
-        status = runHeadless(loop, o, script);
+        backend = std::make_unique<HeadlessBackend>(data);
     } else {
-        WindowRun w = runWindow(loop, o, script);
-        if (!w.started && w.noBackend) {
-            say(w.error);
-            w.status = runHeadless(loop, o, script);
-        } else if (!w.started) {
-            sayNoWindow(w.error);
+        std::string error;
+        backend = WindowBackend::open(loop, o, data, error);
+        if (!backend) {
+            sayNoWindow(error);
             return 1;
         }
-        status = w.status;
     }
+    // What loads from here on reads through the backend.
+    Assets::setCurrent(backend.get());
+    int status = runMainLoop(loop, *backend, o, script);
+    Assets::setCurrent(&data);
+    backend.reset();
     if (o.dumpFile && !writeSnapshot(loop.scene(), *o.dumpFile)) return 1;
     return status;
+}
+
+// The game's own assets (its fonts) sit beside its scenes folder: in the checkout, under the
+// install prefix, and in an unpacked game alike.
+std::filesystem::path assetsFolderBeside(std::filesystem::path scenes) {
+    scenes = scenes.lexically_normal();
+    if (!scenes.has_filename()) scenes = scenes.parent_path();
+    return scenes.parent_path() / "assets";
 }
 
 } // namespace
@@ -203,7 +146,13 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     FramePacing::Control::setCommandLine(o.fpsGiven ? std::optional<int>(o.fps) : std::nullopt);
 
     auto scenesDir = o.scenesDir ? std::filesystem::path(*o.scenesDir) : defaultScenesDir;
-    SceneLoadResult cfg = SceneManager::configure(scenesDir);
+    // The game's data by name: its scenes first, then its own assets.
+    DataFolder data({scenesDir, assetsFolderBeside(defaultScenesDir)});
+    Assets::setCurrent(&data);
+    struct AssetsReset {
+        ~AssetsReset() { Assets::setCurrent(nullptr); }
+    } assetsReset;
+    SceneLoadResult cfg = SceneManager::configure("");
     for (const auto& e : cfg.errors)
         logLine(e);
     if (SceneManager::buildOrder().empty()) {
@@ -229,7 +178,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     // Without a device (headless, or a machine with no sound) the game plays silently.
     std::string audioError;
     Audio::init(!o.headless, audioError);
-    int status = run(o, script ? &*script : nullptr);
+    int status = run(o, script ? &*script : nullptr, data);
     AdOverlay::reset();
     Audio::shutdown();
     StoredSettings::setCurrent(nullptr);

@@ -1,26 +1,45 @@
 #pragma once
-// The SDL2 window backend: a resizable window with an OpenGL 3.3 core context, real input, the
-// renderer, and a frame cap. It runs the same main loop as the headless backend.
+// The SDL2 window backend: a resizable window with an OpenGL 3.3 core context, real input (keys,
+// mouse, touch, gamepads, the accelerometer), the renderer and the interface drawn into it. Assets
+// and fonts come from the data it is given.
+#include <memory>
 #include <string>
 
+#include "platform/app/backend.h"
 #include "platform/app/game_loop.h"
-#include "platform/app/input_script.h"
 #include "platform/app/options.h"
 
 namespace rr {
 
-struct WindowRun {
-    // False when no window could be made at all (no display, no OpenGL 3.3): `error` says why, in
-    // one line, and nothing has run.
-    bool started = false;
-    std::string error;
-    // The build has no window backend at all: the app says so and runs headless instead.
-    bool noBackend = false;
-    int status = 0;
-};
+class WindowBackend : public Backend {
+  public:
+    // Opens the window and what draws into it; null when no window could be made at all (no
+    // display, no OpenGL 3.3), with `error` saying why in one line.
+    static std::unique_ptr<WindowBackend> open(GameLoop& loop, const Options& options, AssetSource& data,
+                                               std::string& error);
+    ~WindowBackend() override;
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
 
-// Runs frames until the player closes the window, the script quits, or --frames/--seconds is
-// reached. `script` may be null.
-WindowRun runWindow(GameLoop& loop, const Options& options, InputScriptPlayer* script);
+    void pollInput(float dt, const std::function<void()>& moreInput) override;
+    void draw() override;
+    bool capture(const std::string& file, int factor, std::string& why) override;
+    void present() override;
+    void drawableSize(int& width, int& height) const override;
+    bool realTime() const override { return true; }
+    bool closed() const override;
+    bool sleepWhileHidden() override;
+    void waitForDisplay(bool on) override;
+
+    AssetData readAsset(const std::string& name) override;
+    bool hasAsset(const std::string& name) override;
+    std::vector<std::string> listAssets(const std::string& folder) override;
+    FontFile findFont(const std::string& family, bool bold) override;
+
+  private:
+    struct Parts;
+    explicit WindowBackend(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
 
 } // namespace rr

@@ -1,12 +1,13 @@
 #include "platform/scene/scene_data.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/assets.h"
 #include "platform/core/log.h"
 
 namespace rr {
@@ -66,11 +67,13 @@ class Loader {
 
     // Parses one file (comments allowed); null on failure, with the error recorded.
     const json* parse(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
+        // Through the run's data source: a folder on a desktop, the package on a phone.
+        AssetData data = Assets::current().readAsset(file.generic_string());
+        if (!data.ok()) {
             error(file.filename().string(), "", "cannot read the file");
             return nullptr;
         }
+        std::istringstream in(std::move(data.bytes));
         auto doc = std::make_unique<json>();
         std::string why;
         if (!parseSceneJson(in, *doc, why)) {
@@ -115,9 +118,7 @@ class Loader {
     }
 
     void loadTemplates(const std::filesystem::path& file, const std::string& label) {
-        std::error_code ec;
-        auto canonical = std::filesystem::weakly_canonical(file, ec);
-        if (!includedFiles_.insert(canonical.string()).second) return;
+        if (!includedFiles_.insert(file.lexically_normal().generic_string()).second) return;
         const json* doc = parse(file);
         if (!doc) return;
         if (!doc->is_object() || !doc->contains("templates") || !(*doc)["templates"].is_array())

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <sstream>
 #include <variant>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -42,8 +43,9 @@ SceneLoadResult SceneManager::configure(const std::filesystem::path& folder) {
     SceneLoadResult r;
     st().folder = folder;
     st().order.clear();
-    std::ifstream in(folder / "build.json");
-    if (!in) {
+    AssetData data = Assets::current().readAsset((folder / "build.json").generic_string());
+    std::istringstream in(std::move(data.bytes));
+    if (!data.ok()) {
         r.errors.push_back((folder / "build.json").filename().string() + ": cannot read the build order");
         return r;
     }
@@ -60,7 +62,7 @@ SceneLoadResult SceneManager::configure(const std::filesystem::path& folder) {
                 continue;
             }
             std::string name = s.get<std::string>();
-            if (!std::filesystem::exists(folder / (name + ".json")))
+            if (!Assets::current().hasAsset((folder / (name + ".json")).generic_string()))
                 r.errors.push_back("build.json: /scenes/" + std::to_string(i) + ": no scene file " + name +
                                    ".json");
             st().order.push_back(name);
@@ -155,11 +157,10 @@ bool SceneManager::loadFile(Scene& scene, const std::string& label, int index, b
 }
 
 std::filesystem::path SceneManager::findSceneFile(const std::string& name) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(st().folder, ec)) {
-        const auto& p = entry.path();
+    for (const std::string& asset : Assets::current().listAssets(st().folder.generic_string())) {
+        const std::filesystem::path p = asset;
         if (p.extension() == ".json" && p.filename() != "build.json" && iequals(p.stem().string(), name))
-            return p;
+            return st().folder / p;
     }
     return {};
 }

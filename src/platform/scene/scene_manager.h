@@ -20,7 +20,8 @@ struct SceneLoadProgress {
 
 class SceneManager {
   public:
-    // Reads the build order (build.json: {"scenes": ["Name", ...]}) of a scenes folder.
+    // Reads the build order (build.json: {"scenes": ["Name", ...]}) of a scenes folder, through the
+    // run's assets (Assets::current()): "" is the top of the backend's data, a path a folder of files.
     static SceneLoadResult configure(const std::filesystem::path& scenesFolder);
     static const std::vector<std::string>& buildOrder();
     // Whether the build order holds a scene of that name (letter case ignored).

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 #include <strings.h>
 
+#if ROADROT_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
@@ -32,6 +37,7 @@ FT_Face asFace(void* f) {
     return static_cast<FT_Face>(f);
 }
 
+#if ROADROT_FONTCONFIG
 struct Candidate {
     std::string file;
     int index = 0;
@@ -72,6 +78,7 @@ std::vector<Candidate> candidates(FcConfig* config, const std::string& pattern, 
     FcPatternDestroy(pat);
     return out;
 }
+#endif
 
 // Squared distances along one line to the nearest zero of `f` (Felzenszwalb and Huttenlocher's
 // lower envelope of parabolas); `v` and `z` are scratch of n and n + 1 entries.
@@ -160,10 +167,12 @@ std::vector<uint8_t> distanceField(const uint8_t* coverage, int bw, int bh, int 
     return out;
 }
 
+#if ROADROT_FONTCONFIG
 bool namesFamily(const Candidate& c, const std::string& family) {
     return std::any_of(c.families.begin(), c.families.end(),
                        [&](const std::string& f) { return ::strcasecmp(f.c_str(), family.c_str()) == 0; });
 }
+#endif
 
 } // namespace
 
@@ -251,7 +260,127 @@ float Font::kerning(char32_t left, char32_t right) {
     return static_cast<float>(k.x) / 64.0f;
 }
 
+namespace {
+
+// Whether FreeType can open the face and draw it at the base size; `family` is the name it gives.
+bool freeTypeOpens(const std::string& bytes, int index, std::string* family = nullptr) {
+    FT_Library ft = nullptr;
+    if (FT_Init_FreeType(&ft) != 0) return false;
+    FT_Face face = nullptr;
+    bool ok = FT_New_Memory_Face(ft, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                 static_cast<FT_Long>(bytes.size()), index, &face) == 0;
+    if (ok) {
+        ok = FT_IS_SCALABLE(face) && FT_Set_Pixel_Sizes(face, 0, Font::kBaseSize) == 0;
+        if (family) *family = face->family_name ? face->family_name : "";
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(ft);
+    return ok;
+}
+
+#if ROADROT_FONTCONFIG
+std::shared_ptr<const std::string> readFontFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    auto bytes =
+        std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return nullptr;
+    return bytes;
+}
+#endif
+
+} // namespace
+
+FontFile findSystemFont(const std::string& family, bool bold, const std::string& fontconfigXml) {
+#if ROADROT_FONTCONFIG
+    FontFile out;
+    FcConfig* own = nullptr;
+    if (!fontconfigXml.empty()) {
+        own = FcConfigCreate();
+        if (!own || !FcConfigParseAndLoadFromMemory(
+                        own, reinterpret_cast<const FcChar8*>(fontconfigXml.c_str()), FcTrue)) {
+            if (own) FcConfigDestroy(own);
+            out.error = "the font configuration given could not be read";
+            return out;
+        }
+        FcConfigBuildFonts(own);
+    } else if (!FcInit()) {
+        out.error = "fontconfig could not start";
+        return out;
+    }
+    std::string asked = family;
+    std::vector<Candidate> list = candidates(own, bold ? family + ":bold" : family, asked);
+    // The asked-for family if it is there at all, else fontconfig's next best.
+    std::stable_partition(list.begin(), list.end(),
+                          [&](const Candidate& c) { return namesFamily(c, asked); });
+    for (const Candidate& c : list) {
+        std::shared_ptr<const std::string> bytes = readFontFile(c.file);
+        if (!bytes || !freeTypeOpens(*bytes, c.index)) continue;
+        out.bytes = std::move(bytes);
+        out.index = c.index;
+        out.family = c.families.empty() ? std::string() : c.families[0];
+        out.source = c.file;
+        out.bold = c.weight >= FC_WEIGHT_DEMIBOLD;
+        out.otherFamily = !namesFamily(c, asked);
+        break;
+    }
+    if (own) FcConfigDestroy(own);
+    if (!out.bytes)
+        out.error = "no font: fontconfig offers no scalable font that FreeType can open (asked for \"" +
+                    family + "\")";
+    return out;
+#else
+    // A build for a system without fontconfig (a phone): the backend brings its fonts, or the game its own.
+    (void)family;
+    (void)bold;
+    (void)fontconfigXml;
+    FontFile out;
+    out.error = "no font: this build has no fontconfig to find the system's fonts";
+    return out;
+#endif
+}
+
+FontFile findGameFont(const std::string& family, bool bold, const std::string& fontconfigXml,
+                      AssetSource& assets) {
+    FontFile system = findSystemFont(family, bold, fontconfigXml);
+    if (system.bytes) return system;
+    // The game's own: its bold face, or the regular one emboldened when only that is there.
+    std::string why;
+    for (const char* name : bold ? std::vector<const char*>{kShippedFontBold, kShippedFontRegular}
+                                 : std::vector<const char*>{kShippedFontRegular}) {
+        AssetData a = assets.readAsset(name);
+        if (!a.ok()) {
+            if (why.empty()) why = a.error;
+            continue;
+        }
+        FontFile f;
+        if (!freeTypeOpens(a.bytes, 0, &f.family)) {
+            if (why.empty()) why = std::string(name) + " is no font FreeType can open";
+            continue;
+        }
+        f.source = name;
+        f.bold = std::string_view(name) == kShippedFontBold;
+        f.shipped = true;
+        f.error = system.error;
+        f.bytes = std::make_shared<const std::string>(std::move(a.bytes));
+        f.otherFamily = ::strcasecmp(family.c_str(), f.family.c_str()) != 0;
+        return f;
+    }
+    system.error += "; nor the game's own: " + why;
+    return system;
+}
+
 std::unique_ptr<FontLibrary> FontLibrary::load(const FontOptions& options, std::string& error) {
+    return load(
+        options.family,
+        [&](const std::string& family, bool bold) {
+            return findSystemFont(family, bold, options.fontconfigXml);
+        },
+        error);
+}
+
+std::unique_ptr<FontLibrary> FontLibrary::load(const std::string& family, const FontFinder& find,
+                                               std::string& error) {
     std::unique_ptr<FontLibrary> lib(new FontLibrary());
     FT_Library ft = nullptr;
     if (FT_Init_FreeType(&ft) != 0) {
@@ -261,62 +390,46 @@ std::unique_ptr<FontLibrary> FontLibrary::load(const FontOptions& options, std::
     lib->ft_ = ft;
     lib->serial_ = ++gSerial;
 
-    FcConfig* own = nullptr;
-    if (!options.fontconfigXml.empty()) {
-        own = FcConfigCreate();
-        if (!own || !FcConfigParseAndLoadFromMemory(
-                        own, reinterpret_cast<const FcChar8*>(options.fontconfigXml.c_str()), FcTrue)) {
-            if (own) FcConfigDestroy(own);
-            error = "the font configuration given could not be read";
+    bool told = false;
+    auto open = [&](bool wantBold) -> std::unique_ptr<Font> {
+        FontFile file = find(family, wantBold);
+        if (!file.bytes) {
+            error = file.error;
             return nullptr;
         }
-        FcConfigBuildFonts(own);
-    } else if (!FcInit()) {
-        error = "fontconfig could not start";
-        return nullptr;
-    }
-    FcConfig* config = own; // null: the current (system) configuration
-
-    bool fellBack = false;
-    auto open = [&](const std::string& pattern, bool wantBold) -> std::unique_ptr<Font> {
-        std::string asked = options.family;
-        std::vector<Candidate> list = candidates(config, pattern, asked);
-        // The asked-for family if it is there at all, else fontconfig's next best.
-        std::stable_partition(list.begin(), list.end(),
-                              [&](const Candidate& c) { return namesFamily(c, asked); });
-        for (const Candidate& c : list) {
-            FT_Face face = nullptr;
-            if (FT_New_Face(ft, c.file.c_str(), c.index, &face) != 0) continue;
-            if (!FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, Font::kBaseSize) != 0) {
-                FT_Done_Face(face);
-                continue;
-            }
-            std::unique_ptr<Font> f(new Font());
-            f->library_ = lib.get();
-            f->face_ = face;
-            f->file_ = c.file;
-            f->family_ =
-                c.families.empty() ? std::string(face->family_name ? face->family_name : "") : c.families[0];
-            f->hasKerning_ = FT_HAS_KERNING(face);
-            f->emboldenSynthetic_ = wantBold && c.weight < FC_WEIGHT_DEMIBOLD;
-            f->ascender_ = static_cast<float>(face->size->metrics.ascender) / 64.0f;
-            f->lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
-            if (!namesFamily(c, asked) && !fellBack) {
-                logLine("font \"" + asked + "\" not found: using \"" + f->family_ + "\" (" + c.file + ")");
-                fellBack = true;
-            }
-            return f;
+        FT_Face face = nullptr;
+        // The face reads its bytes as it goes: the font keeps them as long as the face.
+        if (FT_New_Memory_Face(ft, reinterpret_cast<const FT_Byte*>(file.bytes->data()),
+                               static_cast<FT_Long>(file.bytes->size()), file.index, &face) != 0 ||
+            !FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, Font::kBaseSize) != 0) {
+            if (face) FT_Done_Face(face);
+            error = "no font: FreeType cannot open " + file.source;
+            return nullptr;
         }
-        return nullptr;
+        std::unique_ptr<Font> f(new Font());
+        f->library_ = lib.get();
+        f->face_ = face;
+        f->bytes_ = file.bytes;
+        f->file_ = file.source;
+        f->family_ =
+            !file.family.empty() ? file.family : std::string(face->family_name ? face->family_name : "");
+        f->hasKerning_ = FT_HAS_KERNING(face);
+        f->emboldenSynthetic_ = wantBold && !file.bold;
+        f->ascender_ = static_cast<float>(face->size->metrics.ascender) / 64.0f;
+        f->lineHeight_ = static_cast<float>(face->size->metrics.height) / 64.0f;
+        if (!told && file.shipped) {
+            logLine("no font from the system (" + file.error + "): using the game's own \"" + f->family_ +
+                    "\" (" + file.source + ")");
+            told = true;
+        } else if (!told && file.otherFamily) {
+            logLine("font \"" + family + "\" not found: using \"" + f->family_ + "\" (" + file.source + ")");
+            told = true;
+        }
+        return f;
     };
-    lib->regular_ = open(options.family, false);
-    if (lib->regular_) lib->bold_ = open(options.family + ":bold", true);
-    if (own) FcConfigDestroy(own);
-    if (!lib->regular_ || !lib->bold_) {
-        error = "no font: fontconfig offers no scalable font that FreeType can open (asked for \"" +
-                options.family + "\")";
-        return nullptr;
-    }
+    lib->regular_ = open(false);
+    if (lib->regular_) lib->bold_ = open(true);
+    if (!lib->regular_ || !lib->bold_) return nullptr;
     return lib;
 }
 

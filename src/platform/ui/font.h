@@ -3,10 +3,13 @@
 // signed distance fields, so that one rasterisation serves every text size, the 3D text, and the
 // outline drawn around text over the 3D scene.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/assets.h"
 
 namespace rr {
 
@@ -17,6 +20,13 @@ struct FontOptions {
     // empty: the system's configuration.
     std::string fontconfigXml;
 };
+
+// fontconfig's best font for `family` that FreeType can open, read into memory (`fontconfigXml`
+// as in FontOptions). Without one, no bytes and the reason in `error`.
+FontFile findSystemFont(const std::string& family, bool bold, const std::string& fontconfigXml);
+// The system's font, else the game's own from `assets` (kShippedFontRegular, kShippedFontBold).
+FontFile findGameFont(const std::string& family, bool bold, const std::string& fontconfigXml,
+                      AssetSource& assets);
 
 // One single-channel atlas of distance fields (0.5 is a glyph's edge, higher is inside). It grows
 // taller when full, so places already given out stay valid.
@@ -88,7 +98,8 @@ class Font {
     unsigned glyphIndex(char32_t codePoint) const;
 
     FontLibrary* library_ = nullptr;
-    void* face_ = nullptr; // FT_Face
+    void* face_ = nullptr; // FT_Face, read from bytes_ (done before they go)
+    std::shared_ptr<const std::string> bytes_;
     bool emboldenSynthetic_ = false;
     bool hasKerning_ = false;
     float ascender_ = 0, lineHeight_ = 0;
@@ -98,9 +109,15 @@ class Font {
 
 class FontLibrary {
   public:
-    // The regular and bold faces of `options.family`. A family that is not installed gives way to
-    // the next font fontconfig offers, with one log line; nullptr with `error` when there is none.
+    // The regular and bold faces of `options.family`, as fontconfig alone offers them. A family
+    // that is not installed gives way to the next font fontconfig offers, with one log line;
+    // nullptr with `error` when there is none.
     static std::unique_ptr<FontLibrary> load(const FontOptions& options, std::string& error);
+    // The regular and bold faces of `family` as `find` (a backend's findFont) gives them. One log
+    // line when they are another family's, or the game's own; nullptr with `error` when none.
+    using FontFinder = std::function<FontFile(const std::string& family, bool bold)>;
+    static std::unique_ptr<FontLibrary> load(const std::string& family, const FontFinder& find,
+                                             std::string& error);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;

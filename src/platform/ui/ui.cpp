@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/assets.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -242,7 +243,15 @@ void shortcuts(Scene& scene, const std::vector<std::string>& taken) {
 bool Ui::init(std::string& error, const FontOptions& options) {
     State& s = st();
     if (s.fonts) return true;
-    s.fonts = FontLibrary::load(options, error);
+    // The run's fonts come from its backend: the system's, else the game's own.
+    AssetSource& assets = Assets::current();
+    s.fonts = FontLibrary::load(
+        options.family,
+        [&](const std::string& family, bool bold) {
+            return options.fontconfigXml.empty() ? assets.findFont(family, bold)
+                                                 : findGameFont(family, bold, options.fontconfigXml, assets);
+        },
+        error);
     if (!s.fonts) return false;
     FontLibrary::setCurrent(s.fonts.get());
     // Printable ASCII up front (a few milliseconds), so play does not stop to rasterise a digit.

@@ -1,0 +1,46 @@
+#pragma once
+// A backend: what the app's one main loop (main_loop.h) runs its frames through. It brings this
+// frame's input, shows the frame, tells the drawable's size, and serves the game's assets and
+// fonts. The desktop's is the SDL window (window_backend.h), a run without a window the headless
+// one (headless_backend.h); another device is one more class.
+#include <functional>
+#include <string>
+
+#include "platform/core/assets.h"
+
+namespace rr {
+
+class Backend : public AssetSource {
+  public:
+    // This frame's events into the input state. `moreInput` (may be empty) adds input from
+    // elsewhere (an input script) after the device's own and before what the frame's input adds up
+    // to (the virtual phone's tilt) is worked out, so a script's keys count in this very frame.
+    virtual void pollInput(float dt, const std::function<void()>& moreInput) = 0;
+    // Draws the frame just simulated, not yet shown (nothing where nothing is drawn).
+    virtual void draw() {}
+    // The drawn frame into a PNG, `factor` times its size each way; false with `why` when not.
+    virtual bool capture(const std::string& file, int factor, std::string& why) {
+        (void)file;
+        (void)factor;
+        why = "nothing is drawn";
+        return false;
+    }
+    // Shows the drawn frame.
+    virtual void present() = 0;
+    // The drawable's size in pixels (0 by 0 where nothing is drawn).
+    virtual void drawableSize(int& width, int& height) const = 0;
+
+    // A player watches and plays in real time: a frame takes the time it took (paced by the
+    // player's choice), the run lasts until the player closes it, and frames are drawn (screenshots,
+    // the frame log). Otherwise frames are a fixed time apart and the run ends by its own length.
+    virtual bool realTime() const = 0;
+    // The player closed it.
+    virtual bool closed() const { return false; }
+    // While nothing of the game can be seen (a minimised window, an app in the background): waits
+    // a moment for events and returns true; false when the game can be seen.
+    virtual bool sleepWhileHidden() { return false; }
+    // Whether a shown frame waits for the display's refresh.
+    virtual void waitForDisplay(bool on) { (void)on; }
+};
+
+} // namespace rr

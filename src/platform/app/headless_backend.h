@@ -1,0 +1,32 @@
+#pragma once
+// The headless backend: no window and no sound device; input comes from the input script, frames
+// are a fixed time apart, and nothing is drawn (a screenshot asked for fails with one log line from
+// whoever asked). Assets and fonts come from the data it is given.
+#include "platform/app/backend.h"
+#include "platform/input/sdl_input.h"
+
+namespace rr {
+
+class HeadlessBackend : public Backend {
+  public:
+    explicit HeadlessBackend(AssetSource& data) : data_(data) {}
+
+    void pollInput(float dt, const std::function<void()>& moreInput) override;
+    void present() override {}
+    void drawableSize(int& width, int& height) const override { width = height = 0; }
+    bool realTime() const override { return false; }
+
+    AssetData readAsset(const std::string& name) override { return data_.readAsset(name); }
+    bool hasAsset(const std::string& name) override { return data_.hasAsset(name); }
+    std::vector<std::string> listAssets(const std::string& folder) override {
+        return data_.listAssets(folder);
+    }
+    FontFile findFont(const std::string& family, bool bold) override { return data_.findFont(family, bold); }
+
+  private:
+    AssetSource& data_;
+    // No accelerometer here: the script's steering keys tilt a virtual phone, as in the window.
+    TiltEmulation phone_;
+};
+
+} // namespace rr

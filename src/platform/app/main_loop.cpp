@@ -1,0 +1,166 @@
+#include "platform/app/main_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/app/application.h"
+#include "platform/app/frame_pacing.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/render/screen.h"
+
+namespace rr {
+namespace {
+
+void say(const std::string& s) {
+    std::fprintf(stderr, "road-rot: %s\n", s.c_str());
+}
+
+std::string seconds1(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", s);
+    return text;
+}
+
+// A stall (a breakpoint, a slow disk) is one long frame, never a jump across the road.
+constexpr double kMaxFrameTime = 0.1;
+// How long a run that only its script can end waits for a button the script names.
+constexpr double kButtonWait = 120;
+
+class Clock {
+  public:
+    // Seconds since the clock was made.
+    double now() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+  private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptPlayer* script) {
+    const bool realTime = backend.realTime();
+    std::optional<double> seconds = o.seconds;
+    if (!realTime && !o.frames && !seconds && !script) {
+        seconds = 60.0;
+        say("headless run of 60 s (set --seconds or --frames for another length)");
+    }
+    // Nothing else would end a scripted run without a player, --frames or --seconds: it ends with
+    // its script.
+    const bool endsWithScript = !realTime && script && !o.frames && !seconds;
+
+    // The pacing can change between frames (the settings); the display's wait follows it. Without
+    // a cap from the command line (benchmarks) nothing may wait for the display either. A run
+    // without a player goes as fast as it can unless --fps paces it, so that downloads from a real
+    // server arrive at the frame they would in play.
+    std::optional<bool> waiting;
+    auto pace = [&] {
+        if (!realTime) return o.fpsGiven && o.fps > 0 ? 1.0 / o.fps : 0.0;
+        const bool want = FramePacing::vsync();
+        if (waiting != want) backend.waitForDisplay(want);
+        waiting = want;
+        return FramePacing::interval();
+    };
+    double period = pace();
+
+    std::vector<Options::Screenshot> shots = realTime ? o.screenshots : std::vector<Options::Screenshot>{};
+    std::stable_sort(shots.begin(), shots.end(),
+                     [](const auto& a, const auto& b) { return a.time < b.time; });
+    size_t nextShot = 0;
+
+    Clock clock;
+    const double firstFrame = period > 0 ? period : 1.0 / 60.0;
+    double lastStart = 0, nextStart = 0;
+    double now = 0; // unscaled frame time at the start of this frame
+    int64_t frame = 0;
+    int status = 0;
+
+    const std::function<void()> feedScript = [&] {
+        if (script) script->feed(now, loop.scene());
+    };
+    auto render = [&] {
+        backend.draw();
+        // Before the frame is shown: afterwards it is gone from the back buffer.
+        if (realTime)
+            Screen::Control::takeCaptures([&](const std::string& file, int factor, std::string& why) {
+                return backend.capture(file, factor, why);
+            });
+        else
+            Screen::Control::takeCaptures({});
+        for (; nextShot < shots.size() && Time::unscaledTime() + 1e-9 >= shots[nextShot].time; ++nextShot) {
+            std::string why;
+            if (!backend.capture(shots[nextShot].file, 1, why))
+                logLine("screenshot " + shots[nextShot].file + " failed: " + why);
+        }
+        backend.present();
+    };
+
+    // --frame-log: the time each drawn frame took to simulate, draw and present, one line a frame.
+    FILE* frameLog = realTime && o.frameLog ? std::fopen(o.frameLog->c_str(), "w") : nullptr;
+    if (realTime && o.frameLog && !frameLog) logLine("cannot write the frame log " + *o.frameLog);
+    for (;;) {
+        if (o.frames && frame >= *o.frames) break;
+        if (seconds && now + 1e-9 >= *seconds) break;
+        if (backend.closed() || Application::quitRequested() || (script && script->quitRequested())) break;
+        if (backend.sleepWhileHidden()) {
+            // The wait is no frame time: the game resumes where it was hidden.
+            lastStart = nextStart = clock.now();
+            continue;
+        }
+
+        const double start = clock.now();
+        // Counted in double, the same with a player as without, so a script's times fall on the
+        // same frames in both.
+        const double frameTime = o.frameTime  ? *o.frameTime
+                                 : !realTime  ? 1.0 / 60.0
+                                 : frame == 0 ? firstFrame
+                                              : std::min(kMaxFrameTime, start - lastStart);
+        const float dt = static_cast<float>(frameTime);
+        lastStart = start;
+        loop.frame(
+            dt, [&] { backend.pollInput(dt, feedScript); }, render);
+        if (frameLog) std::fprintf(frameLog, "%.6f\n", clock.now() - start);
+        ++frame;
+        now += frameTime;
+
+        period = pace();
+        if (period > 0) {
+            nextStart += period;
+            const double c = clock.now();
+            // Far behind (a stall), a player's run starts afresh rather than rush frames to catch up.
+            if (realTime && nextStart < c - period) nextStart = c;
+            if (nextStart > c) std::this_thread::sleep_for(std::chrono::duration<double>(nextStart - c));
+        }
+        if (Application::quitRequested() || (script && script->quitRequested())) break;
+        if (!endsWithScript) continue;
+        if (script->finished()) {
+            say("the input script is over at " + seconds1(now) +
+                " s, and so is the run (a quit line, --seconds or --frames ends it elsewhere)");
+            break;
+        }
+        if (const ScriptEvent* e = script->waitingFor(); e && now - script->waitingSince() >= kButtonWait) {
+            say("input script line " + std::to_string(e->line) + ": no active button \"" +
+                scriptExcerpt(e->text) + "\" came in " + seconds1(kButtonWait) + " s; ending the run");
+            status = 2;
+            break;
+        }
+    }
+    if (!realTime && status == 0 && script)
+        if (const ScriptEvent* e = script->waitingFor())
+            say("input script line " + std::to_string(e->line) + ": the button \"" + scriptExcerpt(e->text) +
+                "\" never became active");
+    for (; nextShot < shots.size(); ++nextShot)
+        logLine("screenshot " + shots[nextShot].file + " not taken: the run ended at " + std::to_string(now) +
+                " s, before " + std::to_string(shots[nextShot].time) + " s");
+    if (frameLog) std::fclose(frameLog);
+    return status;
+}
+
+} // namespace rr

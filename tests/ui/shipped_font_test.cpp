@@ -1,0 +1,123 @@
+// The game's own font: what the interface draws with where the system has no font (or no
+// fontconfig), read through the run's assets; and fonts from a backend's own finder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "platform/app/data_folder.h"
+#include "platform/core/assets.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/ui/font.h"
+#include "platform/ui/text_layout.h"
+#include "platform/ui/ui.h"
+#include "support/memory_assets.h"
+
+using namespace rr;
+namespace fs = std::filesystem;
+
+namespace {
+
+// fontconfig with a configuration of no font folders at all: a system without fonts.
+const FontOptions kNoSystemFonts{"DejaVu Sans", "<fontconfig></fontconfig>"};
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ShippedFontTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        Ui::shutdown();
+        Assets::setCurrent(nullptr);
+    }
+    Engine engine;
+};
+
+TEST_F(ShippedFontTest, WithoutSystemFontsTheInterfaceDrawsWithTheGamesOwnFont) {
+    DataFolder data({fs::path(ROADROT_SCENES_DIR), fs::path(ROADROT_ASSETS_DIR)});
+    Assets::setCurrent(&data);
+    LogCapture log;
+    std::string error;
+    ASSERT_TRUE(Ui::init(error, kNoSystemFonts)) << error;
+    FontLibrary* fonts = FontLibrary::current();
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_EQ(log.lines().size(), 1u) << "one line says so, for both faces";
+    EXPECT_EQ(log.lines()[0],
+              "no font from the system (no font: fontconfig offers no scalable font that FreeType "
+              "can open (asked for \"DejaVu Sans\")): using the game's own \"DejaVu Sans\" "
+              "(fonts/DejaVuSans.ttf)");
+    EXPECT_EQ(fonts->regular().file(), kShippedFontRegular);
+    EXPECT_EQ(fonts->bold().file(), kShippedFontBold);
+    EXPECT_EQ(fonts->regular().family(), "DejaVu Sans");
+    EXPECT_GT(fonts->bold().glyph('M').advance, fonts->regular().glyph('M').advance) << "bold is wider";
+    TextLayout l = layoutText(fonts->regular(), "ROAD ROT", 40, Rect{0, 0, 600, 100}, TextAlignment::left,
+                              TextVerticalAlignment::top);
+    EXPECT_EQ(l.glyphs.size(), 7u) << "every letter placed";
+    EXPECT_GT(fonts->regular().glyph('R').width, 0) << "and drawn into the atlas";
+}
+
+// What a phone does: the font's bytes come from the package, and a missing bold face is the regular
+// one emboldened.
+TEST_F(ShippedFontTest, TheGamesOwnFontIsReadThroughTheAssetsAndBoldCanBeSynthesised) {
+    MemoryAssets memory;
+    memory.files[kShippedFontRegular] = readFile(fs::path(ROADROT_ASSETS_DIR) / kShippedFontRegular);
+    Assets::setCurrent(&memory);
+    std::string error;
+    ASSERT_TRUE(Ui::init(error, kNoSystemFonts)) << error;
+    FontLibrary* fonts = FontLibrary::current();
+    EXPECT_EQ(fonts->regular().file(), kShippedFontRegular);
+    EXPECT_EQ(fonts->bold().file(), kShippedFontRegular);
+    EXPECT_GT(fonts->bold().glyph('M').advance, fonts->regular().glyph('M').advance) << "emboldened";
+    EXPECT_NE(std::find(memory.reads.begin(), memory.reads.end(), kShippedFontBold), memory.reads.end());
+}
+
+TEST_F(ShippedFontTest, NoFontAnywhereIsAClearError) {
+    MemoryAssets memory;
+    Assets::setCurrent(&memory);
+    std::string error;
+    EXPECT_FALSE(Ui::init(error, kNoSystemFonts));
+    EXPECT_EQ(error, "no font: fontconfig offers no scalable font that FreeType can open (asked for \"DejaVu "
+                     "Sans\"); nor the game's own: fonts/DejaVuSans.ttf is not in the package");
+    EXPECT_FALSE(Ui::initialized());
+    MemoryAssets broken;
+    broken.files[kShippedFontRegular] = "not a font";
+    Assets::setCurrent(&broken);
+    EXPECT_FALSE(Ui::init(error, kNoSystemFonts));
+    EXPECT_NE(error.find("fonts/DejaVuSans.ttf is no font FreeType can open"), std::string::npos) << error;
+}
+
+// The run's fonts are whatever its backend's finder gives: bytes held in memory, kept alive by the
+// face that reads them.
+TEST_F(ShippedFontTest, TheInterfaceTakesItsFontsFromTheBackendsFinder) {
+    MemoryAssets memory;
+    std::vector<std::pair<std::string, bool>> asked;
+    memory.fonts = [&](const std::string& family, bool bold) {
+        asked.emplace_back(family, bold);
+        FontFile f;
+        f.bytes = std::make_shared<const std::string>(
+            readFile(fs::path(ROADROT_ASSETS_DIR) / (bold ? kShippedFontBold : kShippedFontRegular)));
+        f.family = "DejaVu Sans";
+        f.source = bold ? "package:bold" : "package:regular";
+        f.bold = bold;
+        return f;
+    };
+    Assets::setCurrent(&memory);
+    LogCapture log;
+    std::string error;
+    ASSERT_TRUE(Ui::init(error)) << error;
+    EXPECT_EQ(asked,
+              (std::vector<std::pair<std::string, bool>>{{"DejaVu Sans", false}, {"DejaVu Sans", true}}));
+    EXPECT_EQ(FontLibrary::current()->regular().file(), "package:regular");
+    EXPECT_EQ(FontLibrary::current()->bold().file(), "package:bold");
+    EXPECT_TRUE(log.lines().empty());
+    // The finder's copies are gone; the faces still draw from the bytes they keep.
+    memory.fonts = nullptr;
+    EXPECT_GT(FontLibrary::current()->regular().glyph(U'\u00e9').width, 0);
+}
+
+} // namespace
