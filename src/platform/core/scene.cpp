@@ -56,11 +56,20 @@ void Scene::attach(Entity& e, std::unique_ptr<Component> c) {
     updateEnabledState(*raw);
 }
 
+namespace {
+uint64_t invisibleListenerChanges = 0;
+} // namespace
+
+uint64_t Entity::invisibleListenersVersion() {
+    return invisibleListenerChanges;
+}
+
 void Scene::enlist(Component* c) {
     c->order_ = ++enlisted_;
     live_.push_back(c);
     c->callbacks_ = c->callbacks();
-    if (c->callbacks_ & kHasBecameInvisible) ++c->entity_->invisibleListeners_;
+    if ((c->callbacks_ & kHasBecameInvisible) && c->entity_->invisibleListeners_++ == 0)
+        ++invisibleListenerChanges;
     for (unsigned phase = 0; phase < 3; ++phase)
         if (c->callbacks_ & (1u << phase)) updating_[phase].push_back(c);
     unstarted_.push_back(c);
@@ -382,7 +391,8 @@ void Scene::processRemovals() {
     for (Component* c : comps) {
         Entity& owner = *c->entity_;
         unlistIf([c](Component* x) { return x == c; });
-        if (c->callbacks_ & kHasBecameInvisible) --owner.invisibleListeners_;
+        if ((c->callbacks_ & kHasBecameInvisible) && --owner.invisibleListeners_ == 0)
+            ++invisibleListenerChanges;
         std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     eraseMarked();
