@@ -101,6 +101,7 @@ void Scene::updateEnabledState(Component& c) {
     }
     if (shouldBeEnabled && !c.enabledCalled_) {
         c.enabledCalled_ = true;
+        ++enables_;
         c.onEnable();
     } else if (!shouldBeEnabled && c.enabledCalled_) {
         c.enabledCalled_ = false;
@@ -269,17 +270,26 @@ void Scene::runLateUpdates() {
 #undef RR_FOR_EACH_RUNNING
 
 void Scene::runStarts() {
+    // The list keeps the components that are switched off too, waiting for their first enable:
+    // when the last pass left none enabled and waiting, only an enable since can start one.
+    if (startsSettled_ && enables_ == enablesAtSettle_) return;
+    const uint64_t enables = enables_; // one during the pass may be behind it: look again then
     // Components created by another's start get theirs in the same pass.
-    bool anyStarted = false;
+    bool anyStarted = false, anyWaiting = false;
     for (size_t i = 0; i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i];
-        if (!c->started_ && c->enabledCalled_ && c->isActiveAndEnabled()) {
+        if (c->started_ || !c->enabledCalled_) continue;
+        if (c->isActiveAndEnabled()) {
             c->started_ = true;
             anyStarted = true;
             c->start();
+        } else {
+            anyWaiting = true;
         }
     }
     if (anyStarted) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
+    startsSettled_ = !anyWaiting;
+    enablesAtSettle_ = enables;
 }
 
 void Scene::schedule(Component& target, std::string_view op, float delay, float interval, bool repeat) {
