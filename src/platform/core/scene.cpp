@@ -206,19 +206,30 @@ void Scene::keepAcrossLoads(Entity* entity) {
     entity->root()->persistent_ = true;
 }
 
+namespace {
+// The first entity in scene order, parents before children, for which `pick` holds; the search
+// stops there. Only for callbacks that change nothing, so the tree needs no snapshot.
+template <class Pick> Entity* firstIn(const std::vector<Entity*>& level, Pick& pick) {
+    for (Entity* e : level) {
+        if (pick(*e)) return e;
+        if (Entity* found = firstIn(e->children(), pick)) return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 Entity* Scene::findWithTag(std::string_view tag) const {
-    Entity* found = nullptr;
-    forEachEntity([&](Entity& e) {
-        if (!found && e.tag == tag && e.activeInHierarchy() && !e.removing_) found = &e;
-    });
-    return found;
+    auto pick = [&](const Entity& e) { return e.tag == tag && e.activeInHierarchy() && !e.removing_; };
+    return firstIn(roots_, pick);
 }
 
 std::vector<Entity*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<Entity*> out;
-    forEachEntity([&](Entity& e) {
+    auto pick = [&](Entity& e) {
         if (e.tag == tag && e.activeInHierarchy() && !e.removing_) out.push_back(&e);
-    });
+        return false; // every one of them
+    };
+    firstIn(roots_, pick);
     return out;
 }
 
@@ -234,11 +245,10 @@ Entity* Scene::find(std::string_view nameOrPath) const {
         }
         return nullptr;
     }
-    Entity* found = nullptr;
-    forEachEntity([&](Entity& e) {
-        if (!found && e.name == nameOrPath && e.activeInHierarchy() && !e.removing_) found = &e;
-    });
-    return found;
+    auto pick = [&](const Entity& e) {
+        return e.name == nameOrPath && e.activeInHierarchy() && !e.removing_;
+    };
+    return firstIn(roots_, pick);
 }
 
 Entity* Scene::findKept(std::string_view path) const {
