@@ -53,6 +53,11 @@ std::string ActionKeyLabel::caption() const {
 }
 
 void ActionKeyLabel::refresh() {
-    if (Text* t = entity().getComponent<Text>())
-        if (std::string c = caption(); t->text != c) t->text = std::move(c);
+    Text* t = entity().getComponent<Text>();
+    if (!t) return;
+    const uint64_t keys = Actions::keysVersion();
+    if (!made_.valid || made_.keys != keys || made_.capitals != capitals || made_.arrows != arrows ||
+        made_.format != format)
+        made_ = {format, caption(), capitals, arrows, keys, true};
+    if (t->text != made_.caption) t->text = made_.caption;
 }

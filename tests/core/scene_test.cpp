@@ -51,6 +51,34 @@ TEST_F(SceneTest, AddedComponentAwakesAndEnablesAtOnceThenStartsBeforeItsFirstFr
                                                    "a.late", "a.update", "a.late"}));
 }
 
+TEST_F(SceneTest, ComponentsSwitchedOffWaitForTheirStartAndStartInJoinOrderOnceEnabled) {
+    Probe* first = probe("first");
+    Probe* second = probe("second");
+    Probe* third = probe("third");
+    Entity* late = scene.createEntity("late");
+    late->setActive(false);
+    auto* lateProbe = late->addComponent<Probe>();
+    lateProbe->label = "late";
+    first->setEnabled(false);
+    second->setEnabled(false);
+    for (int i = 0; i < 5; ++i)
+        frame();
+    journal().clear();
+    // Enabled between passes, the later joiner first: they start in the order they joined.
+    second->setEnabled(true);
+    first->setEnabled(true);
+    frame();
+    late->setActive(true);
+    frame();
+    EXPECT_EQ(journal(), (std::vector<std::string>{
+                             "second.enable", "first.enable", "first.start", "second.start", "first.update",
+                             "second.update", "third.update", "first.late",  "second.late",  "third.late",
+                             "late.awake",    "late.enable",  "late.start",  "first.update", "second.update",
+                             "third.update",  "late.update",  "first.late",  "second.late",  "third.late",
+                             "late.late"}));
+    EXPECT_TRUE(third->started());
+}
+
 TEST_F(SceneTest, DeactivatingAParentDisablesChildrenAndStopsTheirFrames) {
     Probe* parent = probe("parent");
     probe("child", &parent->entity());

@@ -161,6 +161,30 @@ TEST_F(Visibility, AListenerAddedLaterHearsOfTheChangesAfterItCame) {
     EXPECT_EQ(counter->calls, 1) << "seen when it came, unseen after";
 }
 
+TEST_F(Visibility, ARendererWhoseLastListenerWentIsNoLongerJudgedAndANewOneStartsAfresh) {
+    InvisibleCounter* first = nullptr;
+    box({0, 0, 10}, &first);
+    InvisibleCounter* other = nullptr;
+    box({1, 0, 10}, &other); // its neighbour keeps listening throughout
+    Entity* e = scene.find("Box");
+    frames(2);
+    e->removeComponent(first);
+    scene.processRemovals();
+    frames(1);
+    // Out of view and back again with no one listening: nothing is told, nothing is remembered.
+    e->setLocalPosition({0, 0, -10});
+    frames(2);
+    e->setLocalPosition({0, 0, 10});
+    frames(2);
+    auto* second = e->addComponent<InvisibleCounter>();
+    frames(1);
+    EXPECT_EQ(second->calls, 0);
+    e->setLocalPosition({0, 0, -10});
+    frames(2);
+    EXPECT_EQ(second->calls, 1) << "seen when it came, unseen after";
+    EXPECT_EQ(other->calls, 0);
+}
+
 TEST_F(Visibility, TheAspectIsTheDrawableTheRendererLastSaw) {
     MeshRenderer* r = box({13, 0, 10});
     frames(1);

@@ -114,6 +114,8 @@ class Entity : public Object {
     void removeComponent(Component* c, float delay = 0.0f);
     // Whether a component of its own (enabled or not) overrides onBecameInvisible.
     bool listensForInvisible() const { return invisibleListeners_ > 0; }
+    // Changes whenever some entity gains its first onBecameInvisible listener or loses its last.
+    static uint64_t invisibleListenersVersion();
 
   private:
     friend class Scene;

@@ -56,11 +56,20 @@ void Scene::attach(Entity& e, std::unique_ptr<Component> c) {
     updateEnabledState(*raw);
 }
 
+namespace {
+uint64_t invisibleListenerChanges = 0;
+} // namespace
+
+uint64_t Entity::invisibleListenersVersion() {
+    return invisibleListenerChanges;
+}
+
 void Scene::enlist(Component* c) {
     c->order_ = ++enlisted_;
     live_.push_back(c);
     c->callbacks_ = c->callbacks();
-    if (c->callbacks_ & kHasBecameInvisible) ++c->entity_->invisibleListeners_;
+    if ((c->callbacks_ & kHasBecameInvisible) && c->entity_->invisibleListeners_++ == 0)
+        ++invisibleListenerChanges;
     for (unsigned phase = 0; phase < 3; ++phase)
         if (c->callbacks_ & (1u << phase)) updating_[phase].push_back(c);
     unstarted_.push_back(c);
@@ -92,6 +101,7 @@ void Scene::updateEnabledState(Component& c) {
     }
     if (shouldBeEnabled && !c.enabledCalled_) {
         c.enabledCalled_ = true;
+        ++enables_;
         c.onEnable();
     } else if (!shouldBeEnabled && c.enabledCalled_) {
         c.enabledCalled_ = false;
@@ -196,19 +206,30 @@ void Scene::keepAcrossLoads(Entity* entity) {
     entity->root()->persistent_ = true;
 }
 
+namespace {
+// The first entity in scene order, parents before children, for which `pick` holds; the search
+// stops there. Only for callbacks that change nothing, so the tree needs no snapshot.
+template <class Pick> Entity* firstIn(const std::vector<Entity*>& level, Pick& pick) {
+    for (Entity* e : level) {
+        if (pick(*e)) return e;
+        if (Entity* found = firstIn(e->children(), pick)) return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 Entity* Scene::findWithTag(std::string_view tag) const {
-    Entity* found = nullptr;
-    forEachEntity([&](Entity& e) {
-        if (!found && e.tag == tag && e.activeInHierarchy() && !e.removing_) found = &e;
-    });
-    return found;
+    auto pick = [&](const Entity& e) { return e.tag == tag && e.activeInHierarchy() && !e.removing_; };
+    return firstIn(roots_, pick);
 }
 
 std::vector<Entity*> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<Entity*> out;
-    forEachEntity([&](Entity& e) {
+    auto pick = [&](Entity& e) {
         if (e.tag == tag && e.activeInHierarchy() && !e.removing_) out.push_back(&e);
-    });
+        return false; // every one of them
+    };
+    firstIn(roots_, pick);
     return out;
 }
 
@@ -224,11 +245,10 @@ Entity* Scene::find(std::string_view nameOrPath) const {
         }
         return nullptr;
     }
-    Entity* found = nullptr;
-    forEachEntity([&](Entity& e) {
-        if (!found && e.name == nameOrPath && e.activeInHierarchy() && !e.removing_) found = &e;
-    });
-    return found;
+    auto pick = [&](const Entity& e) {
+        return e.name == nameOrPath && e.activeInHierarchy() && !e.removing_;
+    };
+    return firstIn(roots_, pick);
 }
 
 Entity* Scene::findKept(std::string_view path) const {
@@ -260,17 +280,26 @@ void Scene::runLateUpdates() {
 #undef RR_FOR_EACH_RUNNING
 
 void Scene::runStarts() {
+    // The list keeps the components that are switched off too, waiting for their first enable:
+    // when the last pass left none enabled and waiting, only an enable since can start one.
+    if (startsSettled_ && enables_ == enablesAtSettle_) return;
+    const uint64_t enables = enables_; // one during the pass may be behind it: look again then
     // Components created by another's start get theirs in the same pass.
-    bool anyStarted = false;
+    bool anyStarted = false, anyWaiting = false;
     for (size_t i = 0; i < unstarted_.size(); ++i) {
         Component* c = unstarted_[i];
-        if (!c->started_ && c->enabledCalled_ && c->isActiveAndEnabled()) {
+        if (c->started_ || !c->enabledCalled_) continue;
+        if (c->isActiveAndEnabled()) {
             c->started_ = true;
             anyStarted = true;
             c->start();
+        } else {
+            anyWaiting = true;
         }
     }
     if (anyStarted) std::erase_if(unstarted_, [](Component* c) { return c->started_; });
+    startsSettled_ = !anyWaiting;
+    enablesAtSettle_ = enables;
 }
 
 void Scene::schedule(Component& target, std::string_view op, float delay, float interval, bool repeat) {
@@ -382,7 +411,8 @@ void Scene::processRemovals() {
     for (Component* c : comps) {
         Entity& owner = *c->entity_;
         unlistIf([c](Component* x) { return x == c; });
-        if (c->callbacks_ & kHasBecameInvisible) --owner.invisibleListeners_;
+        if ((c->callbacks_ & kHasBecameInvisible) && --owner.invisibleListeners_ == 0)
+            ++invisibleListenerChanges;
         std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     eraseMarked();

@@ -132,6 +132,9 @@ class Scene {
     // started, so a frame walks only the components that have something to do.
     std::vector<Component*> updating_[3];
     std::vector<Component*> unstarted_;
+    uint64_t enables_ = 0; // onEnables delivered, so runStarts knows when a pass can start none
+    uint64_t enablesAtSettle_ = 0;
+    bool startsSettled_ = false;
     std::vector<Component*> sequenced_; // those that have started a timed sequence, in live_ order
     uint64_t enlisted_ = 0;
     std::vector<DelayedCall> calls_;

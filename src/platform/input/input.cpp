@@ -91,6 +91,11 @@ ActionTable& table() {
     static ActionTable t;
     return t;
 }
+// Counts the changes to the table's keys, for captions that follow them.
+uint64_t& keyChanges() {
+    static uint64_t n = 0;
+    return n;
+}
 struct Bindings {
     bool loaded = false, loading = false;
     // The store the bindings were brought back from: another store (a new session, a test's) is
@@ -111,7 +116,9 @@ ActionTable& loadedTable() {
     b.loadedFrom = &StoredSettings::current();
     for (auto& e : t.entries)
         e.key = e.defaultKey;
+    ++keyChanges();
     if (t.loader) t.loader();
+    ++keyChanges();
     b.loading = false;
     b.loaded = true;
     return t;
@@ -333,9 +340,11 @@ void Actions::define(std::string_view action, std::string_view defaultKey) {
     for (auto& e : t.entries)
         if (e.name == action) {
             e.defaultKey = e.key = key;
+            ++keyChanges();
             return;
         }
     t.entries.push_back({std::string(action), key, key});
+    ++keyChanges();
 }
 
 void Actions::setLoader(std::function<void()> loader) {
@@ -358,6 +367,11 @@ std::vector<std::string> Actions::names() {
 std::string Actions::key(std::string_view action) {
     const auto* e = findAction(action);
     return e ? e->key : std::string();
+}
+
+uint64_t Actions::keysVersion() {
+    loadedTable();
+    return keyChanges();
 }
 
 std::string Actions::defaultKey(std::string_view action) {
@@ -385,16 +399,21 @@ Actions::Bind Actions::bind(std::string_view action, std::string_view key, std::
         return Bind::Taken;
     }
     e->key = k;
+    ++keyChanges();
     return Bind::Bound;
 }
 
 void Actions::restoreDefaults() {
     for (auto& e : loadedTable().entries)
         e.key = e.defaultKey;
+    ++keyChanges();
 }
 
 void Actions::unbind(std::string_view action) {
-    if (ActionTable::Entry* e = findAction(action)) e->key.clear();
+    if (ActionTable::Entry* e = findAction(action)) {
+        e->key.clear();
+        ++keyChanges();
+    }
 }
 
 void Actions::holdOff(bool on) {

@@ -104,6 +104,9 @@ class Actions {
     // The key bound to the action (canonical); empty for an action not defined.
     static std::string key(std::string_view action);
     static std::string defaultKey(std::string_view action);
+    // Changes whenever an action is defined or a key bound, unbound or brought back (the bindings
+    // are brought back first where that is due): the same count, the same keys.
+    static uint64_t keysVersion();
     // The action the key is bound to; empty when none.
     static std::string holder(std::string_view key);
 

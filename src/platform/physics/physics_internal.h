@@ -214,7 +214,16 @@ struct PhysicsWorld::Impl {
     // code put it.
     void follow(physics_detail::BodyRec& b);
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, 4.4 MB
+    // written through at start; a scene holds a few hundred pairs at most, and past the pools
+    // Bullet takes memory from the heap as it needs it.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -646,6 +646,20 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Whether the broadphase holds any collider a probe could meet inside a box: where none is, no
+// contact test inside it finds anything.
+struct AnyEligible : btBroadphaseAabbCallback {
+    const btCollisionObject* probe;
+    Side self;
+    bool any = false;
+    AnyEligible(const btCollisionObject* p, Side s) : probe(p), self(s) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o != probe && eligible(self, sideOf(o))) any = true;
+        return true;
+    }
+};
+
 // The radius of the largest ball inside a shape: the spacing at which its path is sampled.
 btScalar innerRadius(const ShapeKey& k) {
     if (k.kind == 0) return k.dims[k.dims.minAxis()];
@@ -676,11 +690,28 @@ std::vector<PhysicsWorld::Impl::Met> PhysicsWorld::Impl::sweepMovedTriggers() {
         btScalar travel = (now.getOrigin() - from.getOrigin()).length();
         if (travel <= spacing * 0.5f || travel > kLongestSweep) continue;
         int samples = static_cast<int>(std::ceil(travel / spacing));
+        auto sample = [&](int i) {
+            btScalar t = btScalar(i) / samples;
+            return btTransform(i == 0 ? from.getBasis() : now.getBasis(),
+                               from.getOrigin().lerp(now.getOrigin(), t));
+        };
+        // Most of a bullet's path is open air: one look over the box around all the poses (each
+        // test looks only inside its pose's box) spares the tests where nothing is.
+        const btCollisionShape* shape = c->object->getCollisionShape();
+        btVector3 lo, hi;
+        shape->getAabb(sample(0), lo, hi);
+        for (int i = 1; i < samples; ++i) {
+            btVector3 l, h;
+            shape->getAabb(sample(i), l, h);
+            lo.setMin(l);
+            hi.setMax(h);
+        }
+        AnyEligible near(c->object.get(), {c->body, true});
+        broadphase.aabbTest(lo, hi, near);
+        if (!near.any) continue;
         OverlapCallback cb(c->object.get(), {c->body, true});
         for (int i = 0; i < samples; ++i) {
-            btScalar t = btScalar(i) / samples;
-            c->object->setWorldTransform(btTransform(i == 0 ? from.getBasis() : now.getBasis(),
-                                                     from.getOrigin().lerp(now.getOrigin(), t)));
+            c->object->setWorldTransform(sample(i));
             world.contactTest(c->object.get(), cb);
         }
         c->object->setWorldTransform(now);

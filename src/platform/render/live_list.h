@@ -4,6 +4,7 @@
 // keeps its place in a ListSlot, which a copy out of a template does not share.
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace rr {
@@ -22,6 +23,7 @@ template <class T> class LiveList {
         slot.index = static_cast<int>(items_.size());
         items_.push_back(item);
         slots_.push_back(&slot);
+        ++version_;
     }
     void remove(ListSlot& slot) {
         if (slot.index < 0) return;
@@ -35,12 +37,17 @@ template <class T> class LiveList {
         items_.pop_back();
         slots_.pop_back();
         slot.index = -1;
+        ++version_;
     }
     const std::vector<T*>& items() const { return items_; }
+    // Changes whenever a member joins or leaves: the same version, the same members in the same
+    // order.
+    uint64_t version() const { return version_; }
 
   private:
     std::vector<T*> items_;
     std::vector<ListSlot*> slots_;
+    uint64_t version_ = 0;
 };
 
 } // namespace rr

@@ -56,6 +56,7 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 
     // Every enabled renderer of every scene.
     static const std::vector<MeshRenderer*>& enabledRenderers() { return live().items(); }
+    static uint64_t enabledRenderersVersion() { return live().version(); }
 
     void onEnable() override;
     void onDisable() override;

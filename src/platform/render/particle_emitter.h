@@ -62,6 +62,7 @@ class ParticleEmitter : public ComponentOf<ParticleEmitter> {
     void setSeenByCamera(bool seen) { seen_.value = seen; }
 
     static const std::vector<ParticleEmitter*>& enabledEmitters() { return live().items(); }
+    static uint64_t enabledEmittersVersion() { return live().version(); }
 
     void onEnable() override;
     void onDisable() override;

@@ -107,8 +107,14 @@ Bounds trailBounds(const TrailRenderer& t) {
 struct Work {
     std::vector<Frustum> frusta;
     Boxes boxes;
+    // The meshes and emitters judged each frame, kept while the lists they come from and every
+    // entity's listening stay as they were (most frames), so a frame does not look over each of
+    // the scene's renderers to find the few that are tracked.
     std::vector<MeshRenderer*> meshes;
     std::vector<ParticleEmitter*> emitters;
+    const Scene* trackedScene = nullptr;
+    uint64_t meshesVersion = 0, emittersVersion = 0, listenersVersion = 0;
+    bool trackedKnown = false;
     std::vector<TrailRenderer*> trails;
     std::vector<EntityRef> lost;
     std::vector<Ref<Component>> targets;
@@ -119,29 +125,50 @@ struct Work {
 void updateVisibility(Scene& scene) {
     Work& w = Engine::current().part<Work>(); // kept between frames so a frame allocates nothing
     w.lost.clear();
-    w.meshes.clear();
-    w.emitters.clear();
     w.trails.clear();
     camerasOf(scene, w.frusta);
 
-    w.boxes.reset(MeshRenderer::enabledRenderers().size() + ParticleEmitter::enabledEmitters().size() +
-                  TrailRenderer::allTrails().size());
-    // One not judged counts as unseen, so judging starts afresh the frame a listener arrives.
-    auto gather = [&](auto* r, auto& kept, auto bounds) {
-        if (&r->entity().scene() != &scene) return;
-        if (!tracked(*r)) {
-            r->setSeenByCamera(false);
-            return;
+    const uint64_t meshesVersion = MeshRenderer::enabledRenderersVersion();
+    const uint64_t emittersVersion = ParticleEmitter::enabledEmittersVersion();
+    const uint64_t listenersVersion = Entity::invisibleListenersVersion();
+    if (!w.trackedKnown || w.trackedScene != &scene || w.meshesVersion != meshesVersion ||
+        w.emittersVersion != emittersVersion || w.listenersVersion != listenersVersion) {
+        w.meshes.clear();
+        w.emitters.clear();
+        // One not judged counts as unseen, so judging starts afresh the frame a listener arrives.
+        auto pick = [&](auto* r, auto& kept) {
+            if (&r->entity().scene() != &scene) return;
+            if (!tracked(*r)) {
+                r->setSeenByCamera(false);
+                return;
+            }
+            kept.push_back(r);
+        };
+        for (MeshRenderer* r : MeshRenderer::enabledRenderers())
+            pick(r, w.meshes);
+        for (ParticleEmitter* e : ParticleEmitter::enabledEmitters())
+            pick(e, w.emitters);
+        w.trackedKnown = true;
+        w.trackedScene = &scene;
+        w.meshesVersion = meshesVersion;
+        w.emittersVersion = emittersVersion;
+        w.listenersVersion = listenersVersion;
+    }
+
+    w.boxes.reset(w.meshes.size() + w.emitters.size() + TrailRenderer::allTrails().size());
+    for (MeshRenderer* r : w.meshes)
+        w.boxes.add(r->worldBounds());
+    for (ParticleEmitter* e : w.emitters)
+        w.boxes.add(e->worldBounds());
+    for (TrailRenderer* t : TrailRenderer::allTrails()) { // every trail, switched off or not
+        if (!t->isActiveAndEnabled() || &t->entity().scene() != &scene) continue;
+        if (!tracked(*t)) {
+            t->setSeenByCamera(false);
+            continue;
         }
-        kept.push_back(r);
-        w.boxes.add(bounds(*r));
-    };
-    for (MeshRenderer* r : MeshRenderer::enabledRenderers())
-        gather(r, w.meshes, [](const MeshRenderer& m) { return m.worldBounds(); });
-    for (ParticleEmitter* e : ParticleEmitter::enabledEmitters())
-        gather(e, w.emitters, [](const ParticleEmitter& p) { return p.worldBounds(); });
-    for (TrailRenderer* t : TrailRenderer::allTrails()) // every trail, switched off or not
-        if (t->isActiveAndEnabled()) gather(t, w.trails, trailBounds);
+        w.trails.push_back(t);
+        w.boxes.add(trailBounds(*t));
+    }
     w.boxes.judge(w.frusta);
 
     size_t i = 0;
