@@ -1,15 +1,21 @@
 #pragma once
-// LiveList: the components of one kind that are live right now (enabled, entity active), so the
-// renderer and visibility never walk the whole scene. Adding and removing are O(1); each member
-// keeps its place in a ListSlot, which a copy out of a template does not share.
+// LiveList: the components of one kind that are live right now (enabled, entity active) in one
+// scene, so the renderer and visibility never walk the whole scene. Each scene keeps its own (a
+// part of the scene): a component joins the list of its entity's scene, and the renderer, drawing
+// a scene, walks that scene's lists and nothing else. Adding and removing are O(1); each member
+// keeps its place, and the list it is in, in a ListSlot, which a copy out of a template does not
+// share.
 #include <cassert>
 #include <cstddef>
 #include <vector>
+
+#include "platform/core/scene.h"
 
 namespace rr {
 
 struct ListSlot {
     int index = -1;
+    void* list = nullptr; // the LiveList it is in, while it is in one
     ListSlot() = default;
     ListSlot(const ListSlot&) {}
     ListSlot& operator=(const ListSlot&) { return *this; }
@@ -17,14 +23,30 @@ struct ListSlot {
 
 template <class T> class LiveList {
   public:
+    // The scene's list of T, made when the first one joins.
+    static LiveList& of(Scene& scene) { return scene.part<LiveList>(); }
+    // The live T of the scene, in the order they joined but for removals (the last one takes the
+    // removed one's place); empty when none ever joined.
+    static const std::vector<T*>& in(const Scene& scene) {
+        static const std::vector<T*> none;
+        const LiveList* list = scene.findPart<LiveList>();
+        return list ? list->items_ : none;
+    }
+    // Takes the member out of the list it is in, if any.
+    static void leave(ListSlot& slot) {
+        if (slot.list) static_cast<LiveList*>(slot.list)->remove(slot);
+    }
+
     void add(T* item, ListSlot& slot) {
         if (slot.index >= 0) return;
+        slot.list = this;
         slot.index = static_cast<int>(items_.size());
         items_.push_back(item);
         slots_.push_back(&slot);
     }
     void remove(ListSlot& slot) {
         if (slot.index < 0) return;
+        assert(slot.list == this && "a slot of another list");
         assert(static_cast<std::size_t>(slot.index) < items_.size() &&
                slots_[static_cast<std::size_t>(slot.index)] == &slot && "a slot of another list");
         int i = slot.index;
@@ -35,6 +57,7 @@ template <class T> class LiveList {
         items_.pop_back();
         slots_.pop_back();
         slot.index = -1;
+        slot.list = nullptr;
     }
     const std::vector<T*>& items() const { return items_; }
 

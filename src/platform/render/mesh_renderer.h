@@ -54,15 +54,16 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
     bool batched() const;
     void setBatch(StaticBatch* batch);
 
-    // Every enabled renderer of every scene.
-    static const std::vector<MeshRenderer*>& enabledRenderers() { return live().items(); }
+    // The scene's enabled renderers.
+    static const std::vector<MeshRenderer*>& enabledRenderers(const Scene& scene) {
+        return LiveList<MeshRenderer>::in(scene);
+    }
 
     void onEnable() override;
     void onDisable() override;
     ~MeshRenderer() override;
 
   private:
-    static LiveList<MeshRenderer>& live();
     void changed();
     ListSlot slot_;
     Fresh<Ref<StaticBatch>> batch_;

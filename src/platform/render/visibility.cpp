@@ -79,8 +79,8 @@ template <class R> bool tracked(const R& r) {
 void camerasOf(const Scene& scene, std::vector<Frustum>& frusta) {
     frusta.clear();
     float aspect = Camera::aspect();
-    for (const Camera* c : Camera::enabledCameras())
-        if (&c->entity().scene() == &scene) frusta.push_back(c->frustum(aspect));
+    for (const Camera* c : Camera::enabledCameras(scene))
+        frusta.push_back(c->frustum(aspect));
 }
 
 struct SeenNowFrusta {
@@ -124,11 +124,12 @@ void updateVisibility(Scene& scene) {
     w.trails.clear();
     camerasOf(scene, w.frusta);
 
-    w.boxes.reset(MeshRenderer::enabledRenderers().size() + ParticleEmitter::enabledEmitters().size() +
-                  TrailRenderer::allTrails().size());
+    const std::vector<MeshRenderer*>& meshes = MeshRenderer::enabledRenderers(scene);
+    const std::vector<ParticleEmitter*>& emitters = ParticleEmitter::enabledEmitters(scene);
+    const std::vector<TrailRenderer*>& trails = TrailRenderer::allTrails(scene);
+    w.boxes.reset(meshes.size() + emitters.size() + trails.size());
     // One not judged counts as unseen, so judging starts afresh the frame a listener arrives.
     auto gather = [&](auto* r, auto& kept, auto bounds) {
-        if (&r->entity().scene() != &scene) return;
         if (!tracked(*r)) {
             r->setSeenByCamera(false);
             return;
@@ -136,11 +137,11 @@ void updateVisibility(Scene& scene) {
         kept.push_back(r);
         w.boxes.add(bounds(*r));
     };
-    for (MeshRenderer* r : MeshRenderer::enabledRenderers())
+    for (MeshRenderer* r : meshes)
         gather(r, w.meshes, [](const MeshRenderer& m) { return m.worldBounds(); });
-    for (ParticleEmitter* e : ParticleEmitter::enabledEmitters())
+    for (ParticleEmitter* e : emitters)
         gather(e, w.emitters, [](const ParticleEmitter& p) { return p.worldBounds(); });
-    for (TrailRenderer* t : TrailRenderer::allTrails()) // every trail, switched off or not
+    for (TrailRenderer* t : trails) // every trail, switched off or not
         if (t->isActiveAndEnabled()) gather(t, w.trails, trailBounds);
     w.boxes.judge(w.frusta);
 
