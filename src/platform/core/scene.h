@@ -1,7 +1,8 @@
 #pragma once
 // Scene: owns the entities of the running scene (and those kept across loads), the templates its
-// data declares, the pending DelayedCalls and the removals that are due. The main loop
-// (platform/app/game_loop.h) drives it phase by phase.
+// data declares, the pending DelayedCalls, the removals that are due, and what other subsystems
+// keep for this scene alone (the render lists). The main loop (platform/app/game_loop.h) drives it
+// phase by phase.
 #include <cstdint>
 #include <functional>
 #include <memory>
