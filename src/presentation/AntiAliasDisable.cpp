@@ -11,6 +11,6 @@ RR_REGISTER_COMPONENT(AntiAliasDisable)
 
 void AntiAliasDisable::start() {
     // No main camera, or one without the pass: there is nothing to switch off.
-    if (Camera* cam = Camera::main())
+    if (Camera* cam = Camera::main(scene()))
         if (auto* aa = cam->entity().getComponent<AntiAliasing>()) aa->setEnabled(false);
 }

@@ -21,5 +21,5 @@ void HealthBar3D::lateUpdate() {
     f->setLocalScale({std::max(amount, 0.001f), 1, 1});
     f->setLocalPosition({-width * 0.5f * (1 - amount), 0, 0});
     if (Entity* h = head.get()) entity().setPosition(h->position() + Vec3{0, above, 0});
-    if (Camera* cam = Camera::main()) entity().setRotation(cam->entity().rotation());
+    if (Camera* cam = Camera::main(scene())) entity().setRotation(cam->entity().rotation());
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "support/temp_folder.h"
@@ -73,13 +74,13 @@ TEST(InputScript, TheCheckTellsWhetherTimesEverGoBack) {
 }
 
 TEST(InputScript, AFilePlaysTheSameAsItsEventsInMemory) {
+    Engine engine; // first and gone last: the test plays on an engine of its own
     TempFolder folder("rr-script");
     const std::string text = "0 tilt -0.5\n0.5 key-down Left\n1 key-up Left\n1.5 tilt 100\n2 quit\n";
     const std::string file = folder.file("s.txt", text);
     InputScriptPlayer fromFile{std::filesystem::path(file)};
     InputScriptPlayer fromMemory(parseInputScript(text).events);
     Scene scene;
-    Input::Feed::reset();
     for (double now = 0; now < 2.5; now += 0.25) {
         fromFile.feed(now, scene);
         const Vec3 a = Input::acceleration();
@@ -92,7 +93,6 @@ TEST(InputScript, AFilePlaysTheSameAsItsEventsInMemory) {
     }
     EXPECT_TRUE(fromFile.quitRequested());
     EXPECT_EQ(Input::acceleration().x, Input::kMaxAcceleration);
-    Input::Feed::reset();
 }
 
 TEST(InputScript, AButtonThatIsNotThereHoldsTheScriptAndSaysSinceWhen) {

@@ -189,7 +189,7 @@ TEST_F(HudTest, TheCrashLeavesFireSmokeAndDebris) {
     std::vector<ParticleEmitter*> emitters;
     int smoke = 0, debris = 0, glowing = 0;
     Bounds all = Bounds::empty();
-    for (ParticleEmitter* e : ParticleEmitter::enabledEmitters()) {
+    for (ParticleEmitter* e : ParticleEmitter::enabledEmitters(scene())) {
         if (distance(e->entity().position(), at) > 4 || e->particleCount() == 0) continue;
         all.encapsulate(e->worldBounds());
         if (e->additive)

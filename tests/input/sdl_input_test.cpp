@@ -471,7 +471,7 @@ TEST_F(SdlInputTest, ARemovedGamepadLetsGoOfTheStick) {
 }
 
 TEST(HorizontalAxis, TheStickTakesOverOnlyWhenPushedFurtherThanTheKeys) {
-    Input::Feed::reset();
+    Engine engine; // the test plays on an engine of its own
     Input::Feed::analogHorizontal(0.4f);
     EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0.4f);
     Input::Feed::keyDown("Left");
@@ -628,7 +628,7 @@ TEST_F(SdlInputTest, WithAnAccelerometerNothingIsEmulatedAndOtherSensorsAreIgnor
 } // namespace
 
 TEST(DeviceReadings, AreHeldToAPhonesRangeAndImpossibleOnesDropped) {
-    Input::Feed::reset();
+    Engine engine; // the test plays on an engine of its own
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     struct Case {
         Vec3 fed;
@@ -650,7 +650,6 @@ TEST(DeviceReadings, AreHeldToAPhonesRangeAndImpossibleOnesDropped) {
     Input::Feed::analogHorizontal(0.5f);
     Input::Feed::analogHorizontal(nan);
     EXPECT_FLOAT_EQ(Input::getAxis("Horizontal"), 0.5f);
-    Input::Feed::reset();
 }
 
 TEST_F(SdlInputTest, ASensorReadingBeyondAPhonesRangeIsHeldToItAndANaNOneDropped) {

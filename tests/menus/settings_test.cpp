@@ -335,11 +335,11 @@ TEST_F(Settings, LowQualityTurnsOffEdgeSmoothingAndBlobShadowsAndThinsTheRoadsid
     seconds(8);
     const int high = scenery(scene());
     ASSERT_GT(high, 20);
-    AntiAliasing* aa = Camera::main()->entity().getComponent<AntiAliasing>();
+    AntiAliasing* aa = Camera::main(scene())->entity().getComponent<AntiAliasing>();
     ASSERT_NE(aa, nullptr);
     EXPECT_TRUE(aa->smooths());
-    ASSERT_FALSE(BlobShadow::enabledShadows().empty());
-    EXPECT_EQ(BlobShadow::drawnShadows().size(), BlobShadow::enabledShadows().size());
+    ASSERT_FALSE(BlobShadow::enabledShadows(scene()).empty());
+    EXPECT_EQ(BlobShadow::drawnShadows(scene()).size(), BlobShadow::enabledShadows(scene()).size());
 
     SetUp();
     load();
@@ -350,10 +350,10 @@ TEST_F(Settings, LowQualityTurnsOffEdgeSmoothingAndBlobShadowsAndThinsTheRoadsid
     EXPECT_EQ(StoredKeys::Quality.get(), StoredKeys::kQualityLow);
     EXPECT_EQ(text("/Canvas/SettingsPanel/Screen/QualityRow/Quality/Label"), "LOW");
     resumeRun();
-    aa = Camera::main()->entity().getComponent<AntiAliasing>();
+    aa = Camera::main(scene())->entity().getComponent<AntiAliasing>();
     EXPECT_FALSE(aa->smooths()) << "no edge smoothing";
-    EXPECT_FALSE(BlobShadow::enabledShadows().empty());
-    EXPECT_TRUE(BlobShadow::drawnShadows().empty()) << "no blob shadows, on what comes later too";
+    EXPECT_FALSE(BlobShadow::enabledShadows(scene()).empty());
+    EXPECT_TRUE(BlobShadow::drawnShadows(scene()).empty()) << "no blob shadows, on what comes later too";
     EXPECT_FALSE(RenderQuality::blobShadows());
 
     // A run at low quality from its start: about half the scenery.

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "platform/app/game_loop.h"
-#include "platform/core/time.h"
+#include "platform/core/engine.h"
 #include "platform/render/light.h"
 
 using namespace rr;
@@ -16,10 +16,10 @@ namespace {
 
 class LightSelection : public ::testing::Test {
   protected:
-    void SetUp() override {
-        Time::Control::reset();
-        loop = std::make_unique<GameLoop>();
-    }
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
+    void SetUp() override { loop = std::make_unique<GameLoop>(); }
     Scene& scene() { return loop->scene(); }
     Light* light(Light::Type type, Vec3 pos, bool nightOnly = false) {
         Entity* e = scene().createEntity("Light");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
@@ -100,7 +101,11 @@ void PrintTo(const BoundsCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class RendererBounds : public ::testing::TestWithParam<BoundsCase> {};
+class RendererBounds : public ::testing::TestWithParam<BoundsCase> {
+  protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+};
 
 TEST_P(RendererBounds, FollowSizeOffsetRotationAndTheEntity) {
     const BoundsCase& c = GetParam();
@@ -194,6 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CameraMath : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
         Entity* e = scene.createEntity("Camera");
         e->setLocalPosition({1, 2, 3});

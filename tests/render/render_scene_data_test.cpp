@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render/anti_aliasing.h"
 #include "platform/render/blob_shadow.h"
@@ -26,6 +27,9 @@ namespace {
 
 class RenderSceneData : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
         file = fs::temp_directory_path() /
                ("rr-render-data-" + std::to_string(::getpid()) + "-" +

@@ -296,17 +296,17 @@ TEST_F(Visibility, CamerasOfAnotherSceneDoNotCount) {
 TEST_F(Visibility, MainIsTheTaggedCameraElseTheLowestDepth) {
     Entity* low = scene.createEntity("Low");
     low->addComponent<Camera>()->depth = -5;
-    EXPECT_EQ(Camera::main(), low->getComponent<Camera>());
+    EXPECT_EQ(Camera::main(scene), low->getComponent<Camera>());
     Entity* tagged = scene.createEntity("Tagged");
     tagged->tag = "MainCamera";
     tagged->addComponent<Camera>()->depth = 3;
-    EXPECT_EQ(Camera::main(), tagged->getComponent<Camera>());
+    EXPECT_EQ(Camera::main(scene), tagged->getComponent<Camera>());
     tagged->getComponent<Camera>()->setEnabled(false);
-    EXPECT_EQ(Camera::main(), low->getComponent<Camera>());
+    EXPECT_EQ(Camera::main(scene), low->getComponent<Camera>());
     low->setActive(false);
-    EXPECT_EQ(Camera::main(), camera);
+    EXPECT_EQ(Camera::main(scene), camera);
     camera->setEnabled(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(scene), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "core/probe.h"
 #include "gameplay/GameController.h"
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/scene/scene_data.h"
 #include "platform/scene/scene_manager.h"
@@ -242,8 +243,8 @@ TEST_F(SceneDataTest, ASceneThatRefersToAnEntityKeptFromTheLastSceneLoads) {
         { "name": "Gone", "components": [ { "type": "Probe", "label": "gone" } ] } ] })");
     write("Second.json", R"({ "entities": [
         { "name": "User", "components": [ { "type": "Probe", "label": "user", "other": "/Keeper" } ] } ] })");
+    Engine engine; // first and gone last: the loads play on an engine of their own
     ASSERT_TRUE(SceneManager::configure(dir).ok());
-    SceneManager::reset();
     Scene scene;
     ASSERT_TRUE(SceneManager::loadNow(scene, "First"));
     Entity* keeper = scene.find("/Keeper");

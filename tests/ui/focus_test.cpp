@@ -327,6 +327,7 @@ TEST_F(Panels, ASceneLoadStartsWithNoFocus) {
 }
 
 TEST(FocusAcrossLoads, TheMainLoopStartsEachLoadedSceneWithNoFocus) {
+    Engine engine; // first and gone last: the test plays on an engine of its own
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("rr-ui-focus-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -336,8 +337,6 @@ TEST(FocusAcrossLoads, TheMainLoopStartsEachLoadedSceneWithNoFocus) {
         "children": [{"name": "Play", "components": [{"type": "RectTransform"}, {"type": "Image"},
                                                      {"type": "Button"}]}]}]})";
     ASSERT_TRUE(SceneManager::configure(dir).ok());
-    Input::Feed::reset();
-    Ui::reset();
     Canvas::setScreenSize(1280, 720);
     {
         GameLoop loop;
@@ -356,8 +355,6 @@ TEST(FocusAcrossLoads, TheMainLoopStartsEachLoadedSceneWithNoFocus) {
         EXPECT_EQ(Focus::current(), nullptr);
         loop.scene().unload();
     }
-    Ui::reset();
-    SceneManager::reset();
     fs::remove_all(dir);
 }
 

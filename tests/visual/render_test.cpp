@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/anti_aliasing.h"
@@ -113,10 +114,7 @@ class RenderLook : public ::testing::Test {
         if (window) SDL_DestroyWindow(window);
         SDL_Quit();
     }
-    void SetUp() override {
-        ASSERT_TRUE(renderer) << setupError;
-        Time::Control::reset();
-    }
+    void SetUp() override { ASSERT_TRUE(renderer) << setupError; }
 
     // Renders and reads the window's pixels back (what the renderer copied there).
     Picture draw(const Scene& scene, int w = kW, int h = kH) {
@@ -167,6 +165,9 @@ class RenderLook : public ::testing::Test {
         return s.createEntity("Look")->addComponent<RenderSettings>();
     }
 
+    // Made before each test and gone after it: each test draws on an engine of its own, as a run
+    // of the app does. The renderer stays for the whole suite, as it does for the whole run.
+    Engine engine;
     static inline SDL_Window* window = nullptr;
     static inline SDL_GLContext context = nullptr;
     static inline std::unique_ptr<Renderer> renderer;
@@ -280,6 +281,40 @@ TEST_F(RenderLook, ADisabledRendererIsNotDrawnAndEnablingItBringsItBack) {
     EXPECT_TRUE(isRed(draw(ls.scene).at(kW / 2, kH / 2)));
     ls.car->entity().setActive(false);
     EXPECT_FALSE(isRed(draw(ls.scene).at(kW / 2, kH / 2)));
+}
+
+TEST_F(RenderLook, EachSceneDrawsOnlyWhatIsItsOwn) {
+    LookScene ls;
+    buildLookScene(ls);
+    Picture alone = draw(ls.scene);
+    // Another scene beside it, as the ad overlay's runs beside the game's: a camera at the same
+    // spot clearing to black, a yellow box in front of the car, its own sun, smoke and shadow.
+    Scene other;
+    Camera* cam = addCamera(other, {0, 1.5f, -6}, {8.5f, 0, 0}, Camera::ClearFlags::color);
+    cam->clearColor = {0, 0, 0};
+    MeshRenderer* box = addMesh(other, MeshShape::box, {0, 0, 1}, {1, 1, 1}, {1, 1, 0});
+    box->shadeless = true;
+    Entity* sun = other.createEntity("Sun");
+    sun->setLocalRotation(Quat::euler(50, 30, 0));
+    sun->addComponent<Light>()->color = {0, 0, 1};
+    other.createEntity("Shadow")->addComponent<BlobShadow>()->radius = 3;
+    auto* smoke = other.createEntity("Smoke")->addComponent<ParticleEmitter>();
+    smoke->emit = false;
+    smoke->emitNow(5);
+
+    Picture game = draw(ls.scene);
+    EXPECT_EQ(renderer->stats().cameras, 1);
+    EXPECT_EQ(renderer->stats().meshes, 3) << "the road, the car and the ball";
+    int differing = 0;
+    for (size_t i = 0; i < game.rgb.size(); ++i)
+        differing += std::abs(game.rgb[i] - alone.rgb[i]) > 1;
+    EXPECT_EQ(differing, 0) << "channels differ from the picture drawn with no other scene";
+
+    Picture theirs = draw(other);
+    EXPECT_EQ(renderer->stats().cameras, 1);
+    EXPECT_EQ(renderer->stats().meshes, 1);
+    EXPECT_LT(diff(theirs.at(kW / 2, kH / 2), {1, 1, 0}), 0.01f) << "the yellow box";
+    EXPECT_LT(diff(theirs.at(3, 3), {0, 0, 0}), 0.01f) << "black where the game has sky";
 }
 
 TEST_F(RenderLook, TheScreenshotIsThePictureDrawnAsAnRgbPngOfTheDrawableSize) {

@@ -10,6 +10,7 @@
 #include <GL/glcorearb.h>
 #include <SDL.h>
 
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -136,20 +137,19 @@ const Rgba kBackground{26, 26, 77, 255};
 
 class UiVisual : public ::testing::Test {
   protected:
+    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    Engine engine;
+
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(target.open(error)) << "no OpenGL 3.3 core context: " << error;
         renderer = UiRenderer::create(error);
         ASSERT_NE(renderer, nullptr) << error;
-        ImmediateGui::reset();
         Canvas::setScreenSize(kW, kH);
         canvasEntity = scene.createEntity("Canvas");
         canvasEntity->addComponent<Canvas>();
     }
-    void TearDown() override {
-        ImmediateGui::reset();
-        renderer.reset();
-    }
+    void TearDown() override { renderer.reset(); }
     // A widget placed by its centre and size in reference pixels (1280x720, y up); at 640x360 the
     // canvas halves both.
     Entity* widget(const std::string& name, Vec3 centre, Vec3 size) {
@@ -310,7 +310,6 @@ TEST_F(UiVisual, TheFocusRingFramesTheFocusedButtonOnDarkAndLightPanels) {
     EXPECT_GT(band(340, 100, 540, 180, 0, 3, dark), 2 * (200 + 80))
         << "a dark edge shows it on a light panel";
     EXPECT_EQ(ring(100, 100, 300, 180, amber), 0);
-    Ui::reset();
 }
 
 TEST_F(UiVisual, WorldTextStandsInTheSceneAndIsHiddenBehindNearerDepth) {

@@ -202,7 +202,7 @@ TEST_F(ZombieTest, AClingersHealthBarIsCentredOverItsHead) {
         Entity* bar = z->entity().findChild("HealthBar");
         Entity* head = z->entity().findChild("Figure/Torso/Head");
         ASSERT_TRUE(bar && head && bar->activeInHierarchy());
-        Camera* cam = Camera::main();
+        Camera* cam = Camera::main(scene());
         ASSERT_NE(cam, nullptr);
         auto onScreen = [&](Vec3 p) { return cam->worldToScreenPoint(p, 1280, 720); };
         std::vector<MeshRenderer*> meshes;
@@ -374,7 +374,7 @@ TEST_F(ZombieTest, TappingAPlainZombieOnTheScreenStopsIt) {
     ASSERT_EQ(plain->PresentState, NormalZombieController::ZombieStates::walk);
     scene().find("/Canvas/TutorialInfo")->setActive(false);
     scene().find("/Canvas/HudMenu")->setActive(true); // the run's HUD, with the road between its buttons
-    Camera* cam = Camera::main();
+    Camera* cam = Camera::main(scene());
     ASSERT_NE(cam, nullptr);
     auto tapAt = [&](Vec3 world) {
         Vec3 at = cam->worldToScreenPoint(world, 1280, 720);

@@ -1,12 +1,13 @@
 #pragma once
 // The engine: everything the platform keeps for a run (time, the pose clock, input, the scene
-// manager, sound, the physics world, the render lists, UI state, ads, frame pacing, the random
-// source, ...). The app owns one for each run; a test owns one for each test. The static calls the
-// game's components make (Time::deltaTime(), Input::getKey, SceneManager::loadScene, ...) reach
-// the current engine.
+// manager, sound, the physics world, UI state, ads, frame pacing, the random source, ...). The app
+// owns one for each run; a test owns one for each test. The static calls the game's components
+// make (Time::deltaTime(), Input::getKey, SceneManager::loadScene, ...) reach the current engine.
 //
 // Each subsystem keeps its state as a part of the engine, made on first use. A fresh engine
-// starts every subsystem fresh; that is the one way to reset them all.
+// starts every subsystem fresh; that is the one way to reset them all. What belongs to one scene
+// rather than to the run (the renderer's lists of the scene's live components) is a part of that
+// scene instead (Scene::part), and goes with it.
 //
 // What the program is rather than what a run does stays the process's: the component types and
 // static fields it registers, the game's actions, the object table (handles in the game's static

@@ -1,7 +1,8 @@
 #pragma once
 // Scene: owns the entities of the running scene (and those kept across loads), the templates its
-// data declares, the pending DelayedCalls and the removals that are due. The main loop
-// (platform/app/game_loop.h) drives it phase by phase.
+// data declares, the pending DelayedCalls, the removals that are due, and what other subsystems
+// keep for this scene alone (the render lists). The main loop (platform/app/game_loop.h) drives it
+// phase by phase.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,9 +88,34 @@ class Scene {
     void cancelAll(const Component& target);
     bool isScheduled(const Component& target, std::string_view op) const;
 
+    // What another subsystem keeps for this scene alone, of type T (the renderer's lists of the
+    // scene's live components), default-made on first use. It goes after the scene's entities, so
+    // a component still finds it while it goes.
+    template <class T> T& part() {
+        const size_t slot = partSlot<T>();
+        if (slot >= parts_.size()) parts_.resize(slot + 1);
+        if (!parts_[slot]) parts_[slot] = std::make_unique<Holder<T>>();
+        return static_cast<Holder<T>&>(*parts_[slot]).value;
+    }
+    // The same when it has been made, else nullptr: reading makes nothing.
+    template <class T> const T* findPart() const {
+        const size_t slot = partSlot<T>();
+        if (slot >= parts_.size() || !parts_[slot]) return nullptr;
+        return &static_cast<const Holder<T>&>(*parts_[slot]).value;
+    }
+
   private:
     friend class Entity;
     friend class Component;
+    struct Part {
+        virtual ~Part() = default;
+    };
+    template <class T> struct Holder final : Part { T value{}; };
+    template <class T> static size_t partSlot() {
+        static const size_t slot = newPartSlot();
+        return slot;
+    }
+    static size_t newPartSlot();
     struct DelayedCall {
         Ref<Component> target;
         std::string op;
@@ -124,6 +150,7 @@ class Scene {
     void eraseMarked();
     void detachRoot(Entity* e);
 
+    std::vector<std::unique_ptr<Part>> parts_; // by slot; first, so it goes after the entities
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<Entity*> roots_;
     std::vector<Entity*> templates_;

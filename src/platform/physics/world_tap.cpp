@@ -5,8 +5,8 @@
 
 namespace rr {
 
-Entity* tapWorld(float x, float y, int screenWidth, int screenHeight) {
-    Camera* camera = Camera::main();
+Entity* tapWorld(const Scene& scene, float x, float y, int screenWidth, int screenHeight) {
+    Camera* camera = Camera::main(scene);
     PhysicsWorld* world = PhysicsWorld::current();
     if (!camera || !world || screenWidth <= 0 || screenHeight <= 0) return nullptr;
     Ray ray = camera->screenPointToRay(x, y, screenWidth, screenHeight);

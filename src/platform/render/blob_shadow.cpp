@@ -1,6 +1,5 @@
 #include "platform/render/blob_shadow.h"
 
-#include "platform/core/engine.h"
 #include "platform/render/render_quality.h"
 
 namespace rr {
@@ -13,13 +12,9 @@ void BlobShadow::describe(Describe<BlobShadow>& d) {
 }
 RR_REGISTER_COMPONENT(BlobShadow)
 
-LiveList<BlobShadow>& BlobShadow::live() {
-    return Engine::current().part<LiveList<BlobShadow>>();
-}
-
-const std::vector<BlobShadow*>& BlobShadow::drawnShadows() {
+const std::vector<BlobShadow*>& BlobShadow::drawnShadows(const Scene& scene) {
     static const std::vector<BlobShadow*> none;
-    return RenderQuality::blobShadows() ? live().items() : none;
+    return RenderQuality::blobShadows() ? enabledShadows(scene) : none;
 }
 
 } // namespace rr

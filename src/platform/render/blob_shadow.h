@@ -17,16 +17,18 @@ class BlobShadow : public ComponentOf<BlobShadow> {
     float length = 0;
     float groundY = kDefaultGroundY;
 
-    static const std::vector<BlobShadow*>& enabledShadows() { return live().items(); }
-    // The shadows to draw: the enabled ones, or none while the quality setting turns them off.
-    static const std::vector<BlobShadow*>& drawnShadows();
+    // The scene's enabled shadows.
+    static const std::vector<BlobShadow*>& enabledShadows(const Scene& scene) {
+        return LiveList<BlobShadow>::in(scene);
+    }
+    // The scene's shadows to draw: the enabled ones, or none while the quality setting turns them off.
+    static const std::vector<BlobShadow*>& drawnShadows(const Scene& scene);
 
-    void onEnable() override { live().add(this, slot_); }
-    void onDisable() override { live().remove(slot_); }
-    ~BlobShadow() override { live().remove(slot_); }
+    void onEnable() override { LiveList<BlobShadow>::of(scene()).add(this, slot_); }
+    void onDisable() override { LiveList<BlobShadow>::leave(slot_); }
+    ~BlobShadow() override { LiveList<BlobShadow>::leave(slot_); }
 
   private:
-    static LiveList<BlobShadow>& live();
     ListSlot slot_;
 };
 

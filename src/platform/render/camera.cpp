@@ -27,10 +27,6 @@ void Camera::describe(Describe<Camera>& d) {
 }
 RR_REGISTER_COMPONENT(Camera)
 
-LiveList<Camera>& Camera::live() {
-    return Engine::current().part<LiveList<Camera>>();
-}
-
 float Camera::aspect() {
     return screenAspect().value;
 }
@@ -40,12 +36,13 @@ void Camera::setDrawableSize(int width, int height) {
         screenAspect().value = static_cast<float>(width) / static_cast<float>(height);
 }
 
-Camera* Camera::main() {
+Camera* Camera::main(const Scene& scene) {
+    const std::vector<Camera*>& cameras = enabledCameras(scene);
     Camera* best = nullptr;
-    for (Camera* c : live().items())
+    for (Camera* c : cameras)
         if (c->entity().tag == "MainCamera" && (!best || c->depth < best->depth)) best = c;
     if (best) return best;
-    for (Camera* c : live().items())
+    for (Camera* c : cameras)
         if (!best || c->depth < best->depth) best = c;
     return best;
 }

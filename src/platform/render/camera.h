@@ -45,22 +45,23 @@ class Camera : public ComponentOf<Camera> {
     Mat4 projectionMatrix(float aspect) const;
     Frustum frustum(float aspect) const;
 
-    // The enabled camera tagged "MainCamera", else the enabled camera with the lowest depth; null
-    // when no camera is enabled.
-    static Camera* main();
+    // The scene's enabled camera tagged "MainCamera", else its enabled camera with the lowest
+    // depth; null when the scene has no camera enabled.
+    static Camera* main(const Scene& scene);
     // Width over height of the drawable the renderer last drew into (16:9 until it has drawn).
     static float aspect();
     static void setDrawableSize(int width, int height);
 
-    // Every enabled camera of every scene, in no particular order.
-    static const std::vector<Camera*>& enabledCameras() { return live().items(); }
+    // The scene's enabled cameras, in no particular order.
+    static const std::vector<Camera*>& enabledCameras(const Scene& scene) {
+        return LiveList<Camera>::in(scene);
+    }
 
-    void onEnable() override { live().add(this, slot_); }
-    void onDisable() override { live().remove(slot_); }
-    ~Camera() override { live().remove(slot_); }
+    void onEnable() override { LiveList<Camera>::of(scene()).add(this, slot_); }
+    void onDisable() override { LiveList<Camera>::leave(slot_); }
+    ~Camera() override { LiveList<Camera>::leave(slot_); }
 
   private:
-    static LiveList<Camera>& live();
     ListSlot slot_;
 };
 

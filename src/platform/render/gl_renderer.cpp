@@ -84,10 +84,6 @@ const void* byteOffset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-bool sameScene(const Component& c, const Scene& s) {
-    return &c.entity().scene() == &s;
-}
-
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
 };
@@ -499,8 +495,8 @@ void GlRenderer::ensureQuadIndices(size_t quads) {
 }
 
 void GlRenderer::prepareBatches(const Scene& scene) {
-    for (StaticBatch* b : StaticBatch::enabledBatches()) {
-        if (!sameScene(*b, scene) || !b->started()) continue;
+    for (StaticBatch* b : StaticBatch::enabledBatches(scene)) {
+        if (!b->started()) continue;
         b->refresh();
         GpuBatch& g = batches_[batchKey(*b)];
         g.seenFrame = frame_;
@@ -569,9 +565,8 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     const RenderSettings& look = settings ? *settings : RenderSettings::defaults();
     gatherLights(scene, look);
 
-    cameras_.clear();
-    for (const Camera* c : Camera::enabledCameras())
-        if (sameScene(*c, scene)) cameras_.push_back(c);
+    const std::vector<Camera*>& enabled = Camera::enabledCameras(scene);
+    cameras_.assign(enabled.begin(), enabled.end());
     // Equal depths keep scene order, so the picture never flickers between two orders.
     std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
@@ -594,7 +589,7 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     // Smoothing after the last camera goes straight to the window (the usual case: one pass fewer);
     // cameras drawn after a smoothed one draw over its result in the second target.
     bool smoothLast = lastSmoothed >= 0 && lastSmoothed == static_cast<int>(cameras_.size()) - 1;
-    const Camera* mainCamera = Camera::main();
+    const Camera* mainCamera = Camera::main(scene);
     for (size_t i = 0; i < cameras_.size(); ++i) {
         drawCamera(scene, *cameras_[i], look);
         ++stats_.cameras;
@@ -770,8 +765,8 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
     instances_.clear();
     order_.clear();
     const float noOffset[2] = {0, 0};
-    for (const MeshRenderer* r : MeshRenderer::enabledRenderers()) {
-        if (!sameScene(*r, scene) || r->batched()) continue;
+    for (const MeshRenderer* r : MeshRenderer::enabledRenderers(scene)) {
+        if (r->batched()) continue;
         Mat4 m = r->worldMatrix();
         Bounds b = r->worldBounds();
         if (!view.frustum.intersects(b)) continue;
@@ -833,8 +828,8 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
 }
 
 void GlRenderer::drawBatches(const Scene& scene, const View& view) {
-    for (const StaticBatch* b : StaticBatch::enabledBatches()) {
-        if (!sameScene(*b, scene) || b->indices().empty()) continue;
+    for (const StaticBatch* b : StaticBatch::enabledBatches(scene)) {
+        if (b->indices().empty()) continue;
         auto it = batches_.find(batchKey(*b));
         if (it == batches_.end()) continue;
         Mat4 m = worldMatrix(b->entity());
@@ -1008,8 +1003,8 @@ void GlRenderer::drawSprites(const Scene& scene, const View& view) {
 
     // Trails: a strip per piece, each point's cross direction halfway between its two segments.
     double now = Time::time();
-    for (const TrailRenderer* t : TrailRenderer::allTrails()) {
-        if (!sameScene(*t, scene) || !t->entity().activeInHierarchy()) continue;
+    for (const TrailRenderer* t : TrailRenderer::allTrails(scene)) {
+        if (!t->entity().activeInHierarchy()) continue;
         const auto& pts = t->points();
         if (pts.size() < 2) continue;
         Bounds b = t->worldBounds(now);
@@ -1043,8 +1038,8 @@ void GlRenderer::drawSprites(const Scene& scene, const View& view) {
     flushSprites(view, 0.6f, 1.0f, false);
 
     // Blob shadows, and the ones renderers cast from their bounds.
-    for (const BlobShadow* s : BlobShadow::drawnShadows()) {
-        if (!sameScene(*s, scene) || s->radius <= 0) continue;
+    for (const BlobShadow* s : BlobShadow::drawnShadows(scene)) {
+        if (s->radius <= 0) continue;
         WorldPose p = worldPose(s->entity());
         Vec3 f = p.rotation * Vec3::forward();
         f = Vec3{f.x, 0, f.z}.normalized();
@@ -1056,8 +1051,8 @@ void GlRenderer::drawSprites(const Scene& scene, const View& view) {
         if (!view.frustum.intersects(b)) continue;
         addQuad(c, r * s->radius, f * along, 0, 0, 0, clamp01(s->strength));
     }
-    for (const MeshRenderer* m : MeshRenderer::enabledRenderers()) {
-        if (!m->castBlobShadow || !RenderQuality::blobShadows() || !sameScene(*m, scene)) continue;
+    for (const MeshRenderer* m : MeshRenderer::enabledRenderers(scene)) {
+        if (!m->castBlobShadow || !RenderQuality::blobShadows()) continue;
         Bounds wb = m->worldBounds();
         Vec3 e = wb.extents() * 1.2f;
         Vec3 c{wb.center().x, BlobShadow::kDefaultGroundY + kDecalLift, wb.center().z};
@@ -1070,8 +1065,8 @@ void GlRenderer::drawSprites(const Scene& scene, const View& view) {
     // Particles: covering ones first, glowing ones over them.
     for (int pass = 0; pass < 2; ++pass) {
         bool additive = pass == 1;
-        for (const ParticleEmitter* e : ParticleEmitter::enabledEmitters()) {
-            if (!sameScene(*e, scene) || e->additive != additive || e->particles().empty()) continue;
+        for (const ParticleEmitter* e : ParticleEmitter::enabledEmitters(scene)) {
+            if (e->additive != additive || e->particles().empty()) continue;
             if (!view.frustum.intersects(e->worldBounds())) continue;
             WorldPose pose = worldPose(e->entity());
             float life = std::max(e->lifetime, 1e-4f);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
 namespace rr {
@@ -19,14 +18,10 @@ void Light::describe(Describe<Light>& d) {
 }
 RR_REGISTER_COMPONENT(Light)
 
-LiveList<Light>& Light::live() {
-    return Engine::current().part<LiveList<Light>>();
-}
-
 void Light::directionalLights(const Scene& scene, bool night, std::vector<const Light*>& out) {
     out.clear();
-    for (const Light* l : enabledLights()) {
-        if (&l->entity().scene() != &scene || l->type != Type::directional || !l->shines(night)) continue;
+    for (const Light* l : enabledLights(scene)) {
+        if (l->type != Type::directional || !l->shines(night)) continue;
         if (out.size() >= static_cast<size_t>(kMaxDirectionalLights)) break;
         out.push_back(l);
     }
@@ -34,10 +29,8 @@ void Light::directionalLights(const Scene& scene, bool night, std::vector<const 
 
 void Light::localLights(const Scene& scene, bool night, Vec3 eye, std::vector<const Light*>& out) {
     out.clear();
-    for (const Light* l : enabledLights())
-        if (&l->entity().scene() == &scene && l->type != Type::directional && l->range > 0 &&
-            l->shines(night))
-            out.push_back(l);
+    for (const Light* l : enabledLights(scene))
+        if (l->type != Type::directional && l->range > 0 && l->shines(night)) out.push_back(l);
     if (out.size() <= static_cast<size_t>(kMaxPointLights)) return;
     std::nth_element(out.begin(), out.begin() + kMaxPointLights, out.end(),
                      [eye](const Light* a, const Light* b) {

@@ -30,8 +30,8 @@ class Light : public ComponentOf<Light> {
     float spotAngle = 30; // the cone's full angle in degrees, for spot lights
     bool nightOnly = false;
 
-    // Every enabled light of every scene.
-    static const std::vector<Light*>& enabledLights() { return live().items(); }
+    // The scene's enabled lights.
+    static const std::vector<Light*>& enabledLights(const Scene& scene) { return LiveList<Light>::in(scene); }
 
     // Whether it adds anything to that look (`night`: the scene's RenderSettings says night).
     bool shines(bool night) const { return intensity > 0 && (!nightOnly || night); }
@@ -50,12 +50,11 @@ class Light : public ComponentOf<Light> {
     // Half the cone's angle in radians, spotAngle held to 1..179 degrees (30 when it is no number).
     float spotHalfAngle() const;
 
-    void onEnable() override { live().add(this, slot_); }
-    void onDisable() override { live().remove(slot_); }
-    ~Light() override { live().remove(slot_); }
+    void onEnable() override { LiveList<Light>::of(scene()).add(this, slot_); }
+    void onDisable() override { LiveList<Light>::leave(slot_); }
+    ~Light() override { LiveList<Light>::leave(slot_); }
 
   private:
-    static LiveList<Light>& live();
     ListSlot slot_;
 };
 

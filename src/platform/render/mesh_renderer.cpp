@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/static_batch.h"
 
@@ -39,23 +38,19 @@ void MeshRenderer::describe(Describe<MeshRenderer>& d) {
 }
 RR_REGISTER_COMPONENT(MeshRenderer)
 
-LiveList<MeshRenderer>& MeshRenderer::live() {
-    return Engine::current().part<LiveList<MeshRenderer>>();
-}
-
 void MeshRenderer::onEnable() {
-    live().add(this, slot_);
+    LiveList<MeshRenderer>::of(scene()).add(this, slot_);
     changed();
 }
 
 void MeshRenderer::onDisable() {
-    live().remove(slot_);
+    LiveList<MeshRenderer>::leave(slot_);
     seen_.value = false;
     changed();
 }
 
 MeshRenderer::~MeshRenderer() {
-    live().remove(slot_);
+    LiveList<MeshRenderer>::leave(slot_);
 }
 
 void MeshRenderer::setColor(Vec3 c) {

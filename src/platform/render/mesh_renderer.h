@@ -54,16 +54,19 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
     bool batched() const;
     void setBatch(StaticBatch* batch);
 
-    // Every enabled renderer of every scene.
-    static const std::vector<MeshRenderer*>& enabledRenderers() { return live().items(); }
-    static uint64_t enabledRenderersVersion() { return live().version(); }
+    // The scene's enabled renderers.
+    static const std::vector<MeshRenderer*>& enabledRenderers(const Scene& scene) {
+        return LiveList<MeshRenderer>::in(scene);
+    }
+    static uint64_t enabledRenderersVersion(const Scene& scene) {
+        return LiveList<MeshRenderer>::versionIn(scene);
+    }
 
     void onEnable() override;
     void onDisable() override;
     ~MeshRenderer() override;
 
   private:
-    static LiveList<MeshRenderer>& live();
     void changed();
     ListSlot slot_;
     Fresh<Ref<StaticBatch>> batch_;

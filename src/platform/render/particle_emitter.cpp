@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/render/render_math.h"
 
@@ -27,17 +26,13 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
 }
 RR_REGISTER_COMPONENT(ParticleEmitter)
 
-LiveList<ParticleEmitter>& ParticleEmitter::live() {
-    return Engine::current().part<LiveList<ParticleEmitter>>();
-}
-
 void ParticleEmitter::onEnable() {
-    live().add(this, slot_);
+    LiveList<ParticleEmitter>::of(scene()).add(this, slot_);
     if (burst > 0 && burstOnEnable) emitNow(burst);
 }
 
 void ParticleEmitter::onDisable() {
-    live().remove(slot_);
+    LiveList<ParticleEmitter>::leave(slot_);
     seen_.value = false;
 }
 

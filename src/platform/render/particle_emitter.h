@@ -61,16 +61,20 @@ class ParticleEmitter : public ComponentOf<ParticleEmitter> {
     bool seenByCamera() const { return seen_.value; }
     void setSeenByCamera(bool seen) { seen_.value = seen; }
 
-    static const std::vector<ParticleEmitter*>& enabledEmitters() { return live().items(); }
-    static uint64_t enabledEmittersVersion() { return live().version(); }
+    // The scene's enabled emitters.
+    static const std::vector<ParticleEmitter*>& enabledEmitters(const Scene& scene) {
+        return LiveList<ParticleEmitter>::in(scene);
+    }
+    static uint64_t enabledEmittersVersion(const Scene& scene) {
+        return LiveList<ParticleEmitter>::versionIn(scene);
+    }
 
     void onEnable() override;
     void onDisable() override;
     void update() override;
-    ~ParticleEmitter() override { live().remove(slot_); }
+    ~ParticleEmitter() override { LiveList<ParticleEmitter>::leave(slot_); }
 
   private:
-    static LiveList<ParticleEmitter>& live();
     ListSlot slot_;
     Fresh<std::vector<Particle>> particles_;
     Fresh<float> pending_; // fractions of a particle owed by the rate

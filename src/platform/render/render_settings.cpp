@@ -1,7 +1,5 @@
 #include "platform/render/render_settings.h"
 
-#include "platform/core/engine.h"
-
 namespace rr {
 
 void RenderSettings::describe(Describe<RenderSettings>& d) {
@@ -21,14 +19,9 @@ void RenderSettings::describe(Describe<RenderSettings>& d) {
 }
 RR_REGISTER_COMPONENT(RenderSettings)
 
-LiveList<RenderSettings>& RenderSettings::live() {
-    return Engine::current().part<LiveList<RenderSettings>>();
-}
-
 const RenderSettings* RenderSettings::of(const Scene& scene) {
-    for (const RenderSettings* s : live().items())
-        if (&s->entity().scene() == &scene) return s;
-    return nullptr;
+    const std::vector<RenderSettings*>& settings = LiveList<RenderSettings>::in(scene);
+    return settings.empty() ? nullptr : settings.front();
 }
 
 const RenderSettings& RenderSettings::defaults() {

@@ -31,12 +31,11 @@ class RenderSettings : public ComponentOf<RenderSettings> {
     static const RenderSettings* of(const Scene& scene);
     static const RenderSettings& defaults();
 
-    void onEnable() override { live().add(this, slot_); }
-    void onDisable() override { live().remove(slot_); }
-    ~RenderSettings() override { live().remove(slot_); }
+    void onEnable() override { LiveList<RenderSettings>::of(scene()).add(this, slot_); }
+    void onDisable() override { LiveList<RenderSettings>::leave(slot_); }
+    ~RenderSettings() override { LiveList<RenderSettings>::leave(slot_); }
 
   private:
-    static LiveList<RenderSettings>& live();
     ListSlot slot_;
 };
 

@@ -5,7 +5,6 @@
 #include <map>
 #include <string_view>
 
-#include "platform/core/engine.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/primitive_mesh.h"
@@ -15,10 +14,6 @@ namespace rr {
 
 void StaticBatch::describe(Describe<StaticBatch>&) {}
 RR_REGISTER_COMPONENT(StaticBatch)
-
-LiveList<StaticBatch>& StaticBatch::live() {
-    return Engine::current().part<LiveList<StaticBatch>>();
-}
 
 namespace {
 
@@ -47,17 +42,17 @@ void StaticBatch::start() {
 }
 
 void StaticBatch::onEnable() {
-    live().add(this, slot_);
+    LiveList<StaticBatch>::of(scene()).add(this, slot_);
     if (started()) markDirty();
 }
 
 void StaticBatch::onDisable() {
-    live().remove(slot_);
+    LiveList<StaticBatch>::leave(slot_);
     release();
 }
 
 StaticBatch::~StaticBatch() {
-    live().remove(slot_);
+    LiveList<StaticBatch>::leave(slot_);
     release();
 }
 

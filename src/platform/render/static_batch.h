@@ -54,7 +54,10 @@ class StaticBatch : public ComponentOf<StaticBatch> {
     // Counts the builds, so a renderer knows when its copy on the GPU is stale.
     uint32_t version() const { return version_.value; }
 
-    static const std::vector<StaticBatch*>& enabledBatches() { return live().items(); }
+    // The scene's enabled batches.
+    static const std::vector<StaticBatch*>& enabledBatches(const Scene& scene) {
+        return LiveList<StaticBatch>::in(scene);
+    }
 
     void start() override;
     void onEnable() override;
@@ -62,7 +65,6 @@ class StaticBatch : public ComponentOf<StaticBatch> {
     ~StaticBatch() override;
 
   private:
-    static LiveList<StaticBatch>& live();
     void build();
     void release();
     ListSlot slot_;

@@ -1,6 +1,5 @@
 #include "platform/render/trail_renderer.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/render/render_math.h"
 
@@ -14,12 +13,8 @@ void TrailRenderer::describe(Describe<TrailRenderer>& d) {
 }
 RR_REGISTER_COMPONENT(TrailRenderer)
 
-LiveList<TrailRenderer>& TrailRenderer::live() {
-    return Engine::current().part<LiveList<TrailRenderer>>();
-}
-
 void TrailRenderer::onEnable() {
-    live().add(this, slot_);
+    LiveList<TrailRenderer>::of(scene()).add(this, slot_);
     prune(Time::time());
     record(true);
 }

@@ -42,16 +42,18 @@ class TrailRenderer : public ComponentOf<TrailRenderer> {
     bool seenByCamera() const { return seen_.value; }
     void setSeenByCamera(bool seen) { seen_.value = seen; }
 
-    // Every trail whose entity is live, enabled or not: a disabled trail still shows its fading points.
-    static const std::vector<TrailRenderer*>& allTrails() { return live().items(); }
+    // The scene's trails whose entity is live, enabled or not: a disabled trail still shows its
+    // fading points.
+    static const std::vector<TrailRenderer*>& allTrails(const Scene& scene) {
+        return LiveList<TrailRenderer>::in(scene);
+    }
 
     void onEnable() override;
     void onDisable() override;
     void lateUpdate() override;
-    ~TrailRenderer() override { live().remove(slot_); }
+    ~TrailRenderer() override { LiveList<TrailRenderer>::leave(slot_); }
 
   private:
-    static LiveList<TrailRenderer>& live();
     void record(bool startPiece);
     void prune(double now);
     ListSlot slot_;

@@ -79,8 +79,8 @@ template <class R> bool tracked(const R& r) {
 void camerasOf(const Scene& scene, std::vector<Frustum>& frusta) {
     frusta.clear();
     float aspect = Camera::aspect();
-    for (const Camera* c : Camera::enabledCameras())
-        if (&c->entity().scene() == &scene) frusta.push_back(c->frustum(aspect));
+    for (const Camera* c : Camera::enabledCameras(scene))
+        frusta.push_back(c->frustum(aspect));
 }
 
 struct SeenNowFrusta {
@@ -128,8 +128,8 @@ void updateVisibility(Scene& scene) {
     w.trails.clear();
     camerasOf(scene, w.frusta);
 
-    const uint64_t meshesVersion = MeshRenderer::enabledRenderersVersion();
-    const uint64_t emittersVersion = ParticleEmitter::enabledEmittersVersion();
+    const uint64_t meshesVersion = MeshRenderer::enabledRenderersVersion(scene);
+    const uint64_t emittersVersion = ParticleEmitter::enabledEmittersVersion(scene);
     const uint64_t listenersVersion = Entity::invisibleListenersVersion();
     if (!w.trackedKnown || w.trackedScene != &scene || w.meshesVersion != meshesVersion ||
         w.emittersVersion != emittersVersion || w.listenersVersion != listenersVersion) {
@@ -137,16 +137,15 @@ void updateVisibility(Scene& scene) {
         w.emitters.clear();
         // One not judged counts as unseen, so judging starts afresh the frame a listener arrives.
         auto pick = [&](auto* r, auto& kept) {
-            if (&r->entity().scene() != &scene) return;
             if (!tracked(*r)) {
                 r->setSeenByCamera(false);
                 return;
             }
             kept.push_back(r);
         };
-        for (MeshRenderer* r : MeshRenderer::enabledRenderers())
+        for (MeshRenderer* r : MeshRenderer::enabledRenderers(scene))
             pick(r, w.meshes);
-        for (ParticleEmitter* e : ParticleEmitter::enabledEmitters())
+        for (ParticleEmitter* e : ParticleEmitter::enabledEmitters(scene))
             pick(e, w.emitters);
         w.trackedKnown = true;
         w.trackedScene = &scene;
@@ -155,13 +154,14 @@ void updateVisibility(Scene& scene) {
         w.listenersVersion = listenersVersion;
     }
 
-    w.boxes.reset(w.meshes.size() + w.emitters.size() + TrailRenderer::allTrails().size());
+    const std::vector<TrailRenderer*>& trails = TrailRenderer::allTrails(scene);
+    w.boxes.reset(w.meshes.size() + w.emitters.size() + trails.size());
     for (MeshRenderer* r : w.meshes)
         w.boxes.add(r->worldBounds());
     for (ParticleEmitter* e : w.emitters)
         w.boxes.add(e->worldBounds());
-    for (TrailRenderer* t : TrailRenderer::allTrails()) { // every trail, switched off or not
-        if (!t->isActiveAndEnabled() || &t->entity().scene() != &scene) continue;
+    for (TrailRenderer* t : trails) { // every trail, switched off or not
+        if (!t->isActiveAndEnabled()) continue;
         if (!tracked(*t)) {
             t->setSeenByCamera(false);
             continue;

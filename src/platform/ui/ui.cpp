@@ -293,7 +293,7 @@ void Ui::processInput(Scene& scene) {
                 press(*control, p.id, {});
             } else if (!hit.canvas) {
                 // Nothing of the UI under it: the press taps the world.
-                tapWorld(p.x, p.y, Canvas::screenWidth(), Canvas::screenHeight());
+                tapWorld(scene, p.x, p.y, Canvas::screenWidth(), Canvas::screenHeight());
             }
         } else if (ev.kind == Input::Feed::PointerEvent::Up) {
             int i = pointerPress(p.id);

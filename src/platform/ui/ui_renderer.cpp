@@ -689,8 +689,7 @@ void UiRenderer::draw(const Scene& scene, int width, int height, bool game) {
     if (!fonts) return;
     if (game) {
         if (!m.worldTextDrawn)
-            if (const Camera* camera = Camera::main(); camera && &camera->scene() == &scene)
-                renderWorldText(scene, *camera, width, height);
+            if (const Camera* camera = Camera::main(scene)) renderWorldText(scene, *camera, width, height);
         m.worldTextDrawn = false;
     }
 

@@ -6,8 +6,8 @@
 //
 // The render step calls, each frame, after the 3D renderer:  uiRenderer->render(scene, w, h).
 // The 3D renderer may call renderWorldText() inside its camera pass (where that pass's depth buffer
-// is bound); a frame where nobody did draws the TextMeshes in render(), through Camera::main(),
-// against whatever depth buffer is bound then.
+// is bound); a frame where nobody did draws the TextMeshes in render(), through the scene's main
+// camera, against whatever depth buffer is bound then.
 #include <cstdint>
 #include <memory>
 #include <string>
