@@ -2,8 +2,8 @@
 // one instance buffer, sorted by shape and level of detail (then near to far, so the depth test
 // rejects early), and each group is one instanced draw; StaticBatches draw their culled chunks; the
 // sky fills what is left; then trails, blob shadows and particles are blended on top. Every frame
-// is drawn off screen and then copied (or smoothed) into the window, so a screenshot has the last
-// frame whatever the window did since.
+// is drawn off screen (smoothed into the second target) and then copied into the window, so a
+// screenshot has the last frame whatever the window did since.
 //
 // What is tuned for a software rasterizer (llvmpipe) costs a GPU nothing: coarse facets far off,
 // large planes in pieces, per-mesh light lists, and a flush every so many triangles.
@@ -155,7 +155,7 @@ class GlRenderer final : public Renderer {
     int listLights(const Bounds& b, float* out);
     void addQuad(Vec3 c, Vec3 halfU, Vec3 halfV, float r, float g, float b, float a);
     void ensureQuadIndices(size_t quads);
-    // FXAA from a target's colour into a framebuffer (0: the window).
+    // FXAA from a target's colour into a target's framebuffer (its depth buffer holds the edges).
     void antiAlias(GLuint toFramebuffer, int from);
     void restoreState();
     // Hands what is queued to the rasterizer every so many triangles: on a software rasterizer
@@ -169,11 +169,11 @@ class GlRenderer final : public Renderer {
 
     bool loaded_ = false;
     bool es_ = false;
-    GLuint meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0, fxaaProgram_ = 0;
+    GLuint meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0, fxaaProgram_ = 0, fxaaEdgeProgram_ = 0;
     MeshUniforms mu_{};
     SkyUniforms su_{};
     SpriteUniforms pu_{};
-    GLint fxaaScene_ = -1, fxaaTexel_ = -1;
+    GLint fxaaScene_ = -1, fxaaTexel_ = -1, fxaaEdgeTexel_ = -1;
     GpuMesh shapes_[kMeshDetailLevels][kMeshShapeCount];
     GLuint instanceVbo_ = 0;
     size_t instanceBytes_ = 0;
@@ -184,7 +184,6 @@ class GlRenderer final : public Renderer {
     Target targets_[2];
     int width_ = 0, height_ = 0;
     int lastTarget_ = -1;
-    bool smoothedToWindow_ = false; // the last frame's smoothing went to the window, not a target
     int lastWidth_ = 0, lastHeight_ = 0;
     std::unordered_map<uint64_t, GpuBatch> batches_;
     int64_t frame_ = 0;
@@ -270,8 +269,11 @@ bool GlRenderer::init(std::string& error) {
     meshProgram_ = compile(kMeshVertex, kMeshFragment, error);
     skyProgram_ = meshProgram_ ? compile(kFullscreenVertex, kSkyFragment, error) : 0;
     spriteProgram_ = skyProgram_ ? compile(kSpriteVertex, kSpriteFragment, error) : 0;
-    fxaaProgram_ = spriteProgram_ ? compile(kFullscreenVertex, kFxaaFragment, error) : 0;
-    if (!fxaaProgram_) return false;
+    const std::string blend = std::string(kFxaaNeighbourhood) + kFxaaBlendMain,
+                      edges = std::string(kFxaaNeighbourhood) + kFxaaEdgeMain;
+    fxaaProgram_ = spriteProgram_ ? compile(kFullscreenVertex, blend.c_str(), error) : 0;
+    fxaaEdgeProgram_ = fxaaProgram_ ? compile(kFullscreenVertex, edges.c_str(), error) : 0;
+    if (!fxaaEdgeProgram_) return false;
 
     auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     mu_ = {loc(meshProgram_, "u_viewProjection"),   loc(meshProgram_, "u_cameraPosition"),
@@ -293,6 +295,9 @@ bool GlRenderer::init(std::string& error) {
     glUniform1i(mu_.textures, 0);
     glUseProgram(fxaaProgram_);
     glUniform1i(fxaaScene_, 0);
+    glUseProgram(fxaaEdgeProgram_);
+    glUniform1i(loc(fxaaEdgeProgram_, "u_scene"), 0);
+    fxaaEdgeTexel_ = loc(fxaaEdgeProgram_, "u_texel");
     glUseProgram(0);
 
     glGenBuffers(1, &instanceVbo_);
@@ -326,7 +331,7 @@ bool GlRenderer::init(std::string& error) {
 
 GlRenderer::~GlRenderer() {
     if (!loaded_) return;
-    for (GLuint p : {meshProgram_, skyProgram_, spriteProgram_, fxaaProgram_})
+    for (GLuint p : {meshProgram_, skyProgram_, spriteProgram_, fxaaProgram_, fxaaEdgeProgram_})
         if (p) glDeleteProgram(p);
     for (auto& level : shapes_)
         for (GpuMesh& m : level) {
@@ -591,9 +596,8 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW); // outward faces wind clockwise in the left-handed view
     glCullFace(GL_BACK);
-    // Smoothing after the last camera goes straight to the window (the usual case: one pass fewer);
-    // cameras drawn after a smoothed one draw over its result in the second target.
-    bool smoothLast = lastSmoothed >= 0 && lastSmoothed == static_cast<int>(cameras_.size()) - 1;
+    // Smoothing goes into the second target (its edge marks need a depth buffer, which the window
+    // lacks); cameras drawn after a smoothed one draw over its result there.
     const Camera* mainCamera = Camera::main();
     for (size_t i = 0; i < cameras_.size(); ++i) {
         drawCamera(scene, *cameras_[i], look);
@@ -602,22 +606,17 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
             mainCameraPass_(*cameras_[i], width, height);
             glFrontFace(GL_CW);
         }
-        if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
+        if (static_cast<int>(i) == lastSmoothed) {
             antiAlias(secondTarget(), 0);
             target = 1;
         }
     }
     stats_.antiAliased = lastSmoothed >= 0;
 
-    if (smoothLast) {
-        antiAlias(0, 0);
-    } else {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[target].fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[target].fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     lastTarget_ = target;
-    smoothedToWindow_ = smoothLast;
     lastWidth_ = width;
     lastHeight_ = height;
     restoreState();
@@ -625,19 +624,32 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
 
 void GlRenderer::antiAlias(GLuint toFramebuffer, int from) {
     glBindFramebuffer(GL_FRAMEBUFFER, toFramebuffer);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    if (toFramebuffer) glClear(GL_DEPTH_BUFFER_BIT); // later cameras draw over the smoothed picture
-    glUseProgram(fxaaProgram_);
-    glUniform2f(fxaaTexel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+    glEnable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_[from].color);
     glBindVertexArray(emptyVao_);
+    const float texel[2] = {1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)};
+    // The picture, with its edges marked.
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glUseProgram(fxaaEdgeProgram_);
+    glUniform2f(fxaaEdgeTexel_, texel[0], texel[1]);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // The blend, at the far plane: in front of the edges' marks only.
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
+    glUseProgram(fxaaProgram_);
+    glUniform2f(fxaaTexel_, texel[0], texel[1]);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindTexture(GL_TEXTURE_2D, 0);
-    ++stats_.drawCalls;
+    stats_.drawCalls += 2;
+    // Later cameras draw over the smoothed picture with a depth buffer of their own.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::restoreState() {
@@ -1096,12 +1108,6 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
     }
     int w = lastWidth_, h = lastHeight_;
     int from = lastTarget_;
-    if (smoothedToWindow_) {
-        // The window may have swapped since; smoothing the kept picture again gives the same pixels.
-        antiAlias(secondTarget(), lastTarget_);
-        restoreState();
-        from = 1;
-    }
     pixels_.resize(static_cast<size_t>(w) * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[from].fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

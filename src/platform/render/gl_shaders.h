@@ -191,10 +191,13 @@ void main() {
 }
 )";
 
-// Edge smoothing after Lottes' FXAA: blend along the local edge direction found from luma. The
-// neighbours are read unfiltered, and the blend sits in a loop run once or never, so the many
-// pixels that are no edge skip it (a software rasterizer runs both sides of an if).
-inline const char* kFxaaFragment = R"(
+// Edge smoothing after Lottes' FXAA: blend along the local edge direction found from luma. Two
+// passes: the first writes the picture as it is and marks the edges in the depth buffer (0 for an
+// edge, 1 for the rest); the second blends only where the mark lets its depth test pass. Few
+// pixels are edges, and a software rasterizer (llvmpipe) skips a block's shading when its early
+// depth test leaves no pixel, where an if, a loop or a discard would run the blend for every block.
+// Both passes find a pixel's neighbourhood with the same code, so they agree on every edge.
+inline const char* kFxaaNeighbourhood = R"(
 in vec2 v_ndc;
 uniform sampler2D u_scene;
 uniform vec2 u_texel;
@@ -202,37 +205,52 @@ out vec4 o_color;
 float luma(ivec2 p) {
     return dot(texelFetch(u_scene, p, 0).rgb, vec3(0.299, 0.587, 0.114));
 }
-void main() {
+ivec2 p;
+vec3 rgbM;
+float lNW, lNE, lSW, lSE, lMin, lMax;
+// Reads the pixel and its diagonal neighbours; returns whether it is on an edge.
+bool neighbourhood() {
     // From the varying, not gl_FragCoord: drivers flip the latter for window framebuffers, and
     // one seen here kept that flip for the next framebuffer.
     ivec2 size = textureSize(u_scene, 0);
     ivec2 last = size - 1;
-    ivec2 p = clamp(ivec2((v_ndc * 0.5 + 0.5) * vec2(size)), ivec2(0), last);
-    vec3 rgbM = texelFetch(u_scene, p, 0).rgb;
-    float lNW = luma(clamp(p + ivec2(-1, -1), ivec2(0), last));
-    float lNE = luma(clamp(p + ivec2(1, -1), ivec2(0), last));
-    float lSW = luma(clamp(p + ivec2(-1, 1), ivec2(0), last));
-    float lSE = luma(clamp(p + ivec2(1, 1), ivec2(0), last));
+    p = clamp(ivec2((v_ndc * 0.5 + 0.5) * vec2(size)), ivec2(0), last);
+    rgbM = texelFetch(u_scene, p, 0).rgb;
+    lNW = luma(clamp(p + ivec2(-1, -1), ivec2(0), last));
+    lNE = luma(clamp(p + ivec2(1, -1), ivec2(0), last));
+    lSW = luma(clamp(p + ivec2(-1, 1), ivec2(0), last));
+    lSE = luma(clamp(p + ivec2(1, 1), ivec2(0), last));
     float lM = dot(rgbM, vec3(0.299, 0.587, 0.114));
-    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    return !(lMax - lMin < max(0.0312, lMax * 0.125));
+}
+)";
+
+// Each follows kFxaaNeighbourhood.
+inline const char* kFxaaEdgeMain = R"(
+void main() {
+    gl_FragDepth = neighbourhood() ? 0.0 : 1.0;
     o_color = vec4(rgbM, 1.0);
-    int edge = lMax - lMin < max(0.0312, lMax * 0.125) ? 0 : 1;
-    for (int once = 0; once < edge; ++once) {
-        vec2 uv = (vec2(p) + 0.5) * u_texel;
-        vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
-        float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
-        float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-        dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
-        // Explicit gradients: implicit ones are undefined inside this loop.
-        vec2 g = vec2(0.0);
-        vec3 a = 0.5 * (textureGrad(u_scene, uv + dir * (1.0 / 3.0 - 0.5), g, g).rgb +
-                        textureGrad(u_scene, uv + dir * (2.0 / 3.0 - 0.5), g, g).rgb);
-        vec3 b = a * 0.5 + 0.25 * (textureGrad(u_scene, uv - dir * 0.5, g, g).rgb +
-                                   textureGrad(u_scene, uv + dir * 0.5, g, g).rgb);
-        float lB = dot(b, vec3(0.299, 0.587, 0.114));
-        o_color = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
-    }
+}
+)";
+
+inline const char* kFxaaBlendMain = R"(
+void main() {
+    neighbourhood();
+    vec2 uv = (vec2(p) + 0.5) * u_texel;
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+    // The scene has one level: no gradients are needed to pick it.
+    vec2 g = vec2(0.0);
+    vec3 a = 0.5 * (textureGrad(u_scene, uv + dir * (1.0 / 3.0 - 0.5), g, g).rgb +
+                    textureGrad(u_scene, uv + dir * (2.0 / 3.0 - 0.5), g, g).rgb);
+    vec3 b = a * 0.5 + 0.25 * (textureGrad(u_scene, uv - dir * 0.5, g, g).rgb +
+                               textureGrad(u_scene, uv + dir * 0.5, g, g).rgb);
+    float lB = dot(b, vec3(0.299, 0.587, 0.114));
+    o_color = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
 }
 )";
 
