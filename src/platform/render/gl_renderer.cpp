@@ -2,8 +2,8 @@
 // one instance buffer, sorted by shape and level of detail (then near to far, so the depth test
 // rejects early), and each group is one instanced draw; StaticBatches draw their culled chunks; the
 // sky fills what is left; then trails, blob shadows and particles are blended on top. Every frame
-// is drawn off screen (smoothed into the second target) and then copied into the window, so a
-// screenshot has the last frame whatever the window did since.
+// is drawn off screen and then copied (or smoothed) into the window, so a screenshot has the last
+// frame whatever the window did since.
 //
 // What is tuned for a software rasterizer (llvmpipe) costs a GPU nothing: coarse facets far off,
 // large planes in pieces, per-mesh light lists, and a flush every so many triangles.
@@ -155,7 +155,8 @@ class GlRenderer final : public Renderer {
     int listLights(const Bounds& b, float* out);
     void addQuad(Vec3 c, Vec3 halfU, Vec3 halfV, float r, float g, float b, float a);
     void ensureQuadIndices(size_t quads);
-    // FXAA from a target's colour into a target's framebuffer (its depth buffer holds the edges).
+    // FXAA from a target's colour into a framebuffer with a depth buffer for the edge marks (0: the
+    // window).
     void antiAlias(GLuint toFramebuffer, int from);
     void restoreState();
     // Hands what is queued to the rasterizer every so many triangles: on a software rasterizer
@@ -174,6 +175,7 @@ class GlRenderer final : public Renderer {
     SkyUniforms su_{};
     SpriteUniforms pu_{};
     GLint fxaaScene_ = -1, fxaaTexel_ = -1, fxaaEdgeTexel_ = -1;
+    bool windowDepth_ = false; // the window has a depth buffer for the smoothing's edge marks
     GpuMesh shapes_[kMeshDetailLevels][kMeshShapeCount];
     GLuint instanceVbo_ = 0;
     size_t instanceBytes_ = 0;
@@ -184,6 +186,7 @@ class GlRenderer final : public Renderer {
     Target targets_[2];
     int width_ = 0, height_ = 0;
     int lastTarget_ = -1;
+    bool smoothedToWindow_ = false; // the last frame's smoothing went to the window, not a target
     int lastWidth_ = 0, lastHeight_ = 0;
     std::unordered_map<uint64_t, GpuBatch> batches_;
     int64_t frame_ = 0;
@@ -299,6 +302,14 @@ bool GlRenderer::init(std::string& error) {
     glUniform1i(loc(fxaaEdgeProgram_, "u_scene"), 0);
     fxaaEdgeTexel_ = loc(fxaaEdgeProgram_, "u_texel");
     glUseProgram(0);
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    // A window without a depth buffer may answer with an error: none stays behind for the check below.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    windowDepth_ = depthBits > 0;
 
     glGenBuffers(1, &instanceVbo_);
     makeShapes();
@@ -596,8 +607,11 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW); // outward faces wind clockwise in the left-handed view
     glCullFace(GL_BACK);
-    // Smoothing goes into the second target (its edge marks need a depth buffer, which the window
-    // lacks); cameras drawn after a smoothed one draw over its result there.
+    // Smoothing after the last camera goes straight to the window (the usual case: one pass fewer)
+    // where the window has a depth buffer for its edge marks; cameras drawn after a smoothed one
+    // draw over its result in the second target.
+    bool smoothLast =
+        windowDepth_ && lastSmoothed >= 0 && lastSmoothed == static_cast<int>(cameras_.size()) - 1;
     const Camera* mainCamera = Camera::main();
     for (size_t i = 0; i < cameras_.size(); ++i) {
         drawCamera(scene, *cameras_[i], look);
@@ -606,17 +620,22 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
             mainCameraPass_(*cameras_[i], width, height);
             glFrontFace(GL_CW);
         }
-        if (static_cast<int>(i) == lastSmoothed) {
+        if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
             antiAlias(secondTarget(), 0);
             target = 1;
         }
     }
     stats_.antiAliased = lastSmoothed >= 0;
 
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[target].fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (smoothLast) {
+        antiAlias(0, 0);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[target].fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     lastTarget_ = target;
+    smoothedToWindow_ = smoothLast;
     lastWidth_ = width;
     lastHeight_ = height;
     restoreState();
@@ -631,7 +650,7 @@ void GlRenderer::antiAlias(GLuint toFramebuffer, int from) {
     glBindTexture(GL_TEXTURE_2D, targets_[from].color);
     glBindVertexArray(emptyVao_);
     const float texel[2] = {1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)};
-    // The picture, with its edges marked.
+    // The picture, with its edges marked (every pixel's depth is written: nothing to clear first).
     glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_TRUE);
     glUseProgram(fxaaEdgeProgram_);
@@ -645,10 +664,9 @@ void GlRenderer::antiAlias(GLuint toFramebuffer, int from) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindTexture(GL_TEXTURE_2D, 0);
     stats_.drawCalls += 2;
-    // Later cameras draw over the smoothed picture with a depth buffer of their own.
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (toFramebuffer) glClear(GL_DEPTH_BUFFER_BIT); // later cameras draw over the smoothed picture
     glDisable(GL_DEPTH_TEST);
 }
 
@@ -1108,6 +1126,12 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
     }
     int w = lastWidth_, h = lastHeight_;
     int from = lastTarget_;
+    if (smoothedToWindow_) {
+        // The window may have swapped since; smoothing the kept picture again gives the same pixels.
+        antiAlias(secondTarget(), lastTarget_);
+        restoreState();
+        from = 1;
+    }
     pixels_.resize(static_cast<size_t>(w) * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[from].fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
