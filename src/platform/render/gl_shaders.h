@@ -90,8 +90,10 @@ void main() {
     // Both directional slots, unused ones black: cheaper than a loop.
     light += u_directionalColor[0] * max(dot(n, -u_directionalDirection[0]), 0.0);
     light += u_directionalColor[1] * max(dot(n, -u_directionalDirection[1]), 0.0);
-    // Only the lights listed for this mesh, their count coming with it: a bound the compiler cannot
-    // unroll, so a mesh no light reaches (most) leaves the loop at once.
+    // Only the lights listed for this mesh, their count coming with it. A software rasterizer
+    // (llvmpipe) runs a loop's body once even when no pixel enters it, so what no light reaches
+    // (most) is drawn with NO_POINT_LIGHTS defined, which leaves the loop out.
+#ifndef NO_POINT_LIGHTS
     int listed = int(v_pieceLights.z);
     for (int k = 0; k < listed; ++k) {
         int i = int(k < 4 ? v_lights0[k] : v_lights1[k - 4]);
@@ -104,6 +106,7 @@ void main() {
         float cone = clamp(-dot(d, sp.xyz) * inv - sp.w, 0.0, 1.0);
         light += u_pointColor[i] * (fall * fall * cone * max(dot(n, d) * inv, 0.0));
     }
+#endif
     vec3 c = v_material.w > 0.5 ? albedo : albedo * light;
     c = mix(c, albedo, clamp(v_color.a, 0.0, 1.0));
     float f = u_fog.z * clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);
@@ -123,7 +126,9 @@ void main() {
 
 // The gradient sky: horizon to top above, horizon to ground below; a night sky adds a moon (a disc
 // with a faint halo) and stars (a few cells of a grid over the directions, each lit or not by a
-// hash). The night part sits in a loop run once or never, as the smoothing's edge does.
+// hash). The night part sits in a loop run once or never; a software rasterizer (llvmpipe) runs a
+// loop's body once even when no pixel enters it, so a sky with neither is drawn with DAY_SKY
+// defined, which leaves the night part out.
 inline const char* kSkyFragment = R"(
 in vec2 v_ndc;
 uniform vec3 u_right;
@@ -142,6 +147,7 @@ void main() {
     vec3 dir = normalize(u_forward + v_ndc.x * u_tan.x * u_right + v_ndc.y * u_tan.y * u_up);
     vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, sqrt(dir.y))
                           : mix(u_horizon, u_ground, clamp(-dir.y * 6.0, 0.0, 1.0));
+#ifndef DAY_SKY
     for (int once = 0; once < u_nightSky; ++once) {
         float m = dot(dir, u_moon.xyz);
         float disc = smoothstep(u_moon.w, u_moonColor.w, m);
@@ -152,6 +158,7 @@ void main() {
         float star = step(0.9975, h) * smoothstep(0.02, 0.2, dir.y) * (1.0 - disc);
         c += vec3(star * u_stars * (0.45 + 0.55 * fract(h * 97.0)));
     }
+#endif
     o_color = vec4(c, 1.0);
 }
 )";
