@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -650,6 +651,83 @@ TEST_F(RenderLook, AntiAliasingSmoothsEdgesOnlyWhileItIsEnabled) {
     Picture both = draw(s);
     EXPECT_LT(diff(both.at(kW / 2, kH / 2), {1, 0, 0}), 0.01f) << "the overlay's box";
     EXPECT_GT(blendedPixels(both), 100) << "the first camera's edges still smoothed";
+}
+
+// Lottes' FXAA worked out on the CPU from the unsmoothed picture, in OpenGL's rows (bottom up),
+// as the window's smoothing is meant to give it: the reference for the passes that share it out.
+Picture referenceSmoothing(const Picture& hard) {
+    const int w = hard.width, h = hard.height;
+    auto texel = [&](int x, int y) {
+        x = std::clamp(x, 0, w - 1), y = std::clamp(y, 0, h - 1);
+        Rgb c = hard.at(x, h - 1 - y);
+        return Vec3{c.r, c.g, c.b};
+    };
+    auto luma = [](Vec3 c) { return c.x * 0.299f + c.y * 0.587f + c.z * 0.114f; };
+    auto bilinear = [&](float u, float v) {
+        float x = u * w - 0.5f, y = v * h - 0.5f;
+        int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        float fx = x - x0, fy = y - y0;
+        Vec3 lo = lerp(texel(x0, y0), texel(x0 + 1, y0), fx),
+             hi = lerp(texel(x0, y0 + 1), texel(x0 + 1, y0 + 1), fx);
+        return lerp(lo, hi, fy);
+    };
+    Picture out = hard;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Vec3 m = texel(x, y);
+            float nw = luma(texel(x - 1, y - 1)), ne = luma(texel(x + 1, y - 1)),
+                  sw = luma(texel(x - 1, y + 1)), se = luma(texel(x + 1, y + 1)), lm = luma(m);
+            float lMin = std::min({lm, nw, ne, sw, se}), lMax = std::max({lm, nw, ne, sw, se});
+            Vec3 c = m;
+            if (lMax - lMin >= std::max(0.0312f, lMax * 0.125f)) {
+                float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+                float dx = -((nw + ne) - (sw + se)), dy = (nw + sw) - (ne + se);
+                float reduce = std::max((nw + ne + sw + se) * (0.25f / 8.0f), 1.0f / 128.0f);
+                float scale = 1.0f / (std::min(std::fabs(dx), std::fabs(dy)) + reduce);
+                dx = std::clamp(dx * scale, -8.0f, 8.0f) / w, dy = std::clamp(dy * scale, -8.0f, 8.0f) / h;
+                auto at = [&](float t) { return bilinear(u + dx * t, v + dy * t); };
+                Vec3 a = (at(1.0f / 3.0f - 0.5f) + at(2.0f / 3.0f - 0.5f)) * 0.5f;
+                Vec3 b = a * 0.5f + (at(-0.5f) + at(0.5f)) * 0.25f;
+                float lb = luma(b);
+                c = (lb < lMin || lb > lMax) ? a : b;
+            }
+            uint8_t* px = &out.rgb[(static_cast<size_t>(h - 1 - y) * w + x) * 3];
+            for (int k = 0; k < 3; ++k)
+                px[k] = static_cast<uint8_t>(std::lround(std::clamp((&c.x)[k], 0.0f, 1.0f) * 255.0f));
+        }
+    return out;
+}
+
+TEST_F(RenderLook, SmoothingGivesLottesBlendOnEveryEdgeAndLeavesTheRestAlone) {
+    Scene s;
+    Camera* cam = addCamera(s, {0, 0, -4}, {}, Camera::ClearFlags::color);
+    cam->clearColor = {0.1f, 0.2f, 0.6f};
+    // Slanted edges between colours of different brightness, and one too faint to count as an edge.
+    MeshRenderer* box = addMesh(s, MeshShape::box, {-0.8f, 0, 0}, {1.2f, 1.2f, 1.2f}, {1, 0.9f, 0.2f});
+    box->shadeless = true;
+    box->rotation = {0, 0, 27};
+    MeshRenderer* faint =
+        addMesh(s, MeshShape::box, {1.2f, 0.3f, 0}, {0.8f, 0.8f, 0.8f}, {0.11f, 0.21f, 0.6f});
+    faint->shadeless = true;
+    faint->rotation = {0, 0, -40};
+    MeshRenderer* sphere =
+        addMesh(s, MeshShape::sphere, {1.0f, -0.6f, -0.5f}, {0.7f, 0.7f, 0.7f}, {0.9f, 0.1f, 0.1f});
+    sphere->shadeless = true;
+    auto* aa = cam->entity().addComponent<AntiAliasing>();
+    aa->setEnabled(false);
+    Picture hard = draw(s);
+    aa->setEnabled(true);
+    Picture smooth = draw(s);
+    Picture expected = referenceSmoothing(hard);
+    ASSERT_EQ(smooth.rgb.size(), expected.rgb.size());
+    int edges = 0, off = 0;
+    for (size_t i = 0; i < expected.rgb.size(); ++i) {
+        edges += expected.rgb[i] != hard.rgb[i];
+        // The rasterizer filters in fixed point: a level or two either way.
+        off += std::abs(static_cast<int>(smooth.rgb[i]) - static_cast<int>(expected.rgb[i])) > 3;
+    }
+    EXPECT_GT(edges, 300) << "channels the reference smooths";
+    EXPECT_EQ(off, 0) << "channels away from the reference";
 }
 
 TEST_F(RenderLook, BlobShadowsAndTrailsDarkenTheGroundAndParticlesShowWhereTheyFly) {

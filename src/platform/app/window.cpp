@@ -218,9 +218,10 @@ bool Window::makeContext(const std::string& title, int width, int height, GlApi 
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     }
-    // The scene is drawn, with its depth, into the renderer's own target; the window only takes
-    // the finished picture and the flat interface over it, so it has no depth buffer to fill.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // The scene is drawn, with its depth, into the renderer's own target; the window takes the
+    // finished picture and the flat interface over it. Its depth buffer holds only the edge
+    // smoothing's marks (the renderer copies through a target of its own where there is none).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/scene.h"
@@ -151,7 +152,8 @@ class GlRenderer final : public Renderer {
     int listLights(const Bounds& b, float* out);
     void addQuad(Vec3 c, Vec3 halfU, Vec3 halfV, float r, float g, float b, float a);
     void ensureQuadIndices(size_t quads);
-    // FXAA from a target's colour into a framebuffer (0: the window).
+    // FXAA from a target's colour into a framebuffer with a depth buffer for the edge marks (0: the
+    // window).
     void antiAlias(GLuint toFramebuffer, int from);
     void restoreState();
     // Hands what is queued to the rasterizer every so many triangles: on a software rasterizer
@@ -165,11 +167,17 @@ class GlRenderer final : public Renderer {
 
     bool loaded_ = false;
     bool es_ = false;
-    GLuint meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0, fxaaProgram_ = 0;
+    // The mesh shader, and the same without point lights for what none reaches.
+    GLuint unlitProgram_ = 0;
+    MeshUniforms unlit_{};
+    GLuint meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0, fxaaProgram_ = 0, fxaaEdgeProgram_ = 0;
     MeshUniforms mu_{};
     SkyUniforms su_{};
+    GLuint daySkyProgram_ = 0; // the sky without moon and stars
+    SkyUniforms daySky_{};
     SpriteUniforms pu_{};
-    GLint fxaaScene_ = -1, fxaaTexel_ = -1;
+    GLint fxaaScene_ = -1, fxaaTexel_ = -1, fxaaEdgeTexel_ = -1;
+    bool windowDepth_ = false; // the window has a depth buffer for the smoothing's edge marks
     GpuMesh shapes_[kMeshDetailLevels][kMeshShapeCount];
     GLuint instanceVbo_ = 0;
     size_t instanceBytes_ = 0;
@@ -264,22 +272,37 @@ bool GlRenderer::init(std::string& error) {
     }
 
     meshProgram_ = compile(kMeshVertex, kMeshFragment, error);
-    skyProgram_ = meshProgram_ ? compile(kFullscreenVertex, kSkyFragment, error) : 0;
-    spriteProgram_ = skyProgram_ ? compile(kSpriteVertex, kSpriteFragment, error) : 0;
-    fxaaProgram_ = spriteProgram_ ? compile(kFullscreenVertex, kFxaaFragment, error) : 0;
-    if (!fxaaProgram_) return false;
+    const std::string unlit = std::string("#define NO_POINT_LIGHTS\n") + kMeshFragment;
+    unlitProgram_ = meshProgram_ ? compile(kMeshVertex, unlit.c_str(), error) : 0;
+    skyProgram_ = unlitProgram_ ? compile(kFullscreenVertex, kSkyFragment, error) : 0;
+    const std::string daySky = std::string("#define DAY_SKY\n") + kSkyFragment;
+    daySkyProgram_ = skyProgram_ ? compile(kFullscreenVertex, daySky.c_str(), error) : 0;
+    spriteProgram_ = daySkyProgram_ ? compile(kSpriteVertex, kSpriteFragment, error) : 0;
+    const std::string blend = std::string(kFxaaNeighbourhood) + kFxaaBlendMain,
+                      edges = std::string(kFxaaNeighbourhood) + kFxaaEdgeMain;
+    fxaaProgram_ = spriteProgram_ ? compile(kFullscreenVertex, blend.c_str(), error) : 0;
+    fxaaEdgeProgram_ = fxaaProgram_ ? compile(kFullscreenVertex, edges.c_str(), error) : 0;
+    if (!fxaaEdgeProgram_) return false;
 
     auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    mu_ = {loc(meshProgram_, "u_viewProjection"),   loc(meshProgram_, "u_cameraPosition"),
-           loc(meshProgram_, "u_ambient"),          loc(meshProgram_, "u_directionalDirection"),
-           loc(meshProgram_, "u_directionalColor"), loc(meshProgram_, "u_pointPositionRange"),
-           loc(meshProgram_, "u_pointColor"),       loc(meshProgram_, "u_pointSpot"),
-           loc(meshProgram_, "u_fogColor"),         loc(meshProgram_, "u_fog"),
-           loc(meshProgram_, "u_textures")};
-    su_ = {loc(skyProgram_, "u_right"),     loc(skyProgram_, "u_up"),       loc(skyProgram_, "u_forward"),
-           loc(skyProgram_, "u_tan"),       loc(skyProgram_, "u_top"),      loc(skyProgram_, "u_horizon"),
-           loc(skyProgram_, "u_ground"),    loc(skyProgram_, "u_nightSky"), loc(skyProgram_, "u_moon"),
-           loc(skyProgram_, "u_moonColor"), loc(skyProgram_, "u_stars")};
+    auto meshUniforms = [&](GLuint p) {
+        return MeshUniforms{loc(p, "u_viewProjection"),   loc(p, "u_cameraPosition"),
+                            loc(p, "u_ambient"),          loc(p, "u_directionalDirection"),
+                            loc(p, "u_directionalColor"), loc(p, "u_pointPositionRange"),
+                            loc(p, "u_pointColor"),       loc(p, "u_pointSpot"),
+                            loc(p, "u_fogColor"),         loc(p, "u_fog"),
+                            loc(p, "u_textures")};
+    };
+    mu_ = meshUniforms(meshProgram_);
+    unlit_ = meshUniforms(unlitProgram_);
+    auto skyUniforms = [&](GLuint p) {
+        return SkyUniforms{loc(p, "u_right"),     loc(p, "u_up"),       loc(p, "u_forward"),
+                           loc(p, "u_tan"),       loc(p, "u_top"),      loc(p, "u_horizon"),
+                           loc(p, "u_ground"),    loc(p, "u_nightSky"), loc(p, "u_moon"),
+                           loc(p, "u_moonColor"), loc(p, "u_stars")};
+    };
+    su_ = skyUniforms(skyProgram_);
+    daySky_ = skyUniforms(daySkyProgram_);
     pu_ = {loc(spriteProgram_, "u_viewProjection"), loc(spriteProgram_, "u_softness"),
            loc(spriteProgram_, "u_fadeInFog"),      loc(spriteProgram_, "u_cameraPosition"),
            loc(spriteProgram_, "u_fogColor"),       loc(spriteProgram_, "u_fog")};
@@ -287,9 +310,22 @@ bool GlRenderer::init(std::string& error) {
     fxaaTexel_ = loc(fxaaProgram_, "u_texel");
     glUseProgram(meshProgram_);
     glUniform1i(mu_.textures, 0);
+    glUseProgram(unlitProgram_);
+    glUniform1i(unlit_.textures, 0);
     glUseProgram(fxaaProgram_);
     glUniform1i(fxaaScene_, 0);
+    glUseProgram(fxaaEdgeProgram_);
+    glUniform1i(loc(fxaaEdgeProgram_, "u_scene"), 0);
+    fxaaEdgeTexel_ = loc(fxaaEdgeProgram_, "u_texel");
     glUseProgram(0);
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &depthBits);
+    // A window without a depth buffer may answer with an error: none stays behind for the check below.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    windowDepth_ = depthBits > 0;
 
     glGenBuffers(1, &instanceVbo_);
     makeShapes();
@@ -322,7 +358,8 @@ bool GlRenderer::init(std::string& error) {
 
 GlRenderer::~GlRenderer() {
     if (!loaded_) return;
-    for (GLuint p : {meshProgram_, skyProgram_, spriteProgram_, fxaaProgram_})
+    for (GLuint p : {meshProgram_, unlitProgram_, skyProgram_, daySkyProgram_, spriteProgram_, fxaaProgram_,
+                     fxaaEdgeProgram_})
         if (p) glDeleteProgram(p);
     for (auto& level : shapes_)
         for (GpuMesh& m : level) {
@@ -586,9 +623,11 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW); // outward faces wind clockwise in the left-handed view
     glCullFace(GL_BACK);
-    // Smoothing after the last camera goes straight to the window (the usual case: one pass fewer);
-    // cameras drawn after a smoothed one draw over its result in the second target.
-    bool smoothLast = lastSmoothed >= 0 && lastSmoothed == static_cast<int>(cameras_.size()) - 1;
+    // Smoothing after the last camera goes straight to the window (the usual case: one pass fewer)
+    // where the window has a depth buffer for its edge marks; cameras drawn after a smoothed one
+    // draw over its result in the second target.
+    bool smoothLast =
+        windowDepth_ && lastSmoothed >= 0 && lastSmoothed == static_cast<int>(cameras_.size()) - 1;
     const Camera* mainCamera = Camera::main(scene);
     for (size_t i = 0; i < cameras_.size(); ++i) {
         drawCamera(scene, *cameras_[i], look);
@@ -620,19 +659,31 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
 
 void GlRenderer::antiAlias(GLuint toFramebuffer, int from) {
     glBindFramebuffer(GL_FRAMEBUFFER, toFramebuffer);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    if (toFramebuffer) glClear(GL_DEPTH_BUFFER_BIT); // later cameras draw over the smoothed picture
-    glUseProgram(fxaaProgram_);
-    glUniform2f(fxaaTexel_, 1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_));
+    glEnable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_[from].color);
     glBindVertexArray(emptyVao_);
+    const float texel[2] = {1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)};
+    // The picture, with its edges marked (every pixel's depth is written: nothing to clear first).
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glUseProgram(fxaaEdgeProgram_);
+    glUniform2f(fxaaEdgeTexel_, texel[0], texel[1]);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // The blend, at the far plane: in front of the edges' marks only.
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
+    glUseProgram(fxaaProgram_);
+    glUniform2f(fxaaTexel_, texel[0], texel[1]);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindTexture(GL_TEXTURE_2D, 0);
-    ++stats_.drawCalls;
+    stats_.drawCalls += 2;
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    if (toFramebuffer) glClear(GL_DEPTH_BUFFER_BIT); // later cameras draw over the smoothed picture
+    glDisable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::restoreState() {
@@ -685,14 +736,16 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     glEnable(GL_CULL_FACE);
 
     // The mesh program's per-camera uniforms: one upload each per camera.
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(mu_.viewProjection, 1, GL_FALSE, view.viewProjection.m);
-    glUniform3f(mu_.cameraPosition, view.pose.position.x, view.pose.position.y, view.pose.position.z);
-    glUniform3f(mu_.ambient, look.ambientColor.x, look.ambientColor.y, look.ambientColor.z);
-    glUniform3f(mu_.fogColor, look.fogColor.x, look.fogColor.y, look.fogColor.z);
-    glUniform3f(mu_.fog, view.fog[0], view.fog[1], view.fog[2]);
-    glUniform3fv(mu_.directionalDirection, Light::kMaxDirectionalLights, directional_.data());
-    glUniform3fv(mu_.directionalColor, Light::kMaxDirectionalLights, directionalColor_.data());
+    for (auto [program, u] : {std::pair{unlitProgram_, unlit_}, std::pair{meshProgram_, mu_}}) {
+        glUseProgram(program);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, view.viewProjection.m);
+        glUniform3f(u.cameraPosition, view.pose.position.x, view.pose.position.y, view.pose.position.z);
+        glUniform3f(u.ambient, look.ambientColor.x, look.ambientColor.y, look.ambientColor.z);
+        glUniform3f(u.fogColor, look.fogColor.x, look.fogColor.y, look.fogColor.z);
+        glUniform3f(u.fog, view.fog[0], view.fog[1], view.fog[2]);
+        glUniform3fv(u.directionalDirection, Light::kMaxDirectionalLights, directional_.data());
+        glUniform3fv(u.directionalColor, Light::kMaxDirectionalLights, directionalColor_.data());
+    }
     // The point and spot lights nearest this camera, when there are more than the shader takes.
     Light::localLights(scene, look.night, view.pose.position, points_);
     pointData_.clear();
@@ -724,6 +777,7 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
 
     drawBatches(scene, view);
+    glUseProgram(meshProgram_);
     drawMeshes(scene, view);
     if (cam.clearFlags == Camera::ClearFlags::skybox) drawSky(view, look);
     drawSprites(scene, view);
@@ -828,6 +882,7 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
 }
 
 void GlRenderer::drawBatches(const Scene& scene, const View& view) {
+    GLuint bound = meshProgram_; // as drawCamera leaves it
     for (const StaticBatch* b : StaticBatch::enabledBatches(scene)) {
         if (b->indices().empty()) continue;
         auto it = batches_.find(batchKey(*b));
@@ -876,6 +931,8 @@ void GlRenderer::drawBatches(const Scene& scene, const View& view) {
                 ++stats_.batchChunks;
                 ++i;
             }
+            GLuint program = lit ? meshProgram_ : unlitProgram_;
+            if (program != bound) glUseProgram(bound = program);
             const float pieceLights[4] = {0, 0, static_cast<float>(lit), 0};
             glVertexAttrib4fv(aLights0, lights);
             glVertexAttrib4fv(aLights1, lights + 4);
@@ -934,25 +991,26 @@ void GlRenderer::drawSky(const View& view, const RenderSettings& look) {
     // Behind everything: only where nothing was drawn is the depth still at the far plane.
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glUseProgram(skyProgram_);
-    glUniform3f(su_.right, view.right.x, view.right.y, view.right.z);
-    glUniform3f(su_.up, view.up.x, view.up.y, view.up.z);
-    glUniform3f(su_.forward, view.forward.x, view.forward.y, view.forward.z);
-    glUniform2f(su_.tan, view.tanHalf * view.aspect, view.tanHalf);
-    glUniform3f(su_.top, look.skyTop.x, look.skyTop.y, look.skyTop.z);
-    glUniform3f(su_.horizon, look.skyHorizon.x, look.skyHorizon.y, look.skyHorizon.z);
-    glUniform3f(su_.ground, look.groundColor.x, look.groundColor.y, look.groundColor.z);
     bool nightSky = look.moonSize > 0 || look.stars > 0;
-    glUniform1i(su_.nightSky, nightSky ? 1 : 0);
+    const SkyUniforms& su = nightSky ? su_ : daySky_;
+    glUseProgram(nightSky ? skyProgram_ : daySkyProgram_);
+    glUniform3f(su.right, view.right.x, view.right.y, view.right.z);
+    glUniform3f(su.up, view.up.x, view.up.y, view.up.z);
+    glUniform3f(su.forward, view.forward.x, view.forward.y, view.forward.z);
+    glUniform2f(su.tan, view.tanHalf * view.aspect, view.tanHalf);
+    glUniform3f(su.top, look.skyTop.x, look.skyTop.y, look.skyTop.z);
+    glUniform3f(su.horizon, look.skyHorizon.x, look.skyHorizon.y, look.skyHorizon.z);
+    glUniform3f(su.ground, look.groundColor.x, look.groundColor.y, look.groundColor.z);
+    glUniform1i(su.nightSky, nightSky ? 1 : 0);
     if (nightSky) {
         Vec3 m = look.moonDirection.normalized();
         float r = std::clamp(look.moonSize, 0.0f, 45.0f) * kDegToRad;
         // No moon: a disc that no direction reaches.
         float outer = look.moonSize > 0 ? std::cos(r) : 2.0f,
               inner = look.moonSize > 0 ? std::cos(r * 0.85f) : 3.0f;
-        glUniform4f(su_.moon, m.x, m.y, m.z, outer);
-        glUniform4f(su_.moonColor, look.moonColor.x, look.moonColor.y, look.moonColor.z, inner);
-        glUniform1f(su_.stars, std::clamp(look.stars, 0.0f, 1.0f));
+        glUniform4f(su.moon, m.x, m.y, m.z, outer);
+        glUniform4f(su.moonColor, look.moonColor.x, look.moonColor.y, look.moonColor.z, inner);
+        glUniform1f(su.stars, std::clamp(look.stars, 0.0f, 1.0f));
     }
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -90,8 +90,10 @@ void main() {
     // Both directional slots, unused ones black: cheaper than a loop.
     light += u_directionalColor[0] * max(dot(n, -u_directionalDirection[0]), 0.0);
     light += u_directionalColor[1] * max(dot(n, -u_directionalDirection[1]), 0.0);
-    // Only the lights listed for this mesh, their count coming with it: a bound the compiler cannot
-    // unroll, so a mesh no light reaches (most) leaves the loop at once.
+    // Only the lights listed for this mesh, their count coming with it. A software rasterizer
+    // (llvmpipe) runs a loop's body once even when no pixel enters it, so what no light reaches
+    // (most) is drawn with NO_POINT_LIGHTS defined, which leaves the loop out.
+#ifndef NO_POINT_LIGHTS
     int listed = int(v_pieceLights.z);
     for (int k = 0; k < listed; ++k) {
         int i = int(k < 4 ? v_lights0[k] : v_lights1[k - 4]);
@@ -104,6 +106,7 @@ void main() {
         float cone = clamp(-dot(d, sp.xyz) * inv - sp.w, 0.0, 1.0);
         light += u_pointColor[i] * (fall * fall * cone * max(dot(n, d) * inv, 0.0));
     }
+#endif
     vec3 c = v_material.w > 0.5 ? albedo : albedo * light;
     c = mix(c, albedo, clamp(v_color.a, 0.0, 1.0));
     float f = u_fog.z * clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);
@@ -123,7 +126,9 @@ void main() {
 
 // The gradient sky: horizon to top above, horizon to ground below; a night sky adds a moon (a disc
 // with a faint halo) and stars (a few cells of a grid over the directions, each lit or not by a
-// hash). The night part sits in a loop run once or never, as the smoothing's edge does.
+// hash). The night part sits in a loop run once or never; a software rasterizer (llvmpipe) runs a
+// loop's body once even when no pixel enters it, so a sky with neither is drawn with DAY_SKY
+// defined, which leaves the night part out.
 inline const char* kSkyFragment = R"(
 in vec2 v_ndc;
 uniform vec3 u_right;
@@ -142,6 +147,7 @@ void main() {
     vec3 dir = normalize(u_forward + v_ndc.x * u_tan.x * u_right + v_ndc.y * u_tan.y * u_up);
     vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, sqrt(dir.y))
                           : mix(u_horizon, u_ground, clamp(-dir.y * 6.0, 0.0, 1.0));
+#ifndef DAY_SKY
     for (int once = 0; once < u_nightSky; ++once) {
         float m = dot(dir, u_moon.xyz);
         float disc = smoothstep(u_moon.w, u_moonColor.w, m);
@@ -152,6 +158,7 @@ void main() {
         float star = step(0.9975, h) * smoothstep(0.02, 0.2, dir.y) * (1.0 - disc);
         c += vec3(star * u_stars * (0.45 + 0.55 * fract(h * 97.0)));
     }
+#endif
     o_color = vec4(c, 1.0);
 }
 )";
@@ -191,10 +198,13 @@ void main() {
 }
 )";
 
-// Edge smoothing after Lottes' FXAA: blend along the local edge direction found from luma. The
-// neighbours are read unfiltered, and the blend sits in a loop run once or never, so the many
-// pixels that are no edge skip it (a software rasterizer runs both sides of an if).
-inline const char* kFxaaFragment = R"(
+// Edge smoothing after Lottes' FXAA: blend along the local edge direction found from luma. Two
+// passes: the first writes the picture as it is and marks the edges in the depth buffer (0 for an
+// edge, 1 for the rest); the second blends only where the mark lets its depth test pass. Few
+// pixels are edges, and a software rasterizer (llvmpipe) skips a block's shading when its early
+// depth test leaves no pixel, where an if, a loop or a discard would run the blend for every block.
+// Both passes find a pixel's neighbourhood with the same code, so they agree on every edge.
+inline const char* kFxaaNeighbourhood = R"(
 in vec2 v_ndc;
 uniform sampler2D u_scene;
 uniform vec2 u_texel;
@@ -202,37 +212,52 @@ out vec4 o_color;
 float luma(ivec2 p) {
     return dot(texelFetch(u_scene, p, 0).rgb, vec3(0.299, 0.587, 0.114));
 }
-void main() {
+ivec2 p;
+vec3 rgbM;
+float lNW, lNE, lSW, lSE, lMin, lMax;
+// Reads the pixel and its diagonal neighbours; returns whether it is on an edge.
+bool neighbourhood() {
     // From the varying, not gl_FragCoord: drivers flip the latter for window framebuffers, and
     // one seen here kept that flip for the next framebuffer.
     ivec2 size = textureSize(u_scene, 0);
     ivec2 last = size - 1;
-    ivec2 p = clamp(ivec2((v_ndc * 0.5 + 0.5) * vec2(size)), ivec2(0), last);
-    vec3 rgbM = texelFetch(u_scene, p, 0).rgb;
-    float lNW = luma(clamp(p + ivec2(-1, -1), ivec2(0), last));
-    float lNE = luma(clamp(p + ivec2(1, -1), ivec2(0), last));
-    float lSW = luma(clamp(p + ivec2(-1, 1), ivec2(0), last));
-    float lSE = luma(clamp(p + ivec2(1, 1), ivec2(0), last));
+    p = clamp(ivec2((v_ndc * 0.5 + 0.5) * vec2(size)), ivec2(0), last);
+    rgbM = texelFetch(u_scene, p, 0).rgb;
+    lNW = luma(clamp(p + ivec2(-1, -1), ivec2(0), last));
+    lNE = luma(clamp(p + ivec2(1, -1), ivec2(0), last));
+    lSW = luma(clamp(p + ivec2(-1, 1), ivec2(0), last));
+    lSE = luma(clamp(p + ivec2(1, 1), ivec2(0), last));
     float lM = dot(rgbM, vec3(0.299, 0.587, 0.114));
-    float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-    float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+    lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+    return !(lMax - lMin < max(0.0312, lMax * 0.125));
+}
+)";
+
+// Each follows kFxaaNeighbourhood.
+inline const char* kFxaaEdgeMain = R"(
+void main() {
+    gl_FragDepth = neighbourhood() ? 0.0 : 1.0;
     o_color = vec4(rgbM, 1.0);
-    int edge = lMax - lMin < max(0.0312, lMax * 0.125) ? 0 : 1;
-    for (int once = 0; once < edge; ++once) {
-        vec2 uv = (vec2(p) + 0.5) * u_texel;
-        vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
-        float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
-        float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-        dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
-        // Explicit gradients: implicit ones are undefined inside this loop.
-        vec2 g = vec2(0.0);
-        vec3 a = 0.5 * (textureGrad(u_scene, uv + dir * (1.0 / 3.0 - 0.5), g, g).rgb +
-                        textureGrad(u_scene, uv + dir * (2.0 / 3.0 - 0.5), g, g).rgb);
-        vec3 b = a * 0.5 + 0.25 * (textureGrad(u_scene, uv - dir * 0.5, g, g).rgb +
-                                   textureGrad(u_scene, uv + dir * 0.5, g, g).rgb);
-        float lB = dot(b, vec3(0.299, 0.587, 0.114));
-        o_color = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
-    }
+}
+)";
+
+inline const char* kFxaaBlendMain = R"(
+void main() {
+    neighbourhood();
+    vec2 uv = (vec2(p) + 0.5) * u_texel;
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+    // The scene has one level: no gradients are needed to pick it.
+    vec2 g = vec2(0.0);
+    vec3 a = 0.5 * (textureGrad(u_scene, uv + dir * (1.0 / 3.0 - 0.5), g, g).rgb +
+                    textureGrad(u_scene, uv + dir * (2.0 / 3.0 - 0.5), g, g).rgb);
+    vec3 b = a * 0.5 + 0.25 * (textureGrad(u_scene, uv - dir * 0.5, g, g).rgb +
+                               textureGrad(u_scene, uv + dir * 0.5, g, g).rgb);
+    float lB = dot(b, vec3(0.299, 0.587, 0.114));
+    o_color = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
 }
 )";
 
