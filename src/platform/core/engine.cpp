@@ -1,7 +1,5 @@
 #include "platform/core/engine.h"
 
-#include <atomic>
-
 namespace rr {
 
 Engine* Engine::current_ = nullptr;
@@ -21,11 +19,6 @@ Engine::~Engine() {
         gone.reset();
     }
     if (current_ == this) current_ = previous_;
-}
-
-size_t Engine::newSlot() {
-    static std::atomic<size_t> next{0};
-    return next++;
 }
 
 Engine& Engine::processEngine() {

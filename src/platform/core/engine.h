@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/parts.h"
+
 namespace rr {
 
 class Engine {
@@ -44,14 +46,9 @@ class Engine {
     }
 
   private:
-    struct Part {
-        virtual ~Part() = default;
-    };
-    template <class T> struct Holder final : Part { T value{}; };
-    template <class T> static size_t slotOf() {
-        static const size_t slot = newSlot();
-        return slot;
-    }
+    using Part = parts::Part;
+    template <class T> using Holder = parts::Holder<T>;
+    template <class T> static size_t slotOf() { return parts::slotOf<Engine, T>(); }
     // Out of line: the look-up above stays small where it is inlined, in every forwarder.
     template <class T> [[gnu::noinline]] T& make(size_t slot) {
         auto holder = std::make_unique<Holder<T>>();
@@ -59,7 +56,6 @@ class Engine {
         adopt(slot, std::move(holder), &value);
         return value;
     }
-    static size_t newSlot();
     static Engine& processEngine();
     void adopt(size_t slot, std::unique_ptr<Part> part, void* value);
 

@@ -1,7 +1,6 @@
 #include "platform/core/scene.h"
 
 #include <algorithm>
-#include <atomic>
 #include <unordered_map>
 
 #include "platform/core/log.h"
@@ -10,11 +9,6 @@
 namespace rr {
 
 Scene::Scene() = default;
-
-size_t Scene::newPartSlot() {
-    static std::atomic<size_t> next{0};
-    return next++;
-}
 
 Scene::~Scene() {
     // Everything goes through the disable step, so components let go of what they registered.

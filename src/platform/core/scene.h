@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/entity.h"
+#include "platform/core/parts.h"
 
 namespace rr {
 
@@ -107,15 +108,9 @@ class Scene {
   private:
     friend class Entity;
     friend class Component;
-    struct Part {
-        virtual ~Part() = default;
-    };
-    template <class T> struct Holder final : Part { T value{}; };
-    template <class T> static size_t partSlot() {
-        static const size_t slot = newPartSlot();
-        return slot;
-    }
-    static size_t newPartSlot();
+    using Part = parts::Part;
+    template <class T> using Holder = parts::Holder<T>;
+    template <class T> static size_t partSlot() { return parts::slotOf<Scene, T>(); }
     struct DelayedCall {
         Ref<Component> target;
         std::string op;
