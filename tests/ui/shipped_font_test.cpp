@@ -24,6 +24,13 @@ namespace {
 // fontconfig with a configuration of no font folders at all: a system without fonts.
 const FontOptions kNoSystemFonts{"DejaVu Sans", "<fontconfig></fontconfig>"};
 
+// Why the system offered no font: its fontconfig had none, or the build asks no fontconfig.
+std::string noSystemFont() {
+    return searchesSystemFonts()
+               ? "fontconfig offers no scalable font that FreeType can open (asked for \"DejaVu Sans\")"
+               : "this build has no fontconfig to find the system's fonts";
+}
+
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -47,10 +54,8 @@ TEST_F(ShippedFontTest, WithoutSystemFontsTheInterfaceDrawsWithTheGamesOwnFont) 
     FontLibrary* fonts = FontLibrary::current();
     ASSERT_NE(fonts, nullptr);
     ASSERT_EQ(log.lines().size(), 1u) << "one line says so, for both faces";
-    EXPECT_EQ(log.lines()[0],
-              "no font from the system (no font: fontconfig offers no scalable font that FreeType "
-              "can open (asked for \"DejaVu Sans\")): using the game's own \"DejaVu Sans\" "
-              "(fonts/DejaVuSans.ttf)");
+    EXPECT_EQ(log.lines()[0], "no font from the system (no font: " + noSystemFont() +
+                                  "): using the game's own \"DejaVu Sans\" (fonts/DejaVuSans.ttf)");
     EXPECT_EQ(fonts->regular().file(), kShippedFontRegular);
     EXPECT_EQ(fonts->bold().file(), kShippedFontBold);
     EXPECT_EQ(fonts->regular().family(), "DejaVu Sans");
@@ -81,8 +86,8 @@ TEST_F(ShippedFontTest, NoFontAnywhereIsAClearError) {
     Assets::setCurrent(&memory);
     std::string error;
     EXPECT_FALSE(Ui::init(error, kNoSystemFonts));
-    EXPECT_EQ(error, "no font: fontconfig offers no scalable font that FreeType can open (asked for \"DejaVu "
-                     "Sans\"); nor the game's own: fonts/DejaVuSans.ttf is not in the package");
+    EXPECT_EQ(error, "no font: " + noSystemFont() +
+                         "; nor the game's own: fonts/DejaVuSans.ttf is not in the package");
     EXPECT_FALSE(Ui::initialized());
     MemoryAssets broken;
     broken.files[kShippedFontRegular] = "not a font";

@@ -10,6 +10,7 @@
 #include <GL/glcorearb.h>
 #include <SDL.h>
 
+#include "platform/app/data_folder.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -139,8 +140,11 @@ class UiVisual : public ::testing::Test {
   protected:
     // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
     Engine engine;
+    // The game's own font, where the build finds no system font.
+    DataFolder assets{{ROADROT_ASSETS_DIR}};
 
     void SetUp() override {
+        Assets::setCurrent(&assets);
         std::string error;
         ASSERT_TRUE(target.open(error)) << "no OpenGL 3.3 core context: " << error;
         renderer = UiRenderer::create(error);

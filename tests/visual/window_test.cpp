@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/app/window.h"
+#include "platform/ui/font.h"
 
 #include "support/picture.h"
 #include "support/process.h"
@@ -142,7 +143,10 @@ TEST_F(WindowGame, WithoutSystemFontsTheTextIsDrawnInTheGamesOwnFont) {
         own = shoot("own.png");
     }
     ASSERT_EQ(own.status, 0) << own.output;
-    EXPECT_EQ(system.output.find("the game's own"), std::string::npos) << system.output;
+    // A build without fontconfig draws with its own font either way.
+    if (rr::searchesSystemFonts()) {
+        EXPECT_EQ(system.output.find("the game's own"), std::string::npos) << system.output;
+    }
     const std::string said = "using the game's own \"DejaVu Sans\" (fonts/DejaVuSans.ttf)";
     const size_t at = own.output.find(said);
     ASSERT_NE(at, std::string::npos) << own.output;

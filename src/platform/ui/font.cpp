@@ -291,6 +291,10 @@ std::shared_ptr<const std::string> readFontFile(const std::string& file) {
 
 } // namespace
 
+bool searchesSystemFonts() {
+    return ROADROT_FONTCONFIG != 0;
+}
+
 FontFile findSystemFont(const std::string& family, bool bold, const std::string& fontconfigXml) {
 #if ROADROT_FONTCONFIG
     FontFile out;

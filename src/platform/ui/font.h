@@ -24,6 +24,9 @@ struct FontOptions {
 // fontconfig's best font for `family` that FreeType can open, read into memory (`fontconfigXml`
 // as in FontOptions). Without one, no bytes and the reason in `error`.
 FontFile findSystemFont(const std::string& family, bool bold, const std::string& fontconfigXml);
+// Whether this build asks fontconfig for the system's fonts at all (a build without it draws with
+// the game's own font only).
+bool searchesSystemFonts();
 // The system's font, else the game's own from `assets` (kShippedFontRegular, kShippedFontBold).
 FontFile findGameFont(const std::string& family, bool bold, const std::string& fontconfigXml,
                       AssetSource& assets);
