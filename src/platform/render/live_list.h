@@ -1,10 +1,10 @@
 #pragma once
 // LiveList: the components of one kind that are live right now (enabled, entity active) in one
-// scene, so the renderer and visibility never walk the whole scene. Each scene keeps its own (a
-// part of the scene): a component joins the list of its entity's scene, and the renderer, drawing
-// a scene, walks that scene's lists and nothing else. Adding and removing are O(1); each member
-// keeps its place, and the list it is in, in a ListSlot, which a copy out of a template does not
-// share.
+// scene, so the renderer, visibility and the UI never walk the whole scene. Each scene keeps its
+// own (a part of the scene): a component joins the list of its entity's scene, and the renderer
+// drawing a scene, or the UI taking input for one, walks that scene's lists and nothing else. Adding and
+// removing are O(1); each member keeps its place, and the list it is in, in a ListSlot, which a copy out of a
+// template does not share.
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -26,8 +26,8 @@ template <class T> class LiveList {
   public:
     // The scene's list of T, made when the first one joins.
     static LiveList& of(Scene& scene) { return scene.part<LiveList>(); }
-    // The live T of the scene, in the order they joined but for removals (the last one takes the
-    // removed one's place); empty when none ever joined.
+    // The live T of the scene, in the order they joined but for removals by leave() (the last one
+    // takes the removed one's place; leaveInOrder() keeps the order); empty when none ever joined.
     static const std::vector<T*>& in(const Scene& scene) {
         static const std::vector<T*> none;
         const LiveList* list = scene.findPart<LiveList>();
@@ -36,6 +36,11 @@ template <class T> class LiveList {
     // Takes the member out of the list it is in, if any.
     static void leave(ListSlot& slot) {
         if (slot.list) static_cast<LiveList*>(slot.list)->remove(slot);
+    }
+    // The same, the ones after it moving up a place: for kinds whose order is seen (which of two
+    // buttons on one key is pressed first), and that are few, as this walks the rest of the list.
+    static void leaveInOrder(ListSlot& slot) {
+        if (slot.list) static_cast<LiveList*>(slot.list)->removeInOrder(slot);
     }
 
     void add(T* item, ListSlot& slot) {
@@ -58,6 +63,20 @@ template <class T> class LiveList {
         slots_[i]->index = i;
         items_.pop_back();
         slots_.pop_back();
+        slot.index = -1;
+        slot.list = nullptr;
+        version_ = ++changes();
+    }
+    void removeInOrder(ListSlot& slot) {
+        if (slot.index < 0) return;
+        assert(slot.list == this && "a slot of another list");
+        assert(static_cast<std::size_t>(slot.index) < items_.size() &&
+               slots_[static_cast<std::size_t>(slot.index)] == &slot && "a slot of another list");
+        const auto at = static_cast<std::ptrdiff_t>(slot.index);
+        items_.erase(items_.begin() + at);
+        slots_.erase(slots_.begin() + at);
+        for (std::size_t i = static_cast<std::size_t>(at); i < slots_.size(); ++i)
+            slots_[i]->index = static_cast<int>(i);
         slot.index = -1;
         slot.list = nullptr;
         version_ = ++changes();

@@ -9,16 +9,6 @@
 #include "platform/ui/canvas_group.h"
 
 namespace rr {
-namespace {
-
-struct EnabledButtons {
-    std::vector<Button*> list;
-};
-std::vector<Button*>& enabledList() {
-    return Engine::current().part<EnabledButtons>().list;
-}
-
-} // namespace
 
 void Button::describe(Describe<Button>& d) {
     d.field("target", &Button::target);
@@ -36,23 +26,18 @@ void Button::describe(Describe<Button>& d) {
 RR_REGISTER_COMPONENT(Button)
 
 Button::~Button() {
-    std::erase(enabledList(), this);
+    LiveList<Button>::leaveInOrder(slot_);
     Canvas::layoutChanged();
 }
 
 void Button::onEnable() {
-    auto& list = enabledList();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    LiveList<Button>::of(scene()).add(this, slot_);
     Canvas::layoutChanged();
 }
 
 void Button::onDisable() {
-    std::erase(enabledList(), this);
+    LiveList<Button>::leaveInOrder(slot_);
     Canvas::layoutChanged();
-}
-
-const std::vector<Button*>& Button::enabledButtons() {
-    return enabledList();
 }
 
 std::vector<std::string> Button::shortcutKeys() const {

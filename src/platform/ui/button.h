@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/live_list.h"
 #include "platform/scene/describe.h"
 
 namespace rr {
@@ -59,8 +60,11 @@ class Button : public ComponentOf<Button> {
 
     // Clicks the first active, interactable button that answers to that name; false if none is active.
     static bool clickByName(Scene& scene, const std::string& name);
-    // The enabled buttons of every scene, in the order they were enabled.
-    static const std::vector<Button*>& enabledButtons();
+    // The enabled buttons of the scene, in the order they were enabled: a scene's input walks its
+    // own and never another's (the ad overlay's beside the game's).
+    static const std::vector<Button*>& enabledButtons(const Scene& scene) {
+        return LiveList<Button>::in(scene);
+    }
 
     void validate(std::vector<std::string>& problems) const override;
     void onEnable() override;
@@ -68,6 +72,7 @@ class Button : public ComponentOf<Button> {
 
   private:
     Fresh<int> presses_;
+    ListSlot slot_;
 };
 
 } // namespace rr

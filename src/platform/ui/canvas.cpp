@@ -16,15 +16,11 @@ namespace {
 struct Canvases {
     int screenW = 1280, screenH = 720;
     uint64_t generation = 1;
+    // Numbers the enablings of every scene's canvases: the order breaks sortOrder ties.
     uint64_t enableCounter = 0;
-    // Enabled canvases in the order they were enabled: few, and the order breaks sortOrder ties.
-    std::vector<Canvas*> enabled;
 };
 Canvases& canvases() {
     return Engine::current().part<Canvases>();
-}
-std::vector<Canvas*>& enabledCanvases() {
-    return canvases().enabled;
 }
 
 template <class T> T* live(const Entity& e) {
@@ -44,7 +40,7 @@ void Canvas::describe(Describe<Canvas>& d) {
 RR_REGISTER_COMPONENT(Canvas)
 
 Canvas::~Canvas() {
-    std::erase(enabledCanvases(), this);
+    LiveList<Canvas>::leave(slot_);
     layoutChanged();
 }
 
@@ -100,21 +96,20 @@ bool Canvas::isRoot() const {
 }
 
 void Canvas::onEnable() {
-    auto& list = enabledCanvases();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    LiveList<Canvas>::of(scene()).add(this, slot_);
     enableOrder_.value = ++canvases().enableCounter;
     layoutChanged();
 }
 
 void Canvas::onDisable() {
-    std::erase(enabledCanvases(), this);
+    LiveList<Canvas>::leave(slot_);
     layoutChanged();
 }
 
 std::vector<Canvas*> Canvas::roots(const Scene& scene) {
     std::vector<Canvas*> out;
-    for (Canvas* c : enabledCanvases())
-        if (&c->scene() == &scene && c->entity().activeInHierarchy() && c->isRoot()) out.push_back(c);
+    for (Canvas* c : LiveList<Canvas>::in(scene))
+        if (c->entity().activeInHierarchy() && c->isRoot()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
         return a->enableOrder_.value < b->enableOrder_.value;

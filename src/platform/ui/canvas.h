@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/live_list.h"
 #include "platform/scene/describe.h"
 #include "platform/ui/rect_transform.h"
 
@@ -115,6 +116,7 @@ class Canvas : public ComponentOf<Canvas> {
     Fresh<uint64_t> laidOut_;
     Fresh<Params> params_;
     Fresh<uint64_t> enableOrder_;
+    ListSlot slot_;
 };
 
 } // namespace rr

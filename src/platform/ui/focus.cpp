@@ -139,8 +139,8 @@ Button* nearestTowards(const std::vector<Candidate>& list, const Candidate& from
 
 // A key that a shortcut of a button shown now would answer.
 bool isShortcutKey(const Scene& scene, const std::string& key) {
-    for (const Button* b : Button::enabledButtons()) {
-        if (&b->scene() != &scene || !b->isActiveAndEnabled() || !b->isInteractable()) continue;
+    for (const Button* b : Button::enabledButtons(scene)) {
+        if (!b->isActiveAndEnabled() || !b->isInteractable()) continue;
         for (const std::string& k : b->shortcutKeys())
             if (Input::canonicalKey(k) == key) return true;
     }

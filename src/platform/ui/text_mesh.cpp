@@ -1,20 +1,8 @@
 #include "platform/ui/text_mesh.h"
 
-#include <algorithm>
-
-#include "platform/core/engine.h"
+#include "platform/core/scene.h"
 
 namespace rr {
-namespace {
-
-struct EnabledTextMeshs {
-    std::vector<TextMesh*> list;
-};
-std::vector<TextMesh*>& enabledList() {
-    return Engine::current().part<EnabledTextMeshs>().list;
-}
-
-} // namespace
 
 void TextMesh::describe(Describe<TextMesh>& d) {
     d.field("text", &TextMesh::text);
@@ -26,21 +14,17 @@ void TextMesh::describe(Describe<TextMesh>& d) {
 }
 RR_REGISTER_COMPONENT(TextMesh)
 
+// Kept in order: texts over each other blend in the order they were enabled.
 TextMesh::~TextMesh() {
-    std::erase(enabledList(), this);
+    LiveList<TextMesh>::leaveInOrder(slot_);
 }
 
 void TextMesh::onEnable() {
-    auto& list = enabledList();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+    LiveList<TextMesh>::of(scene()).add(this, slot_);
 }
 
 void TextMesh::onDisable() {
-    std::erase(enabledList(), this);
-}
-
-const std::vector<TextMesh*>& TextMesh::enabledMeshes() {
-    return enabledList();
+    LiveList<TextMesh>::leaveInOrder(slot_);
 }
 
 const TextLayout& TextMesh::layout(FontLibrary& fonts) const {

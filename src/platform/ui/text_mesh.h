@@ -5,6 +5,7 @@
 // with the UI's glyph atlas, hidden by what stands in front of them.
 #include <string>
 
+#include "platform/render/live_list.h"
 #include "platform/scene/describe.h"
 #include "platform/ui/text_layout.h"
 
@@ -28,8 +29,11 @@ class TextMesh : public ComponentOf<TextMesh> {
     // only when the text or its settings changed.
     const TextLayout& layout(FontLibrary& fonts) const;
 
-    // The enabled TextMeshes of every scene.
-    static const std::vector<TextMesh*>& enabledMeshes();
+    // The enabled TextMeshes of the scene, in the order they were enabled: the renderer, drawing a
+    // scene, draws its own texts and no other scene's.
+    static const std::vector<TextMesh*>& enabledMeshes(const Scene& scene) {
+        return LiveList<TextMesh>::in(scene);
+    }
 
     void onEnable() override;
     void onDisable() override;
@@ -43,6 +47,7 @@ class TextMesh : public ComponentOf<TextMesh> {
         TextLayout layout;
     };
     mutable Fresh<Cache> cache_;
+    ListSlot slot_;
 };
 
 } // namespace rr

@@ -214,8 +214,8 @@ bool knownKey(const Button& b, const std::string& key) {
 // `taken`: keys the focus used as they went down; they press no shortcut in the same frame.
 void shortcuts(Scene& scene, const std::vector<std::string>& taken) {
     std::vector<Ref<Button>> buttons;
-    for (Button* b : Button::enabledButtons())
-        if ((!b->shortcuts.empty() || !b->actions.empty()) && &b->scene() == &scene) buttons.push_back(b);
+    for (Button* b : Button::enabledButtons(scene))
+        if (!b->shortcuts.empty() || !b->actions.empty()) buttons.push_back(b);
     for (const auto& ref : buttons) {
         Button* b = ref.get();
         if (!b) continue;

@@ -579,8 +579,8 @@ struct UiRenderer::Impl {
 
     void worldText(const Scene& scene, FontLibrary& fonts) {
         const float aw = static_cast<float>(fonts.atlas().width());
-        for (const TextMesh* t : TextMesh::enabledMeshes()) {
-            if (&t->scene() != &scene || !t->entity().activeInHierarchy() || t->text.empty()) continue;
+        for (const TextMesh* t : TextMesh::enabledMeshes(scene)) {
+            if (!t->entity().activeInHierarchy() || t->text.empty()) continue;
             const TextLayout& layout = t->layout(fonts);
             const Mat4 m = worldMatrix(t->entity());
             const Color c = Color::of(t->color, t->alpha);
