@@ -6,7 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "net/net_fixtures.h"
+#include "platform/core/log.h"
+#include "platform/net/curl_library.h"
 #include "platform/net/download.h"
 #include "support/http_server.h"
 #include "support/temp_folder.h"
@@ -178,6 +183,84 @@ TEST_F(Downloads, AHandleThatGoesAbandonsItsTransfer) {
     while (downloadsInFlight() > 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(downloadsInFlight(), 0u);
+}
+
+// Whether libcurl is mapped into this process now.
+bool curlIsLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str().find("libcurl") != std::string::npos;
+}
+
+TEST(CurlLibrary, EachFunctionIsFoundInTheLibraryTheGameWasBuiltAgainst) {
+    CurlLibrary lib = loadCurlLibrary(kCurlLibraryFile);
+    EXPECT_TRUE(lib.loaded()) << lib.problem;
+    EXPECT_NE(lib.easy_setopt, nullptr);
+    EXPECT_NE(lib.multi_poll, nullptr);
+}
+
+TEST(CurlLibrary, AMissingLibraryOrOneWithoutTheFunctionsIsAProblemNotACrash) {
+    const struct {
+        const char* file;
+        const char* problem;
+    } cases[] = {
+        {"libroadrot-no-such-curl.so.4", "libroadrot-no-such-curl.so.4"},
+        {"libm.so.6", "it has no curl_global_init"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CurlLibrary lib = loadCurlLibrary(c.file);
+        EXPECT_FALSE(lib.loaded());
+        EXPECT_NE(lib.problem.find(c.problem), std::string::npos) << lib.problem;
+        EXPECT_EQ(lib.easy_init, nullptr);
+    }
+}
+
+// These run in a fresh copy of the test program: which libcurl a process loads is settled by its
+// first download.
+TEST(CurlLibrary, ItIsLoadedByTheFirstDownloadNotAtStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (curlIsLoaded()) std::_Exit(3);
+            TempFolder folder{"download-loads"};
+            TestHttpServer server{folder.path() / "www"};
+            server.serve("feed.xml", "<games/>");
+            Download d = Download::text(server.url("feed.xml"));
+            if (!curlIsLoaded()) std::_Exit(4);
+            if (!nettest::waitFor(d) || d.text() != "<games/>") std::_Exit(5);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(CurlLibrary, WithoutItEachDownloadFailsWithTheReasonAndTheLogSaysSoOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LogCapture log;
+            useCurlLibraryFile("libroadrot-no-such-curl.so.4");
+            TempFolder folder{"download-without"};
+            TestHttpServer server{folder.path() / "www"};
+            server.serve("feed.xml", "<games/>");
+            for (int i = 0; i < 2; ++i) {
+                Download d =
+                    i == 0 ? Download::text(server.url("feed.xml")) : Download::image(server.url("feed.xml"));
+                if (!d.isDone()) std::_Exit(3); // at once: nothing to wait for
+                if (d.error().find("no download without libcurl (") != 0) std::_Exit(4);
+                if (d.progress() != 0.0f || !d.text().empty()) std::_Exit(5);
+            }
+            // A refused address is still refused for its own reason.
+            if (Download::text("file:///etc/passwd").error().find("refused") != 0) std::_Exit(6);
+            int lines = 0;
+            for (const std::string& l : log.lines())
+                lines += l.starts_with("libcurl could not be loaded (") && l.ends_with("): downloads fail");
+            if (lines != 1) std::_Exit(7);
+            if (!server.requests().empty()) std::_Exit(8);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DownloadHandle, AHandleThatStartedNothingIsDoneAndEmpty) {

@@ -1,6 +1,7 @@
 // Scene data: loading, references, templates, curves and the messages bad data gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "core/probe.h"
 #include "gameplay/GameController.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/scene/scene_data.h"
 #include "platform/scene/scene_manager.h"
@@ -229,6 +231,37 @@ TEST_F(SceneDataTest, ABrokenNextSceneNeverCostsTheCurrentOne) {
     EXPECT_FALSE(SceneManager::processPending(scene));
     EXPECT_NE(scene.find("/Here"), nullptr);
     EXPECT_TRUE(log.contains("unknown component \"Nope\""));
+}
+
+// The first scene of a run is built once, with no scratch copy to check it first: a broken one
+// must still be refused as a broken next scene is, waking nothing and leaving nothing behind.
+TEST_F(SceneDataTest, ABrokenFirstSceneIsRefusedAndLeavesTheSceneEmpty) {
+    write("build.json", R"({"scenes": ["Broken", "Good"]})");
+    write("Broken.json", R"({"entities":[{"name":"A","components":[{"type":"Probe","label":"a"}]},
+        {"name":"X","components":[{"type":"Nope"}]}]})");
+    write("Good.json", R"({"entities":[{"name":"Here","components":[{"type":"Probe","label":"here"}]}]})");
+    Engine engine;
+    ASSERT_TRUE(SceneManager::configure(dir).ok());
+    journal().clear();
+    Scene scene;
+    LogCapture log;
+    EXPECT_FALSE(SceneManager::loadNow(scene, 0));
+    ASSERT_GE(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[0], "Scene Broken did not load:");
+    EXPECT_TRUE(log.lines()[1].starts_with("  ") &&
+                log.lines()[1].find("unknown component \"Nope\"") != std::string::npos)
+        << log.lines()[1];
+    EXPECT_TRUE(scene.roots().empty());
+    EXPECT_TRUE(scene.templates().empty());
+    EXPECT_EQ(scene.entityCount(), 0u);
+    EXPECT_TRUE(scene.name.empty());
+    EXPECT_TRUE(journal().empty()) << "nothing in a refused scene wakes";
+    // The scene it left is as good as new: the next load builds into it.
+    ASSERT_TRUE(SceneManager::loadNow(scene, "Good"));
+    EXPECT_EQ(scene.name, "Good");
+    EXPECT_NE(scene.find("/Here"), nullptr);
+    EXPECT_EQ(scene.entityCount(), 1u);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "here.awake"), 1);
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 // fontconfig), read through the run's assets; and fonts from a backend's own finder.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "platform/app/data_folder.h"
 #include "platform/core/assets.h"
@@ -123,6 +127,60 @@ TEST_F(ShippedFontTest, TheInterfaceTakesItsFontsFromTheBackendsFinder) {
     // The finder's copies are gone; the faces still draw from the bytes they keep.
     memory.fonts = nullptr;
     EXPECT_GT(FontLibrary::current()->regular().glyph(U'\u00e9').width, 0);
+}
+
+// Loaded ahead on a thread, the fonts are the same as init() would load, from the same finder; the
+// line their load logs is written when init() takes them, not on the thread meanwhile.
+TEST_F(ShippedFontTest, FontsLoadedAheadAreTakenOverByInitWithTheirLogLine) {
+    MemoryAssets memory;
+    std::atomic<int> asked{0};
+    memory.fonts = [&](const std::string&, bool bold) {
+        ++asked;
+        FontFile f;
+        f.bytes = std::make_shared<const std::string>(
+            readFile(fs::path(ROADROT_ASSETS_DIR) / (bold ? kShippedFontBold : kShippedFontRegular)));
+        f.family = "DejaVu Sans";
+        f.source = bold ? "package:bold" : "package:regular";
+        f.bold = bold;
+        f.otherFamily = true; // says so in one line
+        return f;
+    };
+    Assets::setCurrent(&memory);
+    LogCapture log;
+    Ui::loadFontsAhead();
+    EXPECT_FALSE(Ui::initialized());
+    EXPECT_EQ(FontLibrary::current(), nullptr) << "nothing changes for the main thread until init()";
+    // The thread's line waits for init(), however long the main thread takes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(log.lines().empty());
+    std::string error;
+    ASSERT_TRUE(Ui::init(error)) << error;
+    EXPECT_EQ(asked, 2) << "loaded once, ahead";
+    ASSERT_NE(FontLibrary::current(), nullptr);
+    EXPECT_EQ(FontLibrary::current()->regular().file(), "package:regular");
+    EXPECT_EQ(FontLibrary::current()->bold().file(), "package:bold");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "font \"DejaVu Sans\" not found: using \"DejaVu Sans\" (package:regular)"});
+    EXPECT_GT(FontLibrary::current()->regular().glyph('M').width, 0);
+}
+
+// A run that ends before init() (no window after all) waits for the thread before its assets go.
+TEST_F(ShippedFontTest, FontsLoadedAheadAndNeverTakenAreDroppedSafely) {
+    auto memory = std::make_unique<MemoryAssets>();
+    memory->fonts = [](const std::string&, bool bold) {
+        FontFile f;
+        f.bytes = std::make_shared<const std::string>(
+            readFile(fs::path(ROADROT_ASSETS_DIR) / (bold ? kShippedFontBold : kShippedFontRegular)));
+        f.source = "package";
+        f.bold = bold;
+        return f;
+    };
+    Assets::setCurrent(memory.get());
+    Ui::loadFontsAhead();
+    Ui::dropFontsAhead();
+    Assets::setCurrent(nullptr);
+    memory.reset();
+    EXPECT_FALSE(Ui::initialized());
 }
 
 } // namespace

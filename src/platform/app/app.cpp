@@ -27,6 +27,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/notice.h"
+#include "platform/ui/ui.h"
 
 namespace rr {
 namespace {
@@ -150,8 +151,13 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     DataFolder data({scenesDir, assetsFolderBeside(defaultScenesDir)});
     Assets::setCurrent(&data);
     struct AssetsReset {
-        ~AssetsReset() { Assets::setCurrent(nullptr); }
+        ~AssetsReset() {
+            Ui::dropFontsAhead(); // it reads through `data`
+            Assets::setCurrent(nullptr);
+        }
     } assetsReset;
+    // The interface's fonts are read and their glyphs drawn while the scene loads and the window opens.
+    if (!o.headless) Ui::loadFontsAhead();
     SceneLoadResult cfg = SceneManager::configure("");
     for (const auto& e : cfg.errors)
         logLine(e);

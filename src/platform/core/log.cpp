@@ -8,9 +8,14 @@ LogSink& sink() {
     static LogSink s;
     return s;
 }
+thread_local std::vector<std::string>* tKept = nullptr;
 } // namespace
 
 void logLine(std::string_view line) {
+    if (tKept) {
+        tKept->emplace_back(line);
+        return;
+    }
     if (auto& s = sink()) {
         s(line);
         return;
@@ -21,6 +26,14 @@ void logLine(std::string_view line) {
 
 void setLogSink(LogSink s) {
     sink() = std::move(s);
+}
+
+ThreadLogCapture::ThreadLogCapture(std::vector<std::string>& lines) : previous_(tKept) {
+    tKept = &lines;
+}
+
+ThreadLogCapture::~ThreadLogCapture() {
+    tKept = previous_;
 }
 
 LogCapture::LogCapture() : previous_(sink()) {

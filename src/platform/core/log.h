@@ -15,6 +15,20 @@ using LogSink = std::function<void(std::string_view)>;
 // Replaces the sink; an empty sink restores the default (standard error).
 void setLogSink(LogSink sink);
 
+// Keeps the lines this thread writes while it lives, for another thread to write later (a worker
+// doing ahead of time what the main thread would have done, whose lines belong where it would
+// have written them).
+class ThreadLogCapture {
+  public:
+    explicit ThreadLogCapture(std::vector<std::string>& lines);
+    ~ThreadLogCapture();
+    ThreadLogCapture(const ThreadLogCapture&) = delete;
+    ThreadLogCapture& operator=(const ThreadLogCapture&) = delete;
+
+  private:
+    std::vector<std::string>* previous_;
+};
+
 // Captures every line written while it lives, and restores the previous sink afterwards.
 class LogCapture {
   public:

@@ -1,7 +1,5 @@
 #include "platform/net/download.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,7 +8,9 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/core/log.h"
 #include "platform/core/web_address.h"
+#include "platform/net/curl_library.h"
 #include "platform/net/image_decode.h"
 
 namespace rr {
@@ -63,9 +63,9 @@ std::string noProxyList() {
 
 class Worker {
   public:
-    Worker() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
+    explicit Worker(const CurlLibrary& c) : c_(c) {
+        c_.global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = c_.multi_init();
         noProxy_ = noProxyList();
         thread_ = std::thread([this] { run(); });
         gWorker = this;
@@ -75,10 +75,10 @@ class Worker {
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        curl_multi_wakeup(multi_);
+        c_.multi_wakeup(multi_);
         thread_.join();
-        curl_multi_cleanup(multi_);
-        curl_global_cleanup();
+        c_.multi_cleanup(multi_);
+        c_.global_cleanup();
         gWorker = nullptr;
     }
 
@@ -88,12 +88,12 @@ class Worker {
             incoming_.push_back(std::move(job));
             ++inFlight_;
         }
-        curl_multi_wakeup(multi_);
+        c_.multi_wakeup(multi_);
     }
     // The handle went: the transfer ends at the worker's next turn.
     void abandon(Download::Job& job) {
         job.abandoned = true;
-        curl_multi_wakeup(multi_);
+        c_.multi_wakeup(multi_);
     }
 
     void deliver() {
@@ -165,18 +165,18 @@ class Worker {
                 }
             }
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            c_.multi_perform(multi_, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* msg = c_.multi_info_read(multi_, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 Transfer* t = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+                c_.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
                 if (t) finished(*t, msg->data.result);
             }
             std::erase_if(active_, [](const std::unique_ptr<Transfer>& t) { return t->easy == nullptr; });
             for (auto& t : active_)
                 postProgress(*t);
-            curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+            c_.multi_poll(multi_, nullptr, 0, 100, nullptr);
         }
         for (auto& t : active_)
             drop(*t);
@@ -196,43 +196,43 @@ class Worker {
     bool start(Transfer& t) {
         long left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - Clock::now()).count();
         if (left <= 0) return fail(t, "timed out after " + seconds(t.job->limits.totalTimeoutMs));
-        if (!t.easy) t.easy = curl_easy_init();
+        if (!t.easy) t.easy = c_.easy_init();
         if (!t.easy) return fail(t, "the download could not start");
         CURL* e = t.easy;
-        curl_easy_reset(e);
+        c_.easy_reset(e);
         t.body.clear();
         t.tooLarge = false;
         t.errorText[0] = 0;
-        curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-        curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        c_.easy_setopt(e, CURLOPT_URL, t.url.c_str());
+        c_.easy_setopt(e, CURLOPT_PRIVATE, &t);
+        c_.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         // Redirects are followed here, not by curl, so that each address passes the game's check.
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(left, t.job->limits.connectTimeoutMs));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, left);
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.job->limits.maxBytes));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Worker::onProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "RoadRot/1.0");
-        curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy_.c_str());
-        if (curl_multi_add_handle(multi_, e) != CURLM_OK) return fail(t, "the download could not start");
+        c_.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+        c_.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        c_.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(left, t.job->limits.connectTimeoutMs));
+        c_.easy_setopt(e, CURLOPT_TIMEOUT_MS, left);
+        c_.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.job->limits.maxBytes));
+        c_.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::onData);
+        c_.easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        c_.easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+        c_.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Worker::onProgress);
+        c_.easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+        c_.easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+        c_.easy_setopt(e, CURLOPT_USERAGENT, "RoadRot/1.0");
+        c_.easy_setopt(e, CURLOPT_NOPROXY, noProxy_.c_str());
+        if (c_.multi_add_handle(multi_, e) != CURLM_OK) return fail(t, "the download could not start");
         return true;
     }
 
     void finished(Transfer& t, CURLcode result) {
-        curl_multi_remove_handle(multi_, t.easy);
+        c_.multi_remove_handle(multi_, t.easy);
         if (result != CURLE_OK) {
             if (result == CURLE_ABORTED_BY_CALLBACK) return close(t); // abandoned: nobody to tell
             fail(t, curlProblem(t, result));
             return;
         }
         long code = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+        c_.easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
         if (code >= 300 && code < 400) return redirect(t, code);
         if (code < 200 || code >= 300) return void(fail(t, "the server answered " + std::to_string(code)));
         Download::Job::State done;
@@ -248,7 +248,7 @@ class Worker {
 
     void redirect(Transfer& t, long code) {
         const char* next = nullptr;
-        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next);
+        c_.easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next);
         if (!next || !*next)
             return void(fail(t, "the server answered " + std::to_string(code) + " with nowhere to go"));
         std::string target = next;
@@ -265,12 +265,12 @@ class Worker {
         if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) return "larger than " + bytes(l.maxBytes);
         if (result == CURLE_OPERATION_TIMEDOUT) {
             curl_off_t connectTime = 0;
-            curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+            c_.easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connectTime);
             return connectTime == 0
                        ? "no connection within " + seconds(std::min(l.connectTimeoutMs, l.totalTimeoutMs))
                        : "timed out after " + seconds(l.totalTimeoutMs);
         }
-        std::string what = curl_easy_strerror(result);
+        std::string what = c_.easy_strerror(result);
         if (t.errorText[0]) what += " (" + std::string(t.errorText) + ")";
         return what;
     }
@@ -310,16 +310,17 @@ class Worker {
 
     // Removes t's transfer from the worker (it stays listed until the next sweep).
     void close(Transfer& t) {
-        if (t.easy) curl_easy_cleanup(t.easy);
+        if (t.easy) c_.easy_cleanup(t.easy);
         t.easy = nullptr;
         --inFlight_;
     }
     void drop(Transfer& t) {
         if (!t.easy) return;
-        curl_multi_remove_handle(multi_, t.easy);
+        c_.multi_remove_handle(multi_, t.easy);
         close(t);
     }
 
+    const CurlLibrary& c_;
     CURLM* multi_ = nullptr;
     std::string noProxy_;
     std::thread thread_;
@@ -331,8 +332,23 @@ class Worker {
     std::list<std::unique_ptr<Transfer>> active_; // worker thread only
 };
 
+std::string& curlFile() {
+    static std::string file = kCurlLibraryFile;
+    return file;
+}
+
+// Loaded at the first download, not at start: most runs never download anything.
+const CurlLibrary& curl() {
+    static const CurlLibrary lib = [] {
+        CurlLibrary l = loadCurlLibrary(curlFile().c_str());
+        if (!l.loaded()) logLine("libcurl could not be loaded (" + l.problem + "): downloads fail");
+        return l;
+    }();
+    return lib;
+}
+
 Worker& startedWorker() {
-    static Worker w;
+    static Worker w(curl());
     return w;
 }
 
@@ -363,6 +379,8 @@ Download Download::begin(const std::string& address, bool isImage, DownloadLimit
     job->limits = limits;
     if (std::string why = webAddressProblem(address); !why.empty())
         job->shown = doneAtOnce("refused \"" + address.substr(0, 200) + "\": " + why);
+    else if (!curl().loaded())
+        job->shown = doneAtOnce("no download without libcurl (" + curl().problem + ")");
     else
         startedWorker().add(job);
     return Download(std::move(job));
@@ -409,6 +427,10 @@ const DecodedImage& Download::image() const {
 }
 const std::string& Download::address() const {
     return job_ ? job_->address : kNone;
+}
+
+void useCurlLibraryFile(std::string file) {
+    curlFile() = std::move(file);
 }
 
 void deliverDownloads() {

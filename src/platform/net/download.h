@@ -91,4 +91,8 @@ void deliverDownloads();
 // How many downloads the worker is running or has queued (tests: an abandoned one leaves).
 size_t downloadsInFlight();
 
+// The libcurl the first download loads (by default the one the game was built against). Naming
+// another takes effect only before that first download (tests: a library that is not there).
+void useCurlLibraryFile(std::string file);
+
 } // namespace rr

@@ -133,21 +133,26 @@ bool SceneManager::loadFile(Scene& scene, const std::string& label, int index, b
         logLine("No scene has build index " + std::to_string(index) + "; staying in " + staying());
         return false;
     }
+    auto refused = [&](const SceneLoadResult& r) {
+        logLine("Scene " + name + " did not load:");
+        for (const auto& e : r.errors)
+            logLine("  " + e);
+        return false;
+    };
     // Check the new scene's data in a scratch scene first, so a broken file never costs the player
-    // the scene they are in.
-    {
+    // the scene they are in. A scene with nothing in it (a run's first) has nothing to lose: the
+    // load is its own check (a broken file is discarded before anything in it wakes), and the
+    // start does not build the scene twice.
+    const bool nothingToLose = scene.roots().empty() && scene.templates().empty();
+    if (!nothingToLose) {
         Scene scratch;
         // The entities kept from this scene are there for the real load: the check sees them too.
         SceneLoadResult check = loadSceneFile(scratch, file, {.activate = false, .keptFrom = &scene});
-        if (!check.ok()) {
-            logLine("Scene " + name + " did not load:");
-            for (const auto& e : check.errors)
-                logLine("  " + e);
-            return false;
-        }
+        if (!check.ok()) return refused(check);
     }
     scene.unload();
     SceneLoadResult r = loadSceneFile(scene, file);
+    if (nothingToLose && !r.ok()) return refused(r);
     scene.name = name;
     scene.buildIndex = index;
     Time::Control::levelLoaded();

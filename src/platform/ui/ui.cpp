@@ -1,6 +1,7 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <memory>
 #include <vector>
@@ -34,8 +35,16 @@ struct Press {
     std::vector<Ref<Component>> handlers; // its components that handle pointers, as at the press
 };
 
+// The fonts as loaded on a thread ahead of init(), with the lines the load logged.
+struct FontsAhead {
+    std::unique_ptr<FontLibrary> fonts;
+    std::string error;
+    std::vector<std::string> log;
+};
+
 struct State {
     std::unique_ptr<FontLibrary> fonts;
+    std::future<FontsAhead> ahead;
     std::vector<Press> presses;
     std::map<std::string, bool> knownKeys;
 };
@@ -240,25 +249,55 @@ void shortcuts(Scene& scene, const std::vector<std::string>& taken) {
 
 } // namespace
 
-bool Ui::init(std::string& error, const FontOptions& options) {
-    State& s = st();
-    if (s.fonts) return true;
-    // The run's fonts come from its backend: the system's, else the game's own.
-    AssetSource& assets = Assets::current();
-    s.fonts = FontLibrary::load(
+namespace {
+
+std::unique_ptr<FontLibrary> loadFonts(const FontOptions& options, AssetSource& assets, std::string& error) {
+    std::unique_ptr<FontLibrary> fonts = FontLibrary::load(
         options.family,
         [&](const std::string& family, bool bold) {
             return options.fontconfigXml.empty() ? assets.findFont(family, bold)
                                                  : findGameFont(family, bold, options.fontconfigXml, assets);
         },
         error);
-    if (!s.fonts) return false;
-    FontLibrary::setCurrent(s.fonts.get());
+    if (!fonts) return nullptr;
     // Printable ASCII up front (a few milliseconds), so play does not stop to rasterise a digit.
     for (char32_t c = 0x20; c < 0x7F; ++c) {
-        s.fonts->regular().glyph(c);
-        s.fonts->bold().glyph(c);
+        fonts->regular().glyph(c);
+        fonts->bold().glyph(c);
     }
+    return fonts;
+}
+
+} // namespace
+
+void Ui::loadFontsAhead() {
+    State& s = st();
+    if (s.fonts || s.ahead.valid()) return;
+    AssetSource* assets = &Assets::current();
+    s.ahead = std::async(std::launch::async, [assets] {
+        FontsAhead a;
+        ThreadLogCapture keep(a.log);
+        a.fonts = loadFonts({}, *assets, a.error);
+        return a;
+    });
+}
+
+bool Ui::init(std::string& error, const FontOptions& options) {
+    State& s = st();
+    if (s.fonts) return true;
+    const FontOptions plain;
+    if (s.ahead.valid() && options.family == plain.family && options.fontconfigXml == plain.fontconfigXml) {
+        FontsAhead a = s.ahead.get();
+        for (const std::string& line : a.log)
+            logLine(line);
+        s.fonts = std::move(a.fonts);
+        if (!s.fonts) error = a.error;
+    } else {
+        // The run's fonts come from its backend: the system's, else the game's own.
+        s.fonts = loadFonts(options, Assets::current(), error);
+    }
+    if (!s.fonts) return false;
+    FontLibrary::setCurrent(s.fonts.get());
     return true;
 }
 
@@ -266,7 +305,13 @@ bool Ui::initialized() {
     return st().fonts != nullptr;
 }
 
+void Ui::dropFontsAhead() {
+    State& s = st();
+    if (s.ahead.valid()) s.ahead.get();
+}
+
 void Ui::shutdown() {
+    dropFontsAhead();
     st().fonts.reset();
 }
 

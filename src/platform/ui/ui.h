@@ -26,6 +26,12 @@ class Ui {
     // there is no font at all; a missing family falls back to another with one log line. Once
     // loaded, later calls return true at once.
     static bool init(std::string& error, const FontOptions& options = {});
+    // Starts what init() with the default options does on a thread of its own, for init() to take
+    // over: a window's start has it ready by the time the renderer asks. Reads the fonts through
+    // the current assets, which must stay as they are until init().
+    static void loadFontsAhead();
+    // Waits for fonts loaded ahead that init() did not take, and frees them (before the assets go).
+    static void dropFontsAhead();
     static bool initialized();
     // Frees the fonts.
     static void shutdown();
