@@ -40,6 +40,17 @@ std::string readFile(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The game's own face as a phone's package would hand it over.
+FontFile packageFont(bool bold) {
+    FontFile f;
+    f.bytes = std::make_shared<const std::string>(
+        readFile(fs::path(ROADROT_ASSETS_DIR) / (bold ? kShippedFontBold : kShippedFontRegular)));
+    f.family = "DejaVu Sans";
+    f.source = bold ? "package:bold" : "package:regular";
+    f.bold = bold;
+    return f;
+}
+
 class ShippedFontTest : public ::testing::Test {
   protected:
     void TearDown() override {
@@ -107,13 +118,7 @@ TEST_F(ShippedFontTest, TheInterfaceTakesItsFontsFromTheBackendsFinder) {
     std::vector<std::pair<std::string, bool>> asked;
     memory.fonts = [&](const std::string& family, bool bold) {
         asked.emplace_back(family, bold);
-        FontFile f;
-        f.bytes = std::make_shared<const std::string>(
-            readFile(fs::path(ROADROT_ASSETS_DIR) / (bold ? kShippedFontBold : kShippedFontRegular)));
-        f.family = "DejaVu Sans";
-        f.source = bold ? "package:bold" : "package:regular";
-        f.bold = bold;
-        return f;
+        return packageFont(bold);
     };
     Assets::setCurrent(&memory);
     LogCapture log;
@@ -136,12 +141,7 @@ TEST_F(ShippedFontTest, FontsLoadedAheadAreTakenOverByInitWithTheirLogLine) {
     std::atomic<int> asked{0};
     memory.fonts = [&](const std::string&, bool bold) {
         ++asked;
-        FontFile f;
-        f.bytes = std::make_shared<const std::string>(
-            readFile(fs::path(ROADROT_ASSETS_DIR) / (bold ? kShippedFontBold : kShippedFontRegular)));
-        f.family = "DejaVu Sans";
-        f.source = bold ? "package:bold" : "package:regular";
-        f.bold = bold;
+        FontFile f = packageFont(bold);
         f.otherFamily = true; // says so in one line
         return f;
     };
