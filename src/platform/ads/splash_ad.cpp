@@ -47,16 +47,16 @@ void SplashAdSdk::showSplash() {
     s.shown = true;
     const auto& ads = HouseAdsSdk::instance().catalogue().splash;
     if (ads.empty()) return; // said once, when the ads were read
-    AdOverlay::FullScreen spec;
-    spec.kind = AdOverlay::Kind::Splash;
-    spec.unitId = s.appId;
-    spec.ad = ads.front();
-    spec.closeAfter = kSkipAfter;
-    spec.closesItselfAfter = kClosesAfter;
+    AdOverlay::FullScreen screen;
+    screen.kind = AdOverlay::Kind::Splash;
+    screen.unitId = s.appId;
+    screen.ad = ads.front();
+    screen.closeAfter = kSkipAfter;
+    screen.closesItselfAfter = kClosesAfter;
     const std::string id = s.appId;
     AdOverlay::Listener listener;
     listener.closed = [id] { logLine("Ad closed: splash " + id); };
-    AdOverlay::present(std::move(spec), std::move(listener));
+    AdOverlay::present(std::move(screen), std::move(listener));
     logLine("Ad shown: splash " + id);
 }
 
