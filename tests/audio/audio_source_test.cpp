@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -99,8 +100,13 @@ INSTANTIATE_TEST_SUITE_P(Clips, SoundLength,
 // Unheard, a cue not yet rendered starts at once and is rendered on the worker, off the frame that
 // played it; it still sounds for its clip's whole length.
 TEST_F(Headless, ACueNotYetRenderedStartsAtOnceAndTheWorkerRendersIt) {
-    const std::string clip = "Click";
-    ASSERT_FALSE(ClipLibrary::ready(clip));
+    // Rendered clips last as long as the process: where the whole suite runs in one, earlier tests
+    // have rendered some.
+    const auto& cues = synth::cueNames();
+    auto unrendered =
+        std::find_if(cues.begin(), cues.end(), [](const std::string& c) { return !ClipLibrary::ready(c); });
+    if (unrendered == cues.end()) GTEST_SKIP() << "every clip is rendered already in this process";
+    const std::string clip = *unrendered;
     AudioSource* s = source();
     s->playOneShot(AudioClip{clip});
     EXPECT_TRUE(s->isPlaying());

@@ -11,6 +11,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ads_platform.h"
 #include "platform/ads/house_ads.h"
+#include "platform/app/data_folder.h"
 #include "platform/app/game_loop.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -27,6 +28,7 @@ class GameFixture : public ::testing::Test {
         loop.reset();
         engine.reset();
         engine.emplace();
+        rr::Assets::setCurrent(&gameData);
         rr::Random::global().reseed(7);
         rr::AdsPlatform::reset(7);
         // Most tests play as if no ad ever fills; those about ads turn them on with adsOn().
@@ -55,8 +57,11 @@ class GameFixture : public ::testing::Test {
     rr::Scene& scene() { return loop->scene(); }
     void adsOn() { rr::HouseAdsSdk::Control::failLoads(false); }
 
-    // First, so it is gone after everything the test plays with: each test plays on an engine of
-    // its own, as each run of the app does.
+    // The game's data as a run of the app reads it (its scenes, then its own assets): a build
+    // without fontconfig draws with the game's own font. It outlives every engine that points at it.
+    rr::DataFolder gameData{{ROADROT_SCENES_DIR, ROADROT_ASSETS_DIR}};
+    // Before the rest, so it is gone after everything the test plays with: each test plays on an
+    // engine of its own, as each run of the app does.
     std::optional<rr::Engine> engine;
     float frameTime = 1.0f / 60.0f;
     std::unique_ptr<rr::StoredSettings> store;

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/core/log.h"
+#include "platform/ui/font.h"
 #include "platform/ui/text_layout.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/utf8.h"
@@ -49,6 +50,7 @@ TEST_F(TextTest, TheDefaultFontIsDejaVuSansInTwoWeights) {
 }
 
 TEST_F(TextTest, AMissingFamilyFallsBackToTheNextFontWithOneLogLine) {
+    if (!searchesSystemFonts()) GTEST_SKIP() << "this build asks no fontconfig for a family";
     LogCapture log;
     std::string error;
     auto lib = FontLibrary::load({"No Such Family Zq", ""}, error);
@@ -61,6 +63,7 @@ TEST_F(TextTest, AMissingFamilyFallsBackToTheNextFontWithOneLogLine) {
 }
 
 TEST_F(TextTest, NoFontAtAllIsAClearError) {
+    if (!searchesSystemFonts()) GTEST_SKIP() << "this build has no fontconfig to configure";
     std::string error;
     auto lib = FontLibrary::load({"DejaVu Sans", "<fontconfig></fontconfig>"}, error);
     EXPECT_EQ(lib, nullptr);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/probe.h"
+#include "platform/app/data_folder.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -29,10 +30,13 @@ class PointerProbe : public rr::ComponentOf<PointerProbe> {
 
 class UiTest : public ::testing::Test {
   protected:
+    // The game's own assets, for its font where the build finds no system font (no fontconfig).
+    rr::DataFolder gameData{{ROADROT_ASSETS_DIR}};
     // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
     rr::Engine engine;
 
     void SetUp() override {
+        rr::Assets::setCurrent(&gameData);
         canvasEntity = scene.createEntity("Canvas");
         canvas = canvasEntity->addComponent<rr::Canvas>();
         target = scene.createEntity("Handler")->addComponent<Probe>();
