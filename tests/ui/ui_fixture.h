@@ -32,7 +32,8 @@ class UiTest : public ::testing::Test {
   protected:
     // The game's own assets, for its font where the build finds no system font (no fontconfig).
     rr::DataFolder gameData{{ROADROT_ASSETS_DIR}};
-    // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
+    // Made before the scene and gone after it: the test plays on an engine of its own, as a run of
+    // the app does.
     rr::Engine engine;
 
     void SetUp() override {
