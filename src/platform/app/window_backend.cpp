@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/screen_capture.h"
@@ -143,6 +144,8 @@ std::unique_ptr<WindowBackend> WindowBackend::open(GameLoop& loop, const Options
         error = "the interface cannot be drawn: " + why;
         return nullptr;
     }
+    // Every program the game draws with is built by now.
+    gl::releaseShaderCompiler();
     Parts* parts = p.get();
     // 3D text is drawn into the main camera's own pass, where the scene's depth can hide it.
     p->renderer->setMainCameraPassHook([parts](const Camera& camera, int width, int height) {

@@ -27,6 +27,17 @@ bool load(std::string& error) {
     return true;
 }
 
+void releaseShaderCompiler() {
+    Version v;
+    std::string text;
+    if (!currentVersion(v, text)) return;
+    bool has = v.es || v.major > 4 || (v.major == 4 && v.minor >= 1) ||
+               SDL_GL_ExtensionSupported("GL_ARB_ES2_compatibility");
+    auto release =
+        reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(SDL_GL_GetProcAddress("glReleaseShaderCompiler"));
+    if (has && release) release();
+}
+
 bool parseVersion(std::string_view text, Version& out) {
     constexpr std::string_view kEs = "OpenGL ES ";
     Version v;

@@ -112,6 +112,11 @@ struct Version {
     const char* needed() const { return es ? "ES 3.0" : "3.3"; }
 };
 
+// Lets the driver free what its shader compiler holds once every program is built (Mesa keeps the
+// GLSL built-ins it made for the first compile, about 6 MB); a later compile brings it back. ES and
+// desktop OpenGL 4.1 have the call, 3.3 with ARB_ES2_compatibility; without it, nothing happens.
+void releaseShaderCompiler();
+
 // False when `text` is neither form.
 bool parseVersion(std::string_view text, Version& out);
 
