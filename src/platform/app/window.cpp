@@ -23,13 +23,13 @@ std::string sdlError() {
 // A function of a library already loaded (by SDL), or null. Looked up in that library by name, not
 // through SDL_GL_GetProcAddress: on EGL that hands out a stub for any name that starts with "gl",
 // glX ones included.
-void* loadedFunction(const char* library, const char* name) {
+template <class F> F loaded(const char* library, const char* name) {
 #if defined(__linux__)
     void* lib = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
     if (!lib) return nullptr;
     void* f = dlsym(lib, name);
     dlclose(lib); // only the reference just taken: SDL keeps its own
-    return f;
+    return reinterpret_cast<F>(f);
 #else
     (void)library;
     (void)name;
@@ -71,24 +71,18 @@ struct Window::RealSizeQuery {
         const char* driver = SDL_GetCurrentVideoDriver();
         if (!driver || std::string_view(driver) != "x11") return;
         using CurrentContext = void* (*)();
-        auto glxContext =
-            reinterpret_cast<CurrentContext>(loadedFunction("libGL.so.1", "glXGetCurrentContext"));
-        if (glxContext && glxContext()) {
-            glxDisplay =
-                reinterpret_cast<GlxCurrentDisplay>(loadedFunction("libGL.so.1", "glXGetCurrentDisplay"));
-            glxDrawable =
-                reinterpret_cast<GlxCurrentDrawable>(loadedFunction("libGL.so.1", "glXGetCurrentDrawable"));
-            glxQuery = reinterpret_cast<GlxQueryDrawable>(loadedFunction("libGL.so.1", "glXQueryDrawable"));
+        if (auto glxContext = loaded<CurrentContext>("libGL.so.1", "glXGetCurrentContext");
+            glxContext && glxContext()) {
+            glxDisplay = loaded<GlxCurrentDisplay>("libGL.so.1", "glXGetCurrentDisplay");
+            glxDrawable = loaded<GlxCurrentDrawable>("libGL.so.1", "glXGetCurrentDrawable");
+            glxQuery = loaded<GlxQueryDrawable>("libGL.so.1", "glXQueryDrawable");
             return;
         }
-        auto eglContext =
-            reinterpret_cast<CurrentContext>(loadedFunction("libEGL.so.1", "eglGetCurrentContext"));
-        if (eglContext && eglContext()) {
-            eglDisplay =
-                reinterpret_cast<EglCurrentDisplay>(loadedFunction("libEGL.so.1", "eglGetCurrentDisplay"));
-            eglSurface =
-                reinterpret_cast<EglCurrentSurface>(loadedFunction("libEGL.so.1", "eglGetCurrentSurface"));
-            eglQuery = reinterpret_cast<EglQuerySurface>(loadedFunction("libEGL.so.1", "eglQuerySurface"));
+        if (auto eglContext = loaded<CurrentContext>("libEGL.so.1", "eglGetCurrentContext");
+            eglContext && eglContext()) {
+            eglDisplay = loaded<EglCurrentDisplay>("libEGL.so.1", "eglGetCurrentDisplay");
+            eglSurface = loaded<EglCurrentSurface>("libEGL.so.1", "eglGetCurrentSurface");
+            eglQuery = loaded<EglQuerySurface>("libEGL.so.1", "eglQuerySurface");
         }
     }
 

@@ -31,8 +31,7 @@ void releaseShaderCompiler() {
     Version v;
     std::string text;
     if (!currentVersion(v, text)) return;
-    bool has = v.es || v.major > 4 || (v.major == 4 && v.minor >= 1) ||
-               SDL_GL_ExtensionSupported("GL_ARB_ES2_compatibility");
+    bool has = v.es || v.atLeast(4, 1) || SDL_GL_ExtensionSupported("GL_ARB_ES2_compatibility");
     auto release =
         reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(SDL_GL_GetProcAddress("glReleaseShaderCompiler"));
     if (has && release) release();

@@ -106,8 +106,11 @@ bool load(std::string& error);
 struct Version {
     bool es = false;
     int major = 0, minor = 0;
+    bool atLeast(int wantMajor, int wantMinor) const {
+        return major > wantMajor || (major == wantMajor && minor >= wantMinor);
+    }
     // The renderers need OpenGL 3.3 on a desktop and ES 3.0 elsewhere.
-    bool enough() const { return es ? major >= 3 : major > 3 || (major == 3 && minor >= 3); }
+    bool enough() const { return es ? atLeast(3, 0) : atLeast(3, 3); }
     // "3.3" or "ES 3.0": the least a context of this kind must have.
     const char* needed() const { return es ? "ES 3.0" : "3.3"; }
 };

@@ -53,9 +53,7 @@ template <class T> class LiveList {
     }
     void remove(ListSlot& slot) {
         if (slot.index < 0) return;
-        assert(slot.list == this && "a slot of another list");
-        assert(static_cast<std::size_t>(slot.index) < items_.size() &&
-               slots_[static_cast<std::size_t>(slot.index)] == &slot && "a slot of another list");
+        assertHolds(slot);
         int i = slot.index;
         int last = static_cast<int>(items_.size()) - 1;
         items_[i] = items_[last];
@@ -69,9 +67,7 @@ template <class T> class LiveList {
     }
     void removeInOrder(ListSlot& slot) {
         if (slot.index < 0) return;
-        assert(slot.list == this && "a slot of another list");
-        assert(static_cast<std::size_t>(slot.index) < items_.size() &&
-               slots_[static_cast<std::size_t>(slot.index)] == &slot && "a slot of another list");
+        assertHolds(slot);
         const auto at = static_cast<std::ptrdiff_t>(slot.index);
         items_.erase(items_.begin() + at);
         slots_.erase(slots_.begin() + at);
@@ -92,6 +88,11 @@ template <class T> class LiveList {
     }
 
   private:
+    void assertHolds([[maybe_unused]] const ListSlot& slot) const {
+        assert(slot.list == this && "a slot of another list");
+        assert(static_cast<std::size_t>(slot.index) < items_.size() &&
+               slots_[static_cast<std::size_t>(slot.index)] == &slot && "a slot of another list");
+    }
     static uint64_t& changes() {
         static uint64_t count = 0;
         return count;
