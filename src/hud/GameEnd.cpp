@@ -31,6 +31,8 @@ void GameEnd::describe(Describe<GameEnd>& d) {
 RR_REGISTER_COMPONENT(GameEnd)
 
 void GameEnd::start() {
+    // The run's cash and its best distance are banked together or not at all.
+    StoredKeys::Change bank;
     TotalCoins();
     FinalScoreCount();
     FinalDistance();

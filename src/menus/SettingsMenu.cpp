@@ -161,6 +161,7 @@ void SettingsMenu::close() {
 
 void SettingsMenu::OnButtonClick(const std::string& ButtonName) {
     const std::string& b = ButtonName;
+    StoredKeys::Change change;
     if (b == "Settings") {
         open();
     } else if (b == "SettingsDone") {

@@ -84,6 +84,7 @@ bool buy(int index, int price, const char* who) {
 }
 
 void confirm(const PopUp& p, int index, int cost, const char* who) {
+    StoredKeys::Change purchase;
     if (buy(index, cost, who)) {
         setActive(p.selectBtn, true);
         setActive(p.buyBtn, false);

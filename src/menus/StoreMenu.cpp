@@ -101,6 +101,7 @@ void StoreMenu::buyUpgrade(int vehicle) {
         startSequence(ShowroomStock::DelyText(unSufficentCoinsParent));
         return;
     }
+    StoredKeys::Change purchase;
     wallet->SubtractCoins(price);
     StoredKeys::NitrousCost(vehicle).set(price + kPriceStep);
     const std::vector<EntityRef>& line = markers(vehicle);

@@ -37,6 +37,7 @@ Actions::Bind bind(std::string_view action, std::string_view key, std::string* t
 
 void restoreDefaults() {
     Actions::restoreDefaults();
+    StoredKeys::Change defaults;
     for (const auto& b : StoredKeys::keyBindings)
         b.stored.set(Input::keyCode(b.defaultKey));
 }

@@ -11,6 +11,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/storage/stored_settings.h"
+
 namespace StoredKeys {
 
 inline constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
@@ -122,6 +124,11 @@ int32_t nitrousUpgrades(int vehicle);
 // The stored frame cap as one of the panel's choices, 0, 30 or 60: a cap in range that is none of
 // them reads as the nearest (30 below 45, else 60), said once in the log like a value out of range.
 int32_t frameCap();
+
+// One change of the player's that sets several keys, made whole or not at all: a purchase (its
+// charge, the item, its next price, the selection it makes), a banked run, a group of settings.
+// Every set while one lives reaches the disk in one transaction as the outermost one ends.
+using Change = rr::StoredSettings::Batch;
 
 // Deletes every key at once (the only removal there is).
 void deleteAll();

@@ -898,6 +898,50 @@ TEST_F(StoredSettingsTest, KillDuringAStreamOfSetsLosesNoReturnedSet) {
     EXPECT_FALSE(store->hasKey("wiped"));
 }
 
+TEST_F(StoredSettingsTest, BatchReachesTheDiskWholeAsItsOutermostScopeEnds) {
+    auto store = openStore();
+    store->setInt("TotalCoins", 500);
+    {
+        StoredSettings::Batch purchase(*store);
+        store->setInt("TotalCoins", 100);
+        {
+            StoredSettings::Batch inner(*store);
+            store->setInt("isPlayer1Purchased", 1);
+        }
+        store->setInt("VehicleIndex", 1);
+        // Reads see each set at once; the disk sees none of them before the purchase is whole.
+        EXPECT_EQ(store->getInt("TotalCoins"), 100);
+        EXPECT_EQ(openStoreWhileOpen(*store), 500);
+    }
+    EXPECT_EQ(openStoreWhileOpen(*store), 100);
+    store.reset();
+    store = openStore();
+    EXPECT_EQ(store->getInt("TotalCoins"), 100);
+    EXPECT_EQ(store->getInt("isPlayer1Purchased"), 1);
+    EXPECT_EQ(store->getInt("VehicleIndex"), 1);
+}
+
+TEST_F(StoredSettingsTest, KillInsideABatchLeavesNoneOfItAndAfterItAllOfIt) {
+    const fs::path folder = folder_;
+    ASSERT_TRUE(killAfter(2, [&](auto signal) {
+        auto store = StoredSettings::open(folder);
+        {
+            StoredSettings::Batch paid(*store);
+            store->setInt("TotalCoins", 700);
+            store->setInt("Nitrous1", 1);
+        }
+        signal();
+        StoredSettings::Batch unpaid(*store);
+        store->setInt("TotalCoins", 600);
+        store->setInt("Nitrous1", 2);
+        signal();
+        for (;;) ::pause();
+    }));
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("TotalCoins"), 700);
+    EXPECT_EQ(store->getInt("Nitrous1"), 1);
+}
+
 class EnvironmentGuard {
   public:
     explicit EnvironmentGuard(std::vector<const char*> names) {

@@ -630,7 +630,7 @@ void StoredSettings::write(const std::string& key, const Value& value) {
     cache_.insert_or_assign(it, key, value);
     if (!db_) return;
     unsaved_.insert(key);
-    flush();
+    if (batchDepth_ == 0) flush();
 }
 
 bool StoredSettings::lastChangeSaved() const {
@@ -642,7 +642,16 @@ void StoredSettings::deleteAll() {
     if (!db_) return;
     unsaved_.clear();
     unsavedClear_ = true;
-    flush();
+    if (batchDepth_ == 0) flush();
+}
+
+StoredSettings::Batch::Batch(StoredSettings& store) : store_(store) {
+    ++store_.batchDepth_;
+}
+
+StoredSettings::Batch::~Batch() {
+    if (--store_.batchDepth_ > 0 || !store_.db_) return;
+    if (!store_.unsaved_.empty() || store_.unsavedClear_) store_.flush();
 }
 
 void StoredSettings::flush() {

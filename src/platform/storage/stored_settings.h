@@ -60,6 +60,21 @@ class StoredSettings {
     // the app tells the player.
     void onSavingStopped(std::function<void(const std::string&)> handler);
 
+    // One change of the player's that sets several keys (a purchase: its charge, the item, its next
+    // price): every set made while a batch lives is held back and goes to the disk in one
+    // transaction when the outermost batch ends, so a kill at any instant leaves all of the change
+    // or none of it. Reads see each set at once, as always. Batches nest; only the outermost writes.
+    class Batch {
+      public:
+        explicit Batch(StoredSettings& store = current());
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        StoredSettings& store_;
+    };
+
     // The store the game's components use; set by the app at start. Tests may swap it.
     static StoredSettings& current();
     static void setCurrent(StoredSettings* store);
@@ -78,6 +93,8 @@ class StoredSettings {
     // Changes the disk has not taken yet (a failed write is tried again with the next one).
     std::set<std::string> unsaved_;
     bool unsavedClear_ = false;
+    // Open batches; changes wait for the disk while it is above 0.
+    int batchDepth_ = 0;
     std::string problem_;
     bool refused_ = false;
     std::function<void(const std::string&)> onStopped_;
