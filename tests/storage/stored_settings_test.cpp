@@ -935,7 +935,8 @@ TEST_F(StoredSettingsTest, KillInsideABatchLeavesNoneOfItAndAfterItAllOfIt) {
         store->setInt("TotalCoins", 600);
         store->setInt("Nitrous1", 2);
         signal();
-        for (;;) ::pause();
+        for (;;)
+            ::pause();
     }));
     auto store = openStore();
     EXPECT_EQ(store->getInt("TotalCoins"), 700);
