@@ -133,6 +133,16 @@ TEST_F(AdsManagerTest, ARewardedAdClosedEarlyPaysNothing) {
     EXPECT_EQ(scene().find("/SamplePanel")->getComponent<SampleScene>()->countReward, 1);
 }
 
+TEST_F(AdsManagerTest, TheLoadingSceneAsksForNoInterstitialSoTheRunStartsWithoutOne) {
+    load("LoadingScen");
+    const std::string loadingUnit = manager().loadingInterstitialUnitId;
+    ASSERT_FALSE(loadingUnit.empty());
+    until([&] { return scene().name == "GamePlay"; }, 10);
+    seconds(5);
+    EXPECT_EQ(state("interstitial", loadingUnit), "absent") << "the loading unit was never asked for";
+    EXPECT_FALSE(AdOverlay::covering()) << "no full-screen ad between the road chosen and the road";
+}
+
 TEST_F(AdsManagerTest, ASecondManagerRemovesItselfAndTheFirstStaysTheOnlyOne) {
     load("SampleScene");
     AdsManager* first = AdsManager::Instance();
