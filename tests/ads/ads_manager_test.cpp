@@ -41,15 +41,6 @@ class AdsManagerTest : public GameFixture {
         return HouseAdsSdk::instance().state()[kind].value(unit, std::string("absent"));
     }
     static AdsManager& manager() { return *AdsManager::Instance(); }
-    // Runs frames until `done` holds (at most `limit` seconds); the seconds it took.
-    double until(const std::function<bool()>& done, double limit = 10) {
-        double t = 0;
-        while (!done() && t < limit) {
-            frames(1);
-            t += frameTime;
-        }
-        return t;
-    }
     void key(const std::string& k) {
         frames(1, [&] { Input::Feed::keyDown(k); });
         frames(1, [&] { Input::Feed::keyUp(k); });

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gameplay/GameController.h"
 #include "hud/Zub_IngameUiControl.h"
 #include "menus/levelSelection.h"
 #include "platform/app/application.h"
@@ -184,6 +185,24 @@ TEST_F(FrontEnd, TheWalletShowsTheStoredCoinsAndARunsCashComesHomeWithThePlayer)
     EXPECT_EQ(scene().name, "Mainmenu");
     EXPECT_EQ(Time::timeScale(), 1) << "the menu sets time going again after the stopped scorecard";
     EXPECT_EQ(text("/Canvas/TopBar/Coins/Count"), "370");
+}
+
+TEST_F(FrontEnd, TheBackKeyAfterARunLeadsThroughTheSplashToTheMenu) {
+    load("GamePlay");
+    frames(1);
+    GameController* gc = GameController::Static.get();
+    ASSERT_NE(gc, nullptr);
+    until([&] { return gc->isgameOver; }, 40); // nobody steers: the first car ends the run
+    ASSERT_TRUE(gc->isgameOver);
+    until([] { return Time::timeScale() == 0; }, 3);
+    ASSERT_EQ(Time::timeScale(), 0) << "the scorecard stands on a stopped scene";
+    key("Escape");
+    until([&] { return scene().name == "Splash"; }, 5);
+    EXPECT_EQ(Time::timeScale(), 1) << "the splash does not inherit the scorecard's stopped time";
+    seconds(3);
+    EXPECT_EQ(scene().name, "Mainmenu") << "the splash moves on as it does at every start";
+    click("Play");
+    EXPECT_TRUE(active("/Canvas/EquipmentPanel")) << "and the menu takes the player's input";
 }
 
 TEST_F(FrontEnd, TheEquipmentPanelShowsTheStoredSelection) {

@@ -54,6 +54,15 @@ class GameFixture : public ::testing::Test {
     void seconds(double s, const std::function<void()>& input = {}) {
         frames(static_cast<int>(s / frameTime + 0.5), input);
     }
+    // Runs frames until `done` holds (at most `limit` seconds); the seconds it took.
+    double until(const std::function<bool()>& done, double limit = 10) {
+        double t = 0;
+        while (!done() && t < limit) {
+            frames(1);
+            t += frameTime;
+        }
+        return t;
+    }
     rr::Scene& scene() { return loop->scene(); }
     void adsOn() { rr::HouseAdsSdk::Control::failLoads(false); }
 

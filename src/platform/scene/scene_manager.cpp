@@ -151,6 +151,9 @@ bool SceneManager::loadFile(Scene& scene, const std::string& label, int index, b
         if (!check.ok()) return refused(check);
     }
     scene.unload();
+    // A scene starts in running time whatever the last one left: a scorecard freezes time, and a
+    // splash loaded from it would otherwise wait for ever on its own delay.
+    Time::setTimeScale(1);
     SceneLoadResult r = loadSceneFile(scene, file);
     if (nothingToLose && !r.ok()) return refused(r);
     scene.name = name;
