@@ -40,8 +40,8 @@ bool owned(int index) {
     return known(index) && StoredKeys::isPlayerPurchased(index).get() == 1;
 }
 
-bool show(int index, const std::string& nameText, const Page& page) {
-    if (!known(index)) return false;
+void show(int index, const std::string& nameText, const Page& page) {
+    if (!known(index)) return;
     setText(page.heading, kHeading);
     setText(page.name, nameText);
     setText(page.price, priceText(index));
@@ -49,7 +49,6 @@ bool show(int index, const std::string& nameText, const Page& page) {
     if (mine && index > 0) setText(page.price, kUnlocked);
     setActive(page.playButton, mine);
     setActive(page.buyButton, !mine);
-    return mine;
 }
 
 void select(int index, const StoredKeys::IntKey& selection) {

@@ -37,9 +37,9 @@ struct Page {
     rr::EntityRef buyButton;
 };
 
-// Shows item `index` with `nameText` on `page` and swaps the buttons for a locked or an owned item;
-// whether it is free or owned. Nothing (false) for an unknown index.
-bool show(int index, const std::string& nameText, const Page& page);
+// Shows item `index` with `nameText` on `page` and swaps the buttons for a locked or an owned item.
+// Nothing for an unknown index.
+void show(int index, const std::string& nameText, const Page& page);
 // Stores `index` in `selection` when it names a free or owned item.
 void select(int index, const StoredKeys::IntKey& selection);
 
