@@ -234,7 +234,7 @@ WALL = (0.33, 0.31, 0.3)
 
 def showpiece(index):
     """Vehicle `index` of the showroom as a showpiece: its body, wheels and guns, nothing that drives."""
-    name, model = sg.SHOWROOM_VEHICLES[index]
+    name, model = sg.VEHICLES[index]
     v = sg.vehicle(name, model)
     keep = [c for c in v["children"] if c["name"] in ("Body", "Guns")]
     for c in keep:
@@ -287,12 +287,12 @@ def showroom_gun(index):
 
 
 def showroom_stages():
-    """The showrooms' stages on the turntable: the six vehicles on a turning showcase and the six
+    """The showrooms' stages on the turntable: the three vehicles on a turning showcase and the three
     guns, each hidden until its showroom opens."""
     vehicles = part("Vehicles", *stage_swap(), active=False, children=[
         part("Showcase", position=(0, 0.12, 0), rotation=(0, 215, 0), children=[
             part("Vehicle%d" % i, gun_looks(SHOWCASE + "/Vehicle%d" % i), active=(i == 0), children=showpiece(i))
-            for i in range(len(sg.SHOWROOM_VEHICLES))])])
+            for i in range(len(sg.VEHICLES))])])
     guns = part("Guns", *stage_swap(), active=False,
                 children=[showroom_gun(i) for i in range(len(GUN_TITLES))])
     return part("Showroom", children=[vehicles, guns])
@@ -567,10 +567,11 @@ def credits_panel():
 # --- the showrooms, the nitrous store and the coin shop ------------------------------------------
 
 RED = (0.62, 0.14, 0.1)
-GUN_TITLES = ["Shot Gun", "Refill Gun", "Sniper Gun", "DDD", "EEE", "FFF"]
-# What each of the six vehicles brings to a run, shown with it.
+# The showrooms sell only what a run can use: the three vehicles and the three guns.
+GUN_TITLES = ["Shot Gun", "Refill Gun", "Sniper Gun"]
+# What each vehicle brings to a run, shown with it.
 VEHICLE_NITROUS = ["NITROUS: 2 BOOSTS A RUN + UPGRADES", "NITROUS: 3 BOOSTS A RUN + UPGRADES",
-                   "NITROUS: 4 BOOSTS A RUN + UPGRADES"] + ["A COLLECTOR'S PIECE: SHOWN HERE, NOT DRIVEN"] * 3
+                   "NITROUS: 4 BOOSTS A RUN + UPGRADES"]
 VEHICLE_SHOWROOM = "/Canvas/VehicleShowroom"
 GUN_SHOWROOM = "/Canvas/GunShowroom"
 STORE = "/Canvas/StorePanel"
@@ -628,7 +629,7 @@ def vehicle_showroom():
             "gunMeshObjectParent": SHOWROOM_GUNS, "NotHAveCoins": VEHICLE_SHOWROOM + "/NotHAveCoins",
             "playerModels": SHOWROOM_VEHICLES, "Showcase": SHOWCASE, "carRotationSpeed": 14,
             "coins": "/Canvas/TopBar/Coins/Count:Text",
-            "vehicleMeshObjs": [SHOWCASE + "/Vehicle%d" % i for i in range(len(sg.SHOWROOM_VEHICLES))],
+            "vehicleMeshObjs": [SHOWCASE + "/Vehicle%d" % i for i in range(len(sg.VEHICLES))],
             "Nitrous": [VEHICLE_SHOWROOM + "/Card/Lines/Nitrous%d" % i for i in range(len(VEHICLE_NITROUS))],
             "vehicleNameText": VEHICLE_SHOWROOM + "/Card/Name:Text",
             "vehiclePriceDisplayText": VEHICLE_SHOWROOM + "/Card/Price/Amount:Text",

@@ -96,7 +96,7 @@ GUN_Y = 1.35
 
 
 def gun_look(index, sx=1, scale=1.0):
-    """The meshes of gun `index` (the showroom's guns 0 to 5), pointing out along x towards `sx`,
+    """The meshes of gun `index` (the showroom's guns 0 to 2), pointing out along x towards `sx`,
     about a pivot at the middle of its body."""
     k = scale
     o = lambda x, y, z: (sx * x * k, y * k, z * k)
@@ -115,29 +115,11 @@ def gun_look(index, sx=1, scale=1.0):
                 mesh("cylinder", (0.26 * k, 0.16 * k, 0.26 * k), (0.65, 0.55, 0.15), offset=o(0.02, -0.16, 0)),
                 mesh("cylinder", (0.08 * k, 0.62 * k, 0.08 * k), dark, offset=o(0.45, 0.03, 0), rotation=lay),
                 mesh("cylinder", (0.13 * k, 0.12 * k, 0.13 * k), dark, offset=o(0.72, 0.03, 0), rotation=lay)]
-    if index == 2:
-        # Sniper gun: a long thin barrel under a scope.
-        return [mesh("box", (0.36 * k, 0.16 * k, 0.2 * k), (0.2, 0.24, 0.18), offset=o(0, 0, 0)),
-                mesh("cylinder", (0.05 * k, 0.95 * k, 0.05 * k), dark, offset=o(0.6, 0.02, 0), rotation=lay),
-                mesh("cylinder", (0.09 * k, 0.34 * k, 0.09 * k), dark, offset=o(0.05, 0.16, 0), rotation=lay),
-                mesh("box", (0.04 * k, 0.08 * k, 0.04 * k), dark, offset=o(0.05, 0.1, 0))]
-    if index == 3:
-        # A rotary cannon: six barrels round a spindle.
-        barrels = [mesh("cylinder", (0.05 * k, 0.6 * k, 0.05 * k), dark,
-                        offset=o(0.45, 0.03 + 0.07 * dy, 0.07 * dz), rotation=lay)
-                   for dy, dz in ((1, 0), (0.5, 0.87), (-0.5, 0.87), (-1, 0), (-0.5, -0.87), (0.5, -0.87))]
-        return [mesh("box", (0.34 * k, 0.24 * k, 0.3 * k), (0.3, 0.3, 0.34), offset=o(0, 0, 0)),
-                mesh("cylinder", (0.22 * k, 0.1 * k, 0.22 * k), CHROME, offset=o(0.2, 0.03, 0), rotation=lay)] + barrels
-    if index == 4:
-        # A rocket tube on a short cradle.
-        return [mesh("box", (0.24 * k, 0.14 * k, 0.24 * k), GUNMETAL, offset=o(0, -0.06, 0)),
-                mesh("cylinder", (0.24 * k, 0.8 * k, 0.24 * k), (0.3, 0.36, 0.22), offset=o(0.2, 0.1, 0), rotation=lay),
-                mesh("cylinder", (0.28 * k, 0.06 * k, 0.28 * k), (0.85, 0.7, 0.1), offset=o(0.58, 0.1, 0), rotation=lay)]
-    # A flame thrower: a red tank and a nozzle.
-    return [mesh("cylinder", (0.24 * k, 0.36 * k, 0.24 * k), (0.75, 0.12, 0.08), offset=o(-0.12, 0, 0)),
-            mesh("box", (0.2 * k, 0.14 * k, 0.18 * k), GUNMETAL, offset=o(0.12, 0.02, 0)),
-            mesh("cylinder", (0.07 * k, 0.5 * k, 0.07 * k), CHROME, offset=o(0.45, 0.02, 0), rotation=lay),
-            mesh("cylinder", (0.16 * k, 0.1 * k, 0.16 * k), dark, offset=o(0.72, 0.02, 0), rotation=lay)]
+    # Sniper gun: a long thin barrel under a scope.
+    return [mesh("box", (0.36 * k, 0.16 * k, 0.2 * k), (0.2, 0.24, 0.18), offset=o(0, 0, 0)),
+            mesh("cylinder", (0.05 * k, 0.95 * k, 0.05 * k), dark, offset=o(0.6, 0.02, 0), rotation=lay),
+            mesh("cylinder", (0.09 * k, 0.34 * k, 0.09 * k), dark, offset=o(0.05, 0.16, 0), rotation=lay),
+            mesh("box", (0.04 * k, 0.08 * k, 0.04 * k), dark, offset=o(0.05, 0.1, 0))]
 
 
 # The guns a run can mount: the showroom's guns 0 to 2, one look each; which one shows follows the
@@ -326,29 +308,6 @@ def vehicle(name, model):
         "children": children}
 
 
-def pickup_shell(w, h, l, y):
-    # A cab towards the front and an open bed with a roll bar at the back.
-    return [mesh("box", (w * 0.92, h * 0.5, l * 0.38), (0.95, 0.5, 0.1), offset=(0, y + h * 0.78, l * 0.08)),
-            mesh("box", (w * 0.86, h * 0.34, 0.05), GLASS, offset=(0, y + h * 0.8, l * 0.27 + 0.01)),
-            mesh("wedge", (w * 0.92, h * 0.18, l * 0.22), (0.95, 0.5, 0.1), offset=(0, y + h * 0.62, l * 0.37)),
-            mesh("box", (w, 0.1, 0.1), CHROME, offset=(0, y + h * 0.85, -l * 0.12)),
-            mesh("box", (0.1, h * 0.5, 0.1), CHROME, offset=(-w / 2 + 0.1, y + h * 0.65, -l * 0.12)),
-            mesh("box", (0.1, h * 0.5, 0.1), CHROME, offset=(w / 2 - 0.1, y + h * 0.65, -l * 0.12)),
-            mesh("box", (w * 1.02, 0.3, 0.18), GUNMETAL, offset=(0, y + h * 0.15, l / 2 + 0.05))]
-
-
-def muscle_shell(w, h, l, y):
-    # Low and long: a raked windscreen, racing stripes and a rear wing.
-    return [mesh("box", (w * 0.88, h * 0.42, l * 0.36), (0.75, 0.05, 0.05), offset=(0, y + h * 0.72, -l * 0.05)),
-            mesh("wedge", (w * 0.86, h * 0.42, l * 0.16), GLASS, offset=(0, y + h * 0.72, l * 0.2)),
-            mesh("box", (0.28, 0.02, l * 1.0), (0.95, 0.95, 0.95), offset=(-0.25, y + h * 0.56, 0)),
-            mesh("box", (0.28, 0.02, l * 1.0), (0.95, 0.95, 0.95), offset=(0.25, y + h * 0.56, 0)),
-            mesh("box", (w * 0.95, 0.06, 0.35), (0.1, 0.1, 0.1), offset=(0, y + h * 0.95, -l / 2 + 0.2)),
-            mesh("box", (0.08, 0.3, 0.2), (0.1, 0.1, 0.1), offset=(-w / 2 + 0.2, y + h * 0.75, -l / 2 + 0.2)),
-            mesh("box", (0.08, 0.3, 0.2), (0.1, 0.1, 0.1), offset=(w / 2 - 0.2, y + h * 0.75, -l / 2 + 0.2)),
-            mesh("box", (0.5, 0.12, 0.6), (0.2, 0.2, 0.2), offset=(0, y + h * 0.6, l * 0.32))]
-
-
 CUTLASS_TEAL = (0.12, 0.55, 0.58)
 CREAM = (0.93, 0.88, 0.72)
 
@@ -401,18 +360,6 @@ def rig_shell(w, h, l, y):
             mesh("cylinder", (0.9, 0.1, 0.9), (0.1, 0.1, 0.1), offset=(0, y + h * 0.7, -l * 0.25))]
 
 
-def hearse_shell(w, h, l, y):
-    # A long black hearse: a short bonnet, a long windowless body, chrome trim and a purple lamp.
-    return [mesh("box", (w * 0.9, h * 0.5, l * 0.66), (0.06, 0.06, 0.07), offset=(0, y + h * 0.78, -l * 0.12)),
-            mesh("wedge", (w * 0.88, h * 0.5, l * 0.12), GLASS, offset=(0, y + h * 0.78, l * 0.27)),
-            mesh("box", (w * 0.92, 0.06, l * 0.66), CHROME, offset=(0, y + h * 1.04, -l * 0.12)),
-            mesh("box", (0.05, 0.24, 0.5), CHROME, offset=(-w * 0.46, y + h * 0.8, -l * 0.2), texture="stripes",
-                 tiling=[1, 3, 0]),
-            mesh("box", (0.05, 0.24, 0.5), CHROME, offset=(w * 0.46, y + h * 0.8, -l * 0.2), texture="stripes",
-                 tiling=[1, 3, 0]),
-            mesh("sphere", (0.22, 0.16, 0.22), (0.6, 0.2, 0.85), offset=(0, y + h * 1.12, l * 0.1), emission=0.8)]
-
-
 # The showroom's vehicles 0 to 2 are the driving scene's templates for "VehicleIndex" 0 to 2; their
 # top speeds keep to the showroom's 80, 90 and 110 km/h (6.0 units a second standing for 80).
 KMH = 6.0 / 80
@@ -431,15 +378,6 @@ VEHICLES = [
                   "cab_z": 1.5}),
 ]
 
-# The showroom's vehicles 3 to 5: bought and shown there, never driven.
-SHOWROOM_VEHICLES = VEHICLES + [
-    ("Vehicle3", {"size": (1.8, 1.3, 4.2), "wheel": (0.4, 0.3), "paint": (0.95, 0.5, 0.1), "shell": pickup_shell,
-                  "speed": 0, "steer": 0, "tilt": 0, "limits": [0, 0], "wheelSpeed": 0, "cab_z": 0.35}),
-    ("Vehicle4", {"size": (1.7, 1.1, 4.4), "wheel": (0.36, 0.32), "paint": (0.75, 0.05, 0.05), "shell": muscle_shell,
-                  "speed": 0, "steer": 0, "tilt": 0, "limits": [0, 0], "wheelSpeed": 0, "cab_z": -0.2}),
-    ("Vehicle5", {"size": (1.8, 1.2, 5.0), "wheel": (0.38, 0.3), "paint": (0.06, 0.06, 0.07), "shell": hearse_shell,
-                  "speed": 0, "steer": 0, "tilt": 0, "limits": [0, 0], "wheelSpeed": 0, "cab_z": 0.6}),
-]
 
 
 def bullet(name, side):

@@ -34,17 +34,21 @@ RR_REGISTER_COMPONENT(Gunselection)
 
 namespace {
 
-const std::array<std::string, ShowroomStock::kItems> kNames = {"Shot Gun",   "Refill Gun", "Sniper Gun",
-                                                               "Name : DDD", "Name : EEE", "Name : FFF"};
-// Which info entity (1 to 3) each gun shows; 0 leaves them as they are.
-const std::array<int, ShowroomStock::kItems> kInfo = {1, 2, 3, 2, 0, 0};
+const std::array<std::string, ShowroomStock::kItems> kNames = {"Shot Gun", "Refill Gun", "Sniper Gun"};
 
 } // namespace
 
 void Gunselection::start() {
     setActive(playerModels, false);
-    // As in the vehicle showroom: the gun shown outlives the scene, so show it as the scene opens.
-    showGun(0);
+}
+
+void Gunselection::onEnable() {
+    // As in the vehicle showroom: it opens on the gun selected and chooses nothing by opening. This
+    // showroom hides itself behind its pop-up, and comes back to the gun in view.
+    if (ShowroomStock::returningFrom(buyPopUp)) return;
+    GunIndex = ShowroomStock::browse(StoredKeys::selectedGun(), 0, browsable());
+    ShowroomStock::showOnly(GunMeshObjs, GunIndex);
+    showPage();
 }
 
 void Gunselection::OnButtonClick(const std::string& ButtonName) {
@@ -71,16 +75,23 @@ void Gunselection::OnButtonClick(const std::string& ButtonName) {
 }
 
 void Gunselection::showGunINFO() {
+    showPage();
+    ShowroomStock::select(GunIndex, StoredKeys::gunindex);
+}
+
+void Gunselection::showPage() {
     if (!ShowroomStock::known(GunIndex)) return;
-    if (int info = kInfo[static_cast<size_t>(GunIndex)]) {
-        setActive(s1, info == 1);
-        setActive(s2, info == 2);
-        setActive(s3, info == 3);
-    }
+    // Each gun shows its own info entity.
+    setActive(s1, GunIndex == 0);
+    setActive(s2, GunIndex == 1);
+    setActive(s3, GunIndex == 2);
     ShowroomStock::show(
         GunIndex, kNames[static_cast<size_t>(GunIndex)],
-        {headingText.get(), GunNameText.get(), GunPriceDisplayText.get(), playButton, buyButton},
-        StoredKeys::gunindex);
+        {headingText.get(), GunNameText.get(), GunPriceDisplayText.get(), playButton, buyButton});
+}
+
+size_t Gunselection::browsable() const {
+    return ShowroomStock::browsable(GunMeshObjs.size());
 }
 
 void Gunselection::showNextcar() {
@@ -92,7 +103,7 @@ void Gunselection::showPreviouscar() {
 }
 
 void Gunselection::showGun(int step) {
-    GunIndex = ShowroomStock::browse(GunIndex, step, GunMeshObjs.size());
+    GunIndex = ShowroomStock::browse(GunIndex, step, browsable());
     ShowroomStock::showOnly(GunMeshObjs, GunIndex);
     showGunINFO();
 }

@@ -40,12 +40,8 @@ RR_REGISTER_COMPONENT(Playerselection)
 
 namespace {
 
-const std::array<std::string, ShowroomStock::kItems> kNames = {"vintage cutlass ::   Speed 80km/h",
-                                                               "Miltry car  ::   Speed 90km/h",
-                                                               "Max Rig  ::   Speed 110km/h",
-                                                               "Name : DDD",
-                                                               "Name : EEE",
-                                                               "Name : FFF"};
+const std::array<std::string, ShowroomStock::kItems> kNames = {
+    "vintage cutlass ::   Speed 80km/h", "Miltry car  ::   Speed 90km/h", "Max Rig  ::   Speed 110km/h"};
 
 } // namespace
 
@@ -57,13 +53,16 @@ void Playerselection::validate(std::vector<std::string>& problems) const {
 
 void Playerselection::start() {
     setActive(playerModels, true);
-    // The vehicle shown outlives the scene, its models and texts do not: show it as the scene opens
-    // the showroom, so that "Select" never picks a vehicle other than the one in view.
-    showVehicle(0);
 }
 
 void Playerselection::onEnable() {
     AdsManager::OnRewardedVideoCompleted.subscribe(id(), [this] { RewardComplete(); });
+    // The showroom opens on the vehicle the player drives, and opening it chooses nothing: a visit
+    // that only looks leaves the choice as it was. Back from the pop-up, the vehicle in view stays.
+    if (ShowroomStock::returningFrom(buyPopUp)) return;
+    vehicleIndex = ShowroomStock::browse(StoredKeys::selectedVehicle(), 0, browsable());
+    showOnStage();
+    showPage();
 }
 
 void Playerselection::onDisable() {
@@ -101,11 +100,25 @@ void Playerselection::ShowRewarded() {
 }
 
 void Playerselection::showvehicleINFO() {
+    showPage();
+    ShowroomStock::select(vehicleIndex, StoredKeys::VehicleIndex);
+}
+
+void Playerselection::showPage() {
     if (!ShowroomStock::known(vehicleIndex)) return;
     ShowroomStock::show(
         vehicleIndex, kNames[static_cast<size_t>(vehicleIndex)],
-        {headingText.get(), vehicleNameText.get(), vehiclePriceDisplayText.get(), playButton, buyButton},
-        StoredKeys::VehicleIndex);
+        {headingText.get(), vehicleNameText.get(), vehiclePriceDisplayText.get(), playButton, buyButton});
+}
+
+size_t Playerselection::browsable() const {
+    return ShowroomStock::browsable(vehicleMeshObjs.size());
+}
+
+void Playerselection::showOnStage() {
+    ShowroomStock::showOnly(vehicleMeshObjs, vehicleIndex);
+    // The scene check holds Nitrous at least as long; a shorter one only lacks its displays.
+    ShowroomStock::showOnly(Nitrous, vehicleIndex);
 }
 
 void Playerselection::showNextvehicle() {
@@ -117,10 +130,8 @@ void Playerselection::showPreviousvehicle() {
 }
 
 void Playerselection::showVehicle(int step) {
-    vehicleIndex = ShowroomStock::browse(vehicleIndex, step, vehicleMeshObjs.size());
-    ShowroomStock::showOnly(vehicleMeshObjs, vehicleIndex);
-    // The scene check holds Nitrous at least as long; a shorter one only lacks its displays.
-    ShowroomStock::showOnly(Nitrous, vehicleIndex);
+    vehicleIndex = ShowroomStock::browse(vehicleIndex, step, browsable());
+    showOnStage();
     showvehicleINFO();
 }
 
@@ -133,9 +144,8 @@ void Playerselection::purchaseVehicle() {
         return;
     }
     buyPopUPForVehicles::PlayerCost = price;
+    // The showroom stays behind the pop-up.
     setActive(buyPopUp, true);
-    // The cheap vehicles keep the showroom behind the pop-up; the dear ones clear the stage for it.
-    if (vehicleIndex >= 3) setActive(vehicleSelectionMenu, false);
 }
 
 void Playerselection::RewardComplete() {

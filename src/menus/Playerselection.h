@@ -1,7 +1,8 @@
 #pragma once
-// The vehicle showroom: pages through the vehicles on a turning showcase, shows each one's name,
-// top speed and price, sells the locked ones through the buy pop-up, and stores a free or owned
-// vehicle 0 to 2 as the selection the moment it is shown. Its watch-ad button pays 50 coins.
+// The vehicle showroom: pages through the three vehicles a run can drive on a turning showcase,
+// shows each one's name, top speed and price, and sells the locked ones through the buy pop-up. It
+// opens on the vehicle selected and chooses nothing by opening; paging onto a free or owned vehicle,
+// "Select", "Back" and buying one choose it. Its watch-ad button pays 50 coins.
 #include <string>
 #include <vector>
 
@@ -30,9 +31,9 @@ class Playerselection : public rr::ComponentOf<Playerselection> {
     float carRotationSpeed = 10;
     // The showroom's coin display, written when a rewarded ad pays out.
     rr::Ref<rr::Text> coins;
-    // The vehicle shown: kept for the app's whole run, never stored.
+    // The vehicle shown; each opening starts it at the stored selection. Never stored itself.
     static inline int vehicleIndex = 0;
-    // One 3D vehicle per index; its length is the number of vehicles to browse.
+    // One 3D vehicle per index; the vehicles to browse are those of them a run can drive.
     std::vector<rr::EntityRef> vehicleMeshObjs;
     // One nitrous display per vehicle, shown with it.
     std::vector<rr::EntityRef> Nitrous;
@@ -49,7 +50,10 @@ class Playerselection : public rr::ComponentOf<Playerselection> {
     void OnButtonClick(const std::string& ButtonName);
     // Asks the ads manager for a rewarded ad; plays no click.
     void ShowRewarded();
+    // Shows the vehicle in view on the page and, if it is free or owned, chooses it.
     void showvehicleINFO();
+    // Shows the vehicle in view on the page, choosing nothing (the buy pop-up's refresh).
+    void showPage();
     void showNextvehicle();
     void showPreviousvehicle();
     void purchaseVehicle();
@@ -57,5 +61,7 @@ class Playerselection : public rr::ComponentOf<Playerselection> {
     void RewardComplete();
 
   private:
+    size_t browsable() const;
+    void showOnStage();
     void showVehicle(int step);
 };

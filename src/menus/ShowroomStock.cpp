@@ -1,5 +1,6 @@
 #include "menus/ShowroomStock.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/core/log.h"
@@ -12,8 +13,8 @@ namespace ShowroomStock {
 
 namespace {
 
-const std::array<std::string, kItems> kPriceTexts = {"FREE ", "1000 ", "3000 ", "4000 ", "5000 ", "7000 "};
-const std::array<int, kItems> kPrices = {0, 1000, 3000, 4000, 5000, 7000};
+const std::array<std::string, kItems> kPriceTexts = {"FREE ", "1000 ", "3000 "};
+const std::array<int, kItems> kPrices = {0, 1000, 3000};
 
 void setText(Text* t, const std::string& s) {
     if (t) t->text = s;
@@ -39,7 +40,7 @@ bool owned(int index) {
     return known(index) && StoredKeys::isPlayerPurchased(index).get() == 1;
 }
 
-void show(int index, const std::string& nameText, const Page& page, const StoredKeys::IntKey& selection) {
+void show(int index, const std::string& nameText, const Page& page) {
     if (!known(index)) return;
     setText(page.heading, kHeading);
     setText(page.name, nameText);
@@ -48,7 +49,14 @@ void show(int index, const std::string& nameText, const Page& page, const Stored
     if (mine && index > 0) setText(page.price, kUnlocked);
     setActive(page.playButton, mine);
     setActive(page.buyButton, !mine);
-    if (mine && index < StoredKeys::kSelectableItems) selection.set(index);
+}
+
+void select(int index, const StoredKeys::IntKey& selection) {
+    if (owned(index)) selection.set(index);
+}
+
+size_t browsable(size_t count) {
+    return std::min(count, static_cast<size_t>(kItems));
 }
 
 int browse(int index, int step, size_t count) {
@@ -71,7 +79,11 @@ bool affordable(int price) {
 }
 
 bool buy(int index, int price, const char* who) {
-    if (index < 1 || index >= kItems) return false;
+    if (index < 1 || index >= kItems) {
+        // Item 0 is free; anything past the items a run can use is not sold at all.
+        logLine(std::string(who) + ": item " + std::to_string(index) + " is not for sale");
+        return false;
+    }
     TotalCoins* wallet = TotalCoins::Static.need(who);
     if (!wallet) return false;
     if (!affordable(price)) {
@@ -83,11 +95,14 @@ bool buy(int index, int price, const char* who) {
     return true;
 }
 
-void confirm(const PopUp& p, int index, int cost, const char* who) {
+void confirm(const PopUp& p, int index, int cost, const StoredKeys::IntKey& selection,
+             const std::function<void()>& showBought, const char* who) {
     StoredKeys::Change purchase;
     if (buy(index, cost, who)) {
+        selection.set(index);
         setActive(p.selectBtn, true);
         setActive(p.buyBtn, false);
+        if (showBought) showBought();
     }
     setActive(p.showroom, true);
     setActive(p.popUp, false);
@@ -100,6 +115,11 @@ void decline(const PopUp& p, const char* who) {
     setActive(p.showroom, true);
     setActive(p.meshParent, true);
     setActive(p.popUp, false);
+}
+
+bool returningFrom(const EntityRef& popUp) {
+    const Entity* e = popUp.get();
+    return e && e->activeSelf();
 }
 
 namespace {

@@ -103,8 +103,9 @@ void StoreMenu::buyUpgrade(int vehicle) {
     }
     StoredKeys::Change purchase;
     wallet->SubtractCoins(price);
-    StoredKeys::NitrousCost(vehicle).set(price + kPriceStep);
+    // In 64 bits: the key holds the sum at the top of its range instead of wrapping round to a debt.
+    StoredKeys::NitrousCost(vehicle).set(int64_t{price} + kPriceStep);
     const std::vector<EntityRef>& line = markers(vehicle);
     if (static_cast<size_t>(count) < line.size()) setActive(line[static_cast<size_t>(count)], true);
-    StoredKeys::Nitrous(vehicle).set(count + 1);
+    StoredKeys::Nitrous(vehicle).set(int64_t{count} + 1);
 }

@@ -2,6 +2,7 @@
 
 #include "menus/Gunselection.h"
 #include "menus/ShowroomStock.h"
+#include "progress/StoredKeys.h"
 
 using namespace rr;
 
@@ -19,8 +20,15 @@ RR_REGISTER_COMPONENT(buyPopUPForGun)
 void buyPopUPForGun::OnButtonClick(const std::string& ButtonName) {
     ShowroomStock::PopUp p{gunSelectionMenuParent, buyPopUpMenuParent, SelectBtn, BuyBtn,
                            gunMeshObjectParent};
-    if (ButtonName == "YES")
-        ShowroomStock::confirm(p, Gunselection::GunIndex, PlayerCost, "buyPopUPForGun");
-    else if (ButtonName == "NO")
+    if (ButtonName == "YES") {
+        Entity* panel = gunSelectionMenuParent.get();
+        Gunselection* room = panel ? panel->getComponent<Gunselection>() : nullptr;
+        ShowroomStock::confirm(
+            p, Gunselection::GunIndex, PlayerCost, StoredKeys::gunindex,
+            [room] {
+                if (room) room->showPage();
+            },
+            "buyPopUPForGun");
+    } else if (ButtonName == "NO")
         ShowroomStock::decline(p, "buyPopUPForGun");
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The gun showroom's purchase confirmation: "YES" buys the gun shown for PlayerCost and swaps the
-// showroom's buttons, "NO" goes back to the showroom.
+// The gun showroom's purchase confirmation: "YES" buys the gun shown for PlayerCost, selects it, and
+// shows it as owned on the showroom's page at once; "NO" goes back to the showroom. Only gun 1 and 2
+// are for sale.
 #include <string>
 
 #include "platform/scene/describe.h"

@@ -2,6 +2,7 @@
 
 #include "menus/Playerselection.h"
 #include "menus/ShowroomStock.h"
+#include "progress/StoredKeys.h"
 
 using namespace rr;
 
@@ -19,8 +20,15 @@ RR_REGISTER_COMPONENT(buyPopUPForVehicles)
 void buyPopUPForVehicles::OnButtonClick(const std::string& ButtonName) {
     ShowroomStock::PopUp p{PlayerSelectionMenuParent, buyPopUpMenuParent, SelectBtn, BuyBtn,
                            vehicleMeshObjectParent};
-    if (ButtonName == "YES")
-        ShowroomStock::confirm(p, Playerselection::vehicleIndex, PlayerCost, "buyPopUPForVehicles");
-    else if (ButtonName == "NO")
+    if (ButtonName == "YES") {
+        Entity* panel = PlayerSelectionMenuParent.get();
+        Playerselection* room = panel ? panel->getComponent<Playerselection>() : nullptr;
+        ShowroomStock::confirm(
+            p, Playerselection::vehicleIndex, PlayerCost, StoredKeys::VehicleIndex,
+            [room] {
+                if (room) room->showPage();
+            },
+            "buyPopUPForVehicles");
+    } else if (ButtonName == "NO")
         ShowroomStock::decline(p, "buyPopUPForVehicles");
 }

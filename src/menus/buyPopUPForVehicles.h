@@ -1,6 +1,7 @@
 #pragma once
-// The vehicle showroom's purchase confirmation: "YES" buys the vehicle shown for PlayerCost and
-// swaps the showroom's buttons, "NO" goes back to the showroom.
+// The vehicle showroom's purchase confirmation: "YES" buys the vehicle shown for PlayerCost, selects
+// it, and shows it as owned on the showroom's page at once; "NO" goes back to the showroom. Only
+// vehicle 1 and 2 are for sale.
 #include <string>
 
 #include "platform/scene/describe.h"

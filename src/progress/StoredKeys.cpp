@@ -52,11 +52,21 @@ double clampTo(const std::string& name, double v, double lowest, double highest,
     return c;
 }
 
+// The stored value of `key` as `choose` takes it, said once in the log while the two differ. It reads
+// past the key's own range check, which would count a value in the key's range as well read and so
+// tell of the same bad value again at every read.
+template <typename Choose> int32_t chosen(const IntKey& key, Choose choose) {
+    int32_t v = StoredSettings::current().getInt(key.name, key.defaultValue);
+    int32_t c = choose(v);
+    if (c != v)
+        warnOnce(key.name, v, c);
+    else
+        readWell(key.name);
+    return c;
+}
+
 int32_t index(const IntKey& key) {
-    int32_t v = key.get();
-    if (v >= 0 && v < kSelectableItems) return v;
-    warnOnce(key.name, v, 0);
-    return 0;
+    return chosen(key, [](int32_t v) { return v >= 0 && v < kSelectableItems ? v : 0; });
 }
 
 } // namespace
@@ -109,14 +119,7 @@ int32_t nitrousUpgrades(int vehicle) {
 }
 
 int32_t frameCap() {
-    // Read past the key's own range check, which would count a 45 as well read.
-    int32_t v = StoredSettings::current().getInt(FrameCap.name, FrameCap.defaultValue);
-    int32_t choice = v <= 0 ? 0 : v < 45 ? 30 : 60;
-    if (choice != v)
-        warnOnce(FrameCap.name, v, choice);
-    else
-        readWell(FrameCap.name);
-    return choice;
+    return chosen(FrameCap, [](int32_t v) { return v <= 0 ? 0 : v < 45 ? 30 : 60; });
 }
 
 void deleteAll() {

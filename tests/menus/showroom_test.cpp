@@ -12,6 +12,7 @@
 #include "hud/Zub_IngameUiControl.h"
 #include "menus/Gunselection.h"
 #include "menus/Playerselection.h"
+#include "menus/ShowroomStock.h"
 #include "menus/buyPopUPForGun.h"
 #include "menus/buyPopUPForVehicles.h"
 #include "menus/gunInfo.h"
@@ -26,6 +27,7 @@
 #include "support/temp_folder.h"
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 using namespace rr;
 
@@ -90,12 +92,17 @@ TEST_F(Showrooms, BrowsingShowsEachItemsTextsAndButtonsAndStoresOnlyWhatIsOwned)
              Case{kVehicleShowroom, {"Next", "Next"}, "Max Rig  ::   Speed 110km/h", "3000 ", true},
              Case{
                  kVehicleShowroom, {"Next", "Previous"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
-             Case{kVehicleShowroom, {"Previous"}, "Name : FFF", "7000 ", true},
+             Case{kVehicleShowroom, {"Previous"}, "Max Rig  ::   Speed 110km/h", "3000 ", true},
              Case{
                  kVehicleShowroom, {"Previous", "Next"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
+             Case{kVehicleShowroom,
+                  {"Next", "Next", "Next"},
+                  "vintage cutlass ::   Speed 80km/h",
+                  "FREE ",
+                  false},
              Case{kGunShowroom, {"Next"}, "Refill Gun", "1000 ", true},
-             Case{kGunShowroom, {"Next", "Next", "Next"}, "Name : DDD", "4000 ", true},
-             Case{kGunShowroom, {"Previous", "Previous"}, "Name : EEE", "5000 ", true},
+             Case{kGunShowroom, {"Next", "Next", "Next"}, "Shot Gun", "FREE ", false},
+             Case{kGunShowroom, {"Previous", "Previous"}, "Refill Gun", "1000 ", true},
          }) {
         SCOPED_TRACE(std::string(c.showroom) + " " + c.name);
         SetUp();
@@ -114,39 +121,79 @@ TEST_F(Showrooms, BrowsingShowsEachItemsTextsAndButtonsAndStoresOnlyWhatIsOwned)
     }
 }
 
-TEST_F(Showrooms, AShowroomOpensOnTheItemItLastShowedInAnEarlierVisit) {
+TEST_F(Showrooms, AShowroomOpensOnTheStoredSelectionAndOpeningAndLeavingChangesNothing) {
     struct Case {
-        int vehicleIndex, gunIndex;
-        bool ownTwo;
+        const char* label;
+        int storedVehicle, storedGun; // -1: none stored
+        int leftVehicle, leftGun;     // the positions an earlier visit left behind
         const char* vehicleName;
         const char* gunName;
-        int storedVehicle, storedGun;
+        const char* leaveBy;
     };
-    for (Case c : {Case{2, 1, false, "Max Rig  ::   Speed 110km/h", "Refill Gun", 0, 0},
-                   Case{2, 2, true, "Max Rig  ::   Speed 110km/h", "Sniper Gun", 2, 2},
-                   Case{9, -4, false, "vintage cutlass ::   Speed 80km/h", "Name : FFF", 0, 0}}) {
-        SCOPED_TRACE(c.vehicleIndex);
+    for (Case c : {
+             Case{"owned two, left at zero", 2, 1, 0, 0, "Max Rig  ::   Speed 110km/h", "Refill Gun",
+                  "Escape"},
+             Case{"owned two, left at one", 2, 2, 1, 1, "Max Rig  ::   Speed 110km/h", "Sniper Gun",
+                  "BackButton"},
+             Case{"nothing stored", -1, -1, 2, 2, "vintage cutlass ::   Speed 80km/h", "Shot Gun", "Escape"},
+             Case{"a damaged selection", 7, -4, 1, 1, "vintage cutlass ::   Speed 80km/h", "Shot Gun",
+                  "BackButton"},
+         }) {
+        SCOPED_TRACE(c.label);
         SetUp();
-        if (c.ownTwo) store->setInt("isPlayer2Purchased", 1);
-        // What a visit before the last run left behind: the positions outlive the menu scene.
-        Playerselection::vehicleIndex = c.vehicleIndex;
-        Gunselection::GunIndex = c.gunIndex;
+        store->setInt("isPlayer1Purchased", 1);
+        store->setInt("isPlayer2Purchased", 1);
+        if (c.storedVehicle != -1) store->setInt("VehicleIndex", c.storedVehicle);
+        if (c.storedGun != -1) store->setInt("gunindex", c.storedGun);
+        Playerselection::vehicleIndex = c.leftVehicle;
+        Gunselection::GunIndex = c.leftGun;
         menu();
-        openVehicles();
-        EXPECT_EQ(name(kVehicleShowroom), c.vehicleName);
-        EXPECT_EQ(shown(std::string(kVehicleShowroom) + "/Buy"), !c.ownTwo && c.vehicleIndex == 2);
-        if (shown(std::string(kVehicleShowroom) + "/Select")) {
-            click("Select");
-        } else {
-            frames(1, [] { Input::Feed::keyDown("Escape"); });
-            frames(1, [] { Input::Feed::keyUp("Escape"); });
+        auto leave = [&] {
+            if (std::string(c.leaveBy) == "Escape") {
+                frames(1, [] { Input::Feed::keyDown("Escape"); });
+                frames(1, [] { Input::Feed::keyUp("Escape"); });
+            } else {
+                click(c.leaveBy);
+            }
+        };
+        for (int visit = 0; visit < 2; ++visit) {
+            openVehicles();
+            EXPECT_EQ(name(kVehicleShowroom), c.vehicleName);
+            leave();
+            EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
+            click("Gun");
+            EXPECT_EQ(name(kGunShowroom), c.gunName);
+            leave();
+            leave();
+            EXPECT_TRUE(shown("/Canvas/MainPanel")) << "visit " << visit;
         }
-        EXPECT_EQ(store->getInt("VehicleIndex", 0), c.storedVehicle) << "only the vehicle in view is chosen";
-        click("Gun");
-        EXPECT_EQ(name(kGunShowroom), c.gunName);
-        EXPECT_EQ(store->getInt("gunindex", 0), c.storedGun);
+        EXPECT_EQ(store->getInt("VehicleIndex", -1), c.storedVehicle) << "opening chooses nothing";
+        EXPECT_EQ(store->getInt("gunindex", -1), c.storedGun);
         TearDown();
     }
+}
+
+TEST_F(Showrooms, TheStoredItemIsShownWithItsModelAndInfoAndBrowsingFromItStillChooses) {
+    store->setInt("isPlayer1Purchased", 1);
+    store->setInt("VehicleIndex", 1);
+    store->setInt("gunindex", 1);
+    menu();
+    openVehicles();
+    EXPECT_TRUE(shown("/Showroom/Vehicles/Showcase/Vehicle1"));
+    EXPECT_FALSE(shown("/Showroom/Vehicles/Showcase/Vehicle0"));
+    EXPECT_TRUE(shown("/Canvas/VehicleShowroom/Card/Lines/Nitrous1"));
+    EXPECT_EQ(price(kVehicleShowroom), "UnLocked ");
+    EXPECT_TRUE(shown("/Canvas/VehicleShowroom/Select"));
+    click("Previous");
+    EXPECT_EQ(store->getInt("VehicleIndex", -1), 0) << "showing a vehicle you own picks it";
+    click("Select");
+    click("Gun");
+    EXPECT_TRUE(shown("/Showroom/Guns/Gun1"));
+    EXPECT_FALSE(shown("/Showroom/Guns/Gun0"));
+    EXPECT_TRUE(shown("/Canvas/GunShowroom/Card/Lines/s2"));
+    EXPECT_FALSE(shown("/Canvas/GunShowroom/Card/Lines/s1"));
+    click("Next");
+    EXPECT_EQ(store->getInt("gunindex", -1), 1) << "a locked gun leaves the choice as it was";
 }
 
 TEST_F(Showrooms, TheShownVehicleTurnsOnTheShowcaseAndGunOneShowsItsInfo) {
@@ -190,8 +237,8 @@ TEST_F(Showrooms, BuyingVehicleOneChargesItUnlocksGunOneAndTheNextRunDrivesItWit
     EXPECT_FALSE(shown("/Canvas/VehiclePopUp"));
     EXPECT_TRUE(shown("/Canvas/VehicleShowroom/Select"));
     EXPECT_FALSE(shown("/Canvas/VehicleShowroom/Buy"));
-    EXPECT_EQ(price(kVehicleShowroom), "1000 ") << "the texts wait for the next showing";
-    EXPECT_EQ(store->getInt("VehicleIndex", 0), 0);
+    EXPECT_EQ(price(kVehicleShowroom), "UnLocked ") << "the page reads as owned at once";
+    EXPECT_EQ(store->getInt("VehicleIndex", 0), 1) << "what is bought is chosen";
 
     click("Select");
     EXPECT_EQ(store->getInt("VehicleIndex", 0), 1);
@@ -210,22 +257,182 @@ TEST_F(Showrooms, BuyingVehicleOneChargesItUnlocksGunOneAndTheNextRunDrivesItWit
     EXPECT_EQ(Zub_IngameUiControl::Static->inGameNitrousCount, 2 + 3);
 }
 
-TEST_F(Showrooms, ADearVehicleClearsTheStageForItsPopUpAndCostsWhatItShows) {
-    menu(7000);
-    openVehicles();
-    click("Previous");
-    EXPECT_EQ(price(kVehicleShowroom), "7000 ");
-    click("Buy");
-    EXPECT_FALSE(shown(kVehicleShowroom));
-    EXPECT_TRUE(shown("/Showroom/Vehicles/Showcase/Vehicle5"));
-    click("YES");
-    EXPECT_EQ(coins(), 0) << "vehicle 5 is sold for the 7000 it shows";
-    EXPECT_EQ(store->getInt("isPlayer5Purchased", 0), 1);
-    EXPECT_TRUE(shown(kVehicleShowroom));
-    click("Next");
-    click("Previous");
-    EXPECT_EQ(price(kVehicleShowroom), "UnLocked ");
-    EXPECT_EQ(store->getInt("VehicleIndex", 0), 0) << "vehicles 3 to 5 are never the selection";
+TEST_F(Showrooms, OnlyTheItemsARunCanUseAreShownOrSoldAndOlderFlagsStay) {
+    struct Case {
+        const char* showroom;
+        const char* popUp;
+        int* position;
+        int* cost;
+        const char* who;
+    };
+    for (Case c : {Case{kVehicleShowroom, "/Canvas/VehiclePopUp", &Playerselection::vehicleIndex,
+                        &buyPopUPForVehicles::PlayerCost, "buyPopUPForVehicles"},
+                   Case{kGunShowroom, "/Canvas/GunPopUp", &Gunselection::GunIndex,
+                        &buyPopUPForGun::PlayerCost, "buyPopUPForGun"}}) {
+        SCOPED_TRACE(c.showroom);
+        SetUp();
+        // Bought before only what a run can use was sold.
+        store->setInt("isPlayer4Purchased", 1);
+        menu(9000);
+        c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
+        std::vector<std::string> seen;
+        for (int i = 0; i < 4; ++i) {
+            seen.push_back(name(c.showroom));
+            click("Next");
+        }
+        EXPECT_EQ(seen[3], seen[0]) << "three items, then round again";
+        EXPECT_EQ(*c.position, 1);
+        click("Previous");
+        click("Previous");
+        EXPECT_EQ(*c.position, 2) << "back past the first is the third";
+
+        // Whatever the position says, the pop-up sells nothing beyond them.
+        for (int item : {3, 4, 5, 9, -1, 0}) {
+            SCOPED_TRACE(item);
+            *c.position = item;
+            click("Buy");
+            EXPECT_FALSE(shown(c.popUp)) << "no pop-up for it";
+            *c.cost = 4000;
+            scene().find(c.popUp)->setActive(true);
+            LogCapture log;
+            click("YES");
+            EXPECT_TRUE(
+                log.contains(std::string(c.who) + ": item " + std::to_string(item) + " is not for sale"));
+            EXPECT_EQ(coins(), 9000);
+            EXPECT_FALSE(store->hasKey("isPlayer3Purchased"));
+            EXPECT_FALSE(store->hasKey("isPlayer5Purchased"));
+            EXPECT_FALSE(shown(c.popUp));
+        }
+        EXPECT_EQ(store->getInt("isPlayer4Purchased", 0), 1) << "an older purchase is kept";
+        EXPECT_EQ(store->getInt("VehicleIndex", 0), 0) << "browsing past item 0 chose it, nothing else";
+        EXPECT_EQ(store->getInt("gunindex", 0), 0);
+        TearDown();
+    }
+    SetUp();
+    menu();
+    auto* vehicles = scene().find(kVehicleShowroom)->getComponent<Playerselection>();
+    auto* guns = scene().find(kGunShowroom)->getComponent<Gunselection>();
+    EXPECT_EQ(vehicles->vehicleMeshObjs.size(), 3u);
+    EXPECT_EQ(guns->GunMeshObjs.size(), 3u);
+    EXPECT_EQ(scene().find("/Showroom/Vehicles/Showcase/Vehicle3"), nullptr);
+    EXPECT_EQ(scene().find("/Showroom/Guns/Gun3"), nullptr);
+}
+
+TEST_F(Showrooms, LeavingAfterBuyingDrivesWhatWasBoughtHoweverTheShowroomIsLeft) {
+    struct Case {
+        const char* showroom;
+        int item;
+        std::vector<const char*> after; // presses after the purchase, before leaving
+        const char* leaveBy;
+        int chosen;
+    };
+    for (const Case& c : {
+             Case{kVehicleShowroom, 1, {}, "Escape", 1},
+             Case{kVehicleShowroom, 2, {}, "BackButton", 2},
+             Case{kVehicleShowroom, 2, {}, "Select", 2},
+             Case{kGunShowroom, 1, {}, "Escape", 1},
+             Case{kGunShowroom, 2, {}, "BackButton", 2},
+             // Browsing on to a locked item leaves the purchase the choice; on to an owned one picks it.
+             Case{kGunShowroom, 1, {"Next"}, "BackButton", 1},
+             Case{kVehicleShowroom, 1, {"Previous"}, "Escape", 0},
+         }) {
+        SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.item) + " " + c.leaveBy);
+        SetUp();
+        menu(3000);
+        c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
+        for (int i = 0; i < c.item; ++i)
+            click("Next");
+        click("Buy");
+        click("YES");
+        EXPECT_EQ(coins(), 3000 - (c.item == 1 ? 1000 : 3000));
+        EXPECT_EQ(price(c.showroom), "UnLocked ") << "the page reads as owned at once";
+        EXPECT_TRUE(shown(std::string(c.showroom) + "/Select"));
+        EXPECT_FALSE(shown(std::string(c.showroom) + "/Buy"));
+        for (const char* p : c.after)
+            click(p);
+        if (std::string(c.leaveBy) == "Escape") {
+            frames(1, [] { Input::Feed::keyDown("Escape"); });
+            frames(1, [] { Input::Feed::keyUp("Escape"); });
+        } else {
+            click(c.leaveBy);
+        }
+        EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
+        const char* key = c.showroom == kVehicleShowroom ? "VehicleIndex" : "gunindex";
+        const char* other = c.showroom == kVehicleShowroom ? "gunindex" : "VehicleIndex";
+        EXPECT_EQ(store->getInt(key, -1), c.chosen);
+        EXPECT_FALSE(store->hasKey(other)) << "buying vehicle N unlocks gun N without choosing it";
+        TearDown();
+    }
+}
+
+// What another reader of the store file sees of `key` (-1: absent), as a process started now would.
+int onDisk(const std::filesystem::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &stmt, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(Showrooms, APurchaseAndTheChoiceItMakesReachTheDiskTogether) {
+    TempFolder dir{"rr-purchase"};
+    store = StoredSettings::open(dir.path());
+    StoredSettings::setCurrent(store.get());
+    menu(1500);
+    const std::filesystem::path file = dir.path() / "settings.db";
+    ASSERT_EQ(onDisk(file, "TotalCoins"), 1500);
+    std::vector<int> during;
+    ShowroomStock::confirm(
+        {}, 1, 1000, StoredKeys::gunindex,
+        [&] {
+            during = {onDisk(file, "TotalCoins"), onDisk(file, "isPlayer1Purchased"),
+                      onDisk(file, "gunindex")};
+        },
+        "test");
+    EXPECT_EQ(during, (std::vector<int>{1500, -1, -1})) << "nothing of it on the disk before the whole of it";
+    EXPECT_EQ(onDisk(file, "TotalCoins"), 500);
+    EXPECT_EQ(onDisk(file, "isPlayer1Purchased"), 1);
+    EXPECT_EQ(onDisk(file, "gunindex"), 1);
+}
+
+TEST_F(Showrooms, ADamagedSelectionIsToldOfOnceHoweverLongTheMenuRuns) {
+    struct Case {
+        const char* key;
+        int value;
+        const char* logged;
+    };
+    for (Case c : {Case{"VehicleIndex", 7, "Stored \"VehicleIndex\" = 7 is out of range; using 0"},
+                   Case{"gunindex", -3, "Stored \"gunindex\" = -3 is out of range; using 0"}}) {
+        SCOPED_TRACE(c.key);
+        SetUp();
+        store->setInt(c.key, c.value);
+        LogCapture log;
+        menu();
+        frames(300);
+        openVehicles();
+        frames(60);
+        frames(1, [] { Input::Feed::keyDown("Escape"); });
+        frames(1, [] { Input::Feed::keyUp("Escape"); });
+        click("Gun");
+        frames(60);
+        EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 1) << "said once";
+        EXPECT_EQ(store->getInt(c.key, 0), c.value) << "kept as it was";
+        // Once it reads well, a new damage is told of anew.
+        store->setInt(c.key, 1);
+        frames(2);
+        store->setInt(c.key, c.value);
+        frames(30);
+        EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 2);
+        TearDown();
+    }
 }
 
 TEST_F(Showrooms, ShortOfCoinsBuyShowsTheNoticeForOneSecondAndChangesNothing) {
@@ -236,7 +443,7 @@ TEST_F(Showrooms, ShortOfCoinsBuyShowsTheNoticeForOneSecondAndChangesNothing) {
         bool logs;
     };
     for (Case c : {Case{kVehicleShowroom, 1, 999, true}, Case{kVehicleShowroom, 2, 2999, false},
-                   Case{kGunShowroom, 2, 2999, false}, Case{kGunShowroom, 5, 6999, false}}) {
+                   Case{kGunShowroom, 2, 2999, false}, Case{kGunShowroom, 1, 999, false}}) {
         SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.presses));
         SetUp();
         menu(c.coins);
@@ -452,7 +659,7 @@ TEST_F(Showrooms, TheBackKeyStepsOutOfEveryShopPanel) {
           Case{"gun showroom", {"Play", "Gun"}, "/Canvas/EquipmentPanel"},
           Case{"vehicle pop-up", {"Play", "vehicle", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
           Case{"gun pop-up", {"Play", "Gun", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
-          Case{"no-coins panel", {"Play", "Gun", "Next", "Next", "Next", "Buy"}, "/Canvas/EquipmentPanel"}}) {
+          Case{"no-coins panel", {"Play", "Gun", "Next", "Next", "Buy"}, "/Canvas/EquipmentPanel"}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         menu(1000);
@@ -500,6 +707,44 @@ TEST_F(Showrooms, ADamagedStoreReadsAsTheNearestSensibleValuesOnceInTheLog) {
         load("GamePlay");
         frames(2);
         EXPECT_EQ(Zub_IngameUiControl::Static->inGameNitrousCount, 2 + StoredKeys::nitrousUpgrades(0));
+        TearDown();
+    }
+}
+
+TEST_F(Showrooms, SumsOnStoredPricesAndCoinsHoldAtTheTopOfTheRange) {
+    const int32_t top = StoredKeys::kIntMax;
+    struct Upgrade {
+        int32_t cost, coins;
+        int32_t nextCost, coinsAfter;
+    };
+    for (Upgrade c :
+         {Upgrade{top, top, top, 0}, Upgrade{top - 99, top, top, 99}, Upgrade{top - 100, top, top, 100},
+          Upgrade{top - 101, top, top - 1, 101}, Upgrade{100, 100, 200, 0}}) {
+        SCOPED_TRACE(c.cost);
+        SetUp();
+        store->setInt("Nitrous2Cost", c.cost);
+        store->setInt("Nitrous2", 3);
+        menu(c.coins);
+        click("Store");
+        click("Nitrous2");
+        EXPECT_EQ(coins(), c.coinsAfter);
+        EXPECT_EQ(store->getInt("Nitrous2Cost", 0), c.nextCost);
+        EXPECT_EQ(store->getInt("Nitrous2", 0), 4);
+        EXPECT_EQ(text("/Canvas/StorePanel/Rows/Nitrous2/Buy/Price"), " " + std::to_string(c.nextCost));
+        TearDown();
+    }
+    struct Reward {
+        int32_t coins, after;
+    };
+    for (Reward c :
+         {Reward{top, top}, Reward{top - 49, top}, Reward{top - 50, top}, Reward{top - 51, top - 1}}) {
+        SCOPED_TRACE(c.coins);
+        SetUp();
+        menu(c.coins);
+        openVehicles();
+        AdsManager::OnRewardedVideoCompleted.raise();
+        EXPECT_EQ(coins(), c.after);
+        EXPECT_EQ(wallet(), std::to_string(c.after));
         TearDown();
     }
 }
