@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -271,6 +272,12 @@ TEST(CrashTest, AKillAtEverySyncOfAPurchaseOrABankedRunLeavesTheCoinsMatchingWha
          sitting, false},
     };
 
+    // A sanitized game looks for leaks at exit by stopping its threads with ptrace, which a traced
+    // program cannot do; the other tests look for its leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck =
+        "ASAN_OPTIONS=" + (asan && *asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0";
+
     constexpr int32_t kStartingCoins = 10000;
     TempFolder temp("rr-crash-syncs");
     const fs::path data = temp.path() / "data";
@@ -290,7 +297,7 @@ TEST(CrashTest, AKillAtEverySyncOfAPurchaseOrABankedRunLeavesTheCoinsMatchingWha
                                                "--input",           script};
         auto traced = [&](std::vector<std::string> options) {
             // Not --seccomp-bpf: with it, strace 6.1 counted the calls but injected nothing.
-            options.insert(options.begin(), {"-f", "-qq", "-e", "trace=fsync,fdatasync"});
+            options.insert(options.begin(), {"-f", "-qq", "-e", "trace=fsync,fdatasync", "-E", noLeakCheck});
             options.insert(options.end(), game.begin(), game.end());
             return runProgramFor(kRunSeconds, "strace", options);
         };
@@ -315,7 +322,7 @@ TEST(CrashTest, AKillAtEverySyncOfAPurchaseOrABankedRunLeavesTheCoinsMatchingWha
         }
 
         // Then killed at each of those syncs in turn, on a fresh store each time.
-        int torn = 0, lost = 0, gained = 0;
+        int torn = 0, lost = 0, gained = 0, before = 0, done = 0;
         for (const Sync& s : syncs) {
             const std::string at = s.call + " " + std::to_string(s.number) + " (" + s.file + ")";
             seed();
@@ -335,9 +342,13 @@ TEST(CrashTest, AKillAtEverySyncOfAPurchaseOrABankedRunLeavesTheCoinsMatchingWha
             EXPECT_TRUE(matches) << "killed at " << at << ": " << h.describe() << "; " << expected
                                  << " coins would match what is held";
             if (!matches) ++torn;
+            if (h.paid() == 0 && h.best == 0) ++before;
+            if (h.paid() == after.paid() && h.best == after.best) ++done;
             if (h.coins < expected) lost += expected - h.coins;
             if (h.coins > expected) gained += h.coins - expected;
         }
+        EXPECT_GT(before, 0) << "no kill came before the change";
+        EXPECT_GT(done, 0) << "no kill came after the change";
         allKills += static_cast<int>(syncs.size());
         allTorn += torn;
         summary << "  " << c.name << ": " << syncs.size() << " syncs (" << inOrder(syncs) << "), " << torn
