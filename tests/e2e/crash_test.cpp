@@ -50,6 +50,9 @@ std::string shootingScript() {
     return text + "40 quit\n";
 }
 
+// A child's time, whole or killed: the game runs a short script in well under a second here.
+constexpr double kRunSeconds = 60;
+
 std::string integrityCheck(const fs::path& file) {
     sqlite3* db = nullptr;
     std::string result = "cannot open";
@@ -94,7 +97,7 @@ TEST(CrashTest, KillsAtRandomInstantsLoseNothingAndNeverBlockTheNextStart) {
 
     // One whole life first: how long it takes here, and that it banks something to lose.
     const auto started = Clock::now();
-    ProcessResult whole = runGame(args(0));
+    ProcessResult whole = runProgramFor(kRunSeconds, ROADROT_GAME_BINARY, args(0));
     const double life = std::chrono::duration<double>(Clock::now() - started).count();
     ASSERT_EQ(whole.status, 0) << whole.output;
     Totals last;
@@ -136,7 +139,7 @@ TEST(CrashTest, KillsAtRandomInstantsLoseNothingAndNeverBlockTheNextStart) {
     EXPECT_GE(killed, 10) << "too few kills to mean anything";
 
     // And the start after the last kill plays a whole life.
-    ProcessResult after = runGame(args(kMostKills + 1));
+    ProcessResult after = runProgramFor(kRunSeconds, ROADROT_GAME_BINARY, args(kMostKills + 1));
     EXPECT_EQ(after.status, 0) << after.output;
     auto store = rr::StoredSettings::open(data);
     EXPECT_GT(store->getInt("TotalCoins"), last.coins);
@@ -229,9 +232,6 @@ std::string presses(const std::string& names) {
                     : std::to_string(t) + " button " + name + "\n";
     return text + std::to_string(t + 0.5) + " quit\n";
 }
-
-// A child's time, whole or killed: the game runs a short script in well under a second here.
-constexpr double kRunSeconds = 60;
 
 struct Change {
     const char* name;
