@@ -1,7 +1,9 @@
 #include "support/process.h"
 
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +56,61 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
     close(fds[0]);
     int raw = 0;
     waitpid(pid, &raw, 0);
+    r.status = decode(raw);
+    return r;
+}
+
+ProcessResult runProgramFor(double seconds, const std::string& program,
+                            const std::vector<std::string>& args) {
+    using Clock = std::chrono::steady_clock;
+    ProcessResult r;
+    int fds[2];
+    if (pipe(fds) != 0) return r;
+    std::vector<std::string> storage;
+    auto v = argv(program, args, storage);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        execvp(v[0], v.data());
+        _exit(127);
+    }
+    setpgid(pid, pid); // as the child does, whichever runs first
+    close(fds[1]);
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    auto left = [&] {
+        return static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+    };
+    int raw = 0;
+    bool reading = true, done = false;
+    while (!done) {
+        if (left() <= 0) {
+            ::kill(-pid, SIGKILL);
+            r.timedOut = true;
+            waitpid(pid, &raw, 0);
+            break;
+        }
+        if (reading) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, left()) > 0) {
+                char buf[4096];
+                ssize_t n = read(fds[0], buf, sizeof buf);
+                if (n > 0)
+                    r.output.append(buf, static_cast<size_t>(n));
+                else
+                    reading = false;
+            }
+        } else {
+            // Its output closed; it may still be on its way out.
+            done = waitpid(pid, &raw, WNOHANG) == pid;
+            if (!done) poll(nullptr, 0, 5);
+        }
+    }
+    close(fds[0]);
     r.status = decode(raw);
     return r;
 }

@@ -6,14 +6,18 @@
 #include <sys/types.h>
 
 struct ProcessResult {
-    int status = -1;    // exit status, or -signal when killed
-    std::string output; // standard output and standard error together
+    int status = -1;       // exit status, or -signal when killed
+    std::string output;    // standard output and standard error together
+    bool timedOut = false; // killed (status -SIGKILL) because it ran past its time
 };
 
 // Runs the game binary with these arguments and waits for it.
 ProcessResult runGame(const std::vector<std::string>& args);
 // The same for any program: a path, or a name looked up on PATH (exit status 127 if not found).
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args);
+// The same, but killed once `seconds` have passed: the program and everything it started (its own
+// process group), so a tracer and the program it traces go together.
+ProcessResult runProgramFor(double seconds, const std::string& program, const std::vector<std::string>& args);
 // Starts it without waiting; its output goes to /dev/null.
 pid_t startGame(const std::vector<std::string>& args);
 // Waits for a started game; the status as in ProcessResult.
