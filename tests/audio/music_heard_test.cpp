@@ -37,7 +37,8 @@ using namespace rr;
 namespace {
 
 struct Act {
-    enum Kind { Boost, Pause, Resume, Volume, Shot };
+    // Volley: all four guns at once.
+    enum Kind { Boost, Pause, Resume, Volume, Shot, Volley };
     double at;
     Kind kind;
     float value = 0;
@@ -107,6 +108,11 @@ void perform(const Act& a) {
         break;
     case Act::Shot:
         if (SoundController* s = SoundController::Static.get()) s->playSoundFromName("Bullet1");
+        break;
+    case Act::Volley:
+        if (SoundController* s = SoundController::Static.get())
+            for (int gun = 0; gun < 4; ++gun)
+                s->playSoundFromName("Bullet1");
         break;
     }
 }
@@ -292,6 +298,20 @@ TEST(MusicUnderTheEffects, TheEngineNoteAndTheShotsStayClearlyAboveTheMusicAndTh
     std::printf(
         "engine note %.4f, music %.4f (%.1f dB under it); at full volume in a boost %.4f (%.1f dB under)\n",
         engine, music, 20 * std::log10(engine / music), loudest, 20 * std::log10(engine / loudest));
+}
+
+// Four guns fired together over the engine note and the music, at the loudest the settings allow:
+// the mix keeps its headroom, so not one sample reaches full scale.
+TEST(MusicUnderTheEffects, FourGunsFiringTogetherNeverClip) {
+    MusicCase c{"FourGunsNeverClip", "GamePlay", 6.0, true, {{0.0, Act::Volume, 1.0f}}};
+    for (double at = 1.0; at < 5.5; at += 0.25)
+        c.acts.push_back({at, Act::Volley});
+    Played p;
+    ASSERT_NO_FATAL_FAILURE(play(c, p));
+    ASSERT_GT(p.burst({1.0, 5.5}), 0.05) << "the volleys should be heard";
+    EXPECT_EQ(p.pcm.clipped, 0u) << "samples at full scale: the mix clipped";
+    std::printf("four guns at once: loudest 50 ms %.3f, %zu samples at full scale\n", p.burst({1.0, 5.5}),
+                p.pcm.clipped);
 }
 
 } // namespace

@@ -19,6 +19,8 @@ struct Pcm {
     int rate = 0;
     int channels = 0;
     std::vector<float> mono; // the channels averaged, full scale at 1
+    // Samples of any channel at full scale or past it: where the output clipped.
+    size_t clipped = 0;
     double seconds() const { return rate ? static_cast<double>(mono.size()) / rate : 0.0; }
 };
 
@@ -61,19 +63,23 @@ inline std::optional<Pcm> readWav(const std::filesystem::path& file) {
                 double sum = 0;
                 for (int c = 0; c < pcm.channels; ++c) {
                     const uint8_t* p = b.data() + body + f * frameBytes + c * (bits / 8);
+                    double v = 0;
                     if (isFloat && bits == 32) {
-                        float v;
-                        std::memcpy(&v, p, 4);
-                        sum += v;
+                        float x;
+                        std::memcpy(&x, p, 4);
+                        v = x;
                     } else if (bits == 16) {
-                        sum += static_cast<int16_t>(p[0] | p[1] << 8) / 32768.0;
+                        v = static_cast<int16_t>(p[0] | p[1] << 8) / 32768.0;
                     } else if (bits == 32) {
-                        sum += static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 |
-                                                    static_cast<uint32_t>(p[3]) << 24) /
-                               2147483648.0;
+                        v = static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 |
+                                                 static_cast<uint32_t>(p[3]) << 24) /
+                            2147483648.0;
                     } else if (bits == 8) {
-                        sum += (p[0] - 128) / 128.0;
+                        v = (p[0] - 128) / 128.0;
                     }
+                    // An integer output's largest step short of full scale is as far as it goes.
+                    if (std::fabs(v) >= 1.0 - 1.0 / 32768.0) ++pcm.clipped;
+                    sum += v;
                 }
                 pcm.mono[f] = static_cast<float>(sum / pcm.channels);
             }

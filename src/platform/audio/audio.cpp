@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "platform/audio/audio_internal.h"
 #include "platform/audio/audio_listener.h"
@@ -30,6 +32,8 @@ struct State {
     bool silenced = false;
     bool mutedApplied = false; // the mute switch the voices' gains were last set for
     float groupGains[kAudioGroups] = {1, 1, 1};
+    // When each one-shot clip last started a heard voice.
+    std::map<std::string, std::chrono::steady_clock::time_point> shotStarts;
     bool allMuted = false;
 };
 
@@ -97,6 +101,18 @@ void addSource(AudioSource* src) {
 void removeSource(AudioSource* src) {
     auto& all = state().sources;
     all.erase(std::remove(all.begin(), all.end(), src), all.end());
+}
+
+bool admitShot(const std::string& clip) {
+    // Longer than a frame, so a volley pressed over two frames still sounds once; shorter than a
+    // gun's repeat, so a burst is heard shot by shot.
+    constexpr auto kStackWindow = std::chrono::milliseconds(40);
+    const auto now = std::chrono::steady_clock::now();
+    auto [it, fresh] = state().shotStarts.try_emplace(clip, now);
+    if (fresh) return true;
+    if (now - it->second < kStackWindow) return false;
+    it->second = now;
+    return true;
 }
 
 std::vector<AudioListener*>& listeners() {

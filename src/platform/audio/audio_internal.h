@@ -1,5 +1,6 @@
 #pragma once
 // What the sound system's parts share among themselves; nothing outside platform/audio uses it.
+#include <string>
 #include <vector>
 
 namespace rr {
@@ -16,6 +17,11 @@ void removeSource(AudioSource* s);
 std::vector<AudioListener*>& listeners();
 // Sets the AL listener's gain from the listeners' switches at once (when there is a device).
 void applyListener();
+
+// Whether a one-shot of `clip` starting now is to be heard. The same clip started again within a
+// few milliseconds of its last start (four guns fired in one frame) would only add up in phase and
+// clip the output: the voice already sounding carries it, and the new one runs its course unheard.
+bool admitShot(const std::string& clip);
 
 // An AL source ready to play, not placed in space; 0 without a device or when AL has none left.
 unsigned acquireVoice();

@@ -114,6 +114,7 @@ bool AudioSource::startVoice(Voice& v, const AudioClip& c, float volumeScale, bo
     v.volumeScale = volumeScale;
     v.loops = loops;
     // Without a buffer or a free AL source the voice still runs its course, unheard.
+    if (!loops && !audio_internal::admitShot(c.name)) return true;
     if (unsigned buffer = ClipLibrary::buffer(*data)) {
         v.al = audio_internal::acquireVoice();
         if (v.al) {
