@@ -4,6 +4,7 @@
 #include "platform/app/application.h"
 #include "platform/core/log.h"
 #include "platform/core/web_address.h"
+#include "platform/ui/notice.h"
 
 using namespace rr;
 
@@ -66,6 +67,8 @@ TEST_F(OpenUrl, TheBackendOpensAcceptedAddressesAndItsFailureIsOneLine) {
     EXPECT_FALSE(Application::openUrl("https://example.com/fails"));
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.com/ok", "https://example.com/fails"}));
     EXPECT_TRUE(log.contains("Could not open https://example.com/fails: no browser"));
+    EXPECT_NE(Notice::text().find("https://example.com/fails"), std::string::npos)
+        << "the player is told where to find it: " << Notice::text();
 }
 
 TEST(AppIdentity, ThePackageIdentifierLooksLikeAStoreId) {

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/web_address.h"
+#include "platform/ui/notice.h"
 
 namespace rr {
 namespace {
@@ -53,11 +54,16 @@ bool Application::openUrl(const std::string& address) {
     }
     std::string why;
     if (!flags().opener(address, why)) {
-        logLine("Could not open " + address + ": " + why);
+        Control::reportUnopened(address, why);
         return false;
     }
     logLine("Opened " + address);
     return true;
+}
+
+void Application::Control::reportUnopened(const std::string& address, const std::string& why) {
+    logLine("Could not open " + address + ": " + why);
+    Notice::show("No browser opened it; you can read it at " + address);
 }
 
 void Application::keepScreenAwake() {

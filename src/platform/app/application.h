@@ -49,6 +49,9 @@ class Application {
         static void setAutopilot(bool on);
         // The backend's way of opening addresses; empty (headless, tests): nothing is opened.
         static void setUrlOpener(UrlOpener opener);
+        // An address that the system could not open after all: one log line, and the player is
+        // told on screen where to find it.
+        static void reportUnopened(const std::string& address, const std::string& why);
         static void setDataFolder(std::string folder);
     };
 };

@@ -7,6 +7,7 @@
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/app/application.h"
+#include "platform/app/browser.h"
 #include "platform/app/window.h"
 #include "platform/core/log.h"
 #include "platform/input/sdl_input.h"
@@ -87,6 +88,7 @@ struct WindowBackend::Parts {
         ~OpenerReset() { Application::Control::setUrlOpener({}); }
     };
     std::optional<OpenerReset> openerReset;
+    BrowserLauncher browser{"xdg-open", &Application::Control::reportUnopened};
     struct ScreenReset {
         ~ScreenReset() { Screen::Control::reset(); }
     };
@@ -152,10 +154,8 @@ std::unique_ptr<WindowBackend> WindowBackend::open(GameLoop& loop, const Options
         parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
     });
 
-    Application::Control::setUrlOpener([](const std::string& address, std::string& reason) {
-        if (SDL_OpenURL(address.c_str()) == 0) return true;
-        reason = SDL_GetError();
-        return false;
+    Application::Control::setUrlOpener([parts](const std::string& address, std::string& reason) {
+        return parts->browser.open(address, reason);
     });
     p->openerReset.emplace();
     Screen::Control::setResizer([parts](int w, int h, bool full) {
@@ -194,6 +194,7 @@ void WindowBackend::pollInput(float dt, const std::function<void()>& moreInput) 
     SDL_Event e;
     while (SDL_PollEvent(&e))
         p.handle(e);
+    p.browser.poll();
     // The script's keys, like the keyboard's, tilt the virtual phone in this very frame.
     if (moreInput) moreInput();
     p.input.endEvents(dt);
