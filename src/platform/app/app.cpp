@@ -121,36 +121,30 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
 
     std::optional<InputScriptPlayer> script;
     if (o.inputFile) {
-        const std::string cannotRead = "cannot read the input script " + *o.inputFile + " (";
+        auto cannotRead = [&](const std::string& why) {
+            say("cannot read the input script " + *o.inputFile + " (" + why + ")");
+            return 2;
+        };
         ReadFile file(*o.inputFile);
         std::istream in(&file);
         // Checked whole first, a line at a time; a script in time order (as written by hand or by a
         // recorder) then plays straight from its file, so its length costs no memory.
         ScriptCheck check = checkInputScript(in);
-        if (!file.ok()) {
-            say(cannotRead + file.error() + ")");
-            return 2;
-        }
+        if (!file.ok()) return cannotRead(file.error());
         if (!check.error.empty()) {
             say("input script " + *o.inputFile + ", " + check.error);
             return 2;
         }
         if (check.inTimeOrder) {
             script.emplace(std::filesystem::path(*o.inputFile));
-            if (!script->error().empty()) {
-                say(cannotRead + script->error() + ")");
-                return 2;
-            }
+            if (!script->error().empty()) return cannotRead(script->error());
         } else {
             ParsedScript ps;
             if (file.rewind()) {
                 in.clear();
                 ps = parseInputScript(in);
             }
-            if (!file.ok()) {
-                say(cannotRead + file.error() + ")");
-                return 2;
-            }
+            if (!file.ok()) return cannotRead(file.error());
             if (!ps.error.empty()) {
                 say("input script " + *o.inputFile + ", " + ps.error);
                 return 2;
