@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "support/process.h"
 #include "support/temp_folder.h"
 
 namespace rr {
@@ -93,6 +98,31 @@ TEST(InputScript, AFilePlaysTheSameAsItsEventsInMemory) {
     }
     EXPECT_TRUE(fromFile.quitRequested());
     EXPECT_EQ(Input::acceleration().x, Input::kMaxAcceleration);
+}
+
+// A script played from a file that cannot be read ends at once and says why, instead of throwing
+// from the stream or waiting at a FIFO (in a child process, so that a wait fails the test).
+TEST(InputScript, AFileThatCannotBeReadEndsThePlayWithTheReason) {
+    TempFolder folder("rr-script");
+    const std::string fifo = (folder.path() / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string file;
+        std::string error;
+    };
+    for (const Case& c : {Case{"/proc/self/mem", std::string("a read failed: ") + std::strerror(EIO)},
+                          Case{fifo, "it is a FIFO"}, Case{"/dev/zero", "it is a character device"},
+                          Case{folder.file("fine.txt", "0 quit\n"), ""}}) {
+        const std::optional<std::string> said = inChild(
+            [&] {
+                Engine engine;
+                InputScriptPlayer player{std::filesystem::path(c.file)};
+                return std::string(player.finished() ? "finished: " : "playing: ") + player.error();
+            },
+            30);
+        ASSERT_TRUE(said) << c.file << " did not come back";
+        EXPECT_EQ(*said, (c.error.empty() ? "playing: " : "finished: ") + c.error) << c.file;
+    }
 }
 
 TEST(InputScript, AButtonThatIsNotThereHoldsTheScriptAndSaysSinceWhen) {

@@ -1,15 +1,18 @@
 // The game as a program: headless runs, dumps, input scripts, and a store that survives a kill.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/storage/stored_settings.h"
@@ -255,6 +258,75 @@ TEST_F(HeadlessGame, CommandLinesThatCannotWorkAreRefusedAtStartWithTheReason) {
         EXPECT_EQ(r.status, 2) << c.message << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
         EXPECT_FALSE(fs::exists(dir / "data" / "settings.db")) << "nothing ran: " << c.message;
+    }
+}
+
+// What is no plain file, or cannot be read, is refused before anything runs, with the reason: a
+// FIFO's open would wait for ever, a device would be read (or written) for ever, and a failed read
+// would end the game on a signal. Each run is bounded, so a wait fails the test instead of holding it.
+TEST_F(HeadlessGame, FilesOnTheCommandLineThatAreNoPlainFilesOrCannotBeReadAreRefusedAtOnce) {
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--input", "/proc/self/mem"},
+         std::string("cannot read the input script /proc/self/mem (a read failed: ") + std::strerror(EIO) +
+             ")"},
+        {{"--input", fifo}, "cannot read the input script " + fifo + ": it is a FIFO"},
+        {{"--input", "/dev/zero"}, "cannot read the input script /dev/zero: it is a character device"},
+        {{"--seconds", "1", "--dump", fifo}, "cannot write the dump to " + fifo + " (it is a FIFO)"},
+        {{"--seconds", "1", "--dump", "/dev/null"},
+         "cannot write the dump to /dev/null (it is a character device)"},
+        {{"--seconds", "1", "--frame-log", fifo},
+         "cannot write the frame log to " + fifo + " (it is a FIFO)"},
+        {{"--seconds", "1", "--screenshot", "1:" + fifo},
+         "cannot write the screenshot to " + fifo + " (it is a FIFO)"},
+    };
+    for (const Case& c : cases) {
+        auto args = base();
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ProcessResult r = runGameWithin(args, 60);
+        EXPECT_EQ(r.status, 2) << c.message << "\n" << r.output;
+        EXPECT_NE(r.output.find("road-rot: " + c.message), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(dir / "data" / "settings.db")) << "nothing ran: " << c.message;
+    }
+}
+
+// A first scene that cannot be read, or whose include reaches outside the scenes folder, is refused
+// with its message, as any broken first scene is; what the include names is never read.
+TEST_F(HeadlessGame, AFirstSceneThatIsNoPlainFileOrReachesOutsideItsFolderIsRefusedWithItsMessage) {
+    const fs::path scenes = dir / "scenes";
+    fs::create_directories(scenes / "templates");
+    std::ofstream(scenes / "build.json") << R"({"scenes": ["First"]})";
+    std::ofstream(dir / "secret.json") << R"({"templates": [{"name": "Secret"}]})";
+    fs::create_symlink(dir / "secret.json", scenes / "templates" / "secret.json");
+    struct Case {
+        std::string scene; // empty: First.json is a FIFO
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", "First.json: /: cannot read the file: First.json cannot be read (it is a FIFO)"},
+        {R"({"include": ["../secret.json"], "entities": []})",
+         "First.json: /include/0: the include \"../secret.json\" climbs out of the scenes folder"},
+        {R"({"include": ["templates/secret.json"], "entities": []})",
+         "First.json: /include/0: the include \"templates/secret.json\" leads outside the scenes folder "
+         "through a link"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(scenes / "First.json");
+        if (c.scene.empty())
+            ASSERT_EQ(::mkfifo((scenes / "First.json").c_str(), 0600), 0);
+        else
+            std::ofstream(scenes / "First.json") << c.scene;
+        auto args = base();
+        args.insert(args.end(), {"--seconds", "1", "--scenes-dir", scenes.string()});
+        ProcessResult r = runGameWithin(args, 60);
+        EXPECT_EQ(r.status, 1) << c.message << "\n" << r.output;
+        EXPECT_NE(r.output.find("Scene First did not load:"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
 }
 

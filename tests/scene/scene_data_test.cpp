@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/probe.h"
@@ -14,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/scene/scene_data.h"
 #include "platform/scene/scene_manager.h"
+#include "support/process.h"
 
 using namespace rr;
 namespace fs = std::filesystem;
@@ -231,6 +233,91 @@ TEST_F(SceneDataTest, ABrokenNextSceneNeverCostsTheCurrentOne) {
     EXPECT_FALSE(SceneManager::processPending(scene));
     EXPECT_NE(scene.find("/Here"), nullptr);
     EXPECT_TRUE(log.contains("unknown component \"Nope\""));
+}
+
+// An include is a file of the scenes folder: one that names a path elsewhere, climbs out or leads
+// out through a link is refused with the scene refused, though what it names is good scene data.
+TEST_F(SceneDataTest, AnIncludeThatReachesOutsideTheScenesFolderIsRefusedWithTheSceneAndTheInclude) {
+    const fs::path outside = dir.string() + "-outside";
+    fs::create_directories(outside);
+    struct RemoveOutside {
+        fs::path p;
+        ~RemoveOutside() { fs::remove_all(p); }
+    } removeOutside{outside};
+    const std::string good = R"({ "templates": [ { "name": "Tpl" } ] })";
+    std::ofstream(outside / "t.json") << good;
+    write("templates/t.json", good);
+    write("templates/climbs.json",
+          R"({ "include": ["../../)" + outside.filename().string() + R"(/t.json"], "templates": [] })");
+    fs::create_symlink(dir / "templates/t.json", dir / "templates/in-link.json");
+    fs::create_symlink(outside / "t.json", dir / "templates/out-link.json");
+    fs::create_symlink(outside, dir / "linked");
+    const std::string up = "../" + outside.filename().string() + "/t.json";
+    struct Case {
+        std::string include;
+        std::vector<std::string> error; // each in the message; none: it loads
+    };
+    // A long name is quoted only in part.
+    const std::string outsideStart = outside.string().substr(0, 20);
+    const Case cases[] = {
+        {"templates/t.json", {}},
+        {"templates/../templates/t.json", {}},
+        {"templates/in-link.json", {}},
+        {(outside / "t.json").string(),
+         {"Test.json: /include/0: the include \"" + outsideStart, " is an absolute path"}},
+        {up,
+         {"Test.json: /include/0: the include \"../rr-scene-",
+          "climbs out of the scenes folder with \"..\""}},
+        {"templates/../../x.json",
+         {"the include \"templates/../../x.json\" climbs out of the scenes folder"}},
+        {"templates/out-link.json",
+         {"Test.json: /include/0: the include \"templates/out-link.json\" leads outside the scenes folder "
+          "through a link"}},
+        {"linked/t.json", {"the include \"linked/t.json\" leads outside the scenes folder through a link"}},
+        {"templates/climbs.json", {"templates/climbs.json: /include/0: the include \"../../", "climbs out"}},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        SceneLoadResult r =
+            load(R"({ "include": [")" + c.include + R"("], "entities": [ { "name": "A" } ] })", scene);
+        if (c.error.empty()) {
+            EXPECT_TRUE(r.ok()) << c.include << ": " << joined(r);
+            EXPECT_NE(scene.findTemplate("Tpl"), nullptr) << c.include;
+            continue;
+        }
+        for (const std::string& part : c.error)
+            EXPECT_NE(joined(r).find(part), std::string::npos) << c.include << ": " << joined(r);
+        EXPECT_TRUE(scene.templates().empty() && scene.roots().empty()) << c.include;
+    }
+}
+
+// A FIFO's open would wait for a writer, and a device never ends: a scene file that is one is
+// refused at once (in a child process, so that a wait fails the test instead of holding it).
+TEST_F(SceneDataTest, ASceneFileThatIsNoPlainFileIsRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo((dir / "Fifo.json").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "Zero.json");
+    write("Holder.json", R"({ "include": ["templates/fifo.json"], "entities": [] })");
+    ASSERT_EQ(::mkfifo((dir / "templates/fifo.json").c_str(), 0600), 0);
+    struct Case {
+        const char* scene;
+        const char* error;
+    };
+    for (const Case c : {Case{"Fifo.json", "Fifo.json: /: cannot read the file: "},
+                         Case{"Zero.json", "Zero.json: /: cannot read the file: "},
+                         Case{"Holder.json", "templates/fifo.json: /: cannot read the file: "}}) {
+        const std::optional<std::string> said = inChild(
+            [&] {
+                Scene scene;
+                return joined(loadSceneFile(scene, dir / c.scene));
+            },
+            30);
+        ASSERT_TRUE(said) << c.scene << " did not come back";
+        EXPECT_NE(said->find(c.error), std::string::npos) << *said;
+        EXPECT_NE(
+            said->find(c.scene == std::string("Zero.json") ? "it is a character device" : "it is a FIFO"),
+            std::string::npos)
+            << *said;
+    }
 }
 
 // The first scene of a run is built once, with no scratch copy to check it first: a broken one

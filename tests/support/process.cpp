@@ -1,5 +1,6 @@
 #include "support/process.h"
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -133,4 +134,60 @@ int waitGame(pid_t pid) {
     int raw = 0;
     waitpid(pid, &raw, 0);
     return decode(raw);
+}
+
+namespace {
+
+// Reads the child's output until it closes its end or `seconds` pass; then kills it if it has not
+// ended, waits for it, and gives its status.
+int collectWithin(pid_t pid, int fd, double seconds, std::string& output) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    bool closed = false;
+    while (!closed) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buf[4096];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0)
+            output.append(buf, static_cast<size_t>(n));
+        else
+            closed = true;
+    }
+    close(fd);
+    if (!closed) kill(pid, SIGKILL);
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    return decode(raw);
+}
+
+} // namespace
+
+ProcessResult runGameWithin(const std::vector<std::string>& args, double seconds) {
+    return runProgramFor(seconds, ROADROT_GAME_BINARY, args);
+}
+
+std::optional<std::string> inChild(const std::function<std::string()>& f, double seconds) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string out = f();
+        for (size_t at = 0; at < out.size();) {
+            const ssize_t n = write(fds[1], out.data() + at, out.size() - at);
+            if (n <= 0) _exit(1);
+            at += static_cast<size_t>(n);
+        }
+        _exit(0); // nothing of the test program's own ending runs twice
+    }
+    close(fds[1]);
+    std::string out;
+    if (collectWithin(pid, fds[0], seconds, out) != 0) return std::nullopt;
+    return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Runs the game as a child process, as a player's shell would.
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,12 @@ struct ProcessResult {
 
 // Runs the game binary with these arguments and waits for it.
 ProcessResult runGame(const std::vector<std::string>& args);
+// The same, killed when it has not ended within `seconds` (its status is then -SIGKILL): a test of
+// what must end at once fails when that regresses, instead of hanging.
+ProcessResult runGameWithin(const std::vector<std::string>& args, double seconds);
+// What `f` returns, worked out in a child process killed when it has not ended within `seconds`;
+// nothing then, or when the child died. For a call that blocks or spins when it regresses.
+std::optional<std::string> inChild(const std::function<std::string()>& f, double seconds);
 // The same for any program: a path, or a name looked up on PATH (exit status 127 if not found).
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args);
 // The same, but killed once `seconds` have passed: the program and everything it started (its own

@@ -1,7 +1,7 @@
 #include "platform/app/app.h"
 
 #include <cstdio>
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -21,6 +21,7 @@
 #include "platform/app/window_backend.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/render/procedural_textures.h"
@@ -65,7 +66,14 @@ int run(const Options& o, InputScriptPlayer* script, AssetSource& data) {
     int status = runMainLoop(loop, *backend, o, script);
     Assets::setCurrent(&data);
     backend.reset();
-    if (o.dumpFile && !writeSnapshot(loop.scene(), *o.dumpFile)) return 1;
+    if (o.dumpFile) {
+        // Looked at again: what was a file at the start may be a FIFO now, and its open would wait.
+        if (std::string why = notAFileToWrite(*o.dumpFile); !why.empty()) {
+            say("cannot write the dump to " + *o.dumpFile + " (" + why + ")");
+            return 1;
+        }
+        if (!writeSnapshot(loop.scene(), *o.dumpFile)) return 1;
+    }
     return status;
 }
 
@@ -113,24 +121,30 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
 
     std::optional<InputScriptPlayer> script;
     if (o.inputFile) {
-        std::ifstream in(*o.inputFile, std::ios::binary);
-        if (!in) {
-            say("cannot read the input script " + *o.inputFile);
+        auto cannotRead = [&](const std::string& why) {
+            say("cannot read the input script " + *o.inputFile + " (" + why + ")");
             return 2;
-        }
+        };
+        ReadFile file(*o.inputFile);
+        std::istream in(&file);
         // Checked whole first, a line at a time; a script in time order (as written by hand or by a
         // recorder) then plays straight from its file, so its length costs no memory.
         ScriptCheck check = checkInputScript(in);
+        if (!file.ok()) return cannotRead(file.error());
         if (!check.error.empty()) {
             say("input script " + *o.inputFile + ", " + check.error);
             return 2;
         }
         if (check.inTimeOrder) {
             script.emplace(std::filesystem::path(*o.inputFile));
+            if (!script->error().empty()) return cannotRead(script->error());
         } else {
-            in.clear();
-            in.seekg(0);
-            ParsedScript ps = parseInputScript(in);
+            ParsedScript ps;
+            if (file.rewind()) {
+                in.clear();
+                ps = parseInputScript(in);
+            }
+            if (!file.ok()) return cannotRead(file.error());
             if (!ps.error.empty()) {
                 say("input script " + *o.inputFile + ", " + ps.error);
                 return 2;

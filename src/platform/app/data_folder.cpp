@@ -1,41 +1,68 @@
 #include "platform/app/data_folder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "platform/core/file_read.h"
 #include "platform/ui/font.h"
 
 namespace rr {
+namespace {
+
+// Whether `file` is `folder` or lies under it; both canonical.
+bool isUnder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+    auto f = file.begin();
+    for (const std::filesystem::path& part : folder) {
+        if (part.empty()) break; // a trailing separator
+        if (f == file.end() || *f != part) return false;
+        ++f;
+    }
+    return true;
+}
+
+} // namespace
 
 AssetData DataFolder::readAsset(const std::string& name) {
+    return read(name, nullptr);
+}
+
+AssetData DataFolder::readAssetWithin(const std::string& name, const std::string& folder) {
+    return read(name, &folder);
+}
+
+AssetData DataFolder::read(const std::string& name, const std::string* within) {
     AssetData a;
-    std::string firstWhy;
-    for (const std::filesystem::path& folder : folders_) {
-        const std::filesystem::path file = folder / name;
+    std::string why;
+    bool whyOfAFile = false; // the reason is about something that is there, not a missing file
+    for (const std::filesystem::path& top : folders_) {
+        std::filesystem::path file = top / name;
         std::error_code ec;
-        if (std::filesystem::is_directory(file, ec)) {
-            if (firstWhy.empty()) firstWhy = "it is a folder";
-            continue;
+        const bool there = std::filesystem::exists(file, ec);
+        if (within && there) {
+            // Read where its links lead, once that is known to be inside.
+            std::filesystem::path root = top / *within;
+            std::error_code rootEc;
+            const std::filesystem::path real = std::filesystem::canonical(file, ec);
+            root = std::filesystem::canonical(root.empty() ? "." : root, rootEc);
+            if (ec || rootEc || !isUnder(real, root)) {
+                a.error = name + " leads outside " +
+                          (within->empty() ? std::string("the data folder") : *within) + " through a link";
+                a.outside = true;
+                return a;
+            }
+            file = real;
         }
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            if (firstWhy.empty()) firstWhy = std::strerror(errno);
-            continue;
+        FileBytes f = readWholeFile(file.string(), kMaxAssetBytes);
+        if (f.ok()) {
+            a.bytes = std::move(f.bytes);
+            return a;
         }
-        a.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            a.bytes.clear();
-            if (firstWhy.empty()) firstWhy = "a read failed";
-            continue;
+        if (why.empty() || (there && !whyOfAFile)) {
+            why = f.error;
+            whyOfAFile = there;
         }
-        return a;
     }
-    a.error =
-        name + " cannot be read (" + (firstWhy.empty() ? std::string("no data folder") : firstWhy) + ")";
+    a.error = name + " cannot be read (" + (why.empty() ? std::string("no data folder") : why) + ")";
     return a;
 }
 

@@ -14,6 +14,9 @@ class DataFolder : public AssetSource {
     explicit DataFolder(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
 
     AssetData readAsset(const std::string& name) override;
+    // Refused (`outside`) where the file found, its links followed, is not under that folder of
+    // the folder it was found in.
+    AssetData readAssetWithin(const std::string& name, const std::string& folder) override;
     bool hasAsset(const std::string& name) override;
     std::vector<std::string> listAssets(const std::string& folder) override;
     FontFile findFont(const std::string& family, bool bold) override;
@@ -21,6 +24,7 @@ class DataFolder : public AssetSource {
     const std::vector<std::filesystem::path>& folders() const { return folders_; }
 
   private:
+    AssetData read(const std::string& name, const std::string* within);
     std::vector<std::filesystem::path> folders_;
 };
 

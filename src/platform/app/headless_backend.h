@@ -17,6 +17,9 @@ class HeadlessBackend : public Backend {
     bool realTime() const override { return false; }
 
     AssetData readAsset(const std::string& name) override { return data_.readAsset(name); }
+    AssetData readAssetWithin(const std::string& name, const std::string& folder) override {
+        return data_.readAssetWithin(name, folder);
+    }
     bool hasAsset(const std::string& name) override { return data_.hasAsset(name); }
     std::vector<std::string> listAssets(const std::string& folder) override {
         return data_.listAssets(folder);

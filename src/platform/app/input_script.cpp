@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <istream>
 #include <limits>
 #include <sstream>
 
 #include "platform/ads/ad_overlay.h"
+#include "platform/core/file_read.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 
@@ -184,9 +184,10 @@ ScriptCheck checkInputScript(std::istream& in) {
 }
 
 struct InputScriptPlayer::FileSource {
-    std::ifstream in;
+    ReadFile file;
+    std::istream in{&file};
     ScriptReader reader{in};
-    explicit FileSource(const std::filesystem::path& file) : in(file, std::ios::binary) {}
+    explicit FileSource(const std::filesystem::path& path) : file(path.string()) {}
 };
 
 InputScriptPlayer::InputScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {
@@ -206,7 +207,12 @@ void InputScriptPlayer::advance() {
     next_.reset();
     if (file_) {
         ScriptEvent e;
-        if (file_->reader.next(e)) next_ = std::move(e);
+        if (file_->reader.next(e))
+            next_ = std::move(e);
+        else if (!file_->file.ok())
+            error_ = file_->file.error();
+        else
+            error_ = file_->reader.error();
     } else if (taken_ < events_.size()) {
         next_ = std::move(events_[taken_++]);
     }

@@ -79,6 +79,9 @@ class InputScriptPlayer {
     void feed(double now, Scene& scene);
     bool quitRequested() const { return quit_; }
     bool finished() const { return !next_; }
+    // Why a script played from its file ended before its end: a read that failed, or a line that
+    // went bad since the check. Empty while it plays, and at a proper end.
+    const std::string& error() const { return error_; }
     // The button event holding the script back (its time has come, its button is not active), and
     // since when; null when none is.
     const ScriptEvent* waitingFor() const { return waiting_ ? &*next_ : nullptr; }
@@ -92,6 +95,7 @@ class InputScriptPlayer {
     size_t taken_ = 0;
     std::unique_ptr<FileSource> file_;
     std::optional<ScriptEvent> next_;
+    std::string error_;
     bool quit_ = false;
     bool waiting_ = false;
     double waitingSince_ = 0;

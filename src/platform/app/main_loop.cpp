@@ -1,8 +1,10 @@
 #include "platform/app/main_loop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -10,6 +12,7 @@
 
 #include "platform/app/application.h"
 #include "platform/app/frame_pacing.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/render/screen.h"
@@ -103,8 +106,13 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
     };
 
     // --frame-log: the time each drawn frame took to simulate, draw and present, one line a frame.
-    FILE* frameLog = realTime && o.frameLog ? std::fopen(o.frameLog->c_str(), "w") : nullptr;
-    if (realTime && o.frameLog && !frameLog) logLine("cannot write the frame log " + *o.frameLog);
+    FILE* frameLog = nullptr;
+    if (realTime && o.frameLog) {
+        // Looked at again before the open: a FIFO put there since the start would hold the window.
+        std::string why = notAFileToWrite(*o.frameLog);
+        if (why.empty() && !(frameLog = std::fopen(o.frameLog->c_str(), "w"))) why = std::strerror(errno);
+        if (!frameLog) logLine("cannot write the frame log " + *o.frameLog + " (" + why + ")");
+    }
     for (;;) {
         if (o.frames && frame >= *o.frames) break;
         if (seconds && now + 1e-9 >= *seconds) break;
@@ -139,6 +147,11 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
             if (nextStart > c) std::this_thread::sleep_for(std::chrono::duration<double>(nextStart - c));
         }
         if (Application::quitRequested() || (script && script->quitRequested())) break;
+        if (script && !script->error().empty()) {
+            say("the input script cannot be read on (" + script->error() + "); ending the run");
+            status = 2;
+            break;
+        }
         if (!endsWithScript) continue;
         if (script->finished()) {
             say("the input script is over at " + seconds1(now) +

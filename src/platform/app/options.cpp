@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/core/file_read.h"
+
 namespace rr {
 namespace {
 
@@ -30,12 +32,13 @@ template <class T> bool parseNumber(const std::string& s, T& out) {
 }
 
 // Why `path` cannot be written, or empty. A file made to find out is removed again, so a run that
-// stops early leaves nothing behind.
+// stops early leaves nothing behind. A FIFO or a device is refused before any open, which would
+// wait for a FIFO's reader, and write a device's bytes where no file is.
 std::string cannotWrite(const std::string& path) {
+    if (std::string why = notAFileToWrite(path); !why.empty()) return why;
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return "it is a folder";
     const bool existed = std::filesystem::exists(path, ec);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return std::strerror(errno);
     ::close(fd);
     if (!existed) ::unlink(path.c_str());
@@ -45,20 +48,21 @@ std::string cannotWrite(const std::string& path) {
 } // namespace
 
 std::string checkOptionFiles(const Options& o) {
-    std::error_code ec;
-    if (o.inputFile) {
-        if (std::filesystem::is_directory(*o.inputFile, ec))
-            return "cannot read the input script " + *o.inputFile + ": it is a folder";
-        const int fd = ::open(o.inputFile->c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return "cannot read the input script " + *o.inputFile + " (" + std::strerror(errno) + ")";
-        ::close(fd);
-    }
+    // Opened to see, not read yet: a FIFO, a device or a folder is refused before any byte is waited for.
+    if (o.inputFile)
+        if (ReadFile script(*o.inputFile); !script.ok())
+            return "cannot read the input script " + *o.inputFile + ": " + script.error();
     const std::pair<const std::optional<std::string>*, const char*> outputs[] = {
         {&o.dumpFile, "the dump"}, {&o.frameLog, "the frame log"}};
     for (const auto& [file, what] : outputs)
         if (*file)
             if (std::string why = cannotWrite(**file); !why.empty())
                 return std::string("cannot write ") + what + " to " + **file + " (" + why + ")";
+    // A screenshot that cannot be written is a line in the log when its time comes; one that would
+    // wait at a FIFO or go to a device is a mistake of the command line.
+    for (const Options::Screenshot& shot : o.screenshots)
+        if (std::string why = notAFileToWrite(shot.file); !why.empty())
+            return "cannot write the screenshot to " + shot.file + " (" + why + ")";
     return {};
 }
 

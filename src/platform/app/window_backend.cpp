@@ -243,6 +243,9 @@ void WindowBackend::waitForDisplay(bool on) {
 AssetData WindowBackend::readAsset(const std::string& name) {
     return parts_->data.readAsset(name);
 }
+AssetData WindowBackend::readAssetWithin(const std::string& name, const std::string& folder) {
+    return parts_->data.readAssetWithin(name, folder);
+}
 bool WindowBackend::hasAsset(const std::string& name) {
     return parts_->data.hasAsset(name);
 }

@@ -32,6 +32,7 @@ class WindowBackend : public Backend {
     void waitForDisplay(bool on) override;
 
     AssetData readAsset(const std::string& name) override;
+    AssetData readAssetWithin(const std::string& name, const std::string& folder) override;
     bool hasAsset(const std::string& name) override;
     std::vector<std::string> listAssets(const std::string& folder) override;
     FontFile findFont(const std::string& family, bool bold) override;

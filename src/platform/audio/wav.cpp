@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/audio/synth.h"
+#include "platform/core/file_read.h"
 
 namespace rr {
 namespace {
@@ -48,6 +49,10 @@ std::vector<uint8_t> encodeWav(const std::vector<int16_t>& samples, int sampleRa
 
 bool writeWav(const std::filesystem::path& file, const std::vector<int16_t>& samples, int sampleRate,
               std::string& error) {
+    if (std::string why = notAFileToWrite(file.string()); !why.empty()) {
+        error = file.string() + ": cannot write the file (" + why + ")";
+        return false;
+    }
     std::vector<uint8_t> bytes = encodeWav(samples, sampleRate);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (out)

@@ -3,6 +3,7 @@
 // ads, a font of the game's own) by its data-relative name ("build.json", "templates/cars.json",
 // "fonts/DejaVuSans.ttf"), and the fonts the system has. A desktop reads them from folders; a phone
 // reads them from its package. Everything that loads data asks the run's source, Assets::current().
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,8 @@ namespace rr {
 // An asset's bytes, or why there are none.
 struct AssetData {
     std::string bytes;
-    std::string error; // empty when read
+    std::string error;    // empty when read
+    bool outside = false; // refused: its file lies outside the folder it was to stay in
     bool ok() const { return error.empty(); }
 };
 
@@ -33,6 +35,13 @@ class AssetSource {
     virtual ~AssetSource() = default;
     // The asset's bytes, or a one-line reason.
     virtual AssetData readAsset(const std::string& name) = 0;
+    // The same, for a name that must stay inside `folder` (both data-relative) even where its
+    // file is a link: a scene's include. A source without links (a phone's package) has each
+    // asset where its name says.
+    virtual AssetData readAssetWithin(const std::string& name, const std::string& folder) {
+        (void)folder;
+        return readAsset(name);
+    }
     virtual bool hasAsset(const std::string& name) = 0;
     // The names of the assets directly in `folder` ("" the top), without the folder.
     virtual std::vector<std::string> listAssets(const std::string& folder) = 0;
@@ -46,6 +55,10 @@ AssetSource& current();
 // Null: back to the files as named.
 void setCurrent(AssetSource* source);
 } // namespace Assets
+
+// The largest asset (or system font) the game reads: 50 times its largest scene. A larger file is
+// a mistake, not data to hold in memory.
+constexpr size_t kMaxAssetBytes = size_t(64) << 20;
 
 // The game's own fonts, under the data: what a system without fonts (or without fontconfig) uses.
 constexpr const char* kShippedFontRegular = "fonts/DejaVuSans.ttf";

@@ -8,6 +8,8 @@
 
 #include <png.h>
 
+#include "platform/core/file_read.h"
+
 namespace rr {
 
 namespace {
@@ -51,6 +53,11 @@ bool writePng(const std::string& file, int width, int height, int channels, cons
               std::string& error) {
     if (width <= 0 || height <= 0 || !pixels) {
         error = "no picture to write";
+        return false;
+    }
+    // A FIFO's open would wait for a reader, and a device would take the picture's bytes.
+    if (std::string why = notAFileToWrite(file); !why.empty()) {
+        error = "cannot write " + file + ": " + why;
         return false;
     }
     FILE* f = std::fopen(file.c_str(), "wb");

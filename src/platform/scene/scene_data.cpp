@@ -65,19 +65,18 @@ class Loader {
         result_.errors.push_back(file + ": " + (path.empty() ? "/" : path) + ": " + what);
     }
 
-    // Parses one file (comments allowed); null on failure, with the error recorded.
-    const json* parse(const std::filesystem::path& file) {
-        // Through the run's data source: a folder on a desktop, the package on a phone.
-        AssetData data = Assets::current().readAsset(file.generic_string());
+    // Parses one file's data (comments allowed); null on failure, with the error recorded under
+    // `label`. The data comes through the run's source: a folder on a desktop, the package on a phone.
+    const json* parse(AssetData data, const std::string& label) {
         if (!data.ok()) {
-            error(file.filename().string(), "", "cannot read the file");
+            error(label, "", "cannot read the file: " + data.error);
             return nullptr;
         }
         std::istringstream in(std::move(data.bytes));
         auto doc = std::make_unique<json>();
         std::string why;
         if (!parseSceneJson(in, *doc, why)) {
-            error(file.filename().string(), "", why);
+            error(label, "", why);
             return nullptr;
         }
         docs_.push_back(std::move(doc));
@@ -85,9 +84,10 @@ class Loader {
     }
 
     void loadScene(const std::filesystem::path& file) {
-        const json* doc = parse(file);
-        if (!doc) return;
+        folder_ = file.parent_path();
         std::string fname = file.filename().string();
+        const json* doc = parse(Assets::current().readAsset(file.generic_string()), fname);
+        if (!doc) return;
         if (!doc->is_object())
             return error(fname, "", "expected an object with \"include\" and \"entities\"");
         for (auto& [key, v] : doc->items())
@@ -104,7 +104,7 @@ class Loader {
                               "expected a file name, got " + describeJson(inc));
                         continue;
                     }
-                    loadTemplates(file.parent_path() / inc.get<std::string>(), inc.get<std::string>());
+                    include(fname, "/include/" + std::to_string(i), {}, inc);
                 }
             }
         }
@@ -117,9 +117,33 @@ class Loader {
         }
     }
 
-    void loadTemplates(const std::filesystem::path& file, const std::string& label) {
+    // An include names a file of the scenes folder, relative to the file that includes it (`dir`,
+    // within the folder). One that is absolute, climbs out of the folder or leads out of it through
+    // a link is refused: scene data is the game's, never any other file on the machine.
+    void include(const std::string& from, const std::string& path, const std::filesystem::path& dir,
+                 const json& inc) {
+        const std::filesystem::path name = inc.get<std::string>();
+        const std::filesystem::path inFolder = (dir / name).lexically_normal();
+        if (name.has_root_path())
+            return error(from, path,
+                         "the include " + describeJson(inc) +
+                             " is an absolute path (an include names a file inside the scenes folder)");
+        if (!inFolder.empty() && *inFolder.begin() == "..")
+            return error(from, path,
+                         "the include " + describeJson(inc) + " climbs out of the scenes folder with \"..\"");
+        loadTemplates(inFolder, inc.get<std::string>(), from, path, inc);
+    }
+
+    void loadTemplates(const std::filesystem::path& inFolder, const std::string& label,
+                       const std::string& from, const std::string& includePath, const json& inc) {
+        const std::filesystem::path file = folder_ / inFolder;
         if (!includedFiles_.insert(file.lexically_normal().generic_string()).second) return;
-        const json* doc = parse(file);
+        AssetData data = Assets::current().readAssetWithin(file.generic_string(), folder_.generic_string());
+        if (data.outside)
+            return error(from, includePath,
+                         "the include " + describeJson(inc) +
+                             " leads outside the scenes folder through a link");
+        const json* doc = parse(std::move(data), label);
         if (!doc) return;
         if (!doc->is_object() || !doc->contains("templates") || !(*doc)["templates"].is_array())
             return error(label, "", "expected an object with a \"templates\" array");
@@ -127,9 +151,9 @@ class Loader {
             if (key != "templates" && key != "include")
                 error(label, "/" + key, "unknown key in a template file");
         if (auto it = doc->find("include"); it != doc->end() && it->is_array())
-            for (const json& inc : *it)
-                if (inc.is_string())
-                    loadTemplates(file.parent_path() / inc.get<std::string>(), inc.get<std::string>());
+            for (size_t i = 0; i < it->size(); ++i)
+                if ((*it)[i].is_string())
+                    include(label, "/include/" + std::to_string(i), inFolder.parent_path(), (*it)[i]);
         const json& list = (*doc)["templates"];
         for (size_t i = 0; i < list.size(); ++i) {
             std::string path = "/templates/" + std::to_string(i);
@@ -549,6 +573,7 @@ class Loader {
     SceneLoadResult& result_;
     std::vector<std::unique_ptr<json>> docs_;
     std::set<std::string> includedFiles_;
+    std::filesystem::path folder_; // the scenes folder: the scene file's, where its includes stay
     std::vector<PendingComponent> pending_;
     std::vector<Entity*> sceneRoots_;
     std::vector<Entity*> newTemplates_;

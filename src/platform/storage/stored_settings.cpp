@@ -1,5 +1,6 @@
 #include "platform/storage/stored_settings.h"
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
 #include <sqlite3.h>
@@ -133,11 +134,11 @@ bool notAStore(const std::filesystem::path& file, std::string& why) {
     }
     const auto size = std::filesystem::file_size(file, ec);
     if (ec || size == 0) return false;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false; // unreadable proves nothing about the content
+    ReadFile in(file.string());
     static constexpr char kMagic[] = "SQLite format 3";
     char head[sizeof kMagic] = {};
-    in.read(head, sizeof head);
+    in.sgetn(head, sizeof head);
+    if (!in.ok()) return false; // unreadable proves nothing about the content
     if (size < 100 || std::memcmp(head, kMagic, sizeof kMagic) != 0) {
         why = "it is not a settings store (" + std::to_string(size) + " bytes" +
               (size < 100 ? ", shorter than a store's header)" : ", no store header)");

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <strings.h>
 
@@ -16,6 +14,7 @@
 #include FT_SYNTHESIS_H
 
 #include "platform/core/engine.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/ui/utf8.h"
 
@@ -279,13 +278,11 @@ bool freeTypeOpens(const std::string& bytes, int index, std::string* family = nu
 }
 
 #if ROADROT_FONTCONFIG
+// Null when it cannot be read: fontconfig's next candidate is tried.
 std::shared_ptr<const std::string> readFontFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
-    auto bytes =
-        std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return nullptr;
-    return bytes;
+    FileBytes read = readWholeFile(file, kMaxAssetBytes);
+    if (!read.ok()) return nullptr;
+    return std::make_shared<const std::string>(std::move(read.bytes));
 }
 #endif
 
