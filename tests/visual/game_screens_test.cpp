@@ -60,8 +60,8 @@ bool readPng(const std::string& file, Picture& out) {
 
 class GameScreens : public ::testing::Test {
   protected:
-    // Plays a scene (the driving scene unless told) in the window, as fast as it can draw, with a
-    // fixed frame time.
+    // Plays a scene (the driving scene unless told) in the window with a fixed frame time, drawing
+    // only the frames it captures.
     void play(double seconds, const std::string& script, std::vector<std::pair<double, std::string>> shots,
               const std::string& scene = "GamePlay", int width = 1280, int height = 720) {
         std::ofstream(dir / "input.txt") << script;
@@ -74,6 +74,7 @@ class GameScreens : public ::testing::Test {
             "--seconds",     std::to_string(seconds),
             "--data-dir",    (dir / "data").string(),
             "--input",       (dir / "input.txt").string()};
+        if (drawCapturesOnly) args.push_back("--draw-captures-only");
         for (auto& [t, name] : shots) {
             args.push_back("--screenshot");
             args.push_back(std::to_string(t) + ":" + (dir / name).string());
@@ -90,6 +91,7 @@ class GameScreens : public ::testing::Test {
     }
     TempFolder temp{"rr-screens"};
     const fs::path& dir = temp.path();
+    bool drawCapturesOnly = true;
 };
 
 TEST_F(GameScreens, TheRoadUnderASkyWithTheVehicleAndTheStartPromptThenTheHud) {
@@ -223,7 +225,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, LevelLooks, ::testing::Values(std::pair{1280, 
                          });
 
 // The ads as a player sees them, across the screen and upright.
-class AdScreens : public GameScreens, public ::testing::WithParamInterface<std::pair<int, int>> {};
+class AdScreens : public GameScreens, public ::testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    // The house ads arrive on the SDK's own clock: every frame is drawn, as a player's are.
+    AdScreens() { drawCapturesOnly = false; }
+};
 
 TEST_P(AdScreens, TheMenusBannerSitsAlongTheBottomEdgeBelowItsButtons) {
     const auto [w, h] = GetParam();

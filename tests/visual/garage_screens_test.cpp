@@ -23,8 +23,8 @@ class GarageScreens : public ::testing::TestWithParam<Shape> {
         std::ofstream(temp.path() / "input.txt") << script;
         std::string size = std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
         ProcessResult r =
-            runGame({"--scene", scene, "--fps", "0", "--frame-time", "0.0166666667", "--seconds",
-                     std::to_string(seconds + 0.2), "--window-size", size, "--data-dir",
+            runGame({"--scene", scene, "--fps", "0", "--frame-time", "0.0166666667", "--draw-captures-only",
+                     "--seconds", std::to_string(seconds + 0.2), "--window-size", size, "--data-dir",
                      (temp.path() / "data").string(), "--input", (temp.path() / "input.txt").string(),
                      "--screenshot", std::to_string(seconds) + ":" + (temp.path() / "shot.png").string()});
         EXPECT_EQ(r.status, 0) << r.output;

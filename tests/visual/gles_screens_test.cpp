@@ -74,17 +74,29 @@ class EsScreens : public ::testing::TestWithParam<Shape> {
     ProcessResult play(const std::string& gl) {
         const Shape s = GetParam();
         std::ofstream(dir / "input.txt") << "0 tilt -1\n";
-        return runGame({"--scene",       "GamePlay",
-                        "--gl",          gl,
-                        "--window-size", std::to_string(s.width) + "x" + std::to_string(s.height),
-                        "--seed",        "5",
-                        "--fps",         "0",
-                        "--frame-time",  "0.0166666667",
-                        "--seconds",     "4.5",
-                        "--data-dir",    (dir / ("data-" + gl)).string(),
-                        "--input",       (dir / "input.txt").string(),
-                        "--screenshot",  "1:" + (dir / (gl + "-prompt.png")).string(),
-                        "--screenshot",  "4:" + (dir / (gl + "-hud.png")).string()});
+        return runGame({"--scene",
+                        "GamePlay",
+                        "--gl",
+                        gl,
+                        "--window-size",
+                        std::to_string(s.width) + "x" + std::to_string(s.height),
+                        "--seed",
+                        "5",
+                        "--fps",
+                        "0",
+                        "--frame-time",
+                        "0.0166666667",
+                        "--draw-captures-only",
+                        "--seconds",
+                        "4.5",
+                        "--data-dir",
+                        (dir / ("data-" + gl)).string(),
+                        "--input",
+                        (dir / "input.txt").string(),
+                        "--screenshot",
+                        "1:" + (dir / (gl + "-prompt.png")).string(),
+                        "--screenshot",
+                        "4:" + (dir / (gl + "-hud.png")).string()});
     }
     Picture picture(const std::string& name) {
         Picture p;

@@ -38,8 +38,8 @@ TEST_P(NightScreens, ADarkSkyOverARoadLitAheadOfTheVehicle) {
     std::string shot = (temp.path() / "night.png").string();
     ProcessResult r =
         runGame({"--scene", "NightGameplay", "--window-size", std::to_string(s.w) + "x" + std::to_string(s.h),
-                 "--seed", "5", "--fps", "0", "--frame-time", "0.0166666667", "--seconds", "4.3",
-                 "--data-dir", (temp.path() / "data").string(), "--input",
+                 "--seed", "5", "--fps", "0", "--frame-time", "0.0166666667", "--draw-captures-only",
+                 "--seconds", "4.3", "--data-dir", (temp.path() / "data").string(), "--input",
                  (temp.path() / "input.txt").string(), "--screenshot", "4:" + shot});
     ASSERT_EQ(r.status, 0) << r.output;
     Picture p;

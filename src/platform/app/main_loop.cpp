@@ -88,7 +88,11 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
     const std::function<void()> feedScript = [&] {
         if (script) script->feed(now, loop.scene());
     };
+    // Only what a screenshot keeps is drawn, when asked and the clock is the frame time's alone.
+    const bool drawAll = !(realTime && o.drawCapturesOnly && o.frameTime);
     auto render = [&] {
+        const bool shotDue = nextShot < shots.size() && Time::unscaledTime() + 1e-9 >= shots[nextShot].time;
+        if (!drawAll && !shotDue && !Screen::Control::capturesAsked()) return;
         backend.draw();
         // Before the frame is shown: afterwards it is gone from the back buffer.
         if (realTime)

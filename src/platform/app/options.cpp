@@ -81,6 +81,7 @@ std::string usageText() {
            "  --data-dir DIR        where the stored settings live (default: the XDG data folder)\n"
            "  --dump FILE           write a JSON snapshot of the game at exit\n"
            "  --screenshot T:FILE   save a PNG of the frame at time T (needs the window)\n"
+           "  --draw-captures-only  with --frame-time: draw only the frames --screenshot saves\n"
            "  --scenes-dir DIR      read scene data from DIR instead of the game's own scenes\n"
            "  --frame-log FILE      write each frame's time in the window to FILE (benchmarks)\n"
            "  --window-size WxH     the window's size at start (default 1280x720)\n"
@@ -115,6 +116,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.autopilot = true;
         else if (a == "--dev")
             o.dev = true;
+        else if (a == "--draw-captures-only")
+            o.drawCapturesOnly = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--version")
@@ -203,6 +206,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
+    // Without a fixed frame time the frames skipped would still cost their time on the clock.
+    if (o.drawCapturesOnly && !o.frameTime) r.error = "--draw-captures-only needs --frame-time";
     return r;
 }
 

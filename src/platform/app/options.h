@@ -43,6 +43,9 @@ struct Options {
         std::string file;
     };
     std::vector<Screenshot> screenshots;
+    // With a fixed frame time in the window: only the frames a screenshot captures are drawn; the
+    // game steps through the others unseen (screenshot tests that need a moment, not a film).
+    bool drawCapturesOnly = false;
 };
 
 struct ParsedOptions {

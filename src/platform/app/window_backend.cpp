@@ -189,8 +189,10 @@ void WindowBackend::pollInput(float dt, const std::function<void()>& moreInput) 
     p.window->size(ww, wh);
     p.window->drawableSize(pw, ph);
     p.input.setViewport(ww, wh, pw, ph);
-    // The canvases hit-test this frame's pointers at this frame's size.
+    // The canvases hit-test this frame's pointers at this frame's size, and the game sees it, also
+    // in a frame that is not drawn.
     Canvas::setScreenSize(pw, ph);
+    Screen::Control::setSize(pw, ph);
     SDL_Event e;
     while (SDL_PollEvent(&e))
         p.handle(e);

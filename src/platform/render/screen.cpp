@@ -82,6 +82,10 @@ void Screen::Control::setResizer(Resizer resizer) {
     st().resizer = std::move(resizer);
 }
 
+bool Screen::Control::capturesAsked() {
+    return !st().pending.empty();
+}
+
 void Screen::Control::takeCaptures(const Capturer& capture) {
     // A `done` may ask for another capture: that one waits for the next frame.
     std::vector<Pending> now;

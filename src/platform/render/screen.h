@@ -47,6 +47,8 @@ class Screen {
         // Makes the captures asked for since the last call, with `capture` (empty: there is no
         // screen to capture, and each one fails).
         static void takeCaptures(const Capturer& capture);
+        // Whether a capture waits for the next frame drawn.
+        static bool capturesAsked();
     };
 };
 
