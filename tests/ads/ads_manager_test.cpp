@@ -32,6 +32,8 @@ class AdsManagerTest : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         adsOn();
+        // A player who has started the game before: no first-session grace holds the ads back.
+        store->setInt(HouseAdsSdk::kStartsKey, 1);
     }
     void TearDown() override {
         Application::Control::setAutopilot(false);
@@ -84,8 +86,9 @@ TEST_F(AdsManagerTest, ClosingAnyInterstitialLoadsTheRegularOneAtOnce) {
     EXPECT_TRUE(AdOverlay::covering());
     until([] { return AdOverlay::clickByName("CloseAd"); });
     EXPECT_EQ(state("interstitial", loading), "none");
-    // The regular unit was ready all along; use it up too, and its close asks for the next at once.
-    seconds(61);
+    // The regular unit was ready all along; use it up too (once the pacing lets an interstitial show
+    // again), and its close asks for the next at once.
+    seconds(HouseAdsSdk::instance().catalogue().pacing.minSecondsBetween + 1);
     manager().ShowInterstitial();
     ASSERT_TRUE(AdOverlay::covering());
     until([] { return AdOverlay::clickByName("CloseAd"); });

@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/storage/stored_settings.h"
 
 using namespace rr;
 
@@ -33,8 +34,12 @@ class HouseAdsTest : public ::testing::Test {
   protected:
     // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
     Engine engine;
+    std::unique_ptr<StoredSettings> store = StoredSettings::inMemory();
 
     void SetUp() override {
+        // A player who has started the game before, unless a test says otherwise.
+        StoredSettings::setCurrent(store.get());
+        store->setInt(HouseAdsSdk::kStartsKey, 1);
         start(oneOfEach());
         sdk().setSdkKey("key");
         sdk().initializeSdk();
@@ -59,7 +64,10 @@ class HouseAdsTest : public ::testing::Test {
                 events.push_back("reward " + u + " " + std::to_string(r.amount));
             });
     }
-    void TearDown() override { AdOverlay::reset(); }
+    void TearDown() override {
+        AdOverlay::reset();
+        StoredSettings::setCurrent(nullptr);
+    }
     static HouseAdsSdk& sdk() { return HouseAdsSdk::instance(); }
     // One frame of `dt` seconds as the main loop runs it: events between frames, then countdowns.
     void frame(float dt = 0.1f) {
@@ -154,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"TestsMakeLoadsFail", "key", "unit", true, false, HouseAdsSdk::kNoFill}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HouseAdsTest, AnInterstitialIsReportedReadyAtMostOnceAMinuteButRewardedAdsAreNeverHeldBack) {
+TEST_F(HouseAdsTest, AnInterstitialIsReportedReadyAtMostOnceInThePacingsGapButRewardedAdsAreNeverHeldBack) {
     sdk().loadInterstitial("a");
     sdk().loadInterstitial("b");
     sdk().loadRewardedAd("r");
@@ -173,7 +181,11 @@ TEST_F(HouseAdsTest, AnInterstitialIsReportedReadyAtMostOnceAMinuteButRewardedAd
     sdk().showInterstitial("b");
     frame();
     EXPECT_EQ(events.back(), "display failed b " + std::to_string(HouseAdsSdk::kNotReady));
-    seconds(60);
+    const double gap = sdk().catalogue().pacing.minSecondsBetween;
+    seconds(static_cast<float>(gap) - 1);
+    EXPECT_FALSE(sdk().isInterstitialReady("b"))
+        << "the gap is play time: the seconds under the ad do not count";
+    seconds(1.5f);
     EXPECT_TRUE(sdk().isInterstitialReady("b"));
 }
 
