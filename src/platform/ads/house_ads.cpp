@@ -74,8 +74,9 @@ const std::vector<HouseAd>& HouseAdsSdk::ads(Kind kind) {
 
 bool HouseAdsSdk::interstitialAllowed(const HouseAdPacing& pacing, const PlayState& s) {
     constexpr double kEpsilon = 1e-6; // a clock summed from frame times lands a hair short
-    if (s.firstSession && (s.runsStarted <= pacing.firstSessionGraceRuns ||
-                           s.playSeconds + kEpsilon < pacing.firstSessionGraceSeconds))
+    // The grace's runs are behind once the run after them has started.
+    const bool graceRuns = pacing.firstSessionGraceRuns > 0 && s.runsStarted <= pacing.firstSessionGraceRuns;
+    if (s.firstSession && (graceRuns || s.playSeconds + kEpsilon < pacing.firstSessionGraceSeconds))
         return false;
     return !s.lastInterstitialAt ||
            s.playSeconds + kEpsilon >= *s.lastInterstitialAt + pacing.minSecondsBetween;
