@@ -19,9 +19,7 @@ class Newcomer : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        adsOn();
-        // The game behaves the same a frame of 1/30 s at a time, in half the steps.
-        frameTime = 1.0f / 30.0f;
+        adsOn(); // the fixture's 1/60 s frames: the quarter hour plays in about two seconds
     }
     // One frame as the player lives it: a full-screen ad that has just come is counted, and closed
     // as soon as its countdown lets it.
