@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "menus/ShowroomStock.h"
+#include "platform/ads/house_ads.h"
 #include "platform/ads/splash_ad.h"
 #include "platform/app/application.h"
 #include "platform/core/entity.h"
@@ -128,6 +130,10 @@ void AdsManager::Initialiaze() {
         if (AdsManager* m = Instance()) return m->splashAdAppId;
         return std::nullopt;
     });
+    // The house ads never offer what the player has (item 0 is everyone's) or what the showrooms
+    // do not sell.
+    HouseAdsSdk::setItemsForSale(
+        [](int item) { return ShowroomStock::known(item) && !ShowroomStock::owned(item); });
 }
 
 void AdsManager::unsubscribe() {

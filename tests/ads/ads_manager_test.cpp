@@ -32,6 +32,8 @@ class AdsManagerTest : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         adsOn();
+        // A player who has started the game before: no first-session grace holds the ads back.
+        store->setInt(HouseAdsSdk::kStartsKey, 1);
     }
     void TearDown() override {
         Application::Control::setAutopilot(false);
@@ -84,8 +86,9 @@ TEST_F(AdsManagerTest, ClosingAnyInterstitialLoadsTheRegularOneAtOnce) {
     EXPECT_TRUE(AdOverlay::covering());
     until([] { return AdOverlay::clickByName("CloseAd"); });
     EXPECT_EQ(state("interstitial", loading), "none");
-    // The regular unit was ready all along; use it up too, and its close asks for the next at once.
-    seconds(61);
+    // The regular unit was ready all along; use it up too (once the pacing lets an interstitial show
+    // again), and its close asks for the next at once.
+    seconds(HouseAdsSdk::instance().catalogue().pacing.minSecondsBetween + 1);
     manager().ShowInterstitial();
     ASSERT_TRUE(AdOverlay::covering());
     until([] { return AdOverlay::clickByName("CloseAd"); });
@@ -380,6 +383,153 @@ TEST_F(AdsManagerTest, TheMenusBannerCoversNoButtonOfAnyPanel) {
         }
     }
     Canvas::setScreenSize(1280, 720);
+}
+
+} // namespace
+
+namespace {
+
+HouseAdSubject item(int n) {
+    HouseAdSubject s;
+    s.item = n;
+    return s;
+}
+HouseAdSubject road(const char* scene, bool comingSoon = false) {
+    HouseAdSubject s;
+    s.road = scene;
+    s.comingSoon = comingSoon;
+    return s;
+}
+
+HouseAd adFor(HouseAdSubject subject) {
+    HouseAd ad;
+    ad.name = "Offer";
+    ad.headline = "OFFER";
+    ad.advertises = std::move(subject);
+    return ad;
+}
+
+// What an ad offers, what the player has, and whether the ad may reach them.
+struct OfferCase {
+    const char* name;
+    HouseAdSubject advertises;
+    int owned; // the item whose stored flag is set; 0: none
+    bool shown;
+};
+
+class Offers : public AdsManagerTest, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(Offers, AnAdNeverOffersWhatThePlayerHasOrCannotBuyNorAnnouncesARoadThatIsInTheGame) {
+    const OfferCase& c = GetParam();
+    if (c.owned > 0) store->setInt("isPlayer" + std::to_string(c.owned) + "Purchased", 1);
+    HouseAdCatalogue cat;
+    cat.interstitial = cat.banner = {adFor(c.advertises)};
+    HouseAdsSdk::Control::setCatalogue(cat);
+    load("SampleScene");
+    seconds(2);
+    EXPECT_EQ(state("interstitial", manager().interstitialUnitId) == "ready", c.shown);
+    manager().ShowBanner();
+    EXPECT_EQ(AdOverlay::bannerRect(1280, 720).has_value(), c.shown) << "the banner's rotation too";
+}
+
+INSTANTIATE_TEST_SUITE_P(HouseAds, Offers,
+                         ::testing::Values(OfferCase{"AVehicleAndGunForSale", item(1), 0, true},
+                                           OfferCase{"TheOneThePlayerBought", item(1), 1, false},
+                                           OfferCase{"TheOtherBoughtLeavesThisOne", item(2), 1, true},
+                                           OfferCase{"TheSecondBought", item(2), 2, false},
+                                           OfferCase{"TheFreeOneEveryoneHas", item(0), 0, false},
+                                           OfferCase{"OneTheShowroomsDoNotSell", item(3), 0, false},
+                                           OfferCase{"ARoadOfTheGame", road("NightGameplay"), 0, true},
+                                           OfferCase{"ARoadOfTheGameAnnounced", road("NightGameplay", true),
+                                                     0, false},
+                                           OfferCase{"ARoadStillToCome", road("MoonGameplay", true), 0, true},
+                                           OfferCase{"NothingOfTheGame", HouseAdSubject{}, 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsManagerTest, AnAdForWhatThePlayerBoughtWhileItLoadedMakesWayForAnotherOrForNone) {
+    HouseAdCatalogue cat;
+    cat.interstitial = {adFor(item(1))};
+    HouseAdsSdk::Control::setCatalogue(cat);
+    load("SampleScene");
+    seconds(2);
+    ASSERT_EQ(state("interstitial", manager().interstitialUnitId), "ready");
+    store->setInt("isPlayer1Purchased", 1);
+    manager().ShowInterstitial();
+    EXPECT_FALSE(AdOverlay::covering()) << "no other ad fits";
+    seconds(2);
+    EXPECT_NE(state("interstitial", manager().interstitialUnitId), "ready");
+
+    cat.interstitial.push_back(adFor(HouseAdSubject{}));
+    HouseAdsSdk::Control::setCatalogue(cat);
+    seconds(5); // the retry finds the other
+    ASSERT_EQ(state("interstitial", manager().interstitialUnitId), "ready");
+    manager().ShowInterstitial();
+    EXPECT_TRUE(AdOverlay::covering());
+}
+
+// The game's own ads: each that offers an item or a road says so, and none calls a road of the
+// game "coming soon".
+TEST_F(AdsManagerTest, TheGamesOwnAdsNameWhatTheyOfferAndAnnounceNoRoadThatIsInTheGame) {
+    const HouseAdCatalogue& cat = HouseAdsSdk::instance().catalogue();
+    auto lower = [](std::string s) {
+        for (char& ch : s)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return s;
+    };
+    for (const auto* kind : {&cat.interstitial, &cat.rewarded, &cat.banner, &cat.splash})
+        for (const HouseAd& ad : *kind) {
+            const std::string text = lower(ad.headline + " " + ad.body + " " + ad.action);
+            if (text.find("coming soon") != std::string::npos) {
+                EXPECT_TRUE(ad.advertises.comingSoon) << ad.name << " announces without saying what";
+                EXPECT_FALSE(SceneManager::inBuild(ad.advertises.road))
+                    << ad.name << ": the road is in the game";
+            }
+            for (const char* offer : {"garage", "gun rack", "choose a road"})
+                if (text.find(offer) != std::string::npos) {
+                    EXPECT_TRUE(ad.advertises.item >= 0 || !ad.advertises.road.empty())
+                        << ad.name << " offers something of the game without naming it";
+                }
+        }
+    ASSERT_EQ(cat.pacing.firstSessionGraceRuns, 3);
+    EXPECT_EQ(cat.pacing.firstSessionGraceSeconds, 300);
+    EXPECT_EQ(cat.pacing.minSecondsBetween, 180);
+}
+
+// A player's first start: no splash, however often the menu asks; the next start shows it.
+TEST_F(AdsManagerTest, TheFirstStartShowsNoSplashAndTheNextStartDoes) {
+    store->deleteAll(); // a newcomer
+    load("SampleScene");
+    LogCapture log;
+    for (int i = 0; i < 10; ++i) {
+        manager().ShowSplashAd();
+        frames(1);
+        EXPECT_FALSE(AdOverlay::covering());
+    }
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Splash ad SDK: no splash in a player's first session"});
+    const int32_t starts = store->getInt(HouseAdsSdk::kStartsKey);
+    EXPECT_EQ(starts, 1);
+
+    // The app starts again on the same data.
+    GameFixture::SetUp();
+    adsOn();
+    store->setInt(HouseAdsSdk::kStartsKey, starts);
+    load("SampleScene");
+    manager().ShowSplashAd();
+    EXPECT_TRUE(AdOverlay::covering());
+    EXPECT_EQ(store->getInt(HouseAdsSdk::kStartsKey), 2);
+}
+
+TEST_F(AdsManagerTest, ARunIsALoadOfADrivingSceneAndOnlyThat) {
+    auto runs = [] { return HouseAdsSdk::instance().state()["pacing"]["runs"].get<int>(); };
+    load("Mainmenu");
+    EXPECT_EQ(runs(), 0);
+    load("GamePlay");
+    load("LoadingScen");
+    load("GamePlay");
+    load("cityGameplay");
+    EXPECT_EQ(runs(), 3);
+    load("Mainmenu");
+    EXPECT_EQ(runs(), 3);
 }
 
 } // namespace

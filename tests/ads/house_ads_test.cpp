@@ -14,6 +14,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/storage/stored_settings.h"
 
 using namespace rr;
 
@@ -33,8 +34,12 @@ class HouseAdsTest : public ::testing::Test {
   protected:
     // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
     Engine engine;
+    std::unique_ptr<StoredSettings> store = StoredSettings::inMemory();
 
     void SetUp() override {
+        // A player who has started the game before, unless a test says otherwise.
+        StoredSettings::setCurrent(store.get());
+        store->setInt(HouseAdsSdk::kStartsKey, 1);
         start(oneOfEach());
         sdk().setSdkKey("key");
         sdk().initializeSdk();
@@ -59,7 +64,10 @@ class HouseAdsTest : public ::testing::Test {
                 events.push_back("reward " + u + " " + std::to_string(r.amount));
             });
     }
-    void TearDown() override { AdOverlay::reset(); }
+    void TearDown() override {
+        AdOverlay::reset();
+        StoredSettings::setCurrent(nullptr);
+    }
     static HouseAdsSdk& sdk() { return HouseAdsSdk::instance(); }
     // One frame of `dt` seconds as the main loop runs it: events between frames, then countdowns.
     void frame(float dt = 0.1f) {
@@ -154,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"TestsMakeLoadsFail", "key", "unit", true, false, HouseAdsSdk::kNoFill}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HouseAdsTest, AnInterstitialIsReportedReadyAtMostOnceAMinuteButRewardedAdsAreNeverHeldBack) {
+TEST_F(HouseAdsTest, AnInterstitialIsReportedReadyAtMostOnceInThePacingsGapButRewardedAdsAreNeverHeldBack) {
     sdk().loadInterstitial("a");
     sdk().loadInterstitial("b");
     sdk().loadRewardedAd("r");
@@ -173,7 +181,11 @@ TEST_F(HouseAdsTest, AnInterstitialIsReportedReadyAtMostOnceAMinuteButRewardedAd
     sdk().showInterstitial("b");
     frame();
     EXPECT_EQ(events.back(), "display failed b " + std::to_string(HouseAdsSdk::kNotReady));
-    seconds(60);
+    const double gap = sdk().catalogue().pacing.minSecondsBetween;
+    seconds(static_cast<float>(gap) - 1);
+    EXPECT_FALSE(sdk().isInterstitialReady("b"))
+        << "the gap is play time: the seconds under the ad do not count";
+    seconds(1.5f);
     EXPECT_TRUE(sdk().isInterstitialReady("b"));
 }
 
@@ -259,7 +271,26 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{
             "ABadColour",
             R"({"interstitial": [], "rewarded": [{"name": "r", "headline": "R", "accent": [1, 0]}], "banner": [], "splash": []})",
-            0, 0, 1}),
+            0, 0, 1},
+        CatalogueCase{"AdvertisingAnItemByName",
+                      R"({"interstitial": [{"name": "a", "headline": "A", "advertises": {"item": "rig"}}],
+                          "rewarded": [{"name": "r", "headline": "R"}], "banner": [], "splash": []})",
+                      0, 1, 1},
+        CatalogueCase{
+            "AnnouncingNoRoad",
+            R"({"interstitial": [{"name": "a", "headline": "A", "advertises": {"comingSoon": true}}],
+                          "rewarded": [], "banner": [], "splash": []})",
+            0, 0, 1},
+        CatalogueCase{
+            "AdvertisingAnItemAndARoad",
+            R"({"interstitial": [{"name": "a", "headline": "A", "advertises": {"item": 1, "road": "NightGameplay"}}],
+                          "rewarded": [], "banner": [], "splash": []})",
+            0, 0, 1},
+        CatalogueCase{"WhatAnAdAdvertises",
+                      R"({"interstitial": [{"name": "a", "headline": "A", "advertises": {"item": 2}},
+                                 {"name": "b", "headline": "B", "advertises": {"road": "Moon", "comingSoon": true}}],
+                          "rewarded": [], "banner": [], "splash": []})",
+                      2, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HouseAdsData, TheGamesOwnAdsLoadWithoutAProblem) {
@@ -274,3 +305,136 @@ TEST(HouseAdsData, TheGamesOwnAdsLoadWithoutAProblem) {
 }
 
 } // namespace
+
+// The pacing's rules, with the catalogue's default pacing unless a case gives its own.
+struct PacingCase {
+    const char* name;
+    bool firstSession;
+    int runs;
+    double play;
+    std::optional<double> last;
+    bool allowed;
+    std::optional<HouseAdPacing> pacing = std::nullopt;
+};
+
+class Pacing : public ::testing::TestWithParam<PacingCase> {};
+
+TEST_P(Pacing, LetsAnInterstitialShowOnlyPastTheFirstSessionsGraceAndTheGap) {
+    const PacingCase& c = GetParam();
+    HouseAdsSdk::PlayState s;
+    s.firstSession = c.firstSession;
+    s.runsStarted = c.runs;
+    s.playSeconds = c.play;
+    s.lastInterstitialAt = c.last;
+    EXPECT_EQ(HouseAdsSdk::interstitialAllowed(c.pacing.value_or(HouseAdPacing{}), s), c.allowed);
+}
+
+HouseAdPacing noGrace() {
+    HouseAdPacing p;
+    p.firstSessionGraceRuns = 0;
+    p.firstSessionGraceSeconds = 0;
+    p.minSecondsBetween = 30;
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HouseAds, Pacing,
+    ::testing::Values(PacingCase{"ALaterSessionsFirstAdAtOnce", false, 1, 5, std::nullopt, true},
+                      PacingCase{"ALaterSessionTooSoonAfterTheLast", false, 9, 189, 10.0, false},
+                      PacingCase{"ALaterSessionOnceTheGapIsOver", false, 9, 190, 10.0, true},
+                      PacingCase{"TheFirstSessionsThirdRun", true, 3, 400, std::nullopt, false},
+                      PacingCase{"TheFirstSessionsFirstMinutes", true, 20, 299, std::nullopt, false},
+                      PacingCase{"TheFirstSessionPastBothGraces", true, 4, 300, std::nullopt, true},
+                      PacingCase{"TheFirstSessionPastTheGraceButTooSoon", true, 9, 400, 310.0, false},
+                      PacingCase{"TheFirstSessionPastTheGraceAndTheGap", true, 9, 500, 310.0, true},
+                      PacingCase{"ACatalogueWithoutGrace", true, 0, 0, std::nullopt, true, noGrace()},
+                      PacingCase{"ACatalogueWithAShortGap", true, 0, 45, 10.0, true, noGrace()},
+                      PacingCase{"ACatalogueWithAShortGapTooSoon", false, 0, 39, 10.0, false, noGrace()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Bad pacing values: each keeps its default, after one line naming it; no ad is lost over them.
+struct PacingDataCase {
+    const char* name;
+    const char* pacing; // the "pacing" value's text; "" none
+    int graceRuns;
+    double graceSeconds, gap;
+    std::vector<std::string> runScenes;
+    const char* problem; // a word of the one problem line; "" none
+};
+
+class PacingData : public ::testing::TestWithParam<PacingDataCase> {};
+
+TEST_P(PacingData, ABadValueKeepsItsDefaultAfterOneLineAndLosesNoAd) {
+    const PacingDataCase& c = GetParam();
+    std::string text =
+        R"({"interstitial": [{"name": "a", "headline": "A"}], "rewarded": [], "banner": [], "splash": [])";
+    if (*c.pacing) text += std::string(R"(, "pacing": )") + c.pacing;
+    text += "}";
+    std::vector<std::string> problems;
+    HouseAdCatalogue cat = HouseAdCatalogue::parse(text, "ads.json", problems);
+    EXPECT_EQ(cat.interstitial.size(), 1u);
+    EXPECT_EQ(cat.pacing.firstSessionGraceRuns, c.graceRuns);
+    EXPECT_DOUBLE_EQ(cat.pacing.firstSessionGraceSeconds, c.graceSeconds);
+    EXPECT_DOUBLE_EQ(cat.pacing.minSecondsBetween, c.gap);
+    EXPECT_EQ(cat.pacing.runScenes, c.runScenes);
+    if (*c.problem) {
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].rfind("ads.json: pacing: ", 0), 0u) << problems[0];
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    } else {
+        EXPECT_TRUE(problems.empty()) << problems[0];
+    }
+}
+
+const std::vector<std::string> kRoads = {"GamePlay", "cityGameplay", "NightGameplay"};
+
+INSTANTIATE_TEST_SUITE_P(
+    HouseAds, PacingData,
+    ::testing::Values(
+        PacingDataCase{"None", "", 3, 300, 180, kRoads, ""},
+        PacingDataCase{
+            "AllGiven",
+            R"({"firstSessionGraceRuns": 0, "firstSessionGraceSeconds": 60, "minSecondsBetween": 30, "runScenes": ["Track"]})",
+            0,
+            60,
+            30,
+            {"Track"},
+            ""},
+        PacingDataCase{"NotAnObject", R"("often")", 3, 300, 180, kRoads, "not an object"},
+        PacingDataCase{"ANegativeGap", R"({"minSecondsBetween": -5})", 3, 300, 180, kRoads,
+                       "\"minSecondsBetween\" is not a number from 0 to 86400: 180 is used"},
+        PacingDataCase{"AGapOfYears", R"({"minSecondsBetween": 1e9})", 3, 300, 180, kRoads,
+                       "minSecondsBetween"},
+        PacingDataCase{"HalfARun", R"({"firstSessionGraceRuns": 2.5, "minSecondsBetween": 60})", 3, 300, 60,
+                       kRoads, "\"firstSessionGraceRuns\" is not a whole number from 0 to 1000: 3 is used"},
+        PacingDataCase{"SecondsAsText", R"({"firstSessionGraceSeconds": "300"})", 3, 300, 180, kRoads,
+                       "firstSessionGraceSeconds"},
+        PacingDataCase{"ARunSceneThatIsNoName", R"({"runScenes": ["GamePlay", 3]})", 3, 300, 180, kRoads,
+                       "runScenes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HouseAdsTest, AStartCountThatIsNoCountIsSaidOnceAndTakenAsTheFirstStart) {
+    AdsPlatform::reset(3);
+    store->setInt(HouseAdsSdk::kStartsKey, -4);
+    LogCapture log;
+    EXPECT_TRUE(sdk().firstSession());
+    EXPECT_TRUE(sdk().firstSession());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(HouseAdsSdk::kStartsKey), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(store->getInt(HouseAdsSdk::kStartsKey), 1) << "counted from there";
+    AdsPlatform::reset(3);
+    EXPECT_FALSE(sdk().firstSession()) << "the next start is a later one";
+    EXPECT_EQ(store->getInt(HouseAdsSdk::kStartsKey), 2);
+}
+
+TEST_F(HouseAdsTest, PlayTimeStopsWhileAFullScreenAdCoversTheGame) {
+    sdk().loadRewardedAd("r");
+    seconds(2);
+    const double before = sdk().playState().playSeconds;
+    sdk().showRewardedAd("r");
+    seconds(3);
+    EXPECT_DOUBLE_EQ(sdk().playState().playSeconds, before);
+    ASSERT_TRUE(AdOverlay::clickByName("CloseAd"));
+    seconds(1);
+    EXPECT_NEAR(sdk().playState().playSeconds, before + 1, 1e-4);
+}

@@ -15,8 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ads/house_ads.h"
 #include "platform/storage/stored_settings.h"
 #include "support/process.h"
+#include "support/returning_player.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -158,6 +160,7 @@ TEST_F(HeadlessGame, ADriverWhoDoesNotSteerMeetsTheFirstCarAndTheRunEnds) {
 }
 
 TEST_F(HeadlessGame, TheGameEndInterstitialShowsOverTheScorecardAndAScriptClosesItAndPlaysAgain) {
+    startedBefore(dir / "data"); // a newcomer's first runs show no interstitial
     auto args = base();
     args.insert(args.end(),
                 {"--scene", "GamePlay", "--seed", "7", "--seconds", "30", "--dump", file("out.json"),
@@ -174,7 +177,7 @@ TEST_F(HeadlessGame, TheGameEndInterstitialShowsOverTheScorecardAndAScriptCloses
     EXPECT_LT(d["levelTime"].get<double>(), 30 - 13) << "a new run, started after the ad";
     EXPECT_EQ(d["ads"]["covering"], false);
     EXPECT_EQ(d["ads"]["interstitial"]["interstitial-main"], "paced")
-        << "reloaded, and held back for a minute";
+        << "reloaded, and held back for the pacing's minutes";
     EXPECT_EQ(d["ads"]["rewarded"]["rewarded-coins"], "ready");
 }
 
@@ -399,7 +402,8 @@ TEST_F(HeadlessGame, ACorruptStoreIsMovedAsideAndTheGameStartsWithDefaults) {
     ProcessResult r = runGame(args);
     ASSERT_EQ(r.status, 0) << r.output;
     json d = dump("out.json");
-    EXPECT_EQ(d["settings"], json({{"Infocount", 1}}));
+    EXPECT_EQ(d["settings"], json({{rr::HouseAdsSdk::kStartsKey, 1}, {"Infocount", 1}}))
+        << "the run's count and the ad SDK's first start";
     bool movedAside = false;
     for (const auto& e : fs::directory_iterator(dir / "data"))
         if (e.path().filename().string().rfind("settings.db.corrupt-", 0) == 0) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "support/process.h"
+#include "support/returning_player.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -65,6 +66,9 @@ class GameScreens : public ::testing::Test {
     void play(double seconds, const std::string& script, std::vector<std::pair<double, std::string>> shots,
               const std::string& scene = "GamePlay", int width = 1280, int height = 720) {
         std::ofstream(dir / "input.txt") << script;
+        // The screens of a player who has started the game before: a newcomer's first session
+        // meets no splash and no interstitial.
+        startedBefore(dir / "data");
         std::vector<std::string> args = {
             "--scene",       scene,
             "--window-size", std::to_string(width) + "x" + std::to_string(height),

@@ -13,6 +13,7 @@
 #include "support/picture.h"
 #include "support/process.h"
 #include "support/promo_scenes.h"
+#include "support/returning_player.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +71,7 @@ TEST_P(MenuScreens, AKeyboardPlayerGoesFromTheGateThroughTheMenuIntoARun) {
     TempFolder temp{"rr-menu-screens"};
     const fs::path& dir = temp.path();
     std::ofstream(dir / "keys.txt") << kKeys;
+    startedBefore(dir / "data"); // the splash shows from the second start on
     std::vector<std::string> args = {"--fps",         "0",
                                      "--frame-time",  "0.0166666667",
                                      "--seconds",     "11",
@@ -134,6 +136,7 @@ TEST_P(PromoScreens, TheIconShowsTheThumbnailAndTheNameBesideTheTurntable) {
     std::string scenes = scenesWithPromoFeed(dir / "scenes", server.url("feed.xml"));
     // The splash ad comes first; it is skipped as soon as it lets itself be.
     std::ofstream(dir / "skip.txt") << "0 button CloseAd\n";
+    startedBefore(dir / "data"); // the splash shows from the second start on
     ProcessResult r =
         runGame({"--scene", "Mainmenu", "--scenes-dir", scenes, "--seconds", "2.5", "--window-size", l.size,
                  "--data-dir", (dir / "data").string(), "--input", (dir / "skip.txt").string(),
@@ -180,6 +183,7 @@ TEST_P(SettingsScreens, TheFrameCapsChosenSegmentIsLitAndFollowsAPress) {
     TempFolder temp{"rr-settings-screens"};
     const fs::path& dir = temp.path();
     std::ofstream(dir / "script.txt") << "0 button CloseAd\n1 button Settings\n2.5 button Cap30\n";
+    startedBefore(dir / "data"); // the splash shows from the second start on
     ProcessResult r =
         runGame({"--scene", "Mainmenu", "--seconds", "4", "--window-size", l.size, "--data-dir",
                  (dir / "data").string(), "--input", (dir / "script.txt").string(), "--dump",

@@ -13,6 +13,8 @@ void AdsPlatform::beginFrame() {
 }
 
 void AdsPlatform::update(float unscaledDt) {
+    // Before the countdowns: the frame an ad closes in was spent under it.
+    HouseAdsSdk::instance().tick(unscaledDt);
     AdOverlay::update(unscaledDt);
 }
 

@@ -1,5 +1,9 @@
 #include "platform/ads/house_ad_catalogue.h"
 
+#include <cmath>
+#include <cstdio>
+#include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/assets.h"
@@ -50,6 +54,83 @@ HouseAdShape shape(const json& s) {
     return out;
 }
 
+HouseAdSubject subject(const json& a) {
+    HouseAdSubject out;
+    auto it = a.find("advertises");
+    if (it == a.end()) return out;
+    if (!it->is_object()) throw Bad{"\"advertises\" is not an object"};
+    if (auto item = it->find("item"); item != it->end()) {
+        if (!item->is_number_integer() || item->get<int64_t>() < 0 || item->get<int64_t>() > 1000)
+            throw Bad{"\"advertises\": \"item\" is not an item index from 0 to 1000"};
+        out.item = static_cast<int>(item->get<int64_t>());
+    }
+    if (auto road = it->find("road"); road != it->end()) {
+        if (!road->is_string() || road->get<std::string>().empty())
+            throw Bad{"\"advertises\": \"road\" is not a scene name"};
+        out.road = road->get<std::string>();
+    }
+    if (auto soon = it->find("comingSoon"); soon != it->end()) {
+        if (!soon->is_boolean()) throw Bad{"\"advertises\": \"comingSoon\" is not true or false"};
+        out.comingSoon = soon->get<bool>();
+    }
+    if (out.item >= 0 && !out.road.empty()) throw Bad{"\"advertises\" names both an item and a road"};
+    if (out.comingSoon && out.road.empty()) throw Bad{"\"advertises\": \"comingSoon\" needs a \"road\""};
+    return out;
+}
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// One pacing value: missing keeps the default; anything but a number in [low, high] (a whole one
+// when `whole`) keeps it too, after one problem line.
+template <class T>
+void paceValue(const json& o, const char* key, T& value, double low, double high, const std::string& label,
+               std::vector<std::string>& problems) {
+    auto it = o.find(key);
+    if (it == o.end()) return;
+    constexpr bool whole = std::is_integral_v<T>;
+    const bool ok = (whole ? it->is_number_integer() : it->is_number()) && std::isfinite(it->get<double>()) &&
+                    it->get<double>() >= low && it->get<double>() <= high;
+    if (!ok) {
+        problems.push_back(label + ": pacing: \"" + key + "\" is not " +
+                           (whole ? "a whole number" : "a number") + " from " + number(low) + " to " +
+                           number(high) + ": " + number(value) + " is used");
+        return;
+    }
+    value = whole ? static_cast<T>(it->get<int64_t>()) : static_cast<T>(it->get<double>());
+}
+
+HouseAdPacing readPacing(const json& doc, const std::string& label, std::vector<std::string>& problems) {
+    HouseAdPacing out;
+    auto it = doc.find("pacing");
+    if (it == doc.end()) return out;
+    if (!it->is_object()) {
+        problems.push_back(label + ": pacing: not an object: the default pacing is used");
+        return out;
+    }
+    constexpr double kDay = 24 * 3600;
+    paceValue(*it, "firstSessionGraceRuns", out.firstSessionGraceRuns, 0, 1000, label, problems);
+    paceValue(*it, "firstSessionGraceSeconds", out.firstSessionGraceSeconds, 0, kDay, label, problems);
+    paceValue(*it, "minSecondsBetween", out.minSecondsBetween, 0, kDay, label, problems);
+    if (auto scenes = it->find("runScenes"); scenes != it->end()) {
+        std::vector<std::string> names;
+        bool ok = scenes->is_array();
+        for (size_t i = 0; ok && i < scenes->size(); ++i) {
+            ok = (*scenes)[i].is_string() && !(*scenes)[i].get<std::string>().empty();
+            if (ok) names.push_back((*scenes)[i].get<std::string>());
+        }
+        if (ok)
+            out.runScenes = std::move(names);
+        else
+            problems.push_back(
+                label + ": pacing: \"runScenes\" is not a list of scene names: the driving scenes are used");
+    }
+    return out;
+}
+
 HouseAd ad(const json& a) {
     if (!a.is_object()) throw Bad{"an ad is not an object"};
     HouseAd out;
@@ -60,6 +141,7 @@ HouseAd ad(const json& a) {
     out.link = text(a, "link", false);
     out.background = color(a, "background", out.background);
     out.accent = color(a, "accent", out.accent);
+    out.advertises = subject(a);
     if (auto art = a.find("art"); art != a.end()) {
         if (!art->is_array()) throw Bad{"\"art\" is not a list"};
         for (const auto& s : *art)
@@ -105,6 +187,7 @@ HouseAdCatalogue HouseAdCatalogue::parse(const std::string& source, const std::s
             problems.push_back(label + ": " + kind + ": " + b.what + ": no " + kind + " ads");
         }
     }
+    c.pacing = readPacing(doc, label, problems);
     return c;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/storage/stored_settings.h"
 
 namespace rr {
 namespace {
@@ -71,6 +72,71 @@ const std::vector<HouseAd>& HouseAdsSdk::ads(Kind kind) {
     return kind == Kind::Interstitial ? catalogue().interstitial : catalogue().rewarded;
 }
 
+bool HouseAdsSdk::interstitialAllowed(const HouseAdPacing& pacing, const PlayState& s) {
+    constexpr double kEpsilon = 1e-6; // a clock summed from frame times lands a hair short
+    // The grace's runs are behind once the run after them has started.
+    const bool graceRuns = pacing.firstSessionGraceRuns > 0 && s.runsStarted <= pacing.firstSessionGraceRuns;
+    if (s.firstSession && (graceRuns || s.playSeconds + kEpsilon < pacing.firstSessionGraceSeconds))
+        return false;
+    return !s.lastInterstitialAt ||
+           s.playSeconds + kEpsilon >= *s.lastInterstitialAt + pacing.minSecondsBetween;
+}
+
+HouseAdsSdk::PlayState HouseAdsSdk::playState() {
+    PlayState s;
+    s.firstSession = firstSession();
+    s.runsStarted = runsStarted();
+    s.playSeconds = playSeconds_;
+    s.lastInterstitialAt = lastInterstitialAt_;
+    return s;
+}
+
+int HouseAdsSdk::runsStarted() {
+    int runs = 0;
+    for (const std::string& scene : catalogue().pacing.runScenes)
+        runs += SceneManager::timesLoaded(scene);
+    return runs;
+}
+
+bool HouseAdsSdk::firstSession() {
+    if (!firstSession_) {
+        StoredSettings& store = StoredSettings::current();
+        int32_t starts = store.getInt(kStartsKey, 0);
+        if (starts < 0) {
+            logLine(std::string("Ad SDK: the stored ") + kStartsKey + " " + std::to_string(starts) +
+                    " is no count of starts; this start is taken as the first");
+            starts = 0;
+        }
+        firstSession_ = starts == 0;
+        if (starts < INT32_MAX) store.setInt(kStartsKey, starts + 1);
+    }
+    return *firstSession_;
+}
+
+void HouseAdsSdk::setItemsForSale(std::function<bool(int)> forSale) {
+    instance().itemsForSale_ = std::move(forSale);
+}
+
+bool HouseAdsSdk::advertisable(const HouseAd& ad) {
+    const HouseAdSubject& s = ad.advertises;
+    if (s.item >= 0 && itemsForSale_ && !itemsForSale_(s.item)) return false;
+    if (s.comingSoon && SceneManager::inBuild(s.road)) return false;
+    return true;
+}
+
+std::optional<size_t> HouseAdsSdk::pick(Kind kind) {
+    const std::vector<HouseAd>& list = ads(kind);
+    std::vector<size_t> fit;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (advertisable(list[i])) fit.push_back(i);
+    if (fit.empty()) return std::nullopt;
+    return fit[static_cast<size_t>(random_.range(0, static_cast<int32_t>(fit.size())))];
+}
+
+void HouseAdsSdk::tick(float unscaledDt) {
+    if (!AdOverlay::covering()) playSeconds_ += unscaledDt;
+}
+
 void HouseAdsSdk::setSdkKey(const std::string& key) {
     sdkKey_ = key;
 }
@@ -81,6 +147,7 @@ void HouseAdsSdk::initializeSdk() {
         return;
     }
     initialized_ = true;
+    firstSession(); // this start is counted, whether or not an ad is asked for in it
     queue([this] { initialized.raise(); });
 }
 
@@ -106,14 +173,11 @@ void HouseAdsSdk::load(Kind kind, const std::string& unit) {
     u.due = Time::unscaledTime() + random_.range(kMinLoadDelay, kMaxLoadDelay);
 }
 
-bool HouseAdsSdk::ready(Kind kind, const std::string& unit) const {
-    const auto& list = kind == Kind::Interstitial ? interstitials_ : rewarded_;
+bool HouseAdsSdk::ready(Kind kind, const std::string& unit) {
+    const auto& list = units(kind);
     auto it = list.find(unit);
     if (it == list.end() || it->second.state != Unit::State::Ready) return false;
-    if (kind == Kind::Interstitial && lastInterstitialAt_ &&
-        Time::unscaledTime() < *lastInterstitialAt_ + kInterstitialPacing)
-        return false;
-    return true;
+    return kind != Kind::Interstitial || interstitialAllowed(catalogue().pacing, playState());
 }
 
 void HouseAdsSdk::show(Kind kind, const std::string& unit) {
@@ -124,9 +188,15 @@ void HouseAdsSdk::show(Kind kind, const std::string& unit) {
         return queueDisplayFailed(kind, unit, kDisplayFailed);
     }
     const std::vector<HouseAd>& list = ads(kind);
-    if (u.ad >= list.size()) { // the catalogue was swapped under a loaded ad (tests)
-        u.state = Unit::State::None;
-        return queueDisplayFailed(kind, unit, kDisplayFailed);
+    if (u.ad >= list.size() || !advertisable(list[u.ad])) {
+        // The player bought what it offers since it loaded (or a test swapped the catalogue):
+        // another that fits, or none.
+        std::optional<size_t> other = pick(kind);
+        if (!other) {
+            u.state = Unit::State::None;
+            return queueDisplayFailed(kind, unit, kDisplayFailed);
+        }
+        u.ad = *other;
     }
     AdOverlay::FullScreen fullScreen;
     fullScreen.kind = kind == Kind::Interstitial ? AdOverlay::Kind::Interstitial : AdOverlay::Kind::Rewarded;
@@ -154,7 +224,7 @@ void HouseAdsSdk::show(Kind kind, const std::string& unit) {
     if (!AdOverlay::present(std::move(fullScreen), std::move(listener)))
         return queueDisplayFailed(kind, unit, kAlreadyShowing);
     u.state = Unit::State::Showing;
-    if (kind == Kind::Interstitial) lastInterstitialAt_ = Time::unscaledTime();
+    if (kind == Kind::Interstitial) lastInterstitialAt_ = playSeconds_;
     logLine("Ad shown: " + name + " " + unit);
     queue([this, kind, unit] {
         (kind == Kind::Interstitial ? interstitialDisplayed : rewardedAdDisplayed).raise(unit);
@@ -205,11 +275,17 @@ void HouseAdsSdk::showBanner(const std::string& unit) {
     // Nothing to fill it with: without a key (said at initialisation) or without banner ads (said
     // when the ads were read).
     if (list.empty() || !initialized_) return;
+    // Each showing brings the next ad of the rotation that may be shown.
+    const HouseAd* ad = nullptr;
+    for (size_t tried = 0; !ad && tried < list.size(); ++tried) {
+        const HouseAd& next = list[nextBannerAd_++ % list.size()];
+        if (advertisable(next)) ad = &next;
+    }
+    if (!ad) return;
     for (auto& [id, b] : banners_)
         b.shown = false;
     it->second.shown = true;
-    // Each showing brings the next ad of the rotation.
-    AdOverlay::showBanner(list[nextBannerAd_++ % list.size()], it->second.position, it->second.color);
+    AdOverlay::showBanner(*ad, it->second.position, it->second.color);
     logLine("Ad shown: banner " + unit);
 }
 
@@ -226,14 +302,14 @@ void HouseAdsSdk::deliver() {
     for (Kind kind : {Kind::Interstitial, Kind::Rewarded})
         for (auto& [unit, u] : units(kind)) {
             if (u.state != Unit::State::Loading || now + 1e-9 < u.due) continue;
-            const size_t count = ads(kind).size();
-            if (failLoads_ || count == 0) {
+            std::optional<size_t> ad = failLoads_ ? std::nullopt : pick(kind);
+            if (!ad) {
                 u.state = Unit::State::None;
                 queueLoadFailed(kind, unit, kNoFill);
                 continue;
             }
             u.state = Unit::State::Ready;
-            u.ad = static_cast<size_t>(random_.range(0, static_cast<int32_t>(count)));
+            u.ad = *ad;
             // A named copy: a structured binding cannot be captured everywhere the game is built.
             const std::string id = unit;
             queue([this, kind, id] {
@@ -246,10 +322,10 @@ void HouseAdsSdk::deliver() {
         e();
 }
 
-nlohmann::json HouseAdsSdk::state() const {
+nlohmann::json HouseAdsSdk::state() {
     auto describe = [this](Kind kind) {
         nlohmann::json out = nlohmann::json::object();
-        for (const auto& [unit, u] : kind == Kind::Interstitial ? interstitials_ : rewarded_) {
+        for (const auto& [unit, u] : units(kind)) {
             switch (u.state) {
             case Unit::State::None:
                 out[unit] = "none";
@@ -270,7 +346,10 @@ nlohmann::json HouseAdsSdk::state() const {
     nlohmann::json banners = nlohmann::json::object();
     for (const auto& [unit, b] : banners_)
         banners[unit] = b.shown ? "shown" : "hidden";
+    nlohmann::json pacing = {{"runs", runsStarted()}, {"playSeconds", playSeconds_}};
+    pacing["firstSession"] = firstSession_ ? nlohmann::json(*firstSession_) : nlohmann::json();
     return {{"initialized", initialized_},
+            {"pacing", pacing},
             {"interstitial", describe(Kind::Interstitial)},
             {"rewarded", describe(Kind::Rewarded)},
             {"banner", banners}};

@@ -1,5 +1,7 @@
 #include "platform/ads/splash_ad.h"
 
+#include <algorithm>
+
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/house_ads.h"
 #include "platform/core/engine.h"
@@ -14,6 +16,7 @@ struct State {
     bool setUp = false;
     bool shown = false;
     bool errorSaid = false;
+    bool firstSessionSaid = false;
 };
 
 State& st() {
@@ -44,13 +47,21 @@ void SplashAdSdk::showSplash() {
     if (s.shown || !setUp(s)) return;
     // Another ad has the screen: the next request may find it free.
     if (AdOverlay::covering()) return;
+    HouseAdsSdk& sdk = HouseAdsSdk::instance();
+    // A newcomer meets the game before any ad.
+    if (sdk.firstSession()) {
+        if (!s.firstSessionSaid) logLine("Splash ad SDK: no splash in a player's first session");
+        s.firstSessionSaid = true;
+        return;
+    }
     s.shown = true;
-    const auto& ads = HouseAdsSdk::instance().catalogue().splash;
-    if (ads.empty()) return; // said once, when the ads were read
+    const auto& ads = sdk.catalogue().splash;
+    auto ad = std::find_if(ads.begin(), ads.end(), [&](const HouseAd& a) { return sdk.advertisable(a); });
+    if (ad == ads.end()) return; // none at all is said once, when the ads were read
     AdOverlay::FullScreen screen;
     screen.kind = AdOverlay::Kind::Splash;
     screen.unitId = s.appId;
-    screen.ad = ads.front();
+    screen.ad = *ad;
     screen.closeAfter = kSkipAfter;
     screen.closesItselfAfter = kClosesAfter;
     const std::string id = s.appId;

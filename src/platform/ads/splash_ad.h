@@ -3,7 +3,8 @@
 // itself up on the first request, asking its app-id source (the game's ads manager) for the app id;
 // without one the set-up fails (one log line for the run), nothing shows, and every later request
 // tries again. Once a splash has shown, later requests are ignored, so a caller may ask every frame.
-// The splash can be skipped after kSkipAfter s and closes by itself after kClosesAfter s.
+// The splash can be skipped after kSkipAfter s and closes by itself after kClosesAfter s. A player's
+// first session (HouseAdsSdk::firstSession) shows none: the requests are ignored, as after a splash.
 #include <functional>
 #include <optional>
 #include <string>

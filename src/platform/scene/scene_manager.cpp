@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <sstream>
 #include <variant>
 
@@ -19,6 +20,8 @@ struct State {
     std::vector<std::string> order;
     std::optional<std::variant<std::string, int>> pending;
     std::shared_ptr<SceneLoadProgress> progress;
+    // Loads of each scene in this run of the app, by the name it loaded under.
+    std::map<std::string, int> loads;
 };
 State& st() {
     return Engine::current().part<State>();
@@ -78,6 +81,12 @@ const std::vector<std::string>& SceneManager::buildOrder() {
 }
 bool SceneManager::inBuild(const std::string& name) {
     return indexOf(name) >= 0;
+}
+int SceneManager::timesLoaded(const std::string& name) {
+    int n = 0;
+    for (const auto& [loaded, times] : st().loads)
+        if (iequals(loaded, name)) n += times;
+    return n;
 }
 const std::filesystem::path& SceneManager::scenesFolder() {
     return st().folder;
@@ -159,6 +168,7 @@ bool SceneManager::loadFile(Scene& scene, const std::string& label, int index, b
     scene.name = name;
     scene.buildIndex = index;
     Time::Control::levelLoaded();
+    ++st().loads[name];
     for (const auto& e : r.errors)
         logLine(e);
     return r.ok();

@@ -26,6 +26,8 @@ class SceneManager {
     static const std::vector<std::string>& buildOrder();
     // Whether the build order holds a scene of that name (letter case ignored).
     static bool inBuild(const std::string& name);
+    // How often a scene of that name (letter case ignored) has loaded in this run of the app.
+    static int timesLoaded(const std::string& name);
     static const std::filesystem::path& scenesFolder();
 
     // Requests a load at the end of the frame (a later request in the same frame wins).
