@@ -259,6 +259,16 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogueCase{
             "ABadColour",
             R"({"interstitial": [], "rewarded": [{"name": "r", "headline": "R", "accent": [1, 0]}], "banner": [], "splash": []})",
+            0, 0, 1},
+        // Numbers JSON allows but a float cannot hold: they would be drawn as infinities.
+        CatalogueCase{"AColourBeyondAFloat",
+                      R"({"interstitial": [{"name": "a", "headline": "A", "background": [1e39, 0, 0]}],
+                          "rewarded": [{"name": "r", "headline": "R"}], "banner": [], "splash": []})",
+                      0, 1, 1},
+        CatalogueCase{
+            "AnArtBoxBeyondAFloat",
+            R"({"interstitial": [{"name": "a", "headline": "A", "art": [{"at": [0, -1e300, 1, 1]}]}],
+                          "rewarded": [], "banner": [], "splash": []})",
             0, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
