@@ -11,6 +11,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/utf8.h"
 
 using namespace rr;
 
@@ -39,6 +40,12 @@ std::string_view trimmed(std::string_view s) {
     size_t first = s.find_first_not_of(kSpace);
     if (first == std::string_view::npos) return {};
     return s.substr(first, s.find_last_not_of(kSpace) - first + 1);
+}
+
+// The name as the icon shows it: cut between two characters, never inside one.
+std::string cappedName(std::string_view name) {
+    if (utf8Prefix(name, PromoIcon::kMaxNameCharacters).size() == name.size()) return std::string(name);
+    return std::string(trimmed(utf8Prefix(name, PromoIcon::kMaxNameCharacters - 1))) + "\u2026";
 }
 
 // A decimal 16-bit signed integer, with an optional sign and spaces around it; nothing otherwise
@@ -153,7 +160,7 @@ bool PromoIcon::ProcessGames(const std::vector<XmlElement>& nodes) {
             return false;
         }
         // A feed laid out on several lines wraps its texts in line breaks and indentation.
-        promoText = trimmed(text->innerText());
+        promoText = cappedName(trimmed(text->innerText()));
         thumbURL = trimmed(thumb->innerText());
         link = trimmed(address->innerText());
         if (link.find(Application::packageIdentifier()) != std::string::npos) {
@@ -177,8 +184,15 @@ TimedSequence PromoIcon::setThumb(uint64_t ticket) {
     Download picture = Download::image(thumbURL);
     WaitUntil arrived{[&] { return picture.isDone() || ticket != thumbTicket_.value; }};
     co_await arrived;
-    // A download that did not arrive whole, or a file that is no picture, shows nothing.
-    if (ticket != thumbTicket_.value || picture.progress() != 1 || !picture.error().empty()) co_return;
+    if (ticket != thumbTicket_.value) co_return; // the icon moved on
+    // A picture that stopped part-way is dropped quietly (the menu's next visit tries again); whatever else
+    // is wrong with it (refused, the server's no, too large, no picture) says so.
+    if (picture.cutShort()) co_return;
+    if (!picture.error().empty()) {
+        iconError("the thumbnail: " + picture.error());
+        co_return;
+    }
+    if (picture.progress() != 1) co_return;
     RawImage* image = promoImage.get();
     if (!image) {
         logLine("PromoIcon on " + entity().name + " has no promoImage to show the thumbnail in");
@@ -186,7 +200,8 @@ TimedSequence PromoIcon::setThumb(uint64_t ticket) {
     }
     const DecodedImage& pixels = picture.image();
     if (!image->setPixels(pixels.width, pixels.height, pixels.rgba)) co_return; // it said why
-    if (Text* name = gameName.get()) name->text = promoText;
+    // Set only when it changes: the label lays its text out again whenever the text differs.
+    if (Text* name = gameName.get(); name && name->text != promoText) name->text = promoText;
     setShown(true);
 }
 

@@ -38,6 +38,9 @@ class PromoIcon : public rr::ComponentOf<PromoIcon> {
     // A chain of skips of this app's own entry stops after one round of the rotation, and after
     // this many at most, so that a feed of nothing but this app does not fetch for ever.
     static constexpr int kMaxSelfSkips = 10;
+    // A game's name longer than this many characters is cut (with an ellipsis): the icon has room
+    // for a few words, and a feed's name of any length would otherwise be laid out and drawn whole.
+    static constexpr size_t kMaxNameCharacters = 40;
 
     void awake() override;
     void start() override;

@@ -290,7 +290,17 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"interstitial": [{"name": "a", "headline": "A", "advertises": {"item": 2}},
                                  {"name": "b", "headline": "B", "advertises": {"road": "Moon", "comingSoon": true}}],
                           "rewarded": [], "banner": [], "splash": []})",
-                      2, 0, 0}),
+                      2, 0, 0},
+        // Numbers JSON allows but a float cannot hold: they would be drawn as infinities.
+        CatalogueCase{"AColourBeyondAFloat",
+                      R"({"interstitial": [{"name": "a", "headline": "A", "background": [1e39, 0, 0]}],
+                          "rewarded": [{"name": "r", "headline": "R"}], "banner": [], "splash": []})",
+                      0, 1, 1},
+        CatalogueCase{
+            "AnArtBoxBeyondAFloat",
+            R"({"interstitial": [{"name": "a", "headline": "A", "art": [{"at": [0, -1e300, 1, 1]}]}],
+                          "rewarded": [], "banner": [], "splash": []})",
+            0, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HouseAdsData, TheGamesOwnAdsLoadWithoutAProblem) {

@@ -18,6 +18,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/utf8.h"
 #include "support/http_server.h"
 #include "support/temp_folder.h"
 
@@ -330,19 +331,43 @@ TEST_F(Promo, EveryWayTheFeedIsWrongIsOneErrorLineAndAHiddenIcon) {
     EXPECT_LT(longestFrame, 250ms);
 }
 
-TEST_F(Promo, APictureThatIsWrongShowsNothingAndTheFeedStillAdvances) {
+TEST_F(Promo, EveryWayThePictureIsWrongIsOneErrorLineAndTheFeedStillAdvances) {
+    struct Case {
+        std::string thumb; // the thumbnail's address, or a file name on the server
+        std::string error; // what the one "ICON ERROR: " line says; "" for none
+    };
     std::string png = nettest::pngFile(40, 40);
+    std::string jpg = nettest::jpegFile(40, 40);
     server.serve("words.png", "just words");
+    server.serve("empty.png", "");
     server.serve("cut.png", png.substr(0, png.size() / 2));
+    server.serve("cut.jpg", jpg.substr(0, jpg.size() / 2));
     server.serve("vast.png", nettest::pngHeaderClaiming(50000, 50000));
-    const std::string thumbs[] = {site() + "words.png",
-                                  site() + "cut.png",
-                                  site() + "vast.png",
-                                  site() + "status/404",
-                                  site() + "a b.png",
-                                  "file:///etc/hosts",
-                                  site() + "hang-never-served.png"};
-    for (const std::string& thumb : thumbs) {
+    const Case cases[] = {
+        {"words.png", "the file is not a PNG or JPEG image"},
+        {"empty.png", "the image file is empty"},
+        {"cut.png", "the PNG file is damaged"},
+        {"cut.jpg", "the JPEG file is damaged"},
+        {"vast.png", "the image is 50000 x 50000 pixels, more than 2048 on a side"},
+        {"huge", "larger than 4096 KiB"},
+        {"huge-announced", "larger than 4096 KiB"},
+        {"status/404", "the server answered 404"},
+        {"status/500", "the server answered 500"},
+        {"never-served.png", "the server answered 404"},
+        {"loop", "more than 3 redirects"},
+        {"redirect?to=ftp://127.0.0.1/g1.png", "redirected to a refused address"},
+        {"http://127.0.0.1:1/g1.png", "connect"},
+        {"file:///etc/hosts", "refused \"file:///etc/hosts\": not an http or https address"},
+        {"ftp://127.0.0.1/g1.png", "refused \"ftp://127.0.0.1/g1.png\""},
+        {"a b.png", "it contains a space"},
+        {"", "refused \"\""},
+        // The one exception: a picture that stops part-way is dropped without a word.
+        {"cut", ""},
+    };
+    for (const Case& c : cases) {
+        const bool whole = c.thumb.empty() || c.thumb.starts_with("http:") || c.thumb.starts_with("file:") ||
+                           c.thumb.starts_with("ftp:");
+        const std::string thumb = whole ? c.thumb : site() + c.thumb;
         SCOPED_TRACE(thumb);
         PromoIcon::pickGame = 0;
         log.clear();
@@ -355,9 +380,71 @@ TEST_F(Promo, APictureThatIsWrongShowsNothingAndTheFeedStillAdvances) {
         EXPECT_EQ(alpha(icon), 0.0f);
         EXPECT_EQ(name->text, "");
         EXPECT_EQ(PromoIcon::pickGame, 1);
-        EXPECT_EQ(iconErrors(), 0);
+        if (c.error.empty()) {
+            EXPECT_EQ(iconErrors(), 0);
+        } else {
+            EXPECT_EQ(iconErrors(), 1);
+            std::string line;
+            for (const std::string& l : log.lines())
+                if (l.starts_with("ICON ERROR: ")) line = l;
+            EXPECT_TRUE(line.starts_with("ICON ERROR: the thumbnail: ")) << line;
+            EXPECT_NE(line.find(c.error), std::string::npos) << line;
+        }
         loop->scene().destroy(&icon->entity());
     }
+    EXPECT_LT(longestFrame, 250ms);
+}
+
+TEST_F(Promo, AGamesNameLongerThanTheIconCanShowIsCutBetweenCharacters) {
+    // 200,000 characters, every 13th of four bytes, and the 39th one of them: a cut by bytes
+    // would split it.
+    std::string longName;
+    for (int i = 0; i < 200000 / 13; ++i)
+        longName += "Zombie Farm \xF0\x9F\x9A\x97";
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const std::string forty = "Forty characters of name, every one kept";
+    ASSERT_EQ(forty.size(), PromoIcon::kMaxNameCharacters);
+    std::u32string head = decodeUtf8(longName).substr(0, PromoIcon::kMaxNameCharacters - 1);
+    std::string cut;
+    for (char32_t cp : head)
+        cut += encodeUtf8(cp);
+    const Case cases[] = {
+        {"Zombie Farm", "Zombie Farm"},
+        {forty, forty},
+        {forty + "!", "Forty characters of name, every one kep\u2026"},
+        // Spaces where it is cut are dropped: the ellipsis follows the last letter.
+        {"Zombie Highway: the Long Road Home          II", "Zombie Highway: the Long Road Home\u2026"},
+        {longName, std::string(cut.substr(0, cut.find_last_not_of(' ') + 1)) + "\u2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        PromoIcon::pickGame = 0;
+        serveFeed({{1, c.name, "https://store.example/one", ""}}, 1);
+        PromoIcon* icon = makeIcon();
+        ASSERT_TRUE(showsGame(icon, 1));
+        EXPECT_EQ(name->text, c.shown);
+        EXPECT_EQ(icon->promoText, c.shown);
+        EXPECT_LE(decodeUtf8(name->text).size(), PromoIcon::kMaxNameCharacters);
+        loop->scene().destroy(&icon->entity());
+        runUntil([] { return false; }, 20ms);
+    }
+}
+
+TEST_F(Promo, TheNameIsSetWhenTheShownGameChangesNotEveryFrame) {
+    serveFeed(threeGames());
+    PromoIcon* icon = makeIcon();
+    ASSERT_TRUE(showsGame(icon, 1));
+    EXPECT_EQ(name->text, "Game One");
+    // Whatever else writes the label (here the test) keeps it while the game shown stays the same.
+    name->text = "written over";
+    runUntil([] { return false; }, 200ms);
+    EXPECT_EQ(name->text, "written over");
+    icon->goPromoGame();
+    ASSERT_TRUE(showsGame(icon, 2));
+    EXPECT_EQ(name->text, "Game Two");
 }
 
 TEST_F(Promo, WithoutANetworkTheRealFeedFailsQuietlyAndNoFrameWaits) {

@@ -60,4 +60,40 @@ TEST(PromoEndToEnd, OfflineTheMenuGoesOnWithOneErrorLineAndNoIcon) {
     EXPECT_TRUE(found);
 }
 
+// The feed is the network's word: a name of bytes that are no UTF-8, as long as the feed may be,
+// still gives a dump that is JSON, with the name cut to what the icon shows.
+TEST(PromoEndToEnd, AFeedNameOfAnyBytesStillGivesAJsonDump) {
+    TempFolder folder("promo-bytes");
+    TestHttpServer server(folder.path() / "www");
+    ASSERT_TRUE(server.running());
+    server.serve("thumb.png", nettest::pngFile(16, 16));
+    std::string name = "Bad\xff\xfe\x80\xE2\x82 \xC0\xAF";
+    while (name.size() < 200000)
+        name += "Zombie Farm ";
+    server.serve("feed.xml", "<games><count id=\"1\"/><game id=\"1\"><promoText>" + name +
+                                 "</promoText><thumbURL>" + server.url("thumb.png") +
+                                 "</thumbURL><Link>https://store.example/farm</Link></game></games>");
+    std::string scenes = scenesWithPromoFeed(folder.path() / "scenes", server.url("feed.xml"));
+    std::string dump = (folder.path() / "dump.json").string();
+    ProcessResult r =
+        runGame({"--headless", "--fps", "60", "--seconds", "3", "--scene", "Mainmenu", "--scenes-dir", scenes,
+                 "--data-dir", (folder.path() / "data").string(), "--dump", dump});
+    EXPECT_EQ(r.status, 0) << r.output.substr(0, 2000);
+    std::stringstream text;
+    text << std::ifstream(dump, std::ios::binary).rdbuf();
+    ASSERT_TRUE(nlohmann::json::accept(text.str())) << text.str().substr(0, 400);
+    auto doc = nlohmann::json::parse(text.str());
+    bool found = false;
+    for (auto& e : doc["entities"])
+        for (auto& c : e["components"])
+            if (c["type"] == "PromoIcon") {
+                found = true;
+                std::string shown = c["fields"]["promoText"];
+                EXPECT_TRUE(shown.starts_with("Bad\xEF\xBF\xBD")) << shown;
+                EXPECT_TRUE(shown.ends_with("\u2026")) << shown;
+                EXPECT_LT(shown.size(), 200u);
+            }
+    EXPECT_TRUE(found);
+}
+
 } // namespace

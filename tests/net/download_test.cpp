@@ -95,6 +95,7 @@ TEST_F(Downloads, EveryWayAServerCanFailIsAnErrorTextAndNeverAResult) {
         std::string path;
         bool image;
         std::string error;
+        bool cutShort; // the answer stopped part-way (not wrong as far as it went)
     };
     server.serve("notes.txt", "just words");
     std::string png = nettest::pngFile(40, 40);
@@ -106,28 +107,28 @@ TEST_F(Downloads, EveryWayAServerCanFailIsAnErrorTextAndNeverAResult) {
     server.serve("empty.png", "");
     std::string down = "http://127.0.0.1:" + std::to_string(closedPort()) + "/feed.xml";
     const Case cases[] = {
-        {"status/404", false, "the server answered 404"},
-        {"status/500", false, "the server answered 500"},
-        {"missing.xml", false, "the server answered 404"},
-        {"loop", false, "more than 3 redirects"},
+        {"status/404", false, "the server answered 404", false},
+        {"status/500", false, "the server answered 500", false},
+        {"missing.xml", false, "the server answered 404", false},
+        {"loop", false, "more than 3 redirects", false},
         {"redirect?to=file:///etc/passwd", false,
-         "redirected to a refused address (not an http or https address)"},
-        {"redirect?to=ftp://127.0.0.1/feed.xml", false, "redirected to a refused address"},
-        {"redirect?to=http://127.0.0.1/a%20b", false,
-         "redirected to a refused address (it contains a space)"},
-        {"cut", false, "partial"},
-        {"huge", false, "larger than 256 KiB"},
-        {"huge-announced", false, "larger than 256 KiB"},
-        {"hang", false, "timed out after 1500 ms"},
-        {"slow", false, "timed out after 1500 ms"},
-        {down, false, "connect"},
-        {"notes.txt", true, "the file is not a PNG or JPEG image"},
-        {"empty.png", true, "the image file is empty"},
-        {"cut.png", true, "the PNG file is damaged"},
-        {"cut.jpg", true, "the JPEG file is damaged"},
-        {"vast.png", true, "the image is 100000 x 100000 pixels, more than 2048 on a side"},
-        {"wide.jpg", true, "the image is 2100 x 8 pixels"},
-        {"status/404", true, "the server answered 404"},
+         "redirected to a refused address (not an http or https address)", false},
+        {"redirect?to=ftp://127.0.0.1/feed.xml", false, "redirected to a refused address", false},
+        {"redirect?to=http://127.0.0.1/a%20b", false, "redirected to a refused address (it contains a space)",
+         false},
+        {"cut", false, "partial", true},
+        {"huge", false, "larger than 256 KiB", false},
+        {"huge-announced", false, "larger than 256 KiB", false},
+        {"hang", false, "timed out after 1500 ms", false},
+        {"slow", false, "timed out after 1500 ms", true},
+        {down, false, "connect", false},
+        {"notes.txt", true, "the file is not a PNG or JPEG image", false},
+        {"empty.png", true, "the image file is empty", false},
+        {"cut.png", true, "the PNG file is damaged", false},
+        {"cut.jpg", true, "the JPEG file is damaged", false},
+        {"vast.png", true, "the image is 100000 x 100000 pixels, more than 2048 on a side", false},
+        {"wide.jpg", true, "the image is 2100 x 8 pixels", false},
+        {"status/404", true, "the server answered 404", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -138,6 +139,7 @@ TEST_F(Downloads, EveryWayAServerCanFailIsAnErrorTextAndNeverAResult) {
         ASSERT_TRUE(nettest::waitFor(d, 10s));
         EXPECT_LT(std::chrono::steady_clock::now() - began, 5s);
         EXPECT_NE(d.error().find(c.error), std::string::npos) << d.error();
+        EXPECT_EQ(d.cutShort(), c.cutShort) << d.error();
         EXPECT_LT(d.progress(), 1.0f);
         EXPECT_EQ(d.text(), "");
         EXPECT_TRUE(d.image().rgba.empty());

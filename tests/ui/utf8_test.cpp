@@ -1,5 +1,5 @@
 // UTF-8 decoding: well-formed text of every length, and each kind of malformed byte run shown as
-// U+FFFD, one per maximal ill-formed part.
+// U+FFFD, one per maximal ill-formed part; prefixes cut between characters.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -24,6 +24,16 @@ class Utf8 : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8, DecodesToTheExpectedCodePoints) {
     EXPECT_EQ(decodeUtf8(GetParam().bytes), GetParam().expected);
+}
+
+// A prefix of k characters is cut where the k-th ends, never inside one: it decodes to exactly the
+// first k code points of the whole.
+TEST_P(Utf8, APrefixIsCutBetweenCharacters) {
+    const Utf8Case& c = GetParam();
+    for (size_t k = 0; k <= c.expected.size(); ++k)
+        EXPECT_EQ(decodeUtf8(utf8Prefix(c.bytes, k)), c.expected.substr(0, k)) << k << " characters";
+    EXPECT_EQ(utf8Prefix(c.bytes, c.expected.size()), c.bytes);
+    EXPECT_EQ(utf8Prefix(c.bytes, c.expected.size() + 5), c.bytes);
 }
 
 constexpr char32_t R = kReplacementCharacter;

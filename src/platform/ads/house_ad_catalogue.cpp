@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -27,11 +28,15 @@ std::string text(const json& o, const char* key, bool required) {
     return it->get<std::string>();
 }
 
+// JSON's numbers have no limit; one beyond a float's range would be drawn as an infinity.
+bool isFloat(const json& v) {
+    return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 Vec3 color(const json& o, const char* key, Vec3 fallback) {
     auto it = o.find(key);
     if (it == o.end()) return fallback;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number())
+    if (!it->is_array() || it->size() != 3 || !isFloat((*it)[0]) || !isFloat((*it)[1]) || !isFloat((*it)[2]))
         throw Bad{std::string("\"") + key + "\" is not [r, g, b]"};
     return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
@@ -45,7 +50,7 @@ HouseAdShape shape(const json& s) {
     if (at == s.end() || !at->is_array() || at->size() != 4)
         throw Bad{"an art shape needs \"at\": [x, y, w, h]"};
     for (const auto& v : *at)
-        if (!v.is_number()) throw Bad{"an art shape needs \"at\": [x, y, w, h]"};
+        if (!isFloat(v)) throw Bad{"an art shape needs \"at\": [x, y, w, h]"};
     out.x = (*at)[0].get<float>();
     out.y = (*at)[1].get<float>();
     out.width = (*at)[2].get<float>();

@@ -69,9 +69,15 @@ json snapshot(const Scene& scene) {
     return out;
 }
 
+std::string dumpText(const json& value) {
+    // Names, texts and keys come from scene data, the store and the network: any bytes at all. Each
+    // ill-formed stretch becomes U+FFFD, so the file is always JSON; well-formed text stays as it is.
+    return value.dump(1, ' ', false, json::error_handler_t::replace);
+}
+
 bool writeSnapshot(const Scene& scene, const std::string& file) {
     std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    if (f) f << snapshot(scene).dump(1) << '\n';
+    if (f) f << dumpText(snapshot(scene)) << '\n';
     if (!f) {
         logLine("Cannot write the dump to " + file + " (" + std::strerror(errno) + ")");
         return false;

@@ -11,6 +11,9 @@ namespace rr {
 class Scene;
 
 nlohmann::json snapshot(const Scene& scene);
+// The text of a snapshot as the file holds it: indented JSON, valid whatever bytes its strings hold
+// (ill-formed UTF-8 shows as U+FFFD); it never throws.
+std::string dumpText(const nlohmann::json& value);
 // Writes the snapshot; false (with one log line) if the file cannot be written.
 bool writeSnapshot(const Scene& scene, const std::string& file);
 

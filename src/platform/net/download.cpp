@@ -25,6 +25,7 @@ struct Download::Job {
 
     struct State {
         bool done = false;
+        bool cutShort = false;
         float progress = 0;
         std::string error;
         std::string text;
@@ -228,7 +229,7 @@ class Worker {
         c_.multi_remove_handle(multi_, t.easy);
         if (result != CURLE_OK) {
             if (result == CURLE_ABORTED_BY_CALLBACK) return close(t); // abandoned: nobody to tell
-            fail(t, curlProblem(t, result));
+            fail(t, curlProblem(t, result), cutShort(t, result));
             return;
         }
         long code = 0;
@@ -275,10 +276,19 @@ class Worker {
         return what;
     }
 
+    // The answer had begun to arrive and stopped before its end: the connection dropped, or went
+    // silent until the time ran out. Our own cap is not that: the answer was too large, not short.
+    static bool cutShort(const Transfer& t, CURLcode result) {
+        if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) return false;
+        if (result == CURLE_PARTIAL_FILE) return true;
+        return !t.body.empty() && (result == CURLE_OPERATION_TIMEDOUT || result == CURLE_RECV_ERROR);
+    }
+
     // Ends t with an error; always false, so that callers can return it.
-    bool fail(Transfer& t, std::string why) {
+    bool fail(Transfer& t, std::string why, bool cutShort = false) {
         Download::Job::State done;
         done.done = true;
+        done.cutShort = cutShort;
         done.error = std::move(why);
         done.progress = t.lastProgress;
         post(t, std::move(done));
@@ -415,6 +425,9 @@ bool Download::isDone() const {
 }
 float Download::progress() const {
     return job_ ? job_->shown.progress : 0;
+}
+bool Download::cutShort() const {
+    return job_ && job_->shown.cutShort;
 }
 const std::string& Download::error() const {
     return job_ ? job_->shown.error : kNone;

@@ -69,6 +69,9 @@ class Download {
     // Why it failed, in a few words ("the server answered 404", "timed out after 15 s"); empty
     // while it runs and when it succeeded.
     const std::string& error() const;
+    // Failed because the answer stopped part-way (the connection dropped, or went silent until the
+    // time ran out): what came was fine as far as it went, there was just not all of it.
+    bool cutShort() const;
     // The document's text (a text download that succeeded); empty otherwise.
     const std::string& text() const;
     // The decoded pixels (an image download that succeeded); empty otherwise.
