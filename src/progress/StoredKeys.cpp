@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <variant>
 
 #include "platform/core/log.h"
 #include "platform/storage/stored_settings.h"
@@ -33,12 +35,13 @@ std::string numberText(double v) {
     return buf;
 }
 
-// Says once per key and bad value that a stored value was out of range and what is used instead.
-void warnOnce(const std::string& key, double stored, double used) {
+// Says once per key and bad value that a stored value was out of range (or of the other kind) and
+// what is used instead.
+void warnOnce(const std::string& key, double stored, double used, const char* what = "is out of range") {
     auto [it, fresh] = told().try_emplace(key, stored);
     if (!fresh && (it->second == stored || (std::isnan(it->second) && std::isnan(stored)))) return;
     it->second = stored;
-    rr::logLine("Stored \"" + key + "\" = " + numberText(stored) + " is out of range; using " +
+    rr::logLine("Stored \"" + key + "\" = " + numberText(stored) + " " + what + "; using " +
                 numberText(used));
 }
 
@@ -52,6 +55,37 @@ double clampTo(const std::string& name, double v, double lowest, double highest,
     return c;
 }
 
+// A stored value as the number it is, whichever kind it was stored as; `otherKind` tells a value
+// stored as the kind the key does not hold (a store edited by hand, or written by another version).
+double storedNumber(const std::string& name, double defaultValue, bool wantInt, bool& otherKind) {
+    const std::optional<StoredSettings::Value> v = StoredSettings::current().value(name);
+    otherKind = v && std::holds_alternative<int32_t>(*v) != wantInt;
+    if (!v) return defaultValue;
+    if (const auto* i = std::get_if<int32_t>(&*v)) return *i;
+    return std::get<float>(*v);
+}
+
+// Reads an int key: a float stored in it counts as the nearest whole number (halves to the even
+// one), so a wallet written as 1234.0 is still 1234 coins; a NaN means nothing and reads as the
+// default.
+double intValue(const std::string& name, int32_t defaultValue, int32_t lowest, int32_t highest) {
+    bool otherKind = false;
+    const double v = storedNumber(name, defaultValue, true, otherKind);
+    if (!otherKind) return clampTo(name, v, lowest, highest, defaultValue);
+    const double whole = std::isnan(v) ? defaultValue : std::nearbyint(v);
+    const double used = whole < lowest ? lowest : whole > highest ? highest : whole;
+    warnOnce(name, v, used, "is a float where a whole number belongs");
+    return used;
+}
+
+} // namespace
+
+int32_t IntKey::get() const {
+    return static_cast<int32_t>(intValue(name, defaultValue, lowest, highest));
+}
+
+namespace {
+
 int32_t index(const IntKey& key) {
     int32_t v = key.get();
     if (v >= 0 && v < kSelectableItems) return v;
@@ -61,10 +95,6 @@ int32_t index(const IntKey& key) {
 
 } // namespace
 
-int32_t IntKey::get() const {
-    return static_cast<int32_t>(
-        clampTo(name, StoredSettings::current().getInt(name, defaultValue), lowest, highest, defaultValue));
-}
 bool IntKey::set(int64_t value) const {
     StoredSettings::current().setInt(
         name, static_cast<int32_t>(clampTo(name, static_cast<double>(value), lowest, highest, defaultValue)));
@@ -72,8 +102,13 @@ bool IntKey::set(int64_t value) const {
 }
 
 float FloatKey::get() const {
-    return static_cast<float>(
-        clampTo(name, StoredSettings::current().getFloat(name, defaultValue), lowest, highest, lowest));
+    bool otherKind = false;
+    const double v = storedNumber(name, defaultValue, false, otherKind);
+    if (!otherKind) return static_cast<float>(clampTo(name, v, lowest, highest, lowest));
+    // An int stored in a float key is that number (to a float's precision), within the range.
+    const double used = v < lowest ? lowest : v > highest ? highest : v;
+    warnOnce(name, v, static_cast<float>(used), "is a whole number where a float belongs");
+    return static_cast<float>(used);
 }
 bool FloatKey::set(double value) const {
     StoredSettings::current().setFloat(name,
@@ -110,8 +145,12 @@ int32_t nitrousUpgrades(int vehicle) {
 
 int32_t frameCap() {
     // Read past the key's own range check, which would count a 45 as well read.
-    int32_t v = StoredSettings::current().getInt(FrameCap.name, FrameCap.defaultValue);
-    int32_t choice = v <= 0 ? 0 : v < 45 ? 30 : 60;
+    bool otherKind = false;
+    const double stored = storedNumber(FrameCap.name, FrameCap.defaultValue, true, otherKind);
+    // A float there has been told of as such by the key's own read.
+    const int32_t v = otherKind ? FrameCap.get() : static_cast<int32_t>(stored);
+    const int32_t choice = v <= 0 ? 0 : v < 45 ? 30 : 60;
+    if (otherKind) return choice;
     if (choice != v)
         warnOnce(FrameCap.name, v, choice);
     else
