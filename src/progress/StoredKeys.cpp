@@ -55,46 +55,70 @@ double clampTo(const std::string& name, double v, double lowest, double highest,
     return c;
 }
 
-// A stored value as the number it is, whichever kind it was stored as; `otherKind` tells a value
-// stored as the kind the key does not hold (a store edited by hand, or written by another version).
-double storedNumber(const std::string& name, double defaultValue, bool wantInt, bool& otherKind) {
-    const std::optional<StoredSettings::Value> v = StoredSettings::current().value(name);
-    otherKind = v && std::holds_alternative<int32_t>(*v) != wantInt;
-    if (!v) return defaultValue;
-    if (const auto* i = std::get_if<int32_t>(&*v)) return *i;
-    return std::get<float>(*v);
+// A key's stored value as read: the number stored, whichever kind it was stored as, and the one the
+// game uses. `otherKind` tells a value stored as the kind the key does not hold (a store edited by
+// hand, or written by another version).
+struct Reading {
+    double stored;
+    double used;
+    bool otherKind;
+};
+
+double within(double v, double lowest, double highest) {
+    return v < lowest ? lowest : v > highest ? highest : v;
 }
 
-// Reads an int key: a float stored in it counts as the nearest whole number (halves to the even
-// one), so a wallet written as 1234.0 is still 1234 coins; a NaN means nothing and reads as the
-// default.
-double intValue(const std::string& name, int32_t defaultValue, int32_t lowest, int32_t highest) {
-    bool otherKind = false;
-    const double v = storedNumber(name, defaultValue, true, otherKind);
-    if (!otherKind) return clampTo(name, v, lowest, highest, defaultValue);
-    const double whole = std::isnan(v) ? defaultValue : std::nearbyint(v);
-    const double used = whole < lowest ? lowest : whole > highest ? highest : whole;
-    warnOnce(name, v, used, "is a float where a whole number belongs");
-    return used;
+Reading read(const std::string& name, double defaultValue, bool wantInt) {
+    const std::optional<StoredSettings::Value> v = StoredSettings::current().value(name);
+    if (!v) return {defaultValue, defaultValue, false};
+    if (const auto* i = std::get_if<int32_t>(&*v)) return {double(*i), double(*i), !wantInt};
+    const double f = std::get<float>(*v);
+    return {f, f, wantInt};
+}
+
+// An int key: a float stored in it counts as the nearest whole number (halves to the even one), so a
+// wallet written as 1234.0 is still 1234 coins; a NaN means nothing and reads as the default.
+Reading readInt(const IntKey& key) {
+    Reading r = read(key.name, key.defaultValue, true);
+    r.used = within(std::isnan(r.used) ? key.defaultValue : std::nearbyint(r.used), key.lowest, key.highest);
+    return r;
+}
+
+// A float key: an int stored in it is that number (to a float's precision); a NaN reads as the low
+// end of the range.
+Reading readFloat(const FloatKey& key) {
+    Reading r = read(key.name, key.defaultValue, false);
+    r.used = static_cast<float>(std::isnan(r.used) ? key.lowest : within(r.used, key.lowest, key.highest));
+    return r;
+}
+
+// Tells of a value that is not read as it was stored, once (see warnOnce); one read as stored
+// counts as read well.
+double report(const std::string& name, const Reading& r, bool wantInt) {
+    if (r.otherKind)
+        warnOnce(name, r.stored, r.used,
+                 wantInt ? "is stored as a float where a whole number belongs"
+                         : "is stored as a whole number where a float belongs");
+    else if (r.used != r.stored)
+        warnOnce(name, r.stored, r.used);
+    else
+        readWell(name);
+    return r.used;
+}
+
+// An index outside 0..2 reads as 0; told as one with the key's own read, so that a value the key
+// reads well but no table holds is told of once, not at every read.
+int32_t index(const IntKey& key) {
+    Reading r = readInt(key);
+    if (r.used < 0 || r.used >= kSelectableItems) r.used = 0;
+    return static_cast<int32_t>(report(key.name, r, true));
 }
 
 } // namespace
 
 int32_t IntKey::get() const {
-    return static_cast<int32_t>(intValue(name, defaultValue, lowest, highest));
+    return static_cast<int32_t>(report(name, readInt(*this), true));
 }
-
-namespace {
-
-int32_t index(const IntKey& key) {
-    int32_t v = key.get();
-    if (v >= 0 && v < kSelectableItems) return v;
-    warnOnce(key.name, v, 0);
-    return 0;
-}
-
-} // namespace
-
 bool IntKey::set(int64_t value) const {
     StoredSettings::current().setInt(
         name, static_cast<int32_t>(clampTo(name, static_cast<double>(value), lowest, highest, defaultValue)));
@@ -102,13 +126,7 @@ bool IntKey::set(int64_t value) const {
 }
 
 float FloatKey::get() const {
-    bool otherKind = false;
-    const double v = storedNumber(name, defaultValue, false, otherKind);
-    if (!otherKind) return static_cast<float>(clampTo(name, v, lowest, highest, lowest));
-    // An int stored in a float key is that number (to a float's precision), within the range.
-    const double used = v < lowest ? lowest : v > highest ? highest : v;
-    warnOnce(name, v, static_cast<float>(used), "is a whole number where a float belongs");
-    return static_cast<float>(used);
+    return static_cast<float>(report(name, readFloat(*this), false));
 }
 bool FloatKey::set(double value) const {
     StoredSettings::current().setFloat(name,
@@ -144,18 +162,10 @@ int32_t nitrousUpgrades(int vehicle) {
 }
 
 int32_t frameCap() {
-    // Read past the key's own range check, which would count a 45 as well read.
-    bool otherKind = false;
-    const double stored = storedNumber(FrameCap.name, FrameCap.defaultValue, true, otherKind);
-    // A float there has been told of as such by the key's own read.
-    const int32_t v = otherKind ? FrameCap.get() : static_cast<int32_t>(stored);
-    const int32_t choice = v <= 0 ? 0 : v < 45 ? 30 : 60;
-    if (otherKind) return choice;
-    if (choice != v)
-        warnOnce(FrameCap.name, v, choice);
-    else
-        readWell(FrameCap.name);
-    return choice;
+    // Judged past the key's own range check, which would count a 45 as well read.
+    Reading r = readInt(FrameCap);
+    r.used = r.used <= 0 ? 0 : r.used < 45 ? 30 : 60;
+    return static_cast<int32_t>(report(FrameCap.name, r, true));
 }
 
 void deleteAll() {
