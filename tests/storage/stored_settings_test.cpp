@@ -10,6 +10,7 @@
 #include <bit>
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -645,6 +646,129 @@ TEST_F(StoredSettingsTest, FullDiskAtStartLeavesTheStoreInPlace) {
     EXPECT_EQ(openStore()->getInt("TotalCoins"), 777);
 }
 
+// A store that cannot be opened for writing at start is tried again every so often, never at every
+// set, and once it can be written every change of the session reaches it in one go, over the keys
+// the session left alone.
+TEST_F(StoredSettingsTest, StoreOutOfReachAtStartIsTriedAgainAndTakesTheSession) {
+    using Clock = std::chrono::steady_clock;
+    struct Session {
+        const char* name;
+        bool storeBefore; // a store from earlier sessions, or a first start
+        std::function<void(StoredSettings&)> play;
+        std::map<std::string, StoredSettings::Value> expected; // on disk at the end, with "after"
+    };
+    const Session sessions[] = {
+        {"sets over a store read at start",
+         true,
+         [](StoredSettings& s) {
+             s.setInt("TotalCoins", 800);
+             s.setFloat("best", 2.5f);
+         },
+         {{"TotalCoins", 800}, {"kept", 5}, {"best", 2.5f}}},
+        {"every key deleted, then a set",
+         true,
+         [](StoredSettings& s) {
+             s.setInt("TotalCoins", 900);
+             s.deleteAll();
+             s.setInt("VehicleIndex", 2);
+         },
+         {{"VehicleIndex", 2}}},
+        {"a purchase in one batch",
+         true,
+         [](StoredSettings& s) {
+             StoredSettings::Batch purchase(s);
+             s.setInt("TotalCoins", 277);
+             s.setInt("isPlayer1Purchased", 1);
+         },
+         {{"TotalCoins", 277}, {"kept", 5}, {"isPlayer1Purchased", 1}}},
+        {"a first start", false, [](StoredSettings& s) { s.setInt("TotalCoins", 50); }, {{"TotalCoins", 50}}},
+    };
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.name);
+        TearDown();
+        if (session.storeBefore) {
+            auto store = openStore();
+            store->setInt("TotalCoins", 777);
+            store->setInt("kept", 5);
+        }
+        LogCapture log;
+        int resumed = 0;
+        std::vector<std::string> stopped;
+        {
+            FullDiskVfs disk(0);
+            auto store = openStore();
+            ASSERT_EQ(store->savingProblem(), "the disk is full");
+            store->onSavingStopped([&](const std::string& why) { stopped.push_back(why); });
+            store->onSavingResumed([&] { ++resumed; });
+            const Clock::time_point start = Clock::now();
+            const int tries = disk.refusals();
+            session.play(*store);
+            store->poll(start);
+            EXPECT_EQ(disk.refusals(), tries) << "tried again at once, not every few seconds";
+
+            store->poll(start + 2 * StoredSettings::kRetryEvery); // still full
+            EXPECT_GT(disk.refusals(), tries);
+            EXPECT_EQ(resumed, 0);
+            EXPECT_EQ(store->savingProblem(), "the disk is full");
+            EXPECT_FALSE(store->lastChangeSaved());
+
+            disk.setFree(1 << 20);
+            store->poll(start + 2 * StoredSettings::kRetryEvery); // the last try was just now
+            EXPECT_EQ(resumed, 0);
+            store->poll(start + 3 * StoredSettings::kRetryEvery);
+            EXPECT_EQ(resumed, 1);
+            EXPECT_EQ(store->savingProblem(), "");
+            EXPECT_EQ(store->file(), storeFile());
+            std::map<std::string, StoredSettings::Value> seen = session.expected;
+            EXPECT_EQ(store->all(), seen) << "the session reads what the disk now holds";
+            store->setInt("after", 1);
+            EXPECT_TRUE(store->lastChangeSaved());
+        }
+        EXPECT_EQ(resumed, 1);
+        EXPECT_EQ(stopped, std::vector<std::string>{"the disk is full"});
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_TRUE(log.contains("again"));
+        std::map<std::string, StoredSettings::Value> expected = session.expected;
+        expected["after"] = 1;
+        EXPECT_EQ(openStore()->all(), expected);
+        EXPECT_TRUE(filesStartingWith(folder_, "settings.db.corrupt-").empty());
+    }
+}
+
+TEST_F(StoredSettingsTest, StoreOutOfReachAtStartTakesTheSessionAtExitOnceItCan) {
+    {
+        auto store = openStore();
+        store->setInt("TotalCoins", 777);
+        store->setInt("kept", 5);
+    }
+    {
+        auto disk = std::make_unique<FullDiskVfs>(0);
+        auto store = openStore();
+        ASSERT_EQ(store->savingProblem(), "the disk is full");
+        store->setInt("TotalCoins", 780);
+        disk->setFree(1 << 20);
+    } // the store goes first, its disk after it
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("TotalCoins"), 780);
+    EXPECT_EQ(store->getInt("kept"), 5);
+}
+
+// What is refused is never tried again: another copy has the folder.
+TEST_F(StoredSettingsTest, RefusedStoreIsNotTriedAgain) {
+    auto first = openStore();
+    first->setInt("TotalCoins", 10);
+    {
+        auto second = openStore();
+        ASSERT_TRUE(second->refused());
+        first.reset(); // the folder is free now, but this copy read nothing of it
+        second->setInt("TotalCoins", 99);
+        second->poll(std::chrono::steady_clock::now() + 10 * StoredSettings::kRetryEvery);
+        EXPECT_TRUE(second->refused());
+        EXPECT_TRUE(second->file().empty());
+    }
+    EXPECT_EQ(openStore()->getInt("TotalCoins"), 10);
+}
+
 TEST_F(StoredSettingsTest, JournalStaysSmallOverManyChanges) {
     auto store = openStore();
     for (int32_t i = 1; i <= 600; ++i) {
@@ -807,6 +931,63 @@ TEST_F(StoredSettingsTest, OnARealFullDiskNothingIsLostAndSavingComesBack) {
     EXPECT_EQ(seen["after problem"], "") << seen["log"];
     EXPECT_EQ(seen["end coins"], "140");
     EXPECT_EQ(seen["end vehicle"], "3");
+}
+
+// A real disk that is full at start, then gets room: the session's changes reach it and the player
+// is told once that saving is back. Needs the right to mount; skipped without it.
+TEST_F(StoredSettingsTest, OnARealDiskFullAtStartTheSessionIsSavedOnceThereIsRoom) {
+    fs::create_directories(folder_);
+    const fs::path folder = folder_;
+    auto seen = inChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0)
+                return std::string("no mount namespace: ") + std::strerror(errno);
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+                return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+            return std::string();
+        },
+        [&] {
+            std::ostringstream out;
+            LogCapture log;
+            {
+                auto store = StoredSettings::open(folder);
+                store->setInt("TotalCoins", 100);
+                store->setInt("Infocount", 3);
+            }
+            const fs::path filler = fillTheDisk(folder);
+            {
+                auto store = StoredSettings::open(folder);
+                int resumed = 0;
+                store->onSavingResumed([&] { ++resumed; });
+                out << "start problem=" << store->savingProblem() << "\n";
+                for (int32_t coins = 101; coins <= 150; ++coins)
+                    store->setInt("TotalCoins", coins);
+                store->setFloat("BestDistance", 1234.5f);
+                fs::remove(filler);
+                store->poll(std::chrono::steady_clock::now() + StoredSettings::kRetryEvery);
+                out << "resumed=" << resumed << "\nproblem=" << store->savingProblem() << "\n";
+                store->setInt("VehicleIndex", 1);
+                out << "saved=" << store->lastChangeSaved() << "\n";
+            }
+            auto store = StoredSettings::open(folder);
+            out << "end coins=" << store->getInt("TotalCoins") << "\nend runs=" << store->getInt("Infocount")
+                << "\nend best=" << store->getFloat("BestDistance")
+                << "\nend vehicle=" << store->getInt("VehicleIndex") << "\n";
+            for (const auto& line : log.lines())
+                out << "log=" << line << "\n";
+            return out.str();
+        });
+    if (seen.contains("skipped")) GTEST_SKIP() << seen["skipped"];
+    ASSERT_FALSE(seen.contains("failed")) << seen["failed"];
+    EXPECT_EQ(seen["start problem"], "the disk is full") << seen["log"];
+    EXPECT_EQ(seen["resumed"], "1") << seen["log"];
+    EXPECT_EQ(seen["problem"], "");
+    EXPECT_EQ(seen["saved"], "1");
+    EXPECT_EQ(seen["end coins"], "150");
+    EXPECT_EQ(seen["end runs"], "3");
+    EXPECT_EQ(seen["end best"], "1234.5");
+    EXPECT_EQ(seen["end vehicle"], "1");
 }
 
 TEST_F(StoredSettingsTest, WriteLockHeldByAnotherProgramKeepsTheChangeForLater) {
