@@ -386,6 +386,151 @@ TEST_F(StoredSettingsTest, BrokenStoreIsMovedAsideWithOneLogLine) {
     }
 }
 
+fs::path backupFile(const fs::path& folder) {
+    return folder / "settings.db.backup";
+}
+
+// A store found damaged starts again from the copy kept at the last clean start, and the player is
+// told what was kept, whichever way the store was broken.
+TEST_F(StoredSettingsTest, DamagedStoreStartsFromItsLastGoodCopy) {
+    for (const Breakage& breakage : kBreakages) {
+        SCOPED_TRACE(breakage.name);
+        TearDown();
+        {
+            auto store = openStore();
+            store->setInt("TotalCoins", 1234);
+            store->setFloat("BestDistance", 321.5f);
+        }
+        openStore(); // a clean start keeps the copy
+        const std::string copy = readBytes(backupFile(folder_));
+        ASSERT_FALSE(copy.empty());
+        fs::remove(storeFile());
+        breakage.make(storeFile());
+        writeBytes(backupFile(folder_), copy); // as the last clean start left it
+
+        LogCapture log;
+        {
+            auto store = openStore();
+            EXPECT_EQ(store->getInt("TotalCoins"), 1234);
+            EXPECT_EQ(bits(store->getFloat("BestDistance")), bits(321.5f));
+            EXPECT_EQ(store->all().size(), 2u);
+            EXPECT_EQ(store->savingProblem(), "");
+            const auto moved = filesStartingWith(folder_, "settings.db.corrupt-");
+            ASSERT_EQ(moved.size() >= 1, true);
+            const std::string& notice = store->recoveryNotice();
+            EXPECT_NE(notice.find("last good copy"), std::string::npos) << notice;
+            EXPECT_NE(notice.find("restored"), std::string::npos) << notice;
+            EXPECT_NE(notice.find(moved.front().filename().string()), std::string::npos) << notice;
+            store->setInt("after", 1);
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("last good copy")) << log.lines()[0];
+        auto store = openStore();
+        EXPECT_EQ(store->getInt("TotalCoins"), 1234) << "the restored settings are on disk";
+        EXPECT_EQ(store->getInt("after"), 1);
+        EXPECT_EQ(store->recoveryNotice(), "");
+    }
+}
+
+// With the copy damaged too, or none kept, the store starts empty and the player hears that nothing
+// could be kept, and where the damaged file went.
+TEST_F(StoredSettingsTest, DamagedStoreWithoutAGoodCopyStartsEmpty) {
+    struct CopyBreakage {
+        const char* name;
+        void (*make)(const fs::path& copy);
+    };
+    const CopyBreakage copies[] = {
+        {"no copy", [](const fs::path& c) { fs::remove(c); }},
+        {"garbage", [](const fs::path& c) { writeBytes(c, garbage(5000, 11)); }},
+        {"a text file", [](const fs::path& c) { writeBytes(c, "TotalCoins=1234\n"); }},
+        {"cut short inside its header", [](const fs::path& c) { writeBytes(c, readBytes(c).substr(0, 60)); }},
+        {"damaged pages",
+         [](const fs::path& c) {
+             std::string bytes = readBytes(c);
+             const std::string noise = garbage(bytes.size() - 100, 12);
+             bytes.replace(100, noise.size(), noise);
+             writeBytes(c, bytes);
+         }},
+        {"a folder in its place",
+         [](const fs::path& c) {
+             fs::remove(c);
+             fs::create_directories(c);
+         }},
+    };
+    for (const CopyBreakage& copy : copies) {
+        SCOPED_TRACE(copy.name);
+        TearDown();
+        {
+            auto store = openStore();
+            store->setInt("TotalCoins", 1234);
+        }
+        openStore();
+        ASSERT_TRUE(fs::exists(backupFile(folder_)));
+        copy.make(backupFile(folder_));
+        writeBytes(storeFile(), garbage(4096, 13));
+        LogCapture log;
+        {
+            auto store = openStore();
+            EXPECT_TRUE(store->all().empty());
+            EXPECT_EQ(store->file(), storeFile());
+            const auto moved = filesStartingWith(folder_, "settings.db.corrupt-");
+            ASSERT_EQ(moved.size(), 1u);
+            const std::string& notice = store->recoveryNotice();
+            EXPECT_NE(notice.find("could not be recovered"), std::string::npos) << notice;
+            EXPECT_NE(notice.find(moved.front().filename().string()), std::string::npos) << notice;
+            EXPECT_EQ(notice.find("restored"), std::string::npos) << notice;
+        }
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+}
+
+// The copy is only ever a whole store: written under another name and renamed once complete, left
+// as it was when the disk cannot take a new one, and never a reason for the store not to open.
+TEST_F(StoredSettingsTest, TheCopyIsWholeOrTheOldOne) {
+    {
+        auto store = openStore();
+        store->setInt("TotalCoins", 1);
+    }
+    openStore();
+    const std::string oldCopy = readBytes(backupFile(folder_));
+    {
+        auto store = openStore();
+        for (int i = 0; i < 300; ++i)
+            store->setInt("key number " + std::to_string(i), i);
+    }
+    writeBytes(fs::path(storeFile()) += ".backup-new", garbage(3000, 5)); // a draft cut short by a kill
+    int kept = 0, made = 0;
+    LogCapture quiet; // a start with too little room says so each time
+    for (int64_t free = 0; free <= 256 * 1024; free += 4096) {
+        writeBytes(backupFile(folder_), oldCopy);
+        std::string problem;
+        {
+            FullDiskVfs disk(free);
+            problem = openStore()->savingProblem();
+        }
+        if (!problem.empty()) continue; // not even the store opens with this little room
+        EXPECT_FALSE(fs::exists(fs::path(storeFile()) += ".backup-new")) << free;
+        const std::string copy = readBytes(backupFile(folder_));
+        if (copy == oldCopy) {
+            ++kept;
+            continue;
+        }
+        ++made;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(backupFile(folder_).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &stmt, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(stmt, 0), 301) << free;
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    EXPECT_GT(kept, 0) << "no room was too little for the copy";
+    EXPECT_GT(made, 0) << "no room was enough for the copy";
+    EXPECT_EQ(openStore()->getInt("key number 299"), 299);
+}
+
 TEST_F(StoredSettingsTest, RepeatedBreakageNeverOverwritesAnEarlierMovedStore) {
     fs::create_directories(folder_);
     const std::vector<std::string> contents = {garbage(1000, 1), garbage(1000, 2), garbage(1000, 3)};
