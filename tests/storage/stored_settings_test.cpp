@@ -999,6 +999,75 @@ TEST_F(StoredSettingsTest, SecondCopyOnOneFolderIsRefused) {
     EXPECT_EQ(next->getInt("TotalCoins"), 11);
 }
 
+// The one-copy lock holds whatever is in the lock file's place: what can be opened (even only for
+// reading, or a folder) still locks, and what is there but cannot be opened refuses the copy, since
+// nothing would keep a second one off the folder. Checked as the player (see playerUid).
+TEST_F(StoredSettingsTest, LockFileThatCannotBeOpenedRefusesTheCopy) {
+    struct LockTrouble {
+        const char* name;
+        void (*make)(const fs::path& lock);
+        bool refused;
+    };
+    const LockTrouble troubles[] = {
+        {"a link to itself", [](const fs::path& l) { fs::create_symlink(l.filename(), l); }, true},
+        {"a link into a missing folder",
+         [](const fs::path& l) { fs::create_symlink("missing/settings.db.lock", l); }, true},
+        {"a file of another user the player may not open",
+         [](const fs::path& l) {
+             writeBytes(l, "");
+             fs::permissions(l, fs::perms::none);
+         },
+         true},
+        {"a file the player may only read",
+         [](const fs::path& l) {
+             writeBytes(l, "");
+             fs::permissions(l, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         false},
+        {"a folder", [](const fs::path& l) { fs::create_directories(l); }, false},
+    };
+    for (const LockTrouble& trouble : troubles) {
+        SCOPED_TRACE(trouble.name);
+        TearDown();
+        {
+            auto store = openStore();
+            store->setInt("TotalCoins", 40);
+        }
+        giveToPlayer(folder_);
+        giveToPlayer(storeFile());
+        fs::remove(folder_ / "settings.db.lock");
+        trouble.make(folder_ / "settings.db.lock");
+        const fs::path folder = folder_;
+        auto seen = asPlayer([&] {
+            LogCapture log;
+            auto store = StoredSettings::open(folder);
+            std::ostringstream out;
+            out << "refused=" << store->refused() << "\ncoins=" << store->getInt("TotalCoins")
+                << "\nproblem=" << store->savingProblem() << "\n";
+            if (!store->refused())
+                out << "second refused=" << StoredSettings::open(folder)->refused() << "\n";
+            out << "log lines=" << log.lines().size() << "\n";
+            for (const auto& line : log.lines())
+                out << "log=" << line << "\n";
+            return out.str();
+        });
+        ASSERT_FALSE(seen.contains("failed")) << seen["failed"];
+        EXPECT_EQ(seen["refused"], trouble.refused ? "1" : "0") << seen["log"];
+        if (trouble.refused) {
+            EXPECT_EQ(seen["coins"], "0") << "a refused copy reads nothing";
+            EXPECT_NE(seen["problem"].find("settings.db.lock"), std::string::npos) << seen["problem"];
+            EXPECT_NE(seen["problem"].find("cannot be opened"), std::string::npos) << seen["problem"];
+            EXPECT_EQ(seen["log lines"], "1");
+            EXPECT_NE(seen["log"].find("second copy"), std::string::npos) << seen["log"];
+        } else {
+            EXPECT_EQ(seen["coins"], "40");
+            EXPECT_EQ(seen["second refused"], "1") << "the lock held";
+        }
+        fs::remove_all(folder_ / "settings.db.lock");
+        EXPECT_EQ(openStore()->getInt("TotalCoins"), 40) << "the store is as it was";
+    }
+}
+
 // Fills the file system holding `folder` to the last byte; returns the filler's path.
 fs::path fillTheDisk(const fs::path& folder) {
     const fs::path filler = folder / "filler";
