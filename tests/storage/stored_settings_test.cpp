@@ -880,6 +880,26 @@ TEST_F(StoredSettingsTest, StoreOutOfReachAtStartIsTriedAgainAndTakesTheSession)
     }
 }
 
+// A batch is one change: a store that becomes writable in the middle of it is opened only once the
+// change is whole.
+TEST_F(StoredSettingsTest, StoreOutOfReachAtStartIsNotOpenedInsideABatch) {
+    const auto later = std::chrono::steady_clock::now() + 2 * StoredSettings::kRetryEvery;
+    FullDiskVfs disk(0);
+    auto store = openStore();
+    ASSERT_EQ(store->savingProblem(), "the disk is full");
+    disk.setFree(1 << 20);
+    {
+        StoredSettings::Batch purchase(*store);
+        store->setInt("TotalCoins", -100);
+        store->poll(later);
+        EXPECT_TRUE(store->file().empty()) << "opened with half a purchase to write";
+        store->setInt("isPlayer2Purchased", 1);
+    }
+    store->poll(later);
+    EXPECT_EQ(store->file(), storeFile());
+    EXPECT_EQ(openStoreWhileOpen(*store), -100);
+}
+
 TEST_F(StoredSettingsTest, StoreOutOfReachAtStartTakesTheSessionAtExitOnceItCan) {
     {
         auto store = openStore();

@@ -798,7 +798,8 @@ void StoredSettings::onSavingResumed(std::function<void()> handler) {
 }
 
 void StoredSettings::poll(std::chrono::steady_clock::time_point now) {
-    if (db_ || retryFolder_.empty() || now < nextTry_) return;
+    // Inside a batch the change is not whole yet; it goes when the batch ends.
+    if (db_ || retryFolder_.empty() || batchDepth_ > 0 || now < nextTry_) return;
     reopen(now);
 }
 
