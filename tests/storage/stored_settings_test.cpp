@@ -1004,6 +1004,7 @@ TEST_F(StoredSettingsTest, SecondCopyOnOneFolderIsRefused) {
     {
         auto second = openStore();
         EXPECT_TRUE(second->refused());
+        EXPECT_TRUE(second->heldByAnotherCopy());
         EXPECT_TRUE(second->file().empty());
         EXPECT_FALSE(second->hasKey("TotalCoins"));
         EXPECT_NE(second->savingProblem().find("another copy"), std::string::npos);
@@ -1062,8 +1063,9 @@ TEST_F(StoredSettingsTest, LockFileThatCannotBeOpenedRefusesTheCopy) {
             LogCapture log;
             auto store = StoredSettings::open(folder);
             std::ostringstream out;
-            out << "refused=" << store->refused() << "\ncoins=" << store->getInt("TotalCoins")
-                << "\nproblem=" << store->savingProblem() << "\n";
+            out << "refused=" << store->refused() << "\nanother copy=" << store->heldByAnotherCopy()
+                << "\ncoins=" << store->getInt("TotalCoins") << "\nproblem=" << store->savingProblem()
+                << "\n";
             if (!store->refused())
                 out << "second refused=" << StoredSettings::open(folder)->refused() << "\n";
             out << "log lines=" << log.lines().size() << "\n";
@@ -1075,6 +1077,7 @@ TEST_F(StoredSettingsTest, LockFileThatCannotBeOpenedRefusesTheCopy) {
         EXPECT_EQ(seen["refused"], trouble.refused ? "1" : "0") << seen["log"];
         if (trouble.refused) {
             EXPECT_EQ(seen["coins"], "0") << "a refused copy reads nothing";
+            EXPECT_EQ(seen["another copy"], "0");
             EXPECT_NE(seen["problem"].find("settings.db.lock"), std::string::npos) << seen["problem"];
             EXPECT_NE(seen["problem"].find("cannot be opened"), std::string::npos) << seen["problem"];
             EXPECT_EQ(seen["log lines"], "1");

@@ -171,7 +171,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     auto store = StoredSettings::open(dataDir);
     if (store->refused()) {
         // Two copies on one folder would each overwrite the other's progress with their own.
-        if (store->savingProblem().starts_with("another copy"))
+        if (store->heldByAnotherCopy())
             say("another copy of the game is already using the data folder " + dataDir.string() +
                 "; close it first, or give this one a folder of its own with --data-dir DIR");
         else

@@ -574,6 +574,7 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
         const Lock lock = lockFolder(folder, store->lockFd_, lockWhy);
         if (lock == Lock::HeldElsewhere) {
             store->refused_ = true;
+            store->heldByAnotherCopy_ = true;
             store->problem_ = "another copy of the game is using " + pathText(folder);
             logLine("settings: another copy of the game is using the data folder " + pathText(folder) +
                     "; this copy neither reads nor saves it");

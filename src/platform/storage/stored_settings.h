@@ -68,6 +68,8 @@ class StoredSettings {
     // be opened (so nothing would keep a second copy out); this store saves nothing and reads nothing,
     // and savingProblem() says which.
     bool refused() const { return refused_; }
+    // Refused because another copy of the game holds the folder (rather than for its lock file).
+    bool heldByAnotherCopy() const { return heldByAnotherCopy_; }
     // Calls `handler` once with savingProblem() when saving stops (at once if it already has);
     // the app tells the player.
     void onSavingStopped(std::function<void(const std::string&)> handler);
@@ -128,6 +130,7 @@ class StoredSettings {
     int batchDepth_ = 0;
     std::string problem_;
     bool refused_ = false;
+    bool heldByAnotherCopy_ = false;
     std::function<void(const std::string&)> onStopped_;
     std::function<void()> onResumed_;
     // The data folder while a store that could not be opened for writing is tried again (empty
