@@ -432,6 +432,39 @@ TEST_F(StoredSettingsTest, DamagedStoreStartsFromItsLastGoodCopy) {
     }
 }
 
+// Damage found on a full disk: the store is moved aside, the session plays on the last good copy,
+// and once there is room the new store starts from that copy and the session's changes.
+TEST_F(StoredSettingsTest, DamagedStoreOnAFullDiskStartsFromItsCopyOnceThereIsRoom) {
+    {
+        auto store = openStore();
+        store->setInt("TotalCoins", 1234);
+        store->setInt("VehicleIndex", 2);
+    }
+    openStore();
+    writeBytes(storeFile(), garbage(4096, 21));
+    LogCapture log;
+    {
+        FullDiskVfs disk(0);
+        auto store = openStore();
+        EXPECT_EQ(store->savingProblem(), "the disk is full");
+        EXPECT_EQ(store->getInt("TotalCoins"), 1234);
+        EXPECT_NE(store->recoveryNotice().find("last good copy"), std::string::npos)
+            << store->recoveryNotice();
+        ASSERT_EQ(filesStartingWith(folder_, "settings.db.corrupt-").size(), 1u);
+        int resumed = 0;
+        store->onSavingResumed([&] { ++resumed; });
+        store->setInt("TotalCoins", 1300);
+        disk.setFree(1 << 20);
+        store->poll(std::chrono::steady_clock::now() + StoredSettings::kRetryEvery);
+        EXPECT_EQ(resumed, 1);
+        EXPECT_EQ(store->file(), storeFile());
+    }
+    EXPECT_EQ(log.lines().size(), 2u);
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("TotalCoins"), 1300);
+    EXPECT_EQ(store->getInt("VehicleIndex"), 2) << "the copy's other settings are on disk too";
+}
+
 // With the copy damaged too, or none kept, the store starts empty and the player hears that nothing
 // could be kept, and where the damaged file went.
 TEST_F(StoredSettingsTest, DamagedStoreWithoutAGoodCopyStartsEmpty) {
