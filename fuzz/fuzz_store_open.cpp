@@ -1,6 +1,6 @@
-// The store's open path: any bytes as settings.db, opened as the game opens it, read, written and
-// closed. Every input must be taken as a store, moved aside as damage, or left alone with a reason;
-// never a crash.
+// The store's open path: any bytes as settings.db and as its last good copy, opened as the game opens
+// it, read, written and closed. Every input must be taken as a store, moved aside as damage, or left alone
+// with a reason; never a crash.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -17,8 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         std::filesystem::remove_all(entry.path(), ec);
-    {
-        std::ofstream out(folder / "settings.db", std::ios::binary | std::ios::trunc);
+    // The same bytes as the store's last good copy: a damaged store falls back on it, so it is read
+    // as untrusted as the store itself.
+    for (const char* name : {"settings.db", "settings.db.backup"}) {
+        std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     auto store = rr::StoredSettings::open(folder);

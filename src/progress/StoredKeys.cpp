@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
+#include <variant>
 
 #include "platform/core/log.h"
 #include "platform/storage/stored_settings.h"
@@ -33,12 +35,13 @@ std::string numberText(double v) {
     return buf;
 }
 
-// Says once per key and bad value that a stored value was out of range and what is used instead.
-void warnOnce(const std::string& key, double stored, double used) {
+// Says once per key and bad value that a stored value was out of range (or of the other kind) and
+// what is used instead.
+void warnOnce(const std::string& key, double stored, double used, const char* what = "is out of range") {
     auto [it, fresh] = told().try_emplace(key, stored);
     if (!fresh && (it->second == stored || (std::isnan(it->second) && std::isnan(stored)))) return;
     it->second = stored;
-    rr::logLine("Stored \"" + key + "\" = " + numberText(stored) + " is out of range; using " +
+    rr::logLine("Stored \"" + key + "\" = " + numberText(stored) + " " + what + "; using " +
                 numberText(used));
 }
 
@@ -52,28 +55,69 @@ double clampTo(const std::string& name, double v, double lowest, double highest,
     return c;
 }
 
-// The stored value of `key` as `choose` takes it, said once in the log while the two differ. It reads
-// past the key's own range check, which would count a value in the key's range as well read and so
-// tell of the same bad value again at every read.
-template <typename Choose> int32_t chosen(const IntKey& key, Choose choose) {
-    int32_t v = StoredSettings::current().getInt(key.name, key.defaultValue);
-    int32_t c = choose(v);
-    if (c != v)
-        warnOnce(key.name, v, c);
-    else
-        readWell(key.name);
-    return c;
+// A key's stored value as read: the number stored, whichever kind it was stored as, and the one the
+// game uses. `otherKind` tells a value stored as the kind the key does not hold (a store edited by
+// hand, or written by another version).
+struct Reading {
+    double stored;
+    double used;
+    bool otherKind;
+};
+
+double within(double v, double lowest, double highest) {
+    return v < lowest ? lowest : v > highest ? highest : v;
 }
 
+Reading read(const std::string& name, double defaultValue, bool wantInt) {
+    const std::optional<StoredSettings::Value> v = StoredSettings::current().value(name);
+    if (!v) return {defaultValue, defaultValue, false};
+    if (const auto* i = std::get_if<int32_t>(&*v)) return {double(*i), double(*i), !wantInt};
+    const double f = std::get<float>(*v);
+    return {f, f, wantInt};
+}
+
+// An int key: a float stored in it counts as the nearest whole number (halves to the even one), so a
+// wallet written as 1234.0 is still 1234 coins; a NaN means nothing and reads as the default.
+Reading readInt(const IntKey& key) {
+    Reading r = read(key.name, key.defaultValue, true);
+    r.used = within(std::isnan(r.used) ? key.defaultValue : std::nearbyint(r.used), key.lowest, key.highest);
+    return r;
+}
+
+// A float key: an int stored in it is that number (to a float's precision); a NaN reads as the low
+// end of the range.
+Reading readFloat(const FloatKey& key) {
+    Reading r = read(key.name, key.defaultValue, false);
+    r.used = static_cast<float>(std::isnan(r.used) ? key.lowest : within(r.used, key.lowest, key.highest));
+    return r;
+}
+
+// Tells of a value that is not read as it was stored, once (see warnOnce); one read as stored
+// counts as read well.
+double report(const std::string& name, const Reading& r, bool wantInt) {
+    if (r.otherKind)
+        warnOnce(name, r.stored, r.used,
+                 wantInt ? "is stored as a float where a whole number belongs"
+                         : "is stored as a whole number where a float belongs");
+    else if (r.used != r.stored)
+        warnOnce(name, r.stored, r.used);
+    else
+        readWell(name);
+    return r.used;
+}
+
+// An index outside 0..2 reads as 0; told as one with the key's own read, so that a value the key
+// reads well but no table holds is told of once, not at every read.
 int32_t index(const IntKey& key) {
-    return chosen(key, [](int32_t v) { return v >= 0 && v < kSelectableItems ? v : 0; });
+    Reading r = readInt(key);
+    if (r.used < 0 || r.used >= kSelectableItems) r.used = 0;
+    return static_cast<int32_t>(report(key.name, r, true));
 }
 
 } // namespace
 
 int32_t IntKey::get() const {
-    return static_cast<int32_t>(
-        clampTo(name, StoredSettings::current().getInt(name, defaultValue), lowest, highest, defaultValue));
+    return static_cast<int32_t>(report(name, readInt(*this), true));
 }
 bool IntKey::set(int64_t value) const {
     StoredSettings::current().setInt(
@@ -82,8 +126,7 @@ bool IntKey::set(int64_t value) const {
 }
 
 float FloatKey::get() const {
-    return static_cast<float>(
-        clampTo(name, StoredSettings::current().getFloat(name, defaultValue), lowest, highest, lowest));
+    return static_cast<float>(report(name, readFloat(*this), false));
 }
 bool FloatKey::set(double value) const {
     StoredSettings::current().setFloat(name,
@@ -119,7 +162,10 @@ int32_t nitrousUpgrades(int vehicle) {
 }
 
 int32_t frameCap() {
-    return chosen(FrameCap, [](int32_t v) { return v <= 0 ? 0 : v < 45 ? 30 : 60; });
+    // Judged past the key's own range check, which would count a 45 as well read.
+    Reading r = readInt(FrameCap);
+    r.used = r.used <= 0 ? 0 : r.used < 45 ? 30 : 60;
+    return static_cast<int32_t>(report(FrameCap.name, r, true));
 }
 
 void deleteAll() {

@@ -6,7 +6,10 @@
 //
 // A stored value outside its range (a store edited by hand or damaged) is read as the nearest end
 // of the range, said once in the log (again only once the key has read well in between); writes are
-// clamped the same way, so sums saturate instead of wrapping round.
+// clamped the same way, so sums saturate instead of wrapping round. A value stored as the other kind
+// reads as the nearest value of the key's own: a float in an int key as the nearest whole number
+// (halves to the even one; NaN as the default), an int in a float key as that number, each within the
+// range and said once in the log like a value out of range.
 #include <cstdint>
 #include <limits>
 #include <string>

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
@@ -385,6 +386,184 @@ TEST_F(StoredSettingsTest, BrokenStoreIsMovedAsideWithOneLogLine) {
     }
 }
 
+fs::path backupFile(const fs::path& folder) {
+    return folder / "settings.db.backup";
+}
+
+// A store found damaged starts again from the copy kept at the last clean start, and the player is
+// told what was kept, whichever way the store was broken.
+TEST_F(StoredSettingsTest, DamagedStoreStartsFromItsLastGoodCopy) {
+    for (const Breakage& breakage : kBreakages) {
+        SCOPED_TRACE(breakage.name);
+        TearDown();
+        {
+            auto store = openStore();
+            store->setInt("TotalCoins", 1234);
+            store->setFloat("BestDistance", 321.5f);
+        }
+        openStore(); // a clean start keeps the copy
+        const std::string copy = readBytes(backupFile(folder_));
+        ASSERT_FALSE(copy.empty());
+        fs::remove(storeFile());
+        breakage.make(storeFile());
+        writeBytes(backupFile(folder_), copy); // as the last clean start left it
+
+        LogCapture log;
+        {
+            auto store = openStore();
+            EXPECT_EQ(store->getInt("TotalCoins"), 1234);
+            EXPECT_EQ(bits(store->getFloat("BestDistance")), bits(321.5f));
+            EXPECT_EQ(store->all().size(), 2u);
+            EXPECT_EQ(store->savingProblem(), "");
+            const auto moved = filesStartingWith(folder_, "settings.db.corrupt-");
+            ASSERT_EQ(moved.size() >= 1, true);
+            const std::string& notice = store->recoveryNotice();
+            EXPECT_NE(notice.find("last good copy"), std::string::npos) << notice;
+            EXPECT_NE(notice.find("restored"), std::string::npos) << notice;
+            EXPECT_NE(notice.find(moved.front().filename().string()), std::string::npos) << notice;
+            store->setInt("after", 1);
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("last good copy")) << log.lines()[0];
+        auto store = openStore();
+        EXPECT_EQ(store->getInt("TotalCoins"), 1234) << "the restored settings are on disk";
+        EXPECT_EQ(store->getInt("after"), 1);
+        EXPECT_EQ(store->recoveryNotice(), "");
+    }
+}
+
+// Damage found on a full disk: the store is moved aside, the session plays on the last good copy,
+// and once there is room the new store starts from that copy and the session's changes.
+TEST_F(StoredSettingsTest, DamagedStoreOnAFullDiskStartsFromItsCopyOnceThereIsRoom) {
+    {
+        auto store = openStore();
+        store->setInt("TotalCoins", 1234);
+        store->setInt("VehicleIndex", 2);
+    }
+    openStore();
+    writeBytes(storeFile(), garbage(4096, 21));
+    LogCapture log;
+    {
+        FullDiskVfs disk(0);
+        auto store = openStore();
+        EXPECT_EQ(store->savingProblem(), "the disk is full");
+        EXPECT_EQ(store->getInt("TotalCoins"), 1234);
+        EXPECT_NE(store->recoveryNotice().find("last good copy"), std::string::npos)
+            << store->recoveryNotice();
+        ASSERT_EQ(filesStartingWith(folder_, "settings.db.corrupt-").size(), 1u);
+        int resumed = 0;
+        store->onSavingResumed([&] { ++resumed; });
+        store->setInt("TotalCoins", 1300);
+        disk.setFree(1 << 20);
+        store->poll(std::chrono::steady_clock::now() + StoredSettings::kRetryEvery);
+        EXPECT_EQ(resumed, 1);
+        EXPECT_EQ(store->file(), storeFile());
+    }
+    EXPECT_EQ(log.lines().size(), 2u);
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("TotalCoins"), 1300);
+    EXPECT_EQ(store->getInt("VehicleIndex"), 2) << "the copy's other settings are on disk too";
+}
+
+// With the copy damaged too, or none kept, the store starts empty and the player hears that nothing
+// could be kept, and where the damaged file went.
+TEST_F(StoredSettingsTest, DamagedStoreWithoutAGoodCopyStartsEmpty) {
+    struct CopyBreakage {
+        const char* name;
+        void (*make)(const fs::path& copy);
+    };
+    const CopyBreakage copies[] = {
+        {"no copy", [](const fs::path& c) { fs::remove(c); }},
+        {"garbage", [](const fs::path& c) { writeBytes(c, garbage(5000, 11)); }},
+        {"a text file", [](const fs::path& c) { writeBytes(c, "TotalCoins=1234\n"); }},
+        {"cut short inside its header", [](const fs::path& c) { writeBytes(c, readBytes(c).substr(0, 60)); }},
+        {"damaged pages",
+         [](const fs::path& c) {
+             std::string bytes = readBytes(c);
+             const std::string noise = garbage(bytes.size() - 100, 12);
+             bytes.replace(100, noise.size(), noise);
+             writeBytes(c, bytes);
+         }},
+        {"a folder in its place",
+         [](const fs::path& c) {
+             fs::remove(c);
+             fs::create_directories(c);
+         }},
+    };
+    for (const CopyBreakage& copy : copies) {
+        SCOPED_TRACE(copy.name);
+        TearDown();
+        {
+            auto store = openStore();
+            store->setInt("TotalCoins", 1234);
+        }
+        openStore();
+        ASSERT_TRUE(fs::exists(backupFile(folder_)));
+        copy.make(backupFile(folder_));
+        writeBytes(storeFile(), garbage(4096, 13));
+        LogCapture log;
+        {
+            auto store = openStore();
+            EXPECT_TRUE(store->all().empty());
+            EXPECT_EQ(store->file(), storeFile());
+            const auto moved = filesStartingWith(folder_, "settings.db.corrupt-");
+            ASSERT_EQ(moved.size(), 1u);
+            const std::string& notice = store->recoveryNotice();
+            EXPECT_NE(notice.find("could not be recovered"), std::string::npos) << notice;
+            EXPECT_NE(notice.find(moved.front().filename().string()), std::string::npos) << notice;
+            EXPECT_EQ(notice.find("restored"), std::string::npos) << notice;
+        }
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+}
+
+// The copy is only ever a whole store: written under another name and renamed once complete, left
+// as it was when the disk cannot take a new one, and never a reason for the store not to open.
+TEST_F(StoredSettingsTest, TheCopyIsWholeOrTheOldOne) {
+    {
+        auto store = openStore();
+        store->setInt("TotalCoins", 1);
+    }
+    openStore();
+    const std::string oldCopy = readBytes(backupFile(folder_));
+    {
+        auto store = openStore();
+        for (int i = 0; i < 300; ++i)
+            store->setInt("key number " + std::to_string(i), i);
+    }
+    writeBytes(fs::path(storeFile()) += ".backup-new", garbage(3000, 5)); // a draft cut short by a kill
+    int kept = 0, made = 0;
+    LogCapture quiet; // a start with too little room says so each time
+    for (int64_t free = 0; free <= 256 * 1024; free += 4096) {
+        writeBytes(backupFile(folder_), oldCopy);
+        std::string problem;
+        {
+            FullDiskVfs disk(free);
+            problem = openStore()->savingProblem();
+        }
+        if (!problem.empty()) continue; // not even the store opens with this little room
+        EXPECT_FALSE(fs::exists(fs::path(storeFile()) += ".backup-new")) << free;
+        const std::string copy = readBytes(backupFile(folder_));
+        if (copy == oldCopy) {
+            ++kept;
+            continue;
+        }
+        ++made;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(backupFile(folder_).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &stmt, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(stmt, 0), 301) << free;
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    EXPECT_GT(kept, 0) << "no room was too little for the copy";
+    EXPECT_GT(made, 0) << "no room was enough for the copy";
+    EXPECT_EQ(openStore()->getInt("key number 299"), 299);
+}
+
 TEST_F(StoredSettingsTest, RepeatedBreakageNeverOverwritesAnEarlierMovedStore) {
     fs::create_directories(folder_);
     const std::vector<std::string> contents = {garbage(1000, 1), garbage(1000, 2), garbage(1000, 3)};
@@ -645,6 +824,149 @@ TEST_F(StoredSettingsTest, FullDiskAtStartLeavesTheStoreInPlace) {
     EXPECT_EQ(openStore()->getInt("TotalCoins"), 777);
 }
 
+// A store that cannot be opened for writing at start is tried again every so often, never at every
+// set, and once it can be written every change of the session reaches it in one go, over the keys
+// the session left alone.
+TEST_F(StoredSettingsTest, StoreOutOfReachAtStartIsTriedAgainAndTakesTheSession) {
+    using Clock = std::chrono::steady_clock;
+    struct Session {
+        const char* name;
+        bool storeBefore; // a store from earlier sessions, or a first start
+        std::function<void(StoredSettings&)> play;
+        std::map<std::string, StoredSettings::Value> expected; // on disk at the end, with "after"
+    };
+    const Session sessions[] = {
+        {"sets over a store read at start",
+         true,
+         [](StoredSettings& s) {
+             s.setInt("TotalCoins", 800);
+             s.setFloat("best", 2.5f);
+         },
+         {{"TotalCoins", 800}, {"kept", 5}, {"best", 2.5f}}},
+        {"every key deleted, then a set",
+         true,
+         [](StoredSettings& s) {
+             s.setInt("TotalCoins", 900);
+             s.deleteAll();
+             s.setInt("VehicleIndex", 2);
+         },
+         {{"VehicleIndex", 2}}},
+        {"a purchase in one batch",
+         true,
+         [](StoredSettings& s) {
+             StoredSettings::Batch purchase(s);
+             s.setInt("TotalCoins", 277);
+             s.setInt("isPlayer1Purchased", 1);
+         },
+         {{"TotalCoins", 277}, {"kept", 5}, {"isPlayer1Purchased", 1}}},
+        {"a first start", false, [](StoredSettings& s) { s.setInt("TotalCoins", 50); }, {{"TotalCoins", 50}}},
+    };
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.name);
+        TearDown();
+        if (session.storeBefore) {
+            auto store = openStore();
+            store->setInt("TotalCoins", 777);
+            store->setInt("kept", 5);
+        }
+        LogCapture log;
+        int resumed = 0;
+        std::vector<std::string> stopped;
+        {
+            FullDiskVfs disk(0);
+            auto store = openStore();
+            ASSERT_EQ(store->savingProblem(), "the disk is full");
+            store->onSavingStopped([&](const std::string& why) { stopped.push_back(why); });
+            store->onSavingResumed([&] { ++resumed; });
+            const Clock::time_point start = Clock::now();
+            const int tries = disk.refusals();
+            session.play(*store);
+            store->poll(start);
+            EXPECT_EQ(disk.refusals(), tries) << "tried again at once, not every few seconds";
+
+            store->poll(start + 2 * StoredSettings::kRetryEvery); // still full
+            EXPECT_GT(disk.refusals(), tries);
+            EXPECT_EQ(resumed, 0);
+            EXPECT_EQ(store->savingProblem(), "the disk is full");
+            EXPECT_FALSE(store->lastChangeSaved());
+
+            disk.setFree(1 << 20);
+            store->poll(start + 2 * StoredSettings::kRetryEvery); // the last try was just now
+            EXPECT_EQ(resumed, 0);
+            store->poll(start + 3 * StoredSettings::kRetryEvery);
+            EXPECT_EQ(resumed, 1);
+            EXPECT_EQ(store->savingProblem(), "");
+            EXPECT_EQ(store->file(), storeFile());
+            std::map<std::string, StoredSettings::Value> seen = session.expected;
+            EXPECT_EQ(store->all(), seen) << "the session reads what the disk now holds";
+            store->setInt("after", 1);
+            EXPECT_TRUE(store->lastChangeSaved());
+        }
+        EXPECT_EQ(resumed, 1);
+        EXPECT_EQ(stopped, std::vector<std::string>{"the disk is full"});
+        ASSERT_EQ(log.lines().size(), 2u);
+        EXPECT_TRUE(log.contains("again"));
+        std::map<std::string, StoredSettings::Value> expected = session.expected;
+        expected["after"] = 1;
+        EXPECT_EQ(openStore()->all(), expected);
+        EXPECT_TRUE(filesStartingWith(folder_, "settings.db.corrupt-").empty());
+    }
+}
+
+// A batch is one change: a store that becomes writable in the middle of it is opened only once the
+// change is whole.
+TEST_F(StoredSettingsTest, StoreOutOfReachAtStartIsNotOpenedInsideABatch) {
+    const auto later = std::chrono::steady_clock::now() + 2 * StoredSettings::kRetryEvery;
+    FullDiskVfs disk(0);
+    auto store = openStore();
+    ASSERT_EQ(store->savingProblem(), "the disk is full");
+    disk.setFree(1 << 20);
+    {
+        StoredSettings::Batch purchase(*store);
+        store->setInt("TotalCoins", -100);
+        store->poll(later);
+        EXPECT_TRUE(store->file().empty()) << "opened with half a purchase to write";
+        store->setInt("isPlayer2Purchased", 1);
+    }
+    store->poll(later);
+    EXPECT_EQ(store->file(), storeFile());
+    EXPECT_EQ(openStoreWhileOpen(*store), -100);
+}
+
+TEST_F(StoredSettingsTest, StoreOutOfReachAtStartTakesTheSessionAtExitOnceItCan) {
+    {
+        auto store = openStore();
+        store->setInt("TotalCoins", 777);
+        store->setInt("kept", 5);
+    }
+    {
+        auto disk = std::make_unique<FullDiskVfs>(0);
+        auto store = openStore();
+        ASSERT_EQ(store->savingProblem(), "the disk is full");
+        store->setInt("TotalCoins", 780);
+        disk->setFree(1 << 20);
+    } // the store goes first, its disk after it
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("TotalCoins"), 780);
+    EXPECT_EQ(store->getInt("kept"), 5);
+}
+
+// What is refused is never tried again: another copy has the folder.
+TEST_F(StoredSettingsTest, RefusedStoreIsNotTriedAgain) {
+    auto first = openStore();
+    first->setInt("TotalCoins", 10);
+    {
+        auto second = openStore();
+        ASSERT_TRUE(second->refused());
+        first.reset(); // the folder is free now, but this copy read nothing of it
+        second->setInt("TotalCoins", 99);
+        second->poll(std::chrono::steady_clock::now() + 10 * StoredSettings::kRetryEvery);
+        EXPECT_TRUE(second->refused());
+        EXPECT_TRUE(second->file().empty());
+    }
+    EXPECT_EQ(openStore()->getInt("TotalCoins"), 10);
+}
+
 TEST_F(StoredSettingsTest, JournalStaysSmallOverManyChanges) {
     auto store = openStore();
     for (int32_t i = 1; i <= 600; ++i) {
@@ -715,6 +1037,7 @@ TEST_F(StoredSettingsTest, SecondCopyOnOneFolderIsRefused) {
     {
         auto second = openStore();
         EXPECT_TRUE(second->refused());
+        EXPECT_TRUE(second->heldByAnotherCopy());
         EXPECT_TRUE(second->file().empty());
         EXPECT_FALSE(second->hasKey("TotalCoins"));
         EXPECT_NE(second->savingProblem().find("another copy"), std::string::npos);
@@ -728,6 +1051,77 @@ TEST_F(StoredSettingsTest, SecondCopyOnOneFolderIsRefused) {
     auto next = openStore();
     EXPECT_FALSE(next->refused());
     EXPECT_EQ(next->getInt("TotalCoins"), 11);
+}
+
+// The one-copy lock holds whatever is in the lock file's place: what can be opened (even only for
+// reading, or a folder) still locks, and what is there but cannot be opened refuses the copy, since
+// nothing would keep a second one off the folder. Checked as the player (see playerUid).
+TEST_F(StoredSettingsTest, LockFileThatCannotBeOpenedRefusesTheCopy) {
+    struct LockTrouble {
+        const char* name;
+        void (*make)(const fs::path& lock);
+        bool refused;
+    };
+    const LockTrouble troubles[] = {
+        {"a link to itself", [](const fs::path& l) { fs::create_symlink(l.filename(), l); }, true},
+        {"a link into a missing folder",
+         [](const fs::path& l) { fs::create_symlink("missing/settings.db.lock", l); }, true},
+        {"a file of another user the player may not open",
+         [](const fs::path& l) {
+             writeBytes(l, "");
+             fs::permissions(l, fs::perms::none);
+         },
+         true},
+        {"a file the player may only read",
+         [](const fs::path& l) {
+             writeBytes(l, "");
+             fs::permissions(l, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         false},
+        {"a folder", [](const fs::path& l) { fs::create_directories(l); }, false},
+    };
+    for (const LockTrouble& trouble : troubles) {
+        SCOPED_TRACE(trouble.name);
+        TearDown();
+        {
+            auto store = openStore();
+            store->setInt("TotalCoins", 40);
+        }
+        giveToPlayer(folder_);
+        giveToPlayer(storeFile());
+        fs::remove(folder_ / "settings.db.lock");
+        trouble.make(folder_ / "settings.db.lock");
+        const fs::path folder = folder_;
+        auto seen = asPlayer([&] {
+            LogCapture log;
+            auto store = StoredSettings::open(folder);
+            std::ostringstream out;
+            out << "refused=" << store->refused() << "\nanother copy=" << store->heldByAnotherCopy()
+                << "\ncoins=" << store->getInt("TotalCoins") << "\nproblem=" << store->savingProblem()
+                << "\n";
+            if (!store->refused())
+                out << "second refused=" << StoredSettings::open(folder)->refused() << "\n";
+            out << "log lines=" << log.lines().size() << "\n";
+            for (const auto& line : log.lines())
+                out << "log=" << line << "\n";
+            return out.str();
+        });
+        ASSERT_FALSE(seen.contains("failed")) << seen["failed"];
+        EXPECT_EQ(seen["refused"], trouble.refused ? "1" : "0") << seen["log"];
+        if (trouble.refused) {
+            EXPECT_EQ(seen["coins"], "0") << "a refused copy reads nothing";
+            EXPECT_EQ(seen["another copy"], "0");
+            EXPECT_NE(seen["problem"].find("settings.db.lock"), std::string::npos) << seen["problem"];
+            EXPECT_NE(seen["problem"].find("cannot be opened"), std::string::npos) << seen["problem"];
+            EXPECT_EQ(seen["log lines"], "1");
+            EXPECT_NE(seen["log"].find("second copy"), std::string::npos) << seen["log"];
+        } else {
+            EXPECT_EQ(seen["coins"], "40");
+            EXPECT_EQ(seen["second refused"], "1") << "the lock held";
+        }
+        fs::remove_all(folder_ / "settings.db.lock");
+        EXPECT_EQ(openStore()->getInt("TotalCoins"), 40) << "the store is as it was";
+    }
 }
 
 // Fills the file system holding `folder` to the last byte; returns the filler's path.
@@ -807,6 +1201,63 @@ TEST_F(StoredSettingsTest, OnARealFullDiskNothingIsLostAndSavingComesBack) {
     EXPECT_EQ(seen["after problem"], "") << seen["log"];
     EXPECT_EQ(seen["end coins"], "140");
     EXPECT_EQ(seen["end vehicle"], "3");
+}
+
+// A real disk that is full at start, then gets room: the session's changes reach it and the player
+// is told once that saving is back. Needs the right to mount; skipped without it.
+TEST_F(StoredSettingsTest, OnARealDiskFullAtStartTheSessionIsSavedOnceThereIsRoom) {
+    fs::create_directories(folder_);
+    const fs::path folder = folder_;
+    auto seen = inChild(
+        [&] {
+            if (::unshare(CLONE_NEWNS) != 0)
+                return std::string("no mount namespace: ") + std::strerror(errno);
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+                return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+            return std::string();
+        },
+        [&] {
+            std::ostringstream out;
+            LogCapture log;
+            {
+                auto store = StoredSettings::open(folder);
+                store->setInt("TotalCoins", 100);
+                store->setInt("Infocount", 3);
+            }
+            const fs::path filler = fillTheDisk(folder);
+            {
+                auto store = StoredSettings::open(folder);
+                int resumed = 0;
+                store->onSavingResumed([&] { ++resumed; });
+                out << "start problem=" << store->savingProblem() << "\n";
+                for (int32_t coins = 101; coins <= 150; ++coins)
+                    store->setInt("TotalCoins", coins);
+                store->setFloat("BestDistance", 1234.5f);
+                fs::remove(filler);
+                store->poll(std::chrono::steady_clock::now() + StoredSettings::kRetryEvery);
+                out << "resumed=" << resumed << "\nproblem=" << store->savingProblem() << "\n";
+                store->setInt("VehicleIndex", 1);
+                out << "saved=" << store->lastChangeSaved() << "\n";
+            }
+            auto store = StoredSettings::open(folder);
+            out << "end coins=" << store->getInt("TotalCoins") << "\nend runs=" << store->getInt("Infocount")
+                << "\nend best=" << store->getFloat("BestDistance")
+                << "\nend vehicle=" << store->getInt("VehicleIndex") << "\n";
+            for (const auto& line : log.lines())
+                out << "log=" << line << "\n";
+            return out.str();
+        });
+    if (seen.contains("skipped")) GTEST_SKIP() << seen["skipped"];
+    ASSERT_FALSE(seen.contains("failed")) << seen["failed"];
+    EXPECT_EQ(seen["start problem"], "the disk is full") << seen["log"];
+    EXPECT_EQ(seen["resumed"], "1") << seen["log"];
+    EXPECT_EQ(seen["problem"], "");
+    EXPECT_EQ(seen["saved"], "1");
+    EXPECT_EQ(seen["end coins"], "150");
+    EXPECT_EQ(seen["end runs"], "3");
+    EXPECT_EQ(seen["end best"], "1234.5");
+    EXPECT_EQ(seen["end vehicle"], "1");
 }
 
 TEST_F(StoredSettingsTest, WriteLockHeldByAnotherProgramKeepsTheChangeForLater) {

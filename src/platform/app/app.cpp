@@ -185,13 +185,23 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     auto store = StoredSettings::open(dataDir);
     if (store->refused()) {
         // Two copies on one folder would each overwrite the other's progress with their own.
-        say("another copy of the game is already using the data folder " + dataDir.string() +
-            "; close it first, or give this one a folder of its own with --data-dir DIR");
+        if (store->heldByAnotherCopy())
+            say("another copy of the game is already using the data folder " + dataDir.string() +
+                "; close it first, or give this one a folder of its own with --data-dir DIR");
+        else
+            say("cannot use the data folder " + dataDir.string() + ": " + store->savingProblem() +
+                "; remove that file, or give this copy a folder of its own with --data-dir DIR");
         return 1;
     }
     // The store has said what is wrong in the log; the player hears it on screen, too.
-    store->onSavingStopped(
-        [](const std::string& why) { Notice::show("Progress is not being saved: " + why); });
+    store->onSavingStopped([recovered = store->recoveryNotice()](const std::string& why) mutable {
+        // At start both matter: what became of a damaged store, and that nothing is being saved.
+        Notice::show((recovered.empty() ? "" : recovered + " ") + "Progress is not being saved: " + why);
+        recovered.clear();
+    });
+    if (store->savingProblem().empty() && !store->recoveryNotice().empty())
+        Notice::show(store->recoveryNotice());
+    store->onSavingResumed([] { Notice::show("Progress is being saved again"); });
     StoredSettings::setCurrent(store.get());
     if (storeOpened) storeOpened();
 

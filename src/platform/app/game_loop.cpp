@@ -9,6 +9,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/visibility.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/storage/stored_settings.h"
 #include "platform/ui/ui.h"
 
 namespace rr {
@@ -86,6 +87,9 @@ void GameLoop::frame(float unscaledDt, const std::function<void()>& poll,
     // Sources take this frame's volume, pitch and switches; finished sounds free their voices.
     Audio::setSilenced(false);
     Audio::update();
+
+    // A store that could not be written at start is tried again every few seconds, not every frame.
+    StoredSettings::current().poll();
 
     if (SceneManager::processPending(scene_)) Ui::sceneLoaded();
 }

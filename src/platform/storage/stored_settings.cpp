@@ -36,6 +36,9 @@ enum Kind : int { kIntKind = 0, kFloatKind = 1 };
 constexpr const char* kFileName = "settings.db";
 // Held while a copy of the game uses the data folder; never deleted (deleting a lock file races).
 constexpr const char* kLockName = "settings.db.lock";
+// The store as it was after the last clean start, and the name it is written under before it is whole.
+constexpr const char* kBackupSuffix = ".backup";
+constexpr const char* kBackupDraftSuffix = ".backup-new";
 constexpr int kCheckpointPages = 16;
 constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=65536";
 
@@ -437,6 +440,71 @@ std::filesystem::path moveAside(const std::filesystem::path& file, std::string& 
     return target;
 }
 
+// Journal files an attempt to open the store itself made hold nothing of the player's; left behind,
+// they would only be moved aside as if they were evidence, or taken for a crashed session's.
+class NewJournals {
+  public:
+    explicit NewJournals(const std::filesystem::path& file)
+        : file_(file), had_{somethingAt(withSuffix(file, "-wal")), somethingAt(withSuffix(file, "-shm"))} {}
+    void drop() const {
+        std::error_code ec;
+        if (!had_[0]) std::filesystem::remove(withSuffix(file_, "-wal"), ec);
+        if (!had_[1]) std::filesystem::remove(withSuffix(file_, "-shm"), ec);
+    }
+
+  private:
+    std::filesystem::path file_;
+    bool had_[2];
+};
+
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Copies the store, as it stands after a clean start, to settings.db.backup: written whole under a
+// draft name, synced, then renamed over the old copy, so that whatever happens there is one whole
+// copy. A disk that cannot take it keeps the old copy; the store itself is none the worse.
+void keepBackup(sqlite3* handle, const std::filesystem::path& file) {
+    const std::filesystem::path backup = withSuffix(file, kBackupSuffix);
+    const std::filesystem::path draft = withSuffix(file, kBackupDraftSuffix);
+    std::error_code ec;
+    std::filesystem::remove(draft, ec); // a draft cut short by a kill; VACUUM INTO wants no file there
+    const std::string name = pathText(draft);
+    sqlite3_stmt* stmt = nullptr;
+    bool ok =
+        sqlite3_prepare_v2(handle, "VACUUM INTO ?1", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    if (ok) {
+        const int fd = ::open(draft.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+    }
+    if (ok) {
+        std::filesystem::rename(draft, backup, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        std::filesystem::remove(draft, ec);
+        return;
+    }
+    syncFolder(file.parent_path());
+}
+
+// When a file was last written, in the player's local time.
+std::string modifiedWhen(const std::filesystem::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return "an earlier start";
+    std::tm local{};
+    ::localtime_r(&st.st_mtime, &local);
+    char text[32];
+    return std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local) ? text : "an earlier start";
+}
+
 std::atomic<StoredSettings*> currentStore{nullptr};
 
 } // namespace
@@ -447,19 +515,36 @@ std::unique_ptr<StoredSettings> StoredSettings::inMemory() {
 
 namespace {
 
-// Takes the data folder's lock; -1 without one. `heldElsewhere` tells that another copy has it. A
-// folder where not even the lock file can be made cannot be saved to by any copy, so none is needed.
-int lockFolder(const std::filesystem::path& folder, bool& heldElsewhere) {
+enum class Lock {
+    Held,
+    // Another copy of the game has it.
+    HeldElsewhere,
+    // The lock file is there but cannot be opened: no copy could keep another out.
+    Unopenable,
+    // No lock to be had: a folder where not even the lock file can be made cannot be saved to by any
+    // copy, so none is needed (and a file system without locks keeps nobody out anyway).
+    None,
+};
+
+// Takes the data folder's lock into `fd` (-1 unless Held); `why` says what is wrong when Unopenable.
+Lock lockFolder(const std::filesystem::path& folder, int& fd, std::string& why) {
     const std::filesystem::path lock = folder / kLockName;
-    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // flock works on a read-only descriptor, so a lock file the player may only read still serves.
     if (fd < 0) fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        heldElsewhere = errno == EWOULDBLOCK;
-        ::close(fd);
-        return -1;
+    if (fd < 0) {
+        const int error = errno;
+        if (!somethingAt(lock)) return Lock::None;
+        why = "the lock file " + pathText(lock) + " cannot be opened (" + std::strerror(error) + ")";
+        return Lock::Unopenable;
     }
-    return fd;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        fd = -1;
+        return busy ? Lock::HeldElsewhere : Lock::None;
+    }
+    return Lock::Held;
 }
 
 std::string settingsCount(size_t n) {
@@ -470,46 +555,57 @@ std::string settingsCount(size_t n) {
 
 std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path& folder) {
     auto store = inMemory();
+    // A store out of reach now may be written later: it is tried again, and the session's changes
+    // are kept for it meanwhile.
+    auto retryLater = [&] {
+        store->retryFolder_ = folder;
+        store->nextTry_ = std::chrono::steady_clock::now() + kRetryEvery;
+    };
     try {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         if (ec) {
             store->problem_ = "the folder " + pathText(folder) + " cannot be made (" + ec.message() + ")";
             logLine("settings: cannot create the folder " + pathText(folder) + " (" + ec.message() +
-                    "); playing on defaults, nothing is saved this session");
+                    "); playing on defaults, nothing is saved until it can be made");
+            retryLater();
             return store;
         }
-        bool heldElsewhere = false;
-        store->lockFd_ = lockFolder(folder, heldElsewhere);
-        if (heldElsewhere) {
+        std::string lockWhy;
+        const Lock lock = lockFolder(folder, store->lockFd_, lockWhy);
+        if (lock == Lock::HeldElsewhere) {
             store->refused_ = true;
+            store->heldByAnotherCopy_ = true;
             store->problem_ = "another copy of the game is using " + pathText(folder);
             logLine("settings: another copy of the game is using the data folder " + pathText(folder) +
+                    "; this copy neither reads nor saves it");
+            return store;
+        }
+        if (lock == Lock::Unopenable) {
+            // Unlocked, a second copy could start on the folder and each overwrite the other's progress.
+            store->refused_ = true;
+            store->problem_ = lockWhy;
+            logLine("settings: " + lockWhy +
+                    ", so nothing keeps a second copy of the game off the data folder " + pathText(folder) +
                     "; this copy neither reads nor saves it");
             return store;
         }
         const std::filesystem::path file = folder / kFileName;
         int skipped = 0;
         OpenError err;
-        const bool hadJournal[] = {somethingAt(withSuffix(file, "-wal")),
-                                   somethingAt(withSuffix(file, "-shm"))};
-        // Journal files a failed attempt itself made hold nothing of the player's; left behind, they
-        // would only be moved aside as if they were evidence, or taken for a crashed session's.
-        auto dropNewJournals = [&] {
-            if (!hadJournal[0]) std::filesystem::remove(withSuffix(file, "-wal"), ec);
-            if (!hadJournal[1]) std::filesystem::remove(withSuffix(file, "-shm"), ec);
-        };
+        const NewJournals journals(file);
         std::string notStore;
         if (notAStore(file, notStore))
             err = {notStore, true};
         else
             store->db_ = Db::open(file, Db::Access::ReadWrite, store->cache_, skipped, err);
+        const bool clean = store->db_ != nullptr;
 
         if (!store->db_ && !err.damaged) {
             // Sound as far as anyone knows, only out of reach: it stays exactly as it is, and the
             // session plays on what can be read from it.
             const std::string why = err.reason;
-            dropNewJournals();
+            journals.drop();
             std::string line = "settings: cannot save to " + pathText(file) + " (" + why + ")";
             if (!somethingAt(file)) {
                 line += "; playing on defaults";
@@ -519,7 +615,7 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
                 for (Db::Access access : {Db::Access::ReadOnly, Db::Access::Immutable}) {
                     skipped = 0;
                     read = Db::open(file, access, store->cache_, skipped, readErr) != nullptr;
-                    dropNewJournals();
+                    journals.drop();
                     if (read || readErr.damaged) break;
                 }
                 if (read)
@@ -530,17 +626,21 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
                     err = readErr; // proven bad after all: handled as damage below
             }
             if (!err.damaged) {
-                logLine(line + "; it is left as it is and nothing is saved this session");
+                logLine(line + "; it is left as it is and nothing is saved until it can be written");
                 store->problem_ = why;
+                retryLater();
                 return store;
             }
         }
         if (!store->db_) {
-            dropNewJournals();
+            journals.drop();
             std::string line = "settings: " + pathText(file) + " is damaged (" + err.reason + ")";
             std::string why;
+            std::string when;
+            std::string backupWhy;
             std::filesystem::path movedTo;
             store->cache_.clear();
+            const bool restored = store->readBackup(file, when, backupWhy);
             if (!somethingAt(file)) {
                 line += "; there is no file to move aside";
             } else if (movedTo = moveAside(file, why); movedTo.empty()) {
@@ -549,37 +649,142 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
             } else {
                 line += "; moved it aside to " + pathText(movedTo);
                 skipped = 0;
-                store->db_ = Db::open(file, Db::Access::ReadWrite, store->cache_, skipped, err);
+                std::map<std::string, Value> fresh;
+                store->db_ = Db::open(file, Db::Access::ReadWrite, fresh, skipped, err);
                 if (!store->db_) {
                     line += ", but cannot start a new store there (" + err.reason + ")";
                     store->problem_ = err.reason;
-                    dropNewJournals();
+                    journals.drop();
+                    retryLater();
                 } else {
-                    line += " and started an empty store";
+                    line += restored ? " and started a new store" : " and started an empty store";
                 }
             }
+            if (restored)
+                line += std::string(store->db_ ? " from" : "; playing on") + " its last good copy, of " +
+                        when + " (" + settingsCount(store->cache_.size()) + ")";
+            else
+                line += "; " + backupWhy;
             if (!store->db_) {
-                line += "; nothing is saved this session";
+                line += store->retryFolder_.empty() ? "; nothing is saved this session"
+                                                    : "; nothing is saved until it can be";
                 if (store->problem_.empty()) store->problem_ = err.reason;
             }
-            store->cache_.clear();
+            // The restored settings go to the new store as soon as there is one.
+            if (store->db_ || !store->retryFolder_.empty())
+                for (const auto& [key, value] : store->cache_)
+                    store->unsaved_.insert(key);
+            const std::string kept = !movedTo.empty()
+                                         ? "the damaged file was kept as " + movedTo.filename().string()
+                                     : somethingAt(file) ? "the damaged file was left where it is"
+                                                         : "";
+            store->recovery_ =
+                restored
+                    ? "Your saved progress was damaged; the last good copy, from " + when + ", was restored"
+                    : "Your saved progress was damaged and could not be recovered; starting afresh";
+            store->recovery_ += kept.empty() ? "." : " (" + kept + ").";
             logLine(line);
         } else if (skipped > 0) {
             logLine("settings: ignored " + std::to_string(skipped) + " unreadable entries in " +
                     pathText(file));
         }
         if (store->db_) store->file_ = file;
+        // Only a store that passed its check is worth keeping a copy of.
+        if (clean) keepBackup(store->db_->handle, file);
+        if (store->db_ && !store->unsaved_.empty()) store->flush();
     } catch (...) {
         // Only an allocation failure gets here; the game can still run on an in-memory store.
         store->db_.reset();
         store->file_.clear();
+        store->retryFolder_.clear();
         if (store->problem_.empty()) store->problem_ = "out of memory";
     }
     return store;
 }
 
+bool StoredSettings::readBackup(const std::filesystem::path& file, std::string& when, std::string& why) {
+    const std::filesystem::path backup = withSuffix(file, kBackupSuffix);
+    if (!somethingAt(backup)) {
+        why = "there is no earlier copy of it to start from";
+        return false;
+    }
+    std::map<std::string, Value> rows;
+    int skipped = 0;
+    OpenError err;
+    std::string notStore;
+    if (notAStore(backup, notStore))
+        err = {notStore, true};
+    else if (Db::open(backup, Db::Access::Immutable, rows, skipped, err)) {
+        cache_ = std::move(rows);
+        when = modifiedWhen(backup);
+        return true;
+    }
+    why = "its last good copy " + pathText(backup) + " cannot be used either (" + err.reason + ")";
+    return false;
+}
+
+bool StoredSettings::reopen(std::chrono::steady_clock::time_point now) {
+    nextTry_ = now + kRetryEvery;
+    const std::filesystem::path folder = retryFolder_;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return false;
+    if (lockFd_ < 0) {
+        std::string why;
+        const Lock lock = lockFolder(folder, lockFd_, why);
+        if (lock == Lock::HeldElsewhere || lock == Lock::Unopenable) {
+            retryFolder_.clear();
+            logLine("settings: " +
+                    (lock == Lock::HeldElsewhere
+                         ? "another copy of the game has taken the data folder " + pathText(folder)
+                         : why) +
+                    " since this one started; this session's changes stay in memory");
+            return false;
+        }
+    }
+    const std::filesystem::path file = folder / kFileName;
+    const NewJournals journals(file);
+    std::map<std::string, Value> loaded;
+    int skipped = 0;
+    OpenError err;
+    std::unique_ptr<Db> db;
+    std::string notStore;
+    if (notAStore(file, notStore))
+        err = {notStore, true};
+    else
+        db = Db::open(file, Db::Access::ReadWrite, loaded, skipped, err);
+    if (!db) {
+        journals.drop();
+        if (err.damaged) {
+            // Moving it aside is the next start's business; this session keeps its changes in memory.
+            retryFolder_.clear();
+            logLine("settings: " + pathText(file) + " can be reached now but is damaged (" + err.reason +
+                    "); it is left for the next start, and this session's changes stay in memory");
+        }
+        return false;
+    }
+    // What the session changed goes over what the store holds; the rest of it stays as it is.
+    if (unsavedClear_) loaded.clear();
+    for (const auto& key : unsaved_)
+        loaded.insert_or_assign(key, cache_.at(key));
+    cache_ = std::move(loaded);
+    db_ = std::move(db);
+    file_ = file;
+    retryFolder_.clear();
+    // From here on it is a store whose writes failed: flush says that saving works again, or stays
+    // quiet if the disk still refuses the changes (the player has been told already).
+    db_->failing = true;
+    flush();
+    return !db_->failing;
+}
+
 StoredSettings::~StoredSettings() {
+    // Nobody is left to tell at exit.
+    onStopped_ = nullptr;
+    onResumed_ = nullptr;
     // A last try for what the disk would not take; the log has said so already if it fails again.
+    if (!db_ && !retryFolder_.empty() && (!unsaved_.empty() || unsavedClear_))
+        reopen(std::chrono::steady_clock::now());
     if (db_ && (!unsaved_.empty() || unsavedClear_)) flush();
     db_.reset(); // closed (and checkpointed) before the folder is free for the next copy
     if (lockFd_ >= 0) ::close(lockFd_);
@@ -588,6 +793,16 @@ StoredSettings::~StoredSettings() {
 void StoredSettings::onSavingStopped(std::function<void(const std::string&)> handler) {
     onStopped_ = std::move(handler);
     if (!problem_.empty() && onStopped_) onStopped_(problem_);
+}
+
+void StoredSettings::onSavingResumed(std::function<void()> handler) {
+    onResumed_ = std::move(handler);
+}
+
+void StoredSettings::poll(std::chrono::steady_clock::time_point now) {
+    // Inside a batch the change is not whole yet; it goes when the batch ends.
+    if (db_ || retryFolder_.empty() || batchDepth_ > 0 || now < nextTry_) return;
+    reopen(now);
 }
 
 void StoredSettings::stopSaving(const std::string& why) {
@@ -622,6 +837,12 @@ bool StoredSettings::hasKey(const std::string& key) const {
     return cache_.contains(key);
 }
 
+std::optional<StoredSettings::Value> StoredSettings::value(const std::string& key) const {
+    const auto it = cache_.find(key);
+    if (it == cache_.end()) return std::nullopt;
+    return it->second;
+}
+
 void StoredSettings::write(const std::string& key, const Value& value) {
     const auto it = cache_.find(key);
     // Menus may set the same value every frame; a value already on disk needs no further sync, and
@@ -629,7 +850,13 @@ void StoredSettings::write(const std::string& key, const Value& value) {
     // every frame, nor a locked store waited on every frame).
     if (it != cache_.end() && sameValue(it->second, value)) return;
     cache_.insert_or_assign(it, key, value);
-    if (!db_) return;
+    if (!db_) {
+        // Kept for a store that may yet be written; tried again only every so often.
+        if (retryFolder_.empty()) return;
+        unsaved_.insert(key);
+        if (batchDepth_ == 0) poll();
+        return;
+    }
     unsaved_.insert(key);
     if (batchDepth_ == 0) flush();
 }
@@ -640,10 +867,14 @@ bool StoredSettings::lastChangeSaved() const {
 
 void StoredSettings::deleteAll() {
     cache_.clear();
-    if (!db_) return;
+    if (!db_ && retryFolder_.empty()) return;
     unsaved_.clear();
     unsavedClear_ = true;
-    if (batchDepth_ == 0) flush();
+    if (batchDepth_ > 0) return;
+    if (db_)
+        flush();
+    else
+        poll();
 }
 
 StoredSettings::Batch::Batch(StoredSettings& store) : store_(store) {
@@ -651,8 +882,11 @@ StoredSettings::Batch::Batch(StoredSettings& store) : store_(store) {
 }
 
 StoredSettings::Batch::~Batch() {
-    if (--store_.batchDepth_ > 0 || !store_.db_) return;
-    if (!store_.unsaved_.empty() || store_.unsavedClear_) store_.flush();
+    if (--store_.batchDepth_ > 0) return;
+    if (!store_.db_)
+        store_.poll();
+    else if (!store_.unsaved_.empty() || store_.unsavedClear_)
+        store_.flush();
 }
 
 void StoredSettings::flush() {
@@ -669,6 +903,7 @@ void StoredSettings::flush() {
             db_->failing = false;
             problem_.clear();
             logLine("settings: saving to " + pathText(file_) + " again; every change is on disk");
+            if (onResumed_) onResumed_();
         }
         return;
     }

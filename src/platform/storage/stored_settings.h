@@ -9,13 +9,21 @@
 // shape) is moved aside (never deleted), and a fresh one started. A store that is sound but cannot
 // be opened for writing (a full disk, a read-only file or folder, another user's folder, I/O
 // errors) stays where it is: the session plays on what could be read (or on defaults), in memory,
-// and savingProblem() says why nothing is being saved. One data folder serves one copy of the game:
-// the store holds a lock on it for its life, and a second copy is refused (refused()).
+// and savingProblem() says why nothing is being saved. Such a store is tried again now and then
+// (poll(), and the next set after a while); once it can be written, every change of the session goes
+// to it in one transaction, and saving has resumed. One data folder serves one copy of the game: the
+// store holds a lock on it for its life, and a second copy is refused (refused()), as is a copy that
+// finds the lock file there but cannot open it.
+//
+// After each clean start a copy of the store is kept beside it (settings.db.backup); a store found
+// damaged starts again from that copy, and recoveryNotice() tells the player what was kept.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -41,6 +49,8 @@ class StoredSettings {
     void setInt(const std::string& key, int32_t value);
     void setFloat(const std::string& key, float value);
     bool hasKey(const std::string& key) const;
+    // The stored value whatever its type; nothing when the key is absent.
+    std::optional<Value> value(const std::string& key) const;
     // True when the last change reached the disk; false after one that holds for this session only
     // (a store that cannot be written, or one kept in memory).
     bool lastChangeSaved() const;
@@ -54,11 +64,28 @@ class StoredSettings {
     // Why the player's progress is not reaching the disk, in a few words ("the disk is full");
     // empty while every change is saved.
     const std::string& savingProblem() const { return problem_; }
-    // Another copy of the game holds this data folder; this store saves nothing and reads nothing.
+    // Another copy of the game holds this data folder, or the folder's lock file is there but cannot
+    // be opened (so nothing would keep a second copy out); this store saves nothing and reads nothing,
+    // and savingProblem() says which.
     bool refused() const { return refused_; }
+    // Refused because another copy of the game holds the folder (rather than for its lock file).
+    bool heldByAnotherCopy() const { return heldByAnotherCopy_; }
     // Calls `handler` once with savingProblem() when saving stops (at once if it already has);
     // the app tells the player.
     void onSavingStopped(std::function<void(const std::string&)> handler);
+    // Calls `handler` each time saving works again after it had stopped (a store that could not be
+    // written at start, or a disk that refused a change, now takes every change of the session).
+    void onSavingResumed(std::function<void()> handler);
+    // How often a store that could not be opened for writing is tried again.
+    static constexpr std::chrono::seconds kRetryEvery{5};
+    // Cheap enough for every frame: tries a store that could not be opened for writing again once
+    // kRetryEvery has passed since the last try (`now` is for tests).
+    void poll(std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now());
+
+    // What the player is to be told about a store found damaged at start, in one or two sentences:
+    // whether the last good copy was restored (and from when) and where the damaged file was kept.
+    // Empty when the store opened as it was.
+    const std::string& recoveryNotice() const { return recovery_; }
 
     // One change of the player's that sets several keys (a purchase: its charge, the item, its next
     // price): every set made while a batch lives is held back and goes to the disk in one
@@ -86,6 +113,12 @@ class StoredSettings {
     // Writes every change not yet on disk in one transaction; reports the first failure.
     void flush();
     void stopSaving(const std::string& why);
+    // Opens the store that could not be opened for writing at start and writes the session's changes
+    // over what it holds; true once it is saving.
+    bool reopen(std::chrono::steady_clock::time_point now);
+    // Reads the last good copy of the damaged store `file` in place of the store's content: true with
+    // the copy's date in `when`, or false with the reason in `why`.
+    bool readBackup(const std::filesystem::path& file, std::string& when, std::string& why);
 
     std::map<std::string, Value> cache_;
     std::unique_ptr<Db> db_;
@@ -97,7 +130,14 @@ class StoredSettings {
     int batchDepth_ = 0;
     std::string problem_;
     bool refused_ = false;
+    bool heldByAnotherCopy_ = false;
     std::function<void(const std::string&)> onStopped_;
+    std::function<void()> onResumed_;
+    // The data folder while a store that could not be opened for writing is tried again (empty
+    // otherwise), and when the next try is due.
+    std::filesystem::path retryFolder_;
+    std::chrono::steady_clock::time_point nextTry_{};
+    std::string recovery_;
     // The data folder's lock, held while the store lives (-1 when none).
     int lockFd_ = -1;
 };
