@@ -147,7 +147,7 @@ def notice(name, heading, body, close_label):
     """A pop-up over the garage: a dimmer, a card and a button that closes it again."""
     path = "/Canvas/" + name
     close = {"type": "Zub_Event", "action": "Deactivate", "target": path, "repeatTrigger": True}
-    return widget(name, fill(), close, active=False, children=[
+    return widget(name, fill(), close, mg.pop_up_of(path + "/Card/Close"), active=False, children=[
         mg.dimmer(),
         widget("Card", rect((0.5, 0.5), size=(620, 400)), image(PANEL, 0.95), children=[
             widget("Title", rect((0.5, 1), pos=(0, -60), size=(580, 70)), text(heading, 44, AMBER)),

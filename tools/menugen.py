@@ -684,6 +684,12 @@ def gun_showroom():
         comps=[comp, show_back_on_enable(), clear_no_coins(GUN_NO_COINS)])
 
 
+def pop_up_of(cancel):
+    """Marks a panel as a pop-up: it has the input to itself while open, and the back key presses
+    `cancel` (the path of its way-out button)."""
+    return {"type": "PopUp", "cancel": cancel + ":Button"}
+
+
 def pop_up(name, component, question):
     owner = "/Canvas/%s:%s" % (name, component["type"])
     return menu_panel(name, [
@@ -695,7 +701,7 @@ def pop_up(name, component, question):
             button("YES", rect((0.5, 0), pos=(-130, 70), size=(220, 80)), "YES", owner, "OnButtonClick", "YES",
                    color=GREEN, size=34),
             button("NO", rect((0.5, 0), pos=(130, 70), size=(220, 80)), "NO", owner, "OnButtonClick", "NO",
-                   color=STEEL, size=34)])], comps=[component])
+                   color=STEEL, size=34)])], comps=[component, pop_up_of("/Canvas/%s/Card/NO" % name)])
 
 
 def clear_no_coins(path):
@@ -719,7 +725,7 @@ def no_coins_panel(path, component, ok):
             button("NotNow", rect((0.5, 0), pos=(130, 66), size=(230, 80)), "NOT NOW", close, "DoActivateTrigger",
                    color=STEEL, size=28,
                    extra=({"type": "Zub_Event", "action": "Deactivate", "target": path,
-                           "repeatTrigger": True},))])], comps=[component])
+                           "repeatTrigger": True},))])], comps=[component, pop_up_of(path + "/Card/NotNow")])
 
 
 def upgrade_row(vehicle, y):

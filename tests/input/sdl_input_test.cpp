@@ -429,6 +429,48 @@ TEST_F(SdlInputTest, ATouchIsNotCountedTwiceAsTheMouseOrAMouseAsATouch) {
     EXPECT_FALSE(Input::getMouseButton(0));
 }
 
+// Some systems (X11 with a touch screen, Windows) report a touch once more as the system's mouse,
+// unmarked, while the finger is down or as it lifts: that copy would press what is under the finger
+// again, after the touch has closed what it pressed. A click of the mouse elsewhere or later is kept.
+TEST_F(SdlInputTest, TheSystemsMouseCopyOfATouchIsNoSecondPress) {
+    auto at = [](SDL_Event e, Uint32 ms) {
+        e.common.timestamp = ms;
+        return e;
+    };
+    const SDL_Event touch = at(finger(SDL_FINGERDOWN, 5, 1, 0.5f, 0.5f), 990);
+    const SDL_Event lift = at(finger(SDL_FINGERUP, 5, 1, 0.5f, 0.5f), 1000);
+    auto press = [&](int x, int y, Uint32 ms) { return at(mouseButton(SDL_MOUSEBUTTONDOWN, x, y), ms); };
+    auto release = [&](int x, int y, Uint32 ms) { return at(mouseButton(SDL_MOUSEBUTTONUP, x, y), ms); };
+    struct Case {
+        const char* what;
+        std::vector<std::vector<SDL_Event>> frames; // a touch at (640, 360), and the mouse
+        bool mousePressed;
+    };
+    for (const Case& c :
+         {Case{"while the finger is down",
+               {{touch, press(641, 359, 995)}, {lift, release(641, 359, 1001)}},
+               false},
+          Case{"as it lifts", {{touch}, {lift}, {press(640, 360, 1120)}, {release(640, 360, 1130)}}, false},
+          Case{"elsewhere", {{touch}, {lift}, {press(100, 100, 1100)}, {release(100, 100, 1110)}}, true},
+          Case{"a second later",
+               {{touch}, {lift}, {press(640, 360, 2100)}, {release(640, 360, 2110)}},
+               true}}) {
+        SCOPED_TRACE(c.what);
+        Input::Feed::reset();
+        input = SdlInput{};
+        input.setViewport(1280, 720, 1280, 720);
+        bool down = false, up = false;
+        for (const auto& events : c.frames) {
+            frame(events);
+            down = down || Input::getMouseButtonDown(0);
+            up = up || Input::getMouseButtonUp(0);
+        }
+        EXPECT_EQ(down, c.mousePressed);
+        EXPECT_EQ(up, c.mousePressed) << "the release goes with its press";
+        EXPECT_FALSE(Input::getMouseButton(0)) << "nothing stays held";
+    }
+}
+
 // --- gamepad stick ---
 
 TEST(StickValue, TheDeadZoneIsCutAndTheRestRescaled) {

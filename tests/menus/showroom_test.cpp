@@ -652,14 +652,16 @@ TEST_F(Showrooms, TheBackKeyStepsOutOfEveryShopPanel) {
         const char* name;
         std::vector<const char*> clicks;
         const char* after;
+        const char* stage = nullptr; // the 3D stage that shows with `after`
     };
     for (const Case& c :
          {Case{"store", {"Store"}, "/Canvas/MainPanel"}, Case{"coin shop", {"BuyCoins"}, "/Canvas/MainPanel"},
           Case{"vehicle showroom", {"Play", "vehicle"}, "/Canvas/EquipmentPanel"},
           Case{"gun showroom", {"Play", "Gun"}, "/Canvas/EquipmentPanel"},
-          Case{"vehicle pop-up", {"Play", "vehicle", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
-          Case{"gun pop-up", {"Play", "Gun", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
-          Case{"no-coins panel", {"Play", "Gun", "Next", "Next", "Buy"}, "/Canvas/EquipmentPanel"}}) {
+          // A pop-up's back key closes the pop-up alone: its showroom stays.
+          Case{"vehicle pop-up", {"Play", "vehicle", "Next", "Buy"}, kVehicleShowroom, "/Showroom/Vehicles"},
+          Case{"gun pop-up", {"Play", "Gun", "Next", "Buy"}, kGunShowroom, "/Showroom/Guns"},
+          Case{"no-coins panel", {"Play", "Gun", "Next", "Next", "Buy"}, kGunShowroom, "/Showroom/Guns"}}) {
         SCOPED_TRACE(c.name);
         SetUp();
         menu(1000);
@@ -673,7 +675,12 @@ TEST_F(Showrooms, TheBackKeyStepsOutOfEveryShopPanel) {
              {"/Canvas/StorePanel", "/Canvas/CoinShop", kVehicleShowroom, kGunShowroom,
               "/Canvas/VehicleShowroom/NoCoins", "/Canvas/GunShowroom/NoCoins", "/Canvas/VehiclePopUp",
               "/Canvas/GunPopUp", "/Showroom/Vehicles", "/Showroom/Guns"})
-            EXPECT_FALSE(shown(p)) << p;
+            if (std::string(p) != c.after && (!c.stage || std::string(p) != c.stage)) {
+                EXPECT_FALSE(shown(p)) << p;
+            }
+        if (c.stage) {
+            EXPECT_TRUE(shown(c.stage)) << "the showroom's stage stays with it";
+        }
         EXPECT_FALSE(Application::quitRequested());
         TearDown();
     }

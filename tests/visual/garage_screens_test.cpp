@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "support/picture.h"
 #include "support/process.h"
 #include "support/temp_folder.h"
@@ -109,6 +111,50 @@ TEST(GarageScreenshotKeys, GAndHInDeveloperModeWriteNumberedFilesIntoTheDataFold
     int w = std::stoi(name.substr(11)), h = std::stoi(name.substr(name.find('X') + 1));
     EXPECT_EQ(second.width, 2 * w);
     EXPECT_EQ(second.height, 2 * h);
+}
+
+} // namespace
+
+namespace {
+
+// The window's own event path, where the garage's 3D buttons read the mouse: the pop-up's OK closes
+// it for good (the BUY button under OK stays unpressed), NEXT beside an open pop-up pages nothing,
+// and the back key closes the pop-up and leaves the garage standing.
+TEST(GarageThroughThePopUp, OkClosesItNextBesideItPagesNothingAndTheBackKeyClosesItAlone) {
+    TempFolder temp{"rr-garage-pop-up"};
+    // 1280x720: NEXT at (979, 440), BUY at (640, 493), the pop-up's OK at (640, 490). P (developer
+    // mode) brings the coins; two NEXTs show the Racer, whose BUY opens the pop-up.
+    std::ofstream(temp.path() / "input.txt") << "0.4 key-down P\n0.5 key-up P\n"
+                                                "0.8 pointer-down 979 440\n0.9 pointer-up 979 440\n"
+                                                "1.2 pointer-down 979 440\n1.3 pointer-up 979 440\n"
+                                                "1.6 pointer-down 640 493\n1.7 pointer-up 640 493\n"
+                                                "2.0 pointer-down 640 490\n2.1 pointer-up 640 490\n"
+                                                "2.5 pointer-down 640 493\n2.6 pointer-up 640 493\n"
+                                                "2.9 pointer-down 979 440\n3.0 pointer-up 979 440\n"
+                                                "3.3 key-down Escape\n3.4 key-up Escape\n";
+    for (double end : {2.4, 3.2, 3.8}) {
+        SCOPED_TRACE(end);
+        const std::filesystem::path dump = temp.path() / "end.json";
+        std::filesystem::remove_all(temp.path() / "data");
+        ProcessResult r = runGame({"--scene", "Garage", "--dev", "--fps", "0", "--frame-time", "0.0166666667",
+                                   "--seconds", std::to_string(end), "--window-size", "1280x720",
+                                   "--data-dir", (temp.path() / "data").string(), "--input",
+                                   (temp.path() / "input.txt").string(), "--dump", dump.string()});
+        ASSERT_EQ(r.status, 0) << r.output;
+        std::ifstream in(dump);
+        const nlohmann::json state = nlohmann::json::parse(in);
+        auto shown = [&](const std::string& path) {
+            for (const auto& e : state["entities"])
+                if (e["path"] == path) return e["activeInScene"].get<bool>();
+            ADD_FAILURE() << "no " << path;
+            return false;
+        };
+        EXPECT_EQ(state["scene"], "Garage");
+        EXPECT_EQ(state["statics"]["carSelection.carIndex"], 2) << "the Racer, paged to before the pop-up";
+        // Open only between the second BUY and the back key.
+        EXPECT_EQ(shown("/Canvas/BuyPopUp"), end == 3.2);
+        EXPECT_TRUE(shown("/Selection"));
+    }
 }
 
 } // namespace

@@ -210,4 +210,45 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SettingsScreens,
                              return std::string(info.param.w > info.param.h ? "Across" : "Upright");
                          });
 
+// The splash ad only shows in a window (its request comes with the drawing): its SKIP lies over the
+// menu's coin display. SKIP pressed by the pointer, or by the keyboard (a first Return shows the
+// focus, the second presses), or a press held on the ad as it closes by itself and let go over the
+// coin display after: the splash goes, and the coin shop behind it stays shut.
+TEST(SplashAdOverTheMenu, ItsPressesNeverOpenTheCoinShopBehindIt) {
+    struct Case {
+        const char* what;
+        const char* script; // SKIP lets itself be pressed after 1 s, and the splash goes by itself at 4 s
+        double end;
+    };
+    for (const Case& c :
+         {Case{"pointer", "1.4 pointer-down 1162 48\n1.5 pointer-up 1162 48\n", 2.5},
+          Case{"keyboard",
+               "1.4 key-down Return\n1.5 key-up Return\n1.7 key-down Return\n"
+               "1.8 key-up Return\n",
+               2.5},
+          Case{"held as it closes", "3.8 pointer-down 1162 48\n4.4 pointer-up 1162 48\n", 5.0}}) {
+        SCOPED_TRACE(c.what);
+        TempFolder temp{"rr-splash-over-menu"};
+        const fs::path& dir = temp.path();
+        std::ofstream(dir / "script.txt") << c.script;
+        ProcessResult r = runGame({"--scene", "Mainmenu", "--fps", "0", "--frame-time", "0.0166666667",
+                                   "--seconds", std::to_string(c.end), "--window-size", "1280x720",
+                                   "--data-dir", (dir / "data").string(), "--input",
+                                   (dir / "script.txt").string(), "--dump", (dir / "end.json").string()});
+        ASSERT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("Ad shown: splash"), std::string::npos) << r.output;
+        std::ifstream in(dir / "end.json");
+        nlohmann::json end = nlohmann::json::parse(in);
+        EXPECT_FALSE(end["ads"]["covering"].get<bool>()) << "the splash is gone";
+        for (const auto& e : end["entities"]) {
+            if (e["path"] == "/Canvas/CoinShop") {
+                EXPECT_FALSE(e["activeInScene"].get<bool>());
+            }
+            if (e["path"] == "/Canvas/MainPanel") {
+                EXPECT_TRUE(e["activeInScene"].get<bool>());
+            }
+        }
+    }
+}
+
 } // namespace

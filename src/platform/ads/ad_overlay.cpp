@@ -5,6 +5,7 @@
 
 #include "platform/app/application.h"
 #include "platform/core/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/focus.h"
@@ -56,6 +57,9 @@ struct State {
     // An ad closed: what it held is let go and the game's focus comes back, after the input step.
     bool giveBack = false;
     Ref<Button> gameFocus;
+    // The keys and pointers pressed while an ad covered the screen: the ad's presses, to the end.
+    std::vector<std::string> keysTaken;
+    std::vector<int> pointersTaken;
 };
 
 State& st() {
@@ -309,6 +313,14 @@ void AdOverlay::update(float dt) {
     }
     if (state.giveBack) {
         state.giveBack = false;
+        // What is still held of the ad's presses is let go by the player after the ad: the game
+        // never hears it, neither the release nor the key held.
+        for (const std::string& k : state.keysTaken)
+            Input::Feed::claimKey(k);
+        for (int id : state.pointersTaken)
+            Input::Feed::claimPointer(id);
+        state.keysTaken.clear();
+        state.pointersTaken.clear();
         Ui::releaseAll();
         Focus::reset();
         if (Button* focus = state.gameFocus.get()) Focus::set(focus);
@@ -327,6 +339,14 @@ void AdOverlay::processInput() {
         Focus::reset();
     }
     Ui::processInput(scene());
+    // Noted after the ad has read them: claimed at once, its own close button would not hear them.
+    for (std::string& k : Input::Feed::keysDown())
+        s.keysTaken.push_back(std::move(k));
+    for (const auto& e : Input::Feed::pointerEvents())
+        if (e.kind == Input::Feed::PointerEvent::Down) {
+            s.pointersTaken.push_back(e.pointer.id);
+            Input::Feed::claimPointer(e.pointer.id);
+        }
 }
 
 bool AdOverlay::clickByName(const std::string& name) {
@@ -391,6 +411,8 @@ void AdOverlay::reset() {
     s.bannerStrip = nullptr;
     s.giveBack = false;
     s.gameFocus = nullptr;
+    s.keysTaken.clear();
+    s.pointersTaken.clear();
     s.scene.reset();
 }
 

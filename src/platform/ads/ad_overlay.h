@@ -6,7 +6,9 @@
 // While a full-screen ad (interstitial, rewarded ad, splash) shows, it covers the screen: the main
 // loop suspends the game's scene (no frame steps, no physics, no game time) and only the ad takes
 // input. Its close button (also Escape and the gamepad's B, and the focus's press keys) works once
-// its countdown allows; a script or the autopilot presses it by the name "CloseAd".
+// its countdown allows; a script or the autopilot presses it by the name "CloseAd". A key or pointer
+// pressed while it covers the screen is its own to the end: still held as it closes, it is claimed
+// (input.h), so the game hears neither it nor its release.
 #include <functional>
 #include <optional>
 #include <string>

@@ -23,6 +23,9 @@ struct State {
     std::vector<Input::Feed::PointerEvent> events;
     std::set<int> mouseHeld, mouseDown, mouseUp;
     Vec3 mouse{};
+    // Presses a layer over the game took (the UI, an ad): hidden from the reads until released.
+    std::set<std::string> claimedKeys;
+    std::set<int> claimedPointers;
     float horizontal = 0;
     float stick = 0;
     // The capture of the next key: waiting for it, or holding the keys of the frame it came in.
@@ -188,14 +191,28 @@ std::string Input::keyFromCode(int32_t code) {
     return !name.empty() && keyCode(name) == code ? name : std::string();
 }
 
+namespace {
+
+bool readable(const std::set<std::string>& in, std::string_view key) {
+    const std::string k = Input::canonicalKey(key);
+    return in.count(k) > 0 && st().claimedKeys.count(k) == 0;
+}
+
+bool mouseReadable(const std::set<int>& in, int b) {
+    const State& s = st();
+    return in.count(b) > 0 && !(b == 0 && s.claimedPointers.count(0) > 0);
+}
+
+} // namespace
+
 bool Input::getKeyDown(std::string_view key) {
-    return st().down.count(canonicalKey(key)) > 0;
+    return readable(st().down, key);
 }
 bool Input::getKey(std::string_view key) {
-    return st().held.count(canonicalKey(key)) > 0;
+    return readable(st().held, key);
 }
 bool Input::getKeyUp(std::string_view key) {
-    return st().up.count(canonicalKey(key)) > 0;
+    return readable(st().up, key);
 }
 
 float Input::getAxis(std::string_view axis) {
@@ -216,13 +233,13 @@ Vec3 Input::mousePosition() {
     return st().mouse;
 }
 bool Input::getMouseButtonDown(int b) {
-    return st().mouseDown.count(b) > 0;
+    return mouseReadable(st().mouseDown, b);
 }
 bool Input::getMouseButton(int b) {
-    return st().mouseHeld.count(b) > 0;
+    return mouseReadable(st().mouseHeld, b);
 }
 bool Input::getMouseButtonUp(int b) {
-    return st().mouseUp.count(b) > 0;
+    return mouseReadable(st().mouseUp, b);
 }
 
 bool Input::pointerPressedThisFrame(Pointer& out) {
@@ -248,6 +265,29 @@ void Input::Feed::beginFrame() {
     s.mouseDown.clear();
     s.mouseUp.clear();
     s.capturedThisFrame = false;
+    // A claim lasts through the frame of its release.
+    std::erase_if(s.claimedKeys, [&](const std::string& k) { return s.held.count(k) == 0; });
+    std::erase_if(s.claimedPointers, [&](int id) {
+        return std::none_of(s.pointers.begin(), s.pointers.end(),
+                            [id](const Pointer& p) { return p.id == id; });
+    });
+}
+
+void Input::Feed::claimKey(std::string_view key) {
+    const std::string k = canonicalKey(key);
+    if (st().held.count(k)) st().claimedKeys.insert(k);
+}
+
+void Input::Feed::claimPointer(int id) {
+    auto& s = st();
+    if (std::any_of(s.pointers.begin(), s.pointers.end(), [id](const Pointer& p) { return p.id == id; }) ||
+        std::any_of(s.events.begin(), s.events.end(),
+                    [id](const PointerEvent& e) { return e.pointer.id == id; }))
+        s.claimedPointers.insert(id);
+}
+
+std::vector<std::string> Input::Feed::keysDown() {
+    return {st().down.begin(), st().down.end()};
 }
 
 void Input::Feed::endPoll(float dt) {
@@ -275,7 +315,10 @@ void Input::Feed::keyDown(std::string_view key) {
         if (s.capture == State::Capture::Got) s.captured.push_back(k);
         return;
     }
-    if (st().held.insert(k).second) st().down.insert(k);
+    if (st().held.insert(k).second) {
+        st().claimedKeys.erase(k); // a new press is nobody's yet
+        st().down.insert(k);
+    }
 }
 
 void Input::Feed::keyUp(std::string_view key) {
@@ -300,6 +343,7 @@ void Input::Feed::analogHorizontal(float x) {
 void Input::Feed::pointerDown(int id, float x, float y) {
     auto& s = st();
     std::erase_if(s.pointers, [&](const Pointer& p) { return p.id == id; });
+    s.claimedPointers.erase(id); // a new press is nobody's yet
     Pointer p{id, x, y, true};
     s.pointers.push_back(p);
     s.events.push_back({PointerEvent::Down, p});
@@ -428,17 +472,17 @@ bool Actions::heldOff() {
 bool Actions::getDown(std::string_view action) {
     if (heldOff()) return false;
     const std::string k = key(action);
-    return !k.empty() && st().down.count(k) > 0;
+    return !k.empty() && readable(st().down, k);
 }
 bool Actions::get(std::string_view action) {
     if (heldOff()) return false;
     const std::string k = key(action);
-    return !k.empty() && st().held.count(k) > 0;
+    return !k.empty() && readable(st().held, k);
 }
 bool Actions::getUp(std::string_view action) {
     if (heldOff()) return false;
     const std::string k = key(action);
-    return !k.empty() && st().up.count(k) > 0;
+    return !k.empty() && readable(st().up, k);
 }
 
 int Actions::steering() {
@@ -448,7 +492,7 @@ int Actions::steering() {
     auto side = [&](const char* action, const char* arrow, const char* letter) {
         std::string k = key(action);
         if (k.empty() && !defined(action)) k = arrow;
-        return held.count(k) > 0 || (holder(letter).empty() && held.count(letter) > 0);
+        return readable(held, k) || (holder(letter).empty() && readable(held, letter));
     };
     return (side(kSteerRight, "Right", "D") ? 1 : 0) - (side(kSteerLeft, "Left", "A") ? 1 : 0);
 }

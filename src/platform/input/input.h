@@ -10,6 +10,11 @@
 // a phone's back key, a gamepad's Back or B) always also arrives as "Escape".
 //
 // Pointer 0 is the mouse; touches are pointers 1, 2, ... in the order the fingers came down.
+//
+// One press, one receiver: a layer over the game that takes a press (the UI's control or widget
+// under a pointer, an open pop-up, an ad covering the screen) claims it, and until it is released
+// the reads here do not show it: a claimed key reads as neither down, held nor up, and a claimed
+// pointer's press as no mouse button. The pointer's events stay in pointerEvents() for the UI.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -80,6 +85,12 @@ class Input {
             Pointer pointer;
         };
         static const std::vector<PointerEvent>& pointerEvents();
+        // Claims the key held now, or the pointer pressed now (or released in this frame), for a
+        // layer over the game; the claim ends with the press.
+        static void claimKey(std::string_view key);
+        static void claimPointer(int id);
+        // The keys that went down in this frame (canonical names).
+        static std::vector<std::string> keysDown();
     };
 };
 

@@ -175,6 +175,17 @@ void SdlInput::pointerFromMouse(int x, int y, float& px, float& py) const {
     py = static_cast<float>(y) * static_cast<float>(pixelH_) / static_cast<float>(windowH_);
 }
 
+bool SdlInput::echoesTouch(float x, float y, Uint32 at) const {
+    // The copy comes at once, at the finger's place; a click of the mouse elsewhere, or later, is
+    // the mouse's own.
+    constexpr Uint32 kEchoMs = 500;
+    constexpr float kEchoPixels = 32;
+    if (!touched_) return false;
+    const bool recent = !fingers_.empty() || at - touchAt_ <= kEchoMs;
+    const float dx = x - touchX_, dy = y - touchY_;
+    return recent && dx * dx + dy * dy <= kEchoPixels * kEchoPixels;
+}
+
 int SdlInput::touchPointer(SDL_TouchID touch, SDL_FingerID finger, bool create) {
     auto key = std::make_pair(touch, finger);
     auto it = fingers_.find(key);
@@ -239,6 +250,17 @@ SdlInput::Command SdlInput::handle(const SDL_Event& e) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         float x, y;
         pointerFromMouse(e.button.x, e.button.y, x, y);
+        // One touch is one press: its copy as the mouse would press again whatever is under the
+        // finger once the touch has been handled (a button that the touch just closed a pop-up
+        // over).
+        if (e.type == SDL_MOUSEBUTTONDOWN && echoesTouch(x, y, e.button.timestamp)) {
+            echoHeld_ = true;
+            break;
+        }
+        if (e.type == SDL_MOUSEBUTTONUP && echoHeld_) {
+            echoHeld_ = false;
+            break;
+        }
         tilt_.setMouseFraction(x / static_cast<float>(pixelW_));
         if (e.type == SDL_MOUSEBUTTONDOWN)
             Input::Feed::pointerDown(0, x, y);
@@ -262,6 +284,10 @@ SdlInput::Command SdlInput::handle(const SDL_Event& e) {
         int id = touchPointer(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id == 0) break;
         float x = e.tfinger.x * static_cast<float>(pixelW_), y = e.tfinger.y * static_cast<float>(pixelH_);
+        touched_ = true;
+        touchX_ = x;
+        touchY_ = y;
+        touchAt_ = e.tfinger.timestamp;
         if (e.type == SDL_FINGERDOWN) {
             Input::Feed::pointerDown(id, x, y);
         } else if (e.type == SDL_FINGERMOTION) {

@@ -90,11 +90,21 @@ class SdlInput {
     void release(Source s);
     void releaseAll(int device);
     void pointerFromMouse(int x, int y, float& px, float& py) const;
+    // A mouse button at (x, y) pixels that is a touch's copy: some systems (X11 with a touch
+    // screen, Windows) also report a touch as the system's mouse, at the finger, while it is down
+    // or just after it lifts, and not marked as a touch's.
+    bool echoesTouch(float x, float y, Uint32 at) const;
     int touchPointer(SDL_TouchID touch, SDL_FingerID finger, bool create);
 
     std::map<Source, std::vector<std::string>> pressed_;
     std::map<std::string, int> holders_;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
+    // Where and when (SDL's milliseconds) a finger last touched, for telling the system's mouse copy
+    // of a touch from a click of the mouse.
+    bool touched_ = false;
+    float touchX_ = 0, touchY_ = 0;
+    Uint32 touchAt_ = 0;
+    bool echoHeld_ = false; // the mouse button went down as a touch's copy; its release goes too
     SDL_JoystickID stickOwner_ = -1;
     int windowW_ = 1280, windowH_ = 720, pixelW_ = 1280, pixelH_ = 720;
     SDL_SensorID sensor_ = -1;

@@ -9,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/pop_up.h"
 #include "platform/ui/ui.h"
 
 namespace rr {
@@ -42,6 +43,12 @@ struct State {
     Vec3 mouse;
     const NavKey* held = nullptr; // the navigation key that moved the focus and is still down
     double nextRepeat = 0;
+    // The open pop-ups in the order they opened, each with the button focused before it opened.
+    struct Opened {
+        Ref<PopUp> popUp;
+        Ref<Button> before;
+    };
+    std::vector<Opened> popUps;
 };
 
 State& st() {
@@ -139,8 +146,9 @@ Button* nearestTowards(const std::vector<Candidate>& list, const Candidate& from
 
 // A key that a shortcut of a button shown now would answer.
 bool isShortcutKey(const Scene& scene, const std::string& key) {
+    const PopUp* top = PopUp::topmost(scene);
     for (const Button* b : Button::enabledButtons(scene)) {
-        if (!b->isActiveAndEnabled() || !b->isInteractable()) continue;
+        if (!b->isActiveAndEnabled() || !b->isInteractable() || (top && !top->holds(b->entity()))) continue;
         for (const std::string& k : b->shortcutKeys())
             if (Input::canonicalKey(k) == key) return true;
     }
@@ -178,6 +186,31 @@ bool pointerUsed() {
     return used;
 }
 
+bool isOpen(const Scene& scene, const PopUp* p) {
+    const auto& open = LiveList<PopUp>::in(scene);
+    return p && std::find(open.begin(), open.end(), p) != open.end();
+}
+
+// A pop-up that opened takes the focus to its own first button; one that closed gives it back to
+// the button it had come from. True when the focus must pick a button now.
+bool followPopUps(const Scene& scene) {
+    State& s = st();
+    bool pick = false;
+    while (!s.popUps.empty() && !isOpen(scene, s.popUps.back().popUp.get())) {
+        s.focused = s.popUps.back().before;
+        s.popUps.pop_back();
+        pick = true;
+    }
+    std::erase_if(s.popUps, [&](const State::Opened& o) { return !isOpen(scene, o.popUp.get()); });
+    PopUp* top = PopUp::topmost(scene);
+    if (top && (s.popUps.empty() || s.popUps.back().popUp.get() != top)) {
+        s.popUps.push_back({top, s.focused});
+        s.focused = nullptr;
+        pick = true;
+    }
+    return pick;
+}
+
 } // namespace
 
 Focus::Step Focus::step(Scene& scene) {
@@ -189,9 +222,10 @@ Focus::Step Focus::step(Scene& scene) {
     if (pointerUsed()) s.ring = false;
     const bool shown = s.ring;
 
+    const bool popUpsChanged = followPopUps(scene);
     const std::vector<Candidate> list = candidates(scene);
     // A focus that went away moves on at once, so the keyboard's player finds it without a key.
-    bool lost = false;
+    bool lost = popUpsChanged;
     if (s.focused != Ref<Button>{})
         if (Button* b = s.focused.get(); !b || findIn(list, b) == list.end()) {
             lost = true;

@@ -18,6 +18,10 @@
 // nothing moves or is pressed unseen; and a key that is a shortcut of a shown button is left to
 // that shortcut. With no button that can take the focus, the keys are not the UI's at all. When
 // the focused button can no longer take the focus, the first one that can (top-left first) gets it.
+//
+// While a pop-up is open (pop_up.h) only its buttons can take the focus (nothing behind it is
+// reachable): as it opens the focus goes to its first button, and as it closes it goes back to the
+// button it had before, where that one can still take it.
 #include <string>
 #include <vector>
 

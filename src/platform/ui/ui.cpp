@@ -16,6 +16,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/focus.h"
 #include "platform/ui/image.h"
+#include "platform/ui/pop_up.h"
 #include "platform/ui/text.h"
 
 namespace rr {
@@ -115,6 +116,17 @@ Hit raycastNode(const Scene& scene, float x, float y) {
     return {};
 }
 
+Entity* hitEntity(const Hit& hit) {
+    return hit.canvas ? hit.canvas->nodes()[static_cast<size_t>(hit.node)].entity : nullptr;
+}
+
+// An open pop-up keeps every press from what is not its own: the UI behind it, the UI drawn over
+// it, and the world.
+bool keptByPopUp(const Scene& scene, const Entity* e) {
+    const PopUp* top = PopUp::topmost(scene);
+    return top && (!e || !top->holds(*e));
+}
+
 Entity* controlOf(const Hit& hit) {
     if (!hit.canvas) return nullptr;
     const auto& nodes = hit.canvas->nodes();
@@ -200,6 +212,16 @@ void focusKeys(Scene& scene, std::vector<std::string>& taken) {
         release(static_cast<size_t>(i), true);
 }
 
+// The back key belongs to the newest open pop-up: it closes that one alone, and nothing else hears
+// the key (neither the panels behind it nor the scene's way out).
+void backKey(Scene& scene) {
+    PopUp* top = PopUp::topmost(scene);
+    if (!top || !Input::getKeyDown("Escape")) return;
+    for (const char* k : {"Escape", "Gamepad B", "Gamepad Back"})
+        Input::Feed::claimKey(k);
+    top->back();
+}
+
 void releaseVanished() {
     auto& presses = st().presses;
     for (size_t i = presses.size(); i-- > 0;) {
@@ -233,7 +255,7 @@ void shortcuts(Scene& scene, const std::vector<std::string>& taken) {
             b = ref.get();
             if (!b || !knownKey(*b, key)) continue;
             if (Input::getKeyDown(key) && b->isActiveAndEnabled() && b->isInteractable() &&
-                shortcutPress(b, key) < 0 &&
+                !keptByPopUp(scene, &b->entity()) && shortcutPress(b, key) < 0 &&
                 std::find(taken.begin(), taken.end(), Input::canonicalKey(key)) == taken.end())
                 press(b->entity(), -1, key);
         }
@@ -316,12 +338,12 @@ void Ui::shutdown() {
 }
 
 Entity* Ui::raycast(const Scene& scene, float x, float y) {
-    Hit h = raycastNode(scene, x, y);
-    return h.canvas ? h.canvas->nodes()[static_cast<size_t>(h.node)].entity : nullptr;
+    return hitEntity(raycastNode(scene, x, y));
 }
 
 Entity* Ui::controlAt(const Scene& scene, float x, float y) {
-    return controlOf(raycastNode(scene, x, y));
+    Entity* control = controlOf(raycastNode(scene, x, y));
+    return control && !keptByPopUp(scene, control) ? control : nullptr;
 }
 
 void Ui::processInput(Scene& scene) {
@@ -334,9 +356,16 @@ void Ui::processInput(Scene& scene) {
             // A press the backend never released (a lost touch) gives way to the new one.
             if (int i = pointerPress(p.id); i >= 0) release(static_cast<size_t>(i), false);
             Hit hit = raycastNode(scene, p.x, p.y);
-            if (Entity* control = controlOf(hit)) {
+            Entity* control = controlOf(hit);
+            if (keptByPopUp(scene, control ? control : hitEntity(hit))) {
+                Input::Feed::claimPointer(p.id);
+            } else if (control) {
+                Input::Feed::claimPointer(p.id);
                 press(*control, p.id, {});
-            } else if (!hit.canvas) {
+            } else if (hit.canvas) {
+                // A widget that catches pointers stands in front of the world and of the UI below.
+                Input::Feed::claimPointer(p.id);
+            } else {
                 // Nothing of the UI under it: the press taps the world.
                 tapWorld(scene, p.x, p.y, Canvas::screenWidth(), Canvas::screenHeight());
             }
@@ -348,6 +377,8 @@ void Ui::processInput(Scene& scene) {
         }
         releaseVanished();
     }
+    backKey(scene);
+    releaseVanished();
     std::vector<std::string> taken;
     focusKeys(scene, taken);
     releaseVanished();

@@ -13,6 +13,12 @@
 // another fires. A release always goes to the control the pointer pressed, wherever it happens, so
 // nothing stays held; it clicks that control's Button only over the same control. A control that
 // goes inactive while held is released at once, without a click.
+//
+// One press, one receiver: a press the UI catches (a control, or any widget that catches pointers)
+// is claimed (input.h), so no component reading the raw mouse sees it, and it taps no world
+// (world_tap.h). While a pop-up is open (pop_up.h), only its own widgets are reached: a press
+// anywhere else is claimed and reaches nothing, shortcuts of buttons behind it are off, and the back
+// key is the pop-up's (and claimed).
 #include <string>
 
 #include "platform/core/scene.h"
