@@ -75,6 +75,8 @@ class OneReceiver : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
+        // A player who has started the game before: the splash shows.
+        store->setInt(HouseAdsSdk::kStartsKey, 1);
         Canvas::setScreenSize(1280, 720);
         carSelection::carIndex = 0;
         Playerselection::vehicleIndex = 0;

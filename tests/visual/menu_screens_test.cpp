@@ -231,6 +231,7 @@ TEST(SplashAdOverTheMenu, ItsPressesNeverOpenTheCoinShopBehindIt) {
         TempFolder temp{"rr-splash-over-menu"};
         const fs::path& dir = temp.path();
         std::ofstream(dir / "script.txt") << c.script;
+        startedBefore(dir / "data");
         ProcessResult r = runGame({"--scene", "Mainmenu", "--fps", "0", "--frame-time", "0.0166666667",
                                    "--seconds", std::to_string(c.end), "--window-size", "1280x720",
                                    "--data-dir", (dir / "data").string(), "--input",
