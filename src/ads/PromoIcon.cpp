@@ -185,9 +185,8 @@ TimedSequence PromoIcon::setThumb(uint64_t ticket) {
     WaitUntil arrived{[&] { return picture.isDone() || ticket != thumbTicket_.value; }};
     co_await arrived;
     if (ticket != thumbTicket_.value) co_return; // the icon moved on
-    // A picture that stopped part-way is dropped quietly (the menu's next visit tries again); whatever else
-    // is wrong with it (refused, the server's no, too large, no picture) says so.
-    if (picture.cutShort()) co_return;
+    // Whatever is wrong with it (refused, the server's no, too large, stopped part-way, no picture)
+    // says so in one line; the menu's next visit tries again.
     if (!picture.error().empty()) {
         iconError("the thumbnail: " + picture.error());
         co_return;

@@ -361,8 +361,8 @@ TEST_F(Promo, EveryWayThePictureIsWrongIsOneErrorLineAndTheFeedStillAdvances) {
         {"ftp://127.0.0.1/g1.png", "refused \"ftp://127.0.0.1/g1.png\""},
         {"a b.png", "it contains a space"},
         {"", "refused \"\""},
-        // The one exception: a picture that stops part-way is dropped without a word.
-        {"cut", ""},
+        // A picture that stops part-way is as wrong as any other: the line says so.
+        {"cut", "partial"},
     };
     for (const Case& c : cases) {
         const bool whole = c.thumb.empty() || c.thumb.starts_with("http:") || c.thumb.starts_with("file:") ||
