@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "support/full_disk_vfs.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <grp.h>
@@ -87,9 +89,7 @@ class StoredSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         static int counter = 0;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / ("roadrot-settings-" + std::to_string(::getpid()) + "-" +
-                                               std::to_string(counter++) + "-" + info->name());
+        folder_ = testTempPath("roadrot-settings-" + std::to_string(counter++));
         fs::remove_all(folder_);
     }
     void TearDown() override {
@@ -744,15 +744,44 @@ fs::path fillTheDisk(const fs::path& folder) {
     return filler;
 }
 
+// Writes one line of a process's own settings under /proc; the reason when it cannot.
+std::string writeProcFile(const char* file, const std::string& text) {
+    const int fd = ::open(file, O_WRONLY);
+    if (fd < 0) return std::string("cannot open ") + file + ": " + std::strerror(errno);
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const std::string why = written ? "" : std::string("cannot write ") + file + ": " + std::strerror(errno);
+    ::close(fd);
+    return why;
+}
+
+// Gives this (single-threaded, forked) process a mount namespace of its own in which it may mount.
+// The superuser has the right already; anyone else first enters a user namespace of their own, in
+// which they keep their own ids and hold the right to mount over it. The reason when neither works.
+std::string ownMountNamespace() {
+    if (::geteuid() == 0) {
+        if (::unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + std::strerror(errno);
+        return {};
+    }
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return std::string("the kernel gives no user namespace to mount in: ") + std::strerror(errno);
+    std::string why =
+        writeProcFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1");
+    if (why.empty()) why = writeProcFile("/proc/self/setgroups", "deny");
+    if (why.empty())
+        why = writeProcFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+    return why;
+}
+
 // The same promises on a real full disk: a small tmpfs of its own, in a mount namespace of a child,
-// so nothing is left mounted whatever happens. Needs the right to mount; skipped without it.
+// so nothing is left mounted whatever happens. Skipped only where the kernel lets nobody mount it.
 TEST_F(StoredSettingsTest, OnARealFullDiskNothingIsLostAndSavingComesBack) {
     fs::create_directories(folder_);
     const fs::path folder = folder_;
     auto seen = inChild(
         [&] {
-            if (::unshare(CLONE_NEWNS) != 0)
-                return std::string("no mount namespace: ") + std::strerror(errno);
+            if (std::string why = ownMountNamespace(); !why.empty()) return why;
             if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
                 return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
