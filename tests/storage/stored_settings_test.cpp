@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -537,56 +538,69 @@ const Lockout kLockouts[] = {
      "cannot be read", true, false},
 };
 
-TEST_F(StoredSettingsTest, StoreThatCannotBeWrittenIsReadAndLeftInPlace) {
-    for (const Lockout& lockout : kLockouts) {
-        SCOPED_TRACE(lockout.name);
-        if (lockout.needsRoot && ::geteuid() != 0) {
-            std::cout << "not checked without the superuser (it alone can make one): " << lockout.name
-                      << "\n";
-            continue;
-        }
-        TearDown();
-        {
-            auto store = openStore();
-            store->setInt("TotalCoins", 1234);
-            store->setFloat("best", 456.5f);
-        }
-        fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
-        lockout.make(folder_, storeFile());
-        const std::string bytes = readBytes(storeFile());
-        const fs::path folder = folder_;
-        auto seen = asPlayer([&] {
-            LogCapture log;
-            auto store = StoredSettings::open(folder);
-            std::ostringstream out;
-            out << "coins=" << store->getInt("TotalCoins") << "\nbest=" << store->getFloat("best")
-                << "\nproblem=" << store->savingProblem() << "\nfile=" << store->file().string() << "\n";
-            store->setInt("TotalCoins", 2000);
-            out << "coins after=" << store->getInt("TotalCoins") << "\nlog lines=" << log.lines().size()
-                << "\n";
-            for (const auto& line : log.lines())
-                out << "log=" << line << "\n";
-            return out.str();
-        });
-        EXPECT_FALSE(seen.contains("failed")) << seen["failed"];
-        EXPECT_EQ(seen["coins"], lockout.readable ? "1234" : "0");
-        EXPECT_EQ(seen["best"], lockout.readable ? "456.5" : "0");
-        EXPECT_EQ(seen["coins after"], "2000");
-        EXPECT_EQ(seen["file"], "");
-        EXPECT_NE(seen["problem"].find(lockout.why), std::string::npos) << seen["problem"];
-        EXPECT_EQ(seen["log lines"], "1");
-        EXPECT_NE(seen["log"].find(storeFile().string()), std::string::npos) << seen["log"];
-        EXPECT_NE(seen["log"].find(lockout.why), std::string::npos) << seen["log"];
+class StoreLockout : public StoredSettingsTest, public ::testing::WithParamInterface<Lockout> {};
 
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-        fs::permissions(storeFile(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-        EXPECT_TRUE(filesStartingWith(folder_, "settings.db.corrupt-").empty());
-        EXPECT_FALSE(fs::exists(fs::path(storeFile()) += "-wal"));
-        EXPECT_TRUE(readBytes(storeFile()) == bytes) << "the store's bytes changed";
-        EXPECT_EQ(openStore()->getInt("TotalCoins"), 1234);
+TEST_P(StoreLockout, StoreThatCannotBeWrittenIsReadAndLeftInPlace) {
+    const Lockout& lockout = GetParam();
+    if (lockout.needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "not checked without the superuser (it alone can make one): " << lockout.name;
+    {
+        auto store = openStore();
+        store->setInt("TotalCoins", 1234);
+        store->setFloat("best", 456.5f);
     }
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    lockout.make(folder_, storeFile());
+    const std::string bytes = readBytes(storeFile());
+    const fs::path folder = folder_;
+    auto seen = asPlayer([&] {
+        LogCapture log;
+        auto store = StoredSettings::open(folder);
+        std::ostringstream out;
+        out << "coins=" << store->getInt("TotalCoins") << "\nbest=" << store->getFloat("best")
+            << "\nproblem=" << store->savingProblem() << "\nfile=" << store->file().string() << "\n";
+        store->setInt("TotalCoins", 2000);
+        out << "coins after=" << store->getInt("TotalCoins") << "\nlog lines=" << log.lines().size() << "\n";
+        for (const auto& line : log.lines())
+            out << "log=" << line << "\n";
+        return out.str();
+    });
+    EXPECT_FALSE(seen.contains("failed")) << seen["failed"];
+    EXPECT_EQ(seen["coins"], lockout.readable ? "1234" : "0");
+    EXPECT_EQ(seen["best"], lockout.readable ? "456.5" : "0");
+    EXPECT_EQ(seen["coins after"], "2000");
+    EXPECT_EQ(seen["file"], "");
+    EXPECT_NE(seen["problem"].find(lockout.why), std::string::npos) << seen["problem"];
+    EXPECT_EQ(seen["log lines"], "1");
+    EXPECT_NE(seen["log"].find(storeFile().string()), std::string::npos) << seen["log"];
+    EXPECT_NE(seen["log"].find(lockout.why), std::string::npos) << seen["log"];
+
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(storeFile(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(filesStartingWith(folder_, "settings.db.corrupt-").empty());
+    EXPECT_FALSE(fs::exists(fs::path(storeFile()) += "-wal"));
+    EXPECT_TRUE(readBytes(storeFile()) == bytes) << "the store's bytes changed";
+    EXPECT_EQ(openStore()->getInt("TotalCoins"), 1234);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lockouts, StoreLockout, ::testing::ValuesIn(kLockouts),
+                         [](const ::testing::TestParamInfo<Lockout>& info) {
+                             // "a read-only file": "AReadOnlyFile"
+                             std::string name;
+                             bool upper = true;
+                             for (const char* c = info.param.name; *c; ++c) {
+                                 if (!std::isalnum(static_cast<unsigned char>(*c))) {
+                                     upper = true;
+                                     continue;
+                                 }
+                                 name += upper
+                                             ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c)))
+                                             : *c;
+                                 upper = false;
+                             }
+                             return name;
+                         });
 
 TEST_F(StoredSettingsTest, BrokenStoreInALockedFolderGivesAnInMemoryStore) {
     fs::create_directories(folder_);
