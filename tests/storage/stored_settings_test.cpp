@@ -538,6 +538,10 @@ const Lockout kLockouts[] = {
      "cannot be read", true, false},
 };
 
+void PrintTo(const Lockout& lockout, std::ostream* os) {
+    *os << lockout.name;
+}
+
 class StoreLockout : public StoredSettingsTest, public ::testing::WithParamInterface<Lockout> {};
 
 TEST_P(StoreLockout, StoreThatCannotBeWrittenIsReadAndLeftInPlace) {
