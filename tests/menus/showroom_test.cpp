@@ -79,99 +79,103 @@ class Showrooms : public GameFixture {
     std::string wallet() { return text("/Canvas/TopBar/Coins/Count"); }
 };
 
-TEST_F(Showrooms, BrowsingShowsEachItemsTextsAndButtonsAndStoresOnlyWhatIsOwned) {
-    struct Case {
-        const char* showroom;
-        std::vector<const char*> presses;
-        const char* name;
-        const char* price;
-        bool buyShown;
-    };
-    for (const Case& c : {
-             Case{kVehicleShowroom, {"Next"}, "Miltry car  ::   Speed 90km/h", "1000 ", true},
-             Case{kVehicleShowroom, {"Next", "Next"}, "Max Rig  ::   Speed 110km/h", "3000 ", true},
-             Case{
-                 kVehicleShowroom, {"Next", "Previous"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
-             Case{kVehicleShowroom, {"Previous"}, "Max Rig  ::   Speed 110km/h", "3000 ", true},
-             Case{
-                 kVehicleShowroom, {"Previous", "Next"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
-             Case{kVehicleShowroom,
-                  {"Next", "Next", "Next"},
-                  "vintage cutlass ::   Speed 80km/h",
-                  "FREE ",
-                  false},
-             Case{kGunShowroom, {"Next"}, "Refill Gun", "1000 ", true},
-             Case{kGunShowroom, {"Next", "Next", "Next"}, "Shot Gun", "FREE ", false},
-             Case{kGunShowroom, {"Previous", "Previous"}, "Refill Gun", "1000 ", true},
-         }) {
-        SCOPED_TRACE(std::string(c.showroom) + " " + c.name);
-        SetUp();
-        menu();
-        c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
-        for (const char* p : c.presses)
-            click(p);
-        EXPECT_EQ(text(std::string(c.showroom) + "/Title"), "Select Player ");
-        EXPECT_EQ(name(c.showroom), c.name);
-        EXPECT_EQ(price(c.showroom), c.price);
-        EXPECT_EQ(shown(std::string(c.showroom) + "/Buy"), c.buyShown);
-        EXPECT_EQ(shown(std::string(c.showroom) + "/Select"), !c.buyShown);
-        EXPECT_EQ(store->getInt("VehicleIndex", 0), 0);
-        EXPECT_EQ(store->getInt("gunindex", 0), 0);
-        TearDown();
-    }
+struct ShowroomBrowsingCase {
+    const char* showroom;
+    std::vector<const char*> presses;
+    const char* name;
+    const char* price;
+    bool buyShown;
+};
+
+class ShowroomBrowsing : public Showrooms, public ::testing::WithParamInterface<ShowroomBrowsingCase> {};
+
+TEST_P(ShowroomBrowsing, BrowsingShowsEachItemsTextsAndButtonsAndStoresOnlyWhatIsOwned) {
+    const ShowroomBrowsingCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.showroom) + " " + c.name);
+    menu();
+    c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
+    for (const char* p : c.presses)
+        click(p);
+    EXPECT_EQ(text(std::string(c.showroom) + "/Title"), "Select Player ");
+    EXPECT_EQ(name(c.showroom), c.name);
+    EXPECT_EQ(price(c.showroom), c.price);
+    EXPECT_EQ(shown(std::string(c.showroom) + "/Buy"), c.buyShown);
+    EXPECT_EQ(shown(std::string(c.showroom) + "/Select"), !c.buyShown);
+    EXPECT_EQ(store->getInt("VehicleIndex", 0), 0);
+    EXPECT_EQ(store->getInt("gunindex", 0), 0);
 }
 
-TEST_F(Showrooms, AShowroomOpensOnTheStoredSelectionAndOpeningAndLeavingChangesNothing) {
-    struct Case {
-        const char* label;
-        int storedVehicle, storedGun; // -1: none stored
-        int leftVehicle, leftGun;     // the positions an earlier visit left behind
-        const char* vehicleName;
-        const char* gunName;
-        const char* leaveBy;
-    };
-    for (Case c : {
-             Case{"owned two, left at zero", 2, 1, 0, 0, "Max Rig  ::   Speed 110km/h", "Refill Gun",
-                  "Escape"},
-             Case{"owned two, left at one", 2, 2, 1, 1, "Max Rig  ::   Speed 110km/h", "Sniper Gun",
-                  "BackButton"},
-             Case{"nothing stored", -1, -1, 2, 2, "vintage cutlass ::   Speed 80km/h", "Shot Gun", "Escape"},
-             Case{"a damaged selection", 7, -4, 1, 1, "vintage cutlass ::   Speed 80km/h", "Shot Gun",
-                  "BackButton"},
-         }) {
-        SCOPED_TRACE(c.label);
-        SetUp();
-        store->setInt("isPlayer1Purchased", 1);
-        store->setInt("isPlayer2Purchased", 1);
-        if (c.storedVehicle != -1) store->setInt("VehicleIndex", c.storedVehicle);
-        if (c.storedGun != -1) store->setInt("gunindex", c.storedGun);
-        Playerselection::vehicleIndex = c.leftVehicle;
-        Gunselection::GunIndex = c.leftGun;
-        menu();
-        auto leave = [&] {
-            if (std::string(c.leaveBy) == "Escape") {
-                frames(1, [] { Input::Feed::keyDown("Escape"); });
-                frames(1, [] { Input::Feed::keyUp("Escape"); });
-            } else {
-                click(c.leaveBy);
-            }
-        };
-        for (int visit = 0; visit < 2; ++visit) {
-            openVehicles();
-            EXPECT_EQ(name(kVehicleShowroom), c.vehicleName);
-            leave();
-            EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
-            click("Gun");
-            EXPECT_EQ(name(kGunShowroom), c.gunName);
-            leave();
-            leave();
-            EXPECT_TRUE(shown("/Canvas/MainPanel")) << "visit " << visit;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowroomBrowsing,
+    ::testing::Values(
+        ShowroomBrowsingCase{kVehicleShowroom, {"Next"}, "Miltry car  ::   Speed 90km/h", "1000 ", true},
+        ShowroomBrowsingCase{
+            kVehicleShowroom, {"Next", "Next"}, "Max Rig  ::   Speed 110km/h", "3000 ", true},
+        ShowroomBrowsingCase{
+            kVehicleShowroom, {"Next", "Previous"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
+        ShowroomBrowsingCase{kVehicleShowroom, {"Previous"}, "Max Rig  ::   Speed 110km/h", "3000 ", true},
+        ShowroomBrowsingCase{
+            kVehicleShowroom, {"Previous", "Next"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
+        ShowroomBrowsingCase{
+            kVehicleShowroom, {"Next", "Next", "Next"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
+        ShowroomBrowsingCase{kGunShowroom, {"Next"}, "Refill Gun", "1000 ", true},
+        ShowroomBrowsingCase{kGunShowroom, {"Next", "Next", "Next"}, "Shot Gun", "FREE ", false},
+        ShowroomBrowsingCase{kGunShowroom, {"Previous", "Previous"}, "Refill Gun", "1000 ", true}));
+
+struct ShowroomOpeningCase {
+    const char* label;
+    int storedVehicle, storedGun; // -1: none stored
+    int leftVehicle, leftGun;     // the positions an earlier visit left behind
+    const char* vehicleName;
+    const char* gunName;
+    const char* leaveBy;
+};
+
+class ShowroomOpening : public Showrooms, public ::testing::WithParamInterface<ShowroomOpeningCase> {};
+
+TEST_P(ShowroomOpening, AShowroomOpensOnTheStoredSelectionAndOpeningAndLeavingChangesNothing) {
+    const ShowroomOpeningCase& c = GetParam();
+    SCOPED_TRACE(c.label);
+    store->setInt("isPlayer1Purchased", 1);
+    store->setInt("isPlayer2Purchased", 1);
+    if (c.storedVehicle != -1) store->setInt("VehicleIndex", c.storedVehicle);
+    if (c.storedGun != -1) store->setInt("gunindex", c.storedGun);
+    Playerselection::vehicleIndex = c.leftVehicle;
+    Gunselection::GunIndex = c.leftGun;
+    menu();
+    auto leave = [&] {
+        if (std::string(c.leaveBy) == "Escape") {
+            frames(1, [] { Input::Feed::keyDown("Escape"); });
+            frames(1, [] { Input::Feed::keyUp("Escape"); });
+        } else {
+            click(c.leaveBy);
         }
-        EXPECT_EQ(store->getInt("VehicleIndex", -1), c.storedVehicle) << "opening chooses nothing";
-        EXPECT_EQ(store->getInt("gunindex", -1), c.storedGun);
-        TearDown();
+    };
+    for (int visit = 0; visit < 2; ++visit) {
+        openVehicles();
+        EXPECT_EQ(name(kVehicleShowroom), c.vehicleName);
+        leave();
+        EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
+        click("Gun");
+        EXPECT_EQ(name(kGunShowroom), c.gunName);
+        leave();
+        leave();
+        EXPECT_TRUE(shown("/Canvas/MainPanel")) << "visit " << visit;
     }
+    EXPECT_EQ(store->getInt("VehicleIndex", -1), c.storedVehicle) << "opening chooses nothing";
+    EXPECT_EQ(store->getInt("gunindex", -1), c.storedGun);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowroomOpening,
+    ::testing::Values(ShowroomOpeningCase{"owned two, left at zero", 2, 1, 0, 0,
+                                          "Max Rig  ::   Speed 110km/h", "Refill Gun", "Escape"},
+                      ShowroomOpeningCase{"owned two, left at one", 2, 2, 1, 1, "Max Rig  ::   Speed 110km/h",
+                                          "Sniper Gun", "BackButton"},
+                      ShowroomOpeningCase{"nothing stored", -1, -1, 2, 2, "vintage cutlass ::   Speed 80km/h",
+                                          "Shot Gun", "Escape"},
+                      ShowroomOpeningCase{"a damaged selection", 7, -4, 1, 1,
+                                          "vintage cutlass ::   Speed 80km/h", "Shot Gun", "BackButton"}));
 
 TEST_F(Showrooms, TheStoredItemIsShownWithItsModelAndInfoAndBrowsingFromItStillChooses) {
     store->setInt("isPlayer1Purchased", 1);
@@ -318,52 +322,55 @@ TEST_F(Showrooms, OnlyTheItemsARunCanUseAreShownOrSoldAndOlderFlagsStay) {
     EXPECT_EQ(scene().find("/Showroom/Guns/Gun3"), nullptr);
 }
 
-TEST_F(Showrooms, LeavingAfterBuyingDrivesWhatWasBoughtHoweverTheShowroomIsLeft) {
-    struct Case {
-        const char* showroom;
-        int item;
-        std::vector<const char*> after; // presses after the purchase, before leaving
-        const char* leaveBy;
-        int chosen;
-    };
-    for (const Case& c : {
-             Case{kVehicleShowroom, 1, {}, "Escape", 1},
-             Case{kVehicleShowroom, 2, {}, "BackButton", 2},
-             Case{kVehicleShowroom, 2, {}, "Select", 2},
-             Case{kGunShowroom, 1, {}, "Escape", 1},
-             Case{kGunShowroom, 2, {}, "BackButton", 2},
-             // Browsing on to a locked item leaves the purchase the choice; on to an owned one picks it.
-             Case{kGunShowroom, 1, {"Next"}, "BackButton", 1},
-             Case{kVehicleShowroom, 1, {"Previous"}, "Escape", 0},
-         }) {
-        SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.item) + " " + c.leaveBy);
-        SetUp();
-        menu(3000);
-        c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
-        for (int i = 0; i < c.item; ++i)
-            click("Next");
-        click("Buy");
-        click("YES");
-        EXPECT_EQ(coins(), 3000 - (c.item == 1 ? 1000 : 3000));
-        EXPECT_EQ(price(c.showroom), "UnLocked ") << "the page reads as owned at once";
-        EXPECT_TRUE(shown(std::string(c.showroom) + "/Select"));
-        EXPECT_FALSE(shown(std::string(c.showroom) + "/Buy"));
-        for (const char* p : c.after)
-            click(p);
-        if (std::string(c.leaveBy) == "Escape") {
-            frames(1, [] { Input::Feed::keyDown("Escape"); });
-            frames(1, [] { Input::Feed::keyUp("Escape"); });
-        } else {
-            click(c.leaveBy);
-        }
-        EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
-        const char* key = c.showroom == kVehicleShowroom ? "VehicleIndex" : "gunindex";
-        const char* other = c.showroom == kVehicleShowroom ? "gunindex" : "VehicleIndex";
-        EXPECT_EQ(store->getInt(key, -1), c.chosen);
-        EXPECT_FALSE(store->hasKey(other)) << "buying vehicle N unlocks gun N without choosing it";
-        TearDown();
+struct LeavingAfterBuyingCase {
+    const char* showroom;
+    int item;
+    std::vector<const char*> after; // presses after the purchase, before leaving
+    const char* leaveBy;
+    int chosen;
+};
+
+class LeavingAfterBuying : public Showrooms, public ::testing::WithParamInterface<LeavingAfterBuyingCase> {};
+
+TEST_P(LeavingAfterBuying, LeavingAfterBuyingDrivesWhatWasBoughtHoweverTheShowroomIsLeft) {
+    const LeavingAfterBuyingCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.item) + " " + c.leaveBy);
+    menu(3000);
+    c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
+    for (int i = 0; i < c.item; ++i)
+        click("Next");
+    click("Buy");
+    click("YES");
+    EXPECT_EQ(coins(), 3000 - (c.item == 1 ? 1000 : 3000));
+    EXPECT_EQ(price(c.showroom), "UnLocked ") << "the page reads as owned at once";
+    EXPECT_TRUE(shown(std::string(c.showroom) + "/Select"));
+    EXPECT_FALSE(shown(std::string(c.showroom) + "/Buy"));
+    for (const char* p : c.after)
+        click(p);
+    if (std::string(c.leaveBy) == "Escape") {
+        frames(1, [] { Input::Feed::keyDown("Escape"); });
+        frames(1, [] { Input::Feed::keyUp("Escape"); });
+    } else {
+        click(c.leaveBy);
     }
+    EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
+    const char* key = c.showroom == kVehicleShowroom ? "VehicleIndex" : "gunindex";
+    const char* other = c.showroom == kVehicleShowroom ? "gunindex" : "VehicleIndex";
+    EXPECT_EQ(store->getInt(key, -1), c.chosen);
+    EXPECT_FALSE(store->hasKey(other)) << "buying vehicle N unlocks gun N without choosing it";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeavingAfterBuying,
+    ::testing::Values(
+        LeavingAfterBuyingCase{kVehicleShowroom, 1, {}, "Escape", 1},
+        LeavingAfterBuyingCase{kVehicleShowroom, 2, {}, "BackButton", 2},
+        LeavingAfterBuyingCase{kVehicleShowroom, 2, {}, "Select", 2},
+        LeavingAfterBuyingCase{kGunShowroom, 1, {}, "Escape", 1},
+        LeavingAfterBuyingCase{kGunShowroom, 2, {}, "BackButton", 2},
+        // Browsing on to a locked item leaves the purchase the choice; on to an owned one picks it.
+        LeavingAfterBuyingCase{kGunShowroom, 1, {"Next"}, "BackButton", 1},
+        LeavingAfterBuyingCase{kVehicleShowroom, 1, {"Previous"}, "Escape", 0}));
 
 // What another reader of the store file sees of `key` (-1: absent), as a process started now would.
 int onDisk(const std::filesystem::path& file, const std::string& key) {
@@ -403,77 +410,87 @@ TEST_F(Showrooms, APurchaseAndTheChoiceItMakesReachTheDiskTogether) {
     EXPECT_EQ(onDisk(file, "gunindex"), 1);
 }
 
-TEST_F(Showrooms, ADamagedSelectionIsToldOfOnceHoweverLongTheMenuRuns) {
-    struct Case {
-        const char* key;
-        int value;
-        const char* logged;
-    };
-    for (Case c : {Case{"VehicleIndex", 7, "Stored \"VehicleIndex\" = 7 is out of range; using 0"},
-                   Case{"gunindex", -3, "Stored \"gunindex\" = -3 is out of range; using 0"}}) {
-        SCOPED_TRACE(c.key);
-        SetUp();
-        store->setInt(c.key, c.value);
-        LogCapture log;
-        menu();
-        frames(300);
-        openVehicles();
-        frames(60);
-        frames(1, [] { Input::Feed::keyDown("Escape"); });
-        frames(1, [] { Input::Feed::keyUp("Escape"); });
-        click("Gun");
-        frames(60);
-        EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 1) << "said once";
-        EXPECT_EQ(store->getInt(c.key, 0), c.value) << "kept as it was";
-        // Once it reads well, a new damage is told of anew.
-        store->setInt(c.key, 1);
-        frames(2);
-        store->setInt(c.key, c.value);
-        frames(30);
-        EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 2);
-        TearDown();
-    }
+struct DamagedSelectionCase {
+    const char* key;
+    int value;
+    const char* logged;
+};
+
+class DamagedSelection : public Showrooms, public ::testing::WithParamInterface<DamagedSelectionCase> {};
+
+TEST_P(DamagedSelection, ADamagedSelectionIsToldOfOnceHoweverLongTheMenuRuns) {
+    const DamagedSelectionCase& c = GetParam();
+    SCOPED_TRACE(c.key);
+    store->setInt(c.key, c.value);
+    LogCapture log;
+    menu();
+    frames(300);
+    openVehicles();
+    frames(60);
+    frames(1, [] { Input::Feed::keyDown("Escape"); });
+    frames(1, [] { Input::Feed::keyUp("Escape"); });
+    click("Gun");
+    frames(60);
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 1) << "said once";
+    EXPECT_EQ(store->getInt(c.key, 0), c.value) << "kept as it was";
+    // Once it reads well, a new damage is told of anew.
+    store->setInt(c.key, 1);
+    frames(2);
+    store->setInt(c.key, c.value);
+    frames(30);
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 2);
 }
 
-TEST_F(Showrooms, ShortOfCoinsBuyShowsTheNoticeForOneSecondAndChangesNothing) {
-    struct Case {
-        const char* showroom;
-        int presses; // "Next" presses from item 0
-        int coins;
-        bool logs;
-    };
-    for (Case c : {Case{kVehicleShowroom, 1, 999, true}, Case{kVehicleShowroom, 2, 2999, false},
-                   Case{kGunShowroom, 2, 2999, false}, Case{kGunShowroom, 1, 999, false}}) {
-        SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.presses));
-        SetUp();
-        menu(c.coins);
-        c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
-        for (int i = 0; i < c.presses; ++i)
-            click("Next");
-        LogCapture log;
-        click("Buy");
-        std::string notice = std::string(c.showroom) + "/NotHAveCoins";
-        EXPECT_TRUE(shown(notice));
-        EXPECT_EQ(log.contains("Not Have Coins"), c.logs);
-        EXPECT_FALSE(shown("/Canvas/VehiclePopUp"));
-        EXPECT_FALSE(shown("/Canvas/GunPopUp"));
-        seconds(0.9);
-        EXPECT_TRUE(shown(notice));
-        seconds(0.15);
-        EXPECT_FALSE(shown(notice));
-        EXPECT_EQ(coins(), c.coins);
-        for (int n = 1; n <= 5; ++n)
-            EXPECT_FALSE(store->hasKey("isPlayer" + std::to_string(n) + "Purchased"));
-        // After the notice the no-coins panel offers the coin shop.
-        std::string panel = std::string(c.showroom) + "/NoCoins";
-        EXPECT_TRUE(shown(panel));
-        click(c.showroom == kVehicleShowroom ? "ok" : "Ok");
-        EXPECT_TRUE(shown("/Canvas/CoinShop"));
-        EXPECT_FALSE(shown(c.showroom));
-        EXPECT_FALSE(shown(panel));
-        TearDown();
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSelection,
+    ::testing::Values(
+        DamagedSelectionCase{"VehicleIndex", 7, "Stored \"VehicleIndex\" = 7 is out of range; using 0"},
+        DamagedSelectionCase{"gunindex", -3, "Stored \"gunindex\" = -3 is out of range; using 0"}));
+
+struct ShortOfCoinsCase {
+    const char* showroom;
+    int presses; // "Next" presses from item 0
+    int coins;
+    bool logs;
+};
+
+class ShortOfCoins : public Showrooms, public ::testing::WithParamInterface<ShortOfCoinsCase> {};
+
+TEST_P(ShortOfCoins, ShortOfCoinsBuyShowsTheNoticeForOneSecondAndChangesNothing) {
+    const ShortOfCoinsCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.presses));
+    menu(c.coins);
+    c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
+    for (int i = 0; i < c.presses; ++i)
+        click("Next");
+    LogCapture log;
+    click("Buy");
+    std::string notice = std::string(c.showroom) + "/NotHAveCoins";
+    EXPECT_TRUE(shown(notice));
+    EXPECT_EQ(log.contains("Not Have Coins"), c.logs);
+    EXPECT_FALSE(shown("/Canvas/VehiclePopUp"));
+    EXPECT_FALSE(shown("/Canvas/GunPopUp"));
+    seconds(0.9);
+    EXPECT_TRUE(shown(notice));
+    seconds(0.15);
+    EXPECT_FALSE(shown(notice));
+    EXPECT_EQ(coins(), c.coins);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_FALSE(store->hasKey("isPlayer" + std::to_string(n) + "Purchased"));
+    // After the notice the no-coins panel offers the coin shop.
+    std::string panel = std::string(c.showroom) + "/NoCoins";
+    EXPECT_TRUE(shown(panel));
+    click(c.showroom == kVehicleShowroom ? "ok" : "Ok");
+    EXPECT_TRUE(shown("/Canvas/CoinShop"));
+    EXPECT_FALSE(shown(c.showroom));
+    EXPECT_FALSE(shown(panel));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShortOfCoins,
+                         ::testing::Values(ShortOfCoinsCase{kVehicleShowroom, 1, 999, true},
+                                           ShortOfCoinsCase{kVehicleShowroom, 2, 2999, false},
+                                           ShortOfCoinsCase{kGunShowroom, 2, 2999, false},
+                                           ShortOfCoinsCase{kGunShowroom, 1, 999, false}));
 
 TEST_F(Showrooms, LeavingAShowroomDuringItsNoticeLeavesNoNoCoinsPanelBehind) {
     menu(0);
@@ -567,37 +584,41 @@ TEST_F(Showrooms, TheRoofGunsOfTheTurntableAndTheRunWearTheChosenGun) {
     }
 }
 
-TEST_F(Showrooms, NitrousUpgradesCostOneHundredMoreEachUpToFour) {
-    struct Case {
-        const char* button;
-        const char* row;
-        const char* count;
-        const char* priceText; // before the first press
-        const char* prefix;    // of the price texts
-    };
-    for (Case c : {Case{"Nitrous1", "Nitrous1", "Nitrous1", "100", ""},
-                   Case{"Nitrous2", "Nitrous2", "Nitrous2", " 100", " "},
-                   Case{"Nitrous3", "Nitrous3", "Nitrous3", "100", ""}}) {
-        SCOPED_TRACE(c.button);
-        SetUp();
-        menu(1200);
-        click("Store");
-        std::string row = std::string("/Canvas/StorePanel/Rows/") + c.row;
-        EXPECT_EQ(text(row + "/Buy/Price"), c.priceText);
-        const int after[] = {1100, 900, 600, 200, 200};
-        for (int press = 0; press < 5; ++press) {
-            click(c.button);
-            EXPECT_EQ(coins(), after[press]) << "press " << press + 1;
-            int count = std::min(press + 1, 4);
-            EXPECT_EQ(store->getInt(c.count, 0), count);
-            EXPECT_EQ(text(row + "/Buy/Price"), c.prefix + std::to_string(100 * (count + 1)));
-            for (int m = 0; m < 4; ++m)
-                EXPECT_EQ(shown(row + "/Pips/Marker" + std::to_string(m)), m < count) << m;
-        }
-        EXPECT_FALSE(shown("/Canvas/StorePanel/NotEnough")) << "a full line shows no notice";
-        TearDown();
+struct NitrousUpgradeCase {
+    const char* button;
+    const char* row;
+    const char* count;
+    const char* priceText; // before the first press
+    const char* prefix;    // of the price texts
+};
+
+class NitrousUpgrade : public Showrooms, public ::testing::WithParamInterface<NitrousUpgradeCase> {};
+
+TEST_P(NitrousUpgrade, NitrousUpgradesCostOneHundredMoreEachUpToFour) {
+    const NitrousUpgradeCase& c = GetParam();
+    SCOPED_TRACE(c.button);
+    menu(1200);
+    click("Store");
+    std::string row = std::string("/Canvas/StorePanel/Rows/") + c.row;
+    EXPECT_EQ(text(row + "/Buy/Price"), c.priceText);
+    const int after[] = {1100, 900, 600, 200, 200};
+    for (int press = 0; press < 5; ++press) {
+        click(c.button);
+        EXPECT_EQ(coins(), after[press]) << "press " << press + 1;
+        int count = std::min(press + 1, 4);
+        EXPECT_EQ(store->getInt(c.count, 0), count);
+        EXPECT_EQ(text(row + "/Buy/Price"), c.prefix + std::to_string(100 * (count + 1)));
+        for (int m = 0; m < 4; ++m)
+            EXPECT_EQ(shown(row + "/Pips/Marker" + std::to_string(m)), m < count) << m;
     }
+    EXPECT_FALSE(shown("/Canvas/StorePanel/NotEnough")) << "a full line shows no notice";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NitrousUpgrade,
+    ::testing::Values(NitrousUpgradeCase{"Nitrous1", "Nitrous1", "Nitrous1", "100", ""},
+                      NitrousUpgradeCase{"Nitrous2", "Nitrous2", "Nitrous2", " 100", " "},
+                      NitrousUpgradeCase{"Nitrous3", "Nitrous3", "Nitrous3", "100", ""}));
 
 TEST_F(Showrooms, AnUpgradeShortOfCoinsShowsTheNoticeAndTheMarkersFollowTheStoreAtStart) {
     store->setInt("Nitrous3", 2);
@@ -616,19 +637,22 @@ TEST_F(Showrooms, AnUpgradeShortOfCoinsShowsTheNoticeAndTheMarkersFollowTheStore
     EXPECT_FALSE(shown("/Canvas/StorePanel/NotEnough"));
 }
 
-TEST_F(Showrooms, TheStoresWipeKeyWorksOnlyForDevelopers) {
-    for (bool dev : {false, true}) {
-        SetUp();
-        Application::Control::setDevMode(dev);
-        store->setInt("Nitrous1", 3);
-        menu(500);
-        click("Store");
-        frames(2, [] { Input::Feed::keyDown("D"); });
-        EXPECT_EQ(store->hasKey("Nitrous1"), !dev) << (dev ? "developer" : "player");
-        EXPECT_EQ(store->hasKey("TotalCoins"), !dev);
-        TearDown();
-    }
+class WipeKey : public Showrooms, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WipeKey, TheStoresWipeKeyWorksOnlyForDevelopers) {
+    const bool dev = GetParam();
+    Application::Control::setDevMode(dev);
+    store->setInt("Nitrous1", 3);
+    menu(500);
+    click("Store");
+    frames(2, [] { Input::Feed::keyDown("D"); });
+    EXPECT_EQ(store->hasKey("Nitrous1"), !dev);
+    EXPECT_EQ(store->hasKey("TotalCoins"), !dev);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, WipeKey, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("Developer") : std::string("Player");
+});
 
 TEST_F(Showrooms, TheCoinShopSellsNothingAndLeadsBackToTheMenu) {
     menu(300);
@@ -647,69 +671,78 @@ TEST_F(Showrooms, TheCoinShopSellsNothingAndLeadsBackToTheMenu) {
     EXPECT_FALSE(shown("/Canvas/CoinShop"));
 }
 
-TEST_F(Showrooms, TheBackKeyStepsOutOfEveryShopPanel) {
-    struct Case {
-        const char* name;
-        std::vector<const char*> clicks;
-        const char* after;
-    };
-    for (const Case& c :
-         {Case{"store", {"Store"}, "/Canvas/MainPanel"}, Case{"coin shop", {"BuyCoins"}, "/Canvas/MainPanel"},
-          Case{"vehicle showroom", {"Play", "vehicle"}, "/Canvas/EquipmentPanel"},
-          Case{"gun showroom", {"Play", "Gun"}, "/Canvas/EquipmentPanel"},
-          Case{"vehicle pop-up", {"Play", "vehicle", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
-          Case{"gun pop-up", {"Play", "Gun", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
-          Case{"no-coins panel", {"Play", "Gun", "Next", "Next", "Buy"}, "/Canvas/EquipmentPanel"}}) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        menu(1000);
-        for (const char* b : c.clicks)
-            click(b);
-        seconds(1.1); // any notice has gone
-        frames(1, [] { Input::Feed::keyDown("Escape"); });
-        frames(1, [] { Input::Feed::keyUp("Escape"); });
-        EXPECT_TRUE(shown(c.after));
-        for (const char* p :
-             {"/Canvas/StorePanel", "/Canvas/CoinShop", kVehicleShowroom, kGunShowroom,
-              "/Canvas/VehicleShowroom/NoCoins", "/Canvas/GunShowroom/NoCoins", "/Canvas/VehiclePopUp",
-              "/Canvas/GunPopUp", "/Showroom/Vehicles", "/Showroom/Guns"})
-            EXPECT_FALSE(shown(p)) << p;
-        EXPECT_FALSE(Application::quitRequested());
-        TearDown();
-    }
+struct ShopBackKeyCase {
+    const char* name;
+    std::vector<const char*> clicks;
+    const char* after;
+};
+
+class ShopBackKey : public Showrooms, public ::testing::WithParamInterface<ShopBackKeyCase> {};
+
+TEST_P(ShopBackKey, TheBackKeyStepsOutOfEveryShopPanel) {
+    const ShopBackKeyCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    menu(1000);
+    for (const char* b : c.clicks)
+        click(b);
+    seconds(1.1); // any notice has gone
+    frames(1, [] { Input::Feed::keyDown("Escape"); });
+    frames(1, [] { Input::Feed::keyUp("Escape"); });
+    EXPECT_TRUE(shown(c.after));
+    for (const char* p : {"/Canvas/StorePanel", "/Canvas/CoinShop", kVehicleShowroom, kGunShowroom,
+                          "/Canvas/VehicleShowroom/NoCoins", "/Canvas/GunShowroom/NoCoins",
+                          "/Canvas/VehiclePopUp", "/Canvas/GunPopUp", "/Showroom/Vehicles", "/Showroom/Guns"})
+        EXPECT_FALSE(shown(p)) << p;
+    EXPECT_FALSE(Application::quitRequested());
 }
 
-TEST_F(Showrooms, ADamagedStoreReadsAsTheNearestSensibleValuesOnceInTheLog) {
-    struct Case {
-        const char* key;
-        int value;
-        int vehicle, gun, upgrades0;
-        const char* logged;
-    };
-    for (Case c :
-         {Case{"Nitrous1", 9, 0, 0, 4, "Stored \"Nitrous1\" = 9 is out of range; using 4"},
-          Case{"Nitrous1", -2, 0, 0, 0, "Stored \"Nitrous1\" = -2 is out of range; using 0"},
-          Case{"gunindex", -3, 0, 0, 0, "Stored \"gunindex\" = -3 is out of range; using 0"},
-          Case{"VehicleIndex", 7, 0, 0, 0, "Stored \"VehicleIndex\" = 7 is out of range; using 0"}}) {
-        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
-        SetUp();
-        store->setInt(c.key, c.value);
-        LogCapture log;
-        EXPECT_EQ(StoredKeys::selectedVehicle(), c.vehicle);
-        EXPECT_EQ(StoredKeys::selectedGun(), c.gun);
-        EXPECT_EQ(StoredKeys::nitrousUpgrades(0), c.upgrades0);
-        EXPECT_EQ(StoredKeys::nitrousUpgrades(0), c.upgrades0);
-        EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 1) << "said once";
-        // The store and the run take it in their stride.
-        menu(1000);
-        click("Store");
-        click("Nitrous1");
-        load("GamePlay");
-        frames(2);
-        EXPECT_EQ(Zub_IngameUiControl::Static->inGameNitrousCount, 2 + StoredKeys::nitrousUpgrades(0));
-        TearDown();
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShopBackKey,
+    ::testing::Values(
+        ShopBackKeyCase{"store", {"Store"}, "/Canvas/MainPanel"},
+        ShopBackKeyCase{"coin shop", {"BuyCoins"}, "/Canvas/MainPanel"},
+        ShopBackKeyCase{"vehicle showroom", {"Play", "vehicle"}, "/Canvas/EquipmentPanel"},
+        ShopBackKeyCase{"gun showroom", {"Play", "Gun"}, "/Canvas/EquipmentPanel"},
+        ShopBackKeyCase{"vehicle pop-up", {"Play", "vehicle", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
+        ShopBackKeyCase{"gun pop-up", {"Play", "Gun", "Next", "Buy"}, "/Canvas/EquipmentPanel"},
+        ShopBackKeyCase{"no-coins panel", {"Play", "Gun", "Next", "Next", "Buy"}, "/Canvas/EquipmentPanel"}));
+
+struct DamagedStoreCase {
+    const char* key;
+    int value;
+    int vehicle, gun, upgrades0;
+    const char* logged;
+};
+
+class DamagedStore : public Showrooms, public ::testing::WithParamInterface<DamagedStoreCase> {};
+
+TEST_P(DamagedStore, ADamagedStoreReadsAsTheNearestSensibleValuesOnceInTheLog) {
+    const DamagedStoreCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+    store->setInt(c.key, c.value);
+    LogCapture log;
+    EXPECT_EQ(StoredKeys::selectedVehicle(), c.vehicle);
+    EXPECT_EQ(StoredKeys::selectedGun(), c.gun);
+    EXPECT_EQ(StoredKeys::nitrousUpgrades(0), c.upgrades0);
+    EXPECT_EQ(StoredKeys::nitrousUpgrades(0), c.upgrades0);
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 1) << "said once";
+    // The store and the run take it in their stride.
+    menu(1000);
+    click("Store");
+    click("Nitrous1");
+    load("GamePlay");
+    frames(2);
+    EXPECT_EQ(Zub_IngameUiControl::Static->inGameNitrousCount, 2 + StoredKeys::nitrousUpgrades(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStore,
+    ::testing::Values(
+        DamagedStoreCase{"Nitrous1", 9, 0, 0, 4, "Stored \"Nitrous1\" = 9 is out of range; using 4"},
+        DamagedStoreCase{"Nitrous1", -2, 0, 0, 0, "Stored \"Nitrous1\" = -2 is out of range; using 0"},
+        DamagedStoreCase{"gunindex", -3, 0, 0, 0, "Stored \"gunindex\" = -3 is out of range; using 0"},
+        DamagedStoreCase{"VehicleIndex", 7, 0, 0, 0,
+                         "Stored \"VehicleIndex\" = 7 is out of range; using 0"}));
 
 TEST_F(Showrooms, SumsOnStoredPricesAndCoinsHoldAtTheTopOfTheRange) {
     const int32_t top = StoredKeys::kIntMax;
