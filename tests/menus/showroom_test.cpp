@@ -261,58 +261,65 @@ TEST_F(Showrooms, BuyingVehicleOneChargesItUnlocksGunOneAndTheNextRunDrivesItWit
     EXPECT_EQ(Zub_IngameUiControl::Static->inGameNitrousCount, 2 + 3);
 }
 
-TEST_F(Showrooms, OnlyTheItemsARunCanUseAreShownOrSoldAndOlderFlagsStay) {
-    struct Case {
-        const char* showroom;
-        const char* popUp;
-        int* position;
-        int* cost;
-        const char* who;
-    };
-    for (Case c : {Case{kVehicleShowroom, "/Canvas/VehiclePopUp", &Playerselection::vehicleIndex,
-                        &buyPopUPForVehicles::PlayerCost, "buyPopUPForVehicles"},
-                   Case{kGunShowroom, "/Canvas/GunPopUp", &Gunselection::GunIndex,
-                        &buyPopUPForGun::PlayerCost, "buyPopUPForGun"}}) {
-        SCOPED_TRACE(c.showroom);
-        SetUp();
-        // Bought before only what a run can use was sold.
-        store->setInt("isPlayer4Purchased", 1);
-        menu(9000);
-        c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
-        std::vector<std::string> seen;
-        for (int i = 0; i < 4; ++i) {
-            seen.push_back(name(c.showroom));
-            click("Next");
-        }
-        EXPECT_EQ(seen[3], seen[0]) << "three items, then round again";
-        EXPECT_EQ(*c.position, 1);
-        click("Previous");
-        click("Previous");
-        EXPECT_EQ(*c.position, 2) << "back past the first is the third";
+struct ForSaleCase {
+    const char* showroom;
+    const char* popUp;
+    int* position;
+    int* cost;
+    const char* who;
+};
 
-        // Whatever the position says, the pop-up sells nothing beyond them.
-        for (int item : {3, 4, 5, 9, -1, 0}) {
-            SCOPED_TRACE(item);
-            *c.position = item;
-            click("Buy");
-            EXPECT_FALSE(shown(c.popUp)) << "no pop-up for it";
-            *c.cost = 4000;
-            scene().find(c.popUp)->setActive(true);
-            LogCapture log;
-            click("YES");
-            EXPECT_TRUE(
-                log.contains(std::string(c.who) + ": item " + std::to_string(item) + " is not for sale"));
-            EXPECT_EQ(coins(), 9000);
-            EXPECT_FALSE(store->hasKey("isPlayer3Purchased"));
-            EXPECT_FALSE(store->hasKey("isPlayer5Purchased"));
-            EXPECT_FALSE(shown(c.popUp));
-        }
-        EXPECT_EQ(store->getInt("isPlayer4Purchased", 0), 1) << "an older purchase is kept";
-        EXPECT_EQ(store->getInt("VehicleIndex", 0), 0) << "browsing past item 0 chose it, nothing else";
-        EXPECT_EQ(store->getInt("gunindex", 0), 0);
-        TearDown();
+class ShowroomForSale : public Showrooms, public ::testing::WithParamInterface<ForSaleCase> {};
+
+TEST_P(ShowroomForSale, OnlyTheItemsARunCanUseAreShownOrSoldAndOlderFlagsStay) {
+    const ForSaleCase& c = GetParam();
+    // Bought before only what a run can use was sold.
+    store->setInt("isPlayer4Purchased", 1);
+    menu(9000);
+    c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        seen.push_back(name(c.showroom));
+        click("Next");
     }
-    SetUp();
+    EXPECT_EQ(seen[3], seen[0]) << "three items, then round again";
+    EXPECT_EQ(*c.position, 1);
+    click("Previous");
+    click("Previous");
+    EXPECT_EQ(*c.position, 2) << "back past the first is the third";
+
+    // Whatever the position says, the pop-up sells nothing beyond them.
+    for (int item : {3, 4, 5, 9, -1, 0}) {
+        SCOPED_TRACE(item);
+        *c.position = item;
+        click("Buy");
+        EXPECT_FALSE(shown(c.popUp)) << "no pop-up for it";
+        *c.cost = 4000;
+        scene().find(c.popUp)->setActive(true);
+        LogCapture log;
+        click("YES");
+        EXPECT_TRUE(log.contains(std::string(c.who) + ": item " + std::to_string(item) + " is not for sale"));
+        EXPECT_EQ(coins(), 9000);
+        EXPECT_FALSE(store->hasKey("isPlayer3Purchased"));
+        EXPECT_FALSE(store->hasKey("isPlayer5Purchased"));
+        EXPECT_FALSE(shown(c.popUp));
+    }
+    EXPECT_EQ(store->getInt("isPlayer4Purchased", 0), 1) << "an older purchase is kept";
+    EXPECT_EQ(store->getInt("VehicleIndex", 0), 0) << "browsing past item 0 chose it, nothing else";
+    EXPECT_EQ(store->getInt("gunindex", 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Showrooms, ShowroomForSale,
+    ::testing::Values(ForSaleCase{kVehicleShowroom, "/Canvas/VehiclePopUp", &Playerselection::vehicleIndex,
+                                  &buyPopUPForVehicles::PlayerCost, "buyPopUPForVehicles"},
+                      ForSaleCase{kGunShowroom, "/Canvas/GunPopUp", &Gunselection::GunIndex,
+                                  &buyPopUPForGun::PlayerCost, "buyPopUPForGun"}),
+    [](const ::testing::TestParamInfo<ForSaleCase>& info) {
+        return info.param.showroom == kVehicleShowroom ? std::string("Vehicles") : std::string("Guns");
+    });
+
+TEST_F(Showrooms, OnlyTheItemsARunCanUseStandOnTheStage) {
     menu();
     auto* vehicles = scene().find(kVehicleShowroom)->getComponent<Playerselection>();
     auto* guns = scene().find(kGunShowroom)->getComponent<Gunselection>();
@@ -744,43 +751,53 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedStoreCase{"VehicleIndex", 7, 0, 0, 0,
                          "Stored \"VehicleIndex\" = 7 is out of range; using 0"}));
 
-TEST_F(Showrooms, SumsOnStoredPricesAndCoinsHoldAtTheTopOfTheRange) {
-    const int32_t top = StoredKeys::kIntMax;
-    struct Upgrade {
-        int32_t cost, coins;
-        int32_t nextCost, coinsAfter;
-    };
-    for (Upgrade c :
-         {Upgrade{top, top, top, 0}, Upgrade{top - 99, top, top, 99}, Upgrade{top - 100, top, top, 100},
-          Upgrade{top - 101, top, top - 1, 101}, Upgrade{100, 100, 200, 0}}) {
-        SCOPED_TRACE(c.cost);
-        SetUp();
-        store->setInt("Nitrous2Cost", c.cost);
-        store->setInt("Nitrous2", 3);
-        menu(c.coins);
-        click("Store");
-        click("Nitrous2");
-        EXPECT_EQ(coins(), c.coinsAfter);
-        EXPECT_EQ(store->getInt("Nitrous2Cost", 0), c.nextCost);
-        EXPECT_EQ(store->getInt("Nitrous2", 0), 4);
-        EXPECT_EQ(text("/Canvas/StorePanel/Rows/Nitrous2/Buy/Price"), " " + std::to_string(c.nextCost));
-        TearDown();
-    }
-    struct Reward {
-        int32_t coins, after;
-    };
-    for (Reward c :
-         {Reward{top, top}, Reward{top - 49, top}, Reward{top - 50, top}, Reward{top - 51, top - 1}}) {
-        SCOPED_TRACE(c.coins);
-        SetUp();
-        menu(c.coins);
-        openVehicles();
-        AdsManager::OnRewardedVideoCompleted.raise();
-        EXPECT_EQ(coins(), c.after);
-        EXPECT_EQ(wallet(), std::to_string(c.after));
-        TearDown();
-    }
+constexpr int32_t kTop = StoredKeys::kIntMax;
+
+struct UpgradeCase {
+    int32_t cost, coins;
+    int32_t nextCost, coinsAfter;
+};
+
+class UpgradeAtTheTop : public Showrooms, public ::testing::WithParamInterface<UpgradeCase> {};
+
+TEST_P(UpgradeAtTheTop, SumsOnStoredPricesAndCoinsHoldAtTheTopOfTheRange) {
+    const UpgradeCase& c = GetParam();
+    store->setInt("Nitrous2Cost", c.cost);
+    store->setInt("Nitrous2", 3);
+    menu(c.coins);
+    click("Store");
+    click("Nitrous2");
+    EXPECT_EQ(coins(), c.coinsAfter);
+    EXPECT_EQ(store->getInt("Nitrous2Cost", 0), c.nextCost);
+    EXPECT_EQ(store->getInt("Nitrous2", 0), 4);
+    EXPECT_EQ(text("/Canvas/StorePanel/Rows/Nitrous2/Buy/Price"), " " + std::to_string(c.nextCost));
 }
+
+INSTANTIATE_TEST_SUITE_P(Prices, UpgradeAtTheTop,
+                         ::testing::Values(UpgradeCase{kTop, kTop, kTop, 0},
+                                           UpgradeCase{kTop - 99, kTop, kTop, 99},
+                                           UpgradeCase{kTop - 100, kTop, kTop, 100},
+                                           UpgradeCase{kTop - 101, kTop, kTop - 1, 101},
+                                           UpgradeCase{100, 100, 200, 0}));
+
+struct RewardCase {
+    int32_t coins, after;
+};
+
+class RewardAtTheTop : public Showrooms, public ::testing::WithParamInterface<RewardCase> {};
+
+TEST_P(RewardAtTheTop, SumsOnStoredPricesAndCoinsHoldAtTheTopOfTheRange) {
+    const RewardCase& c = GetParam();
+    menu(c.coins);
+    openVehicles();
+    AdsManager::OnRewardedVideoCompleted.raise();
+    EXPECT_EQ(coins(), c.after);
+    EXPECT_EQ(wallet(), std::to_string(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wallets, RewardAtTheTop,
+                         ::testing::Values(RewardCase{kTop, kTop}, RewardCase{kTop - 49, kTop},
+                                           RewardCase{kTop - 50, kTop}, RewardCase{kTop - 51, kTop - 1}));
 
 TEST_F(Showrooms, ANitrousPriceThatIsNoPriceChargesWhatTheCountMakesIt) {
     store->setInt("Nitrous1", 2);
@@ -847,58 +864,80 @@ class ShowroomData : public ::testing::Test {
     std::unique_ptr<GameLoop> loop;
 };
 
-TEST_F(ShowroomData, SelectAndBackLeaveTheStagesAsEachShowroomSays) {
-    struct Case {
-        const char* component;
-        const char* button;
-        bool vehiclesAfter, gunsAfter;
-    };
-    const char* vehicles = R"({"type": "Playerselection", "vehicleSelectionMenu": "/Menu",
+constexpr const char* kVehiclesData = R"({"type": "Playerselection", "vehicleSelectionMenu": "/Menu",
         "currentequpmentmenu": "/Eq", "vehicleMeshObjectParent": "/V", "gunMeshObjectParent": "/G",
         "playerModels": "/V", "vehicleMeshObjs": ["/V/M0"], "Nitrous": ["/V/N0"]})";
-    const char* guns = R"({"type": "Gunselection", "GunSelectionMenu": "/Menu", "currentequpmentmenu": "/Eq",
+constexpr const char* kGunsData =
+    R"({"type": "Gunselection", "GunSelectionMenu": "/Menu", "currentequpmentmenu": "/Eq",
         "vehicleMeshObjectParent": "/V", "gunMeshObjectParent": "/G", "GunMeshObjs": ["/G/M0"]})";
-    for (Case c : {Case{vehicles, "Select", false, false}, Case{vehicles, "Back", false, false},
-                   Case{guns, "Select", true, true}, Case{guns, "Back", false, false}}) {
-        SCOPED_TRACE(std::string(c.component).substr(10, 16) + c.button);
-        SetUp();
-        std::string all = errors(std::string(R"({"name": "Menu", "components": [)") + c.component +
-                                 R"(]}, {"name": "Eq", "active": false},
+
+struct StageCase {
+    const char* component;
+    const char* button;
+    bool vehiclesAfter, gunsAfter;
+};
+
+class ShowroomStages : public ShowroomData, public ::testing::WithParamInterface<StageCase> {};
+
+TEST_P(ShowroomStages, SelectAndBackLeaveTheStagesAsEachShowroomSays) {
+    const StageCase& c = GetParam();
+    std::string all = errors(std::string(R"({"name": "Menu", "components": [)") + c.component +
+                             R"(]}, {"name": "Eq", "active": false},
             {"name": "V", "children": [{"name": "M0"}, {"name": "N0"}]}, {"name": "G", "children": [{"name": "M0"}]})");
-        ASSERT_EQ(all, "");
-        loop->frame(1.0f / 60, {});
-        Scene& scene = loop->scene();
-        scene.find("/V")->setActive(true);
-        scene.find("/G")->setActive(true);
-        Entity* menu = scene.find("/Menu");
-        if (auto* v = menu->getComponent<Playerselection>()) v->OnButtonClick(c.button);
-        if (auto* g = menu->getComponent<Gunselection>()) g->OnButtonClick(c.button);
-        EXPECT_FALSE(menu->activeSelf());
-        EXPECT_TRUE(scene.find("/Eq")->activeSelf());
-        EXPECT_EQ(scene.find("/V")->activeSelf(), c.vehiclesAfter);
-        EXPECT_EQ(scene.find("/G")->activeSelf(), c.gunsAfter);
-    }
+    ASSERT_EQ(all, "");
+    loop->frame(1.0f / 60, {});
+    Scene& scene = loop->scene();
+    scene.find("/V")->setActive(true);
+    scene.find("/G")->setActive(true);
+    Entity* menu = scene.find("/Menu");
+    if (auto* v = menu->getComponent<Playerselection>()) v->OnButtonClick(c.button);
+    if (auto* g = menu->getComponent<Gunselection>()) g->OnButtonClick(c.button);
+    EXPECT_FALSE(menu->activeSelf());
+    EXPECT_TRUE(scene.find("/Eq")->activeSelf());
+    EXPECT_EQ(scene.find("/V")->activeSelf(), c.vehiclesAfter);
+    EXPECT_EQ(scene.find("/G")->activeSelf(), c.gunsAfter);
 }
 
-TEST_F(ShowroomData, ArraysShorterThanTheShopsNeedAreSceneErrors) {
-    struct Case {
-        const char* component;
-        const char* message;
-    };
-    for (Case c :
-         {Case{R"({"type": "StoreMenu", "Nitrous1": ["/A", "/A", "/A", "/A"], "Nitrous2": ["/A"],
-                            "Nitrous3": ["/A", "/A", "/A", "/A"]})",
-               "Nitrous2 needs a marker for each of the 4 upgrades"},
-          Case{R"({"type": "Playerselection", "vehicleMeshObjs": ["/A", "/A", "/A"], "Nitrous": ["/A"]})",
-               "Nitrous needs a display for each of the 3 vehicles of vehicleMeshObjs"},
-          Case{R"({"type": "Gunselection"})", "GunMeshObjs"},
-          Case{R"({"type": "carGunModels", "looks": ["/A", "/A"]})",
-               "looks needs one model of each of the 3 guns per mount"}}) {
-        SCOPED_TRACE(c.message);
-        SetUp();
-        std::string all = errors(std::string(R"({"name": "S", "components": [)") + c.component + "]}");
-        EXPECT_NE(all.find(c.message), std::string::npos) << all;
-    }
+INSTANTIATE_TEST_SUITE_P(Buttons, ShowroomStages,
+                         ::testing::Values(StageCase{kVehiclesData, "Select", false, false},
+                                           StageCase{kVehiclesData, "Back", false, false},
+                                           StageCase{kGunsData, "Select", true, true},
+                                           StageCase{kGunsData, "Back", false, false}),
+                         [](const ::testing::TestParamInfo<StageCase>& info) {
+                             return (info.param.component == kVehiclesData ? std::string("Vehicles")
+                                                                           : std::string("Guns")) +
+                                    info.param.button;
+                         });
+
+struct ShortArrayCase {
+    const char* component;
+    const char* message;
+};
+
+class ShortArrays : public ShowroomData, public ::testing::WithParamInterface<ShortArrayCase> {};
+
+TEST_P(ShortArrays, ArraysShorterThanTheShopsNeedAreSceneErrors) {
+    const ShortArrayCase& c = GetParam();
+    std::string all = errors(std::string(R"({"name": "S", "components": [)") + c.component + "]}");
+    EXPECT_NE(all.find(c.message), std::string::npos) << all;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Components, ShortArrays,
+    ::testing::Values(
+        ShortArrayCase{R"({"type": "StoreMenu", "Nitrous1": ["/A", "/A", "/A", "/A"], "Nitrous2": ["/A"],
+                            "Nitrous3": ["/A", "/A", "/A", "/A"]})",
+                       "Nitrous2 needs a marker for each of the 4 upgrades"},
+        ShortArrayCase{
+            R"({"type": "Playerselection", "vehicleMeshObjs": ["/A", "/A", "/A"], "Nitrous": ["/A"]})",
+            "Nitrous needs a display for each of the 3 vehicles of vehicleMeshObjs"},
+        ShortArrayCase{R"({"type": "Gunselection"})", "GunMeshObjs"},
+        ShortArrayCase{R"({"type": "carGunModels", "looks": ["/A", "/A"]})",
+                       "looks needs one model of each of the 3 guns per mount"}),
+    [](const ::testing::TestParamInfo<ShortArrayCase>& info) {
+        const std::string c = info.param.component;
+        const size_t at = c.find("\"type\": \"") + 9;
+        return c.substr(at, c.find('"', at) - at);
+    });
 
 } // namespace
