@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "gameplay/RunSummary.h"
 #include "menus/SettingsMenu.h"
 #include "platform/app/app.h"
 
@@ -40,8 +41,11 @@ std::filesystem::path scenesFolder(const char* argv0) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     // The player's settings hold from the first scene on, whichever scene the run starts at.
-    return rr::runApp(args, scenesFolder(argc > 0 ? argv[0] : "roadrot"), [] {
-        SettingsMenu::applyStored();
-        SettingsMenu::followWindowKeys();
-    });
+    return rr::runApp(
+        args, scenesFolder(argc > 0 ? argv[0] : "roadrot"),
+        [] {
+            SettingsMenu::applyStored();
+            SettingsMenu::followWindowKeys();
+        },
+        describeRun);
 }

@@ -19,6 +19,7 @@
 #include "platform/core/time.h"
 #include "platform/scene/scene_data.h"
 #include "support/rotation_checks.h"
+#include "support/temp_folder.h"
 
 using namespace rr;
 
@@ -531,9 +532,7 @@ class AnimSceneDataTest : public AnimTest {
   protected:
     void SetUp() override {
         AnimTest::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("rr-anim-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testTempPath("rr-anim");
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }

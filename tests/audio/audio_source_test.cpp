@@ -17,6 +17,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/scene/scene_data.h"
+#include "support/temp_folder.h"
 
 using namespace rr;
 
@@ -256,9 +257,7 @@ TEST_F(Headless, TemplateCopiesShareFieldsButNotWhatIsPlaying) {
 class SceneData : public Headless {
   protected:
     bool load(const std::string& clip) {
-        dir = std::filesystem::temp_directory_path() /
-              ("roadrot-audio-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testTempPath("roadrot-audio");
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "Sound.json") << R"({"entities": [{"name": "Engine", "components": [
             {"type": "AudioSource", "clip": ")"

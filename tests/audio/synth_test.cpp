@@ -191,8 +191,19 @@ TEST(Synth, TheRoarIsALowGrowlWithVibratoAndTheSnarlHigherAndShorter) {
 
 TEST(Synth, TheZombieHitIsAShortLowSmack) {
     auto s = cue("ZomieHit");
+    // Short: under a third of a second, over well before the roar that follows it, and a smack:
+    // loudest at once, and its sound spent within the first tenth of a second.
+    EXPECT_GE(seconds(s), 0.15);
+    EXPECT_LE(seconds(s), 0.3);
+    EXPECT_LT(seconds(s), seconds(cue("ZomieRoar")) / 2);
     EXPECT_EQ(sound::envelope(s, 10)[0], 1.0);
-    EXPECT_LT(sound::spectrum(s, kRate).centroidHz(), 1500);
+    const double early = sound::rms(s, kRate, 0, 0.1), late = sound::rms(s, kRate, 0.1, seconds(s));
+    EXPECT_LT(late, 0.25 * early) << "a thud, not a rumble";
+    // Low: most of its energy sits below 2 kHz, with little of a hiss above 4 kHz.
+    auto sp = sound::spectrum(s, kRate);
+    EXPECT_LT(sp.centroidHz(), 1500);
+    EXPECT_GT(sp.share(20, 2000), 0.8);
+    EXPECT_LT(sp.share(4000, 22050), 0.1);
 }
 
 TEST(Synth, TheEngineIsASteadyNoteWithHarmonics) {

@@ -343,6 +343,39 @@ TEST_F(HeadlessGame, AScriptedRunWithoutAnEndEndsWithItsScript) {
     EXPECT_NEAR(dump("out.json")["time"].get<double>(), 4.0, 0.05);
 }
 
+// Nobody watches a headless run: its last word is one line of what it played, what stopped it and
+// where, with the game's own account of the driving scene.
+TEST_F(HeadlessGame, ARunEndsWithALineOfWhatItPlayedAndWhereItStopped) {
+    const struct {
+        std::vector<std::string> args;
+        std::string line; // from its start; "…:" goes on with the game's account
+        std::string more; // in the game's account
+    } cases[] = {
+        {{"--scene", "GamePlay", "--seconds", "2"},
+         "road-rot: played 2.0 s (120 frames), stopped by --seconds 2.0, on GamePlay: ",
+         " m, "},
+        {{"--scene", "Mainmenu", "--frames", "30"},
+         "road-rot: played 0.5 s (30 frames), stopped by --frames 30, on Mainmenu\n",
+         ""},
+        {{"--scene", "GamePlay", "--input", "QUIT"},
+         "road-rot: played 1.0 s (61 frames), stopped by the input script's quit line, on GamePlay: ",
+         " cash\n"},
+    };
+    for (const auto& c : cases) {
+        auto args = base();
+        for (const std::string& a : c.args)
+            args.push_back(a == "QUIT" ? file("quit.txt", "1 quit\n") : a); // heard in the frame at 1 s
+        SCOPED_TRACE(c.line);
+        ProcessResult r = runGame(args);
+        ASSERT_EQ(r.status, 0) << r.output;
+        const size_t at = r.output.find(c.line);
+        ASSERT_NE(at, std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("road-rot: played ", at + 1), std::string::npos) << "one line: " << r.output;
+        const std::string rest = r.output.substr(at);
+        EXPECT_NE(rest.substr(0, rest.find('\n') + 1).find(c.more), std::string::npos) << rest;
+    }
+}
+
 TEST_F(HeadlessGame, AButtonThatNeverComesIsNamedAndEndsAnOpenEndedRun) {
     auto args = base();
     args.insert(args.end(), {"--input", file("s.txt", "1 button \"No Such Button\"\n2 quit\n")});

@@ -41,31 +41,35 @@ class Levels : public GameFixture {
     Entity* standIn = nullptr;
 };
 
-TEST_F(Levels, EachLevelSpacesItsCarsAndTheCitysComeCloserThanTheHighways) {
-    struct Case {
-        const char* level;
-        float spacing;
-    };
+struct SpacingCase {
+    const char* level;
+    float spacing;
+};
+
+class LevelSpacing : public Levels, public ::testing::WithParamInterface<SpacingCase> {};
+
+TEST_P(LevelSpacing, EachLevelSpacesItsCarsAndTheCitysComeCloserThanTheHighways) {
+    const SpacingCase& c = GetParam();
     const float distance = 600;
-    size_t highway = 0;
-    for (Case c : {Case{"GamePlay", GameController::kCarSpacing}, Case{"cityGameplay", 22}}) {
-        SCOPED_TRACE(c.level);
-        SetUp();
-        GameController* gc = start(c.level);
-        ASSERT_NE(gc, nullptr);
-        EXPECT_FLOAT_EQ(gc->carSpacing, c.spacing);
-        size_t cars = carsOver(distance);
-        // One car each time the progress exceeds the spacing, a unit a frame: every spacing + 1 units.
-        EXPECT_EQ(cars, static_cast<size_t>(distance / (c.spacing + 1)))
-            << "cars over " << distance << " units";
-        if (c.level == std::string("GamePlay"))
-            highway = cars;
-        else
-            EXPECT_GE(static_cast<double>(cars), 1.5 * static_cast<double>(highway))
-                << "the city's traffic is heavier";
-        TearDown();
+    GameController* gc = start(c.level);
+    ASSERT_NE(gc, nullptr);
+    EXPECT_FLOAT_EQ(gc->carSpacing, c.spacing);
+    size_t cars = carsOver(distance);
+    // One car each time the progress exceeds the spacing, a unit a frame: every spacing + 1 units.
+    EXPECT_EQ(cars, static_cast<size_t>(distance / (c.spacing + 1))) << "cars over " << distance << " units";
+    if (c.level != std::string("GamePlay")) {
+        const auto highway = static_cast<size_t>(distance / (GameController::kCarSpacing + 1));
+        EXPECT_GE(static_cast<double>(cars), 1.5 * static_cast<double>(highway))
+            << "the city's traffic is heavier";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSpacing,
+                         ::testing::Values(SpacingCase{"GamePlay", GameController::kCarSpacing},
+                                           SpacingCase{"cityGameplay", 22}),
+                         [](const ::testing::TestParamInfo<SpacingCase>& info) {
+                             return std::string(info.param.level);
+                         });
 
 // The city's street: nothing the vehicle or a car on the centre line could touch stands within the
 // highway's guard rails, and the road surface is where the driving code expects it.

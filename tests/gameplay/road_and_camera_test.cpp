@@ -221,10 +221,12 @@ TEST_F(CameraTest, AHundredthOfASecondShakesForAboutOneFrame) {
 // The world of the driving scene stands on the road (y -0.45) and clear of the guard rails (x
 // +-6.4): the roadside scenery streamed in and the enemy cars, with the vehicle held at either lane
 // limit the whole time.
-TEST_F(GameFixture, ScenerySitsOnTheGroundClearOfTheRailsAndCarsOnTheRoadAtEitherLaneLimit) {
+class LaneLimit : public GameFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(LaneLimit, ScenerySitsOnTheGroundClearOfTheRailsAndCarsOnTheRoadAtEitherLaneLimit) {
     const float ground = -0.45f, rail = 6.4f;
-    for (float side : {-1.0f, 1.0f}) {
-        SetUp();
+    const float side = GetParam();
+    {
         load();
         seconds(1);
         std::set<std::string> templates;
@@ -275,9 +277,13 @@ TEST_F(GameFixture, ScenerySitsOnTheGroundClearOfTheRailsAndCarsOnTheRoadAtEithe
         EXPECT_GT(checked, 100);
         EXPECT_GT(cars, 0);
         EXPECT_GT(zombies, 0);
-        TearDown();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, LaneLimit, ::testing::Values(-1.0f, 1.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return info.param < 0 ? std::string("Left") : std::string("Right");
+                         });
 
 TEST_F(WorldTest, BulletsFlyToTheirOwnSideAtTenTimesTheirSpeed) {
     struct Case {

@@ -49,25 +49,33 @@ TEST_F(RunControllerTest, AVehicleAlreadyInTheSceneIsUsedAndNoneIsCloned) {
     EXPECT_EQ(count("Vehicle0"), 0u);
 }
 
-TEST_F(RunControllerTest, StoredVehicleIndexChoosesTheTemplateAndABadOneFallsBackToZero) {
-    struct Case {
-        std::optional<int32_t> stored;
-        const char* expected;
-        bool logs;
-    };
-    for (Case c : {Case{std::nullopt, "Vehicle0", false}, Case{2, "Vehicle2", false},
-                   Case{7, "Vehicle0", true}, Case{-1, "Vehicle0", true}}) {
-        SetUp();
-        if (c.stored) store->setInt("VehicleIndex", *c.stored);
-        LogCapture log;
-        load();
-        frames(1);
-        ASSERT_NE(GameController::Static.get(), nullptr);
-        EXPECT_EQ(GameController::Static->playerobject->name, c.expected) << (c.stored ? *c.stored : -99);
-        EXPECT_EQ(log.contains("names no vehicle of this scene; driving vehicle 0"), c.logs);
-        TearDown();
-    }
+struct StoredVehicleCase {
+    const char* name;
+    std::optional<int32_t> stored;
+    const char* expected;
+    bool logs;
+};
+
+class StoredVehicle : public RunControllerTest, public ::testing::WithParamInterface<StoredVehicleCase> {};
+
+TEST_P(StoredVehicle, StoredVehicleIndexChoosesTheTemplateAndABadOneFallsBackToZero) {
+    const StoredVehicleCase& c = GetParam();
+    if (c.stored) store->setInt("VehicleIndex", *c.stored);
+    LogCapture log;
+    load();
+    frames(1);
+    ASSERT_NE(GameController::Static.get(), nullptr);
+    EXPECT_EQ(GameController::Static->playerobject->name, c.expected);
+    EXPECT_EQ(log.contains("names no vehicle of this scene; driving vehicle 0"), c.logs);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, StoredVehicle,
+    ::testing::Values(StoredVehicleCase{"NothingStored", std::nullopt, "Vehicle0", false},
+                      StoredVehicleCase{"Two", 2, "Vehicle2", false},
+                      StoredVehicleCase{"SevenIsNoVehicle", 7, "Vehicle0", true},
+                      StoredVehicleCase{"MinusOne", -1, "Vehicle0", true}),
+    [](const ::testing::TestParamInfo<StoredVehicleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RunControllerTest, FirstCarComesOnceProgressExceeds35UnitsFiftyAheadOnTheCentreLine) {
     loadWithStandIn();
@@ -150,24 +158,32 @@ TEST_F(RunControllerTest, TwoSmartZombiesOnASideBlockThatSideButTheAttemptStillM
     EXPECT_EQ(gc->numberofzombiesleft, 2);
 }
 
-TEST_F(RunControllerTest, ZombiesSpawnAtTheirSidesOffsets) {
-    struct Case {
-        Side side;
-        const char* name;
-        float x, dz;
-    };
-    for (Case c : {Case{Side::left, "SmartZombie", -3.5f, 40}, Case{Side::right, "SmartZombie", 3.5f, 30}}) {
-        SetUp();
-        loadWithStandIn();
-        gc->isGameStarted = true;
-        gc->presentstate = c.side;
-        moveTo(30);
-        Entity* z = scene().find(c.name);
-        ASSERT_NE(z, nullptr);
-        EXPECT_EQ(z->position(), (Vec3{c.x, -0.406f, 30 + c.dz}));
-        TearDown();
-    }
+struct SideCase {
+    Side side;
+    const char* name;
+    float x, dz;
+};
+
+class ZombieSide : public RunControllerTest, public ::testing::WithParamInterface<SideCase> {};
+
+TEST_P(ZombieSide, ZombiesSpawnAtTheirSidesOffsets) {
+    const SideCase& c = GetParam();
+    loadWithStandIn();
+    gc->isGameStarted = true;
+    gc->presentstate = c.side;
+    moveTo(30);
+    Entity* z = scene().find(c.name);
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->position(), (Vec3{c.x, -0.406f, 30 + c.dz}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, ZombieSide,
+                         ::testing::Values(SideCase{Side::left, "SmartZombie", -3.5f, 40},
+                                           SideCase{Side::right, "SmartZombie", 3.5f, 30}),
+                         [](const ::testing::TestParamInfo<SideCase>& info) {
+                             return info.param.side == Side::left ? std::string("Left")
+                                                                  : std::string("Right");
+                         });
 
 TEST_F(RunControllerTest, MiddleZombiesStandOnWholeLanesFromMinusTwoToThreeAndGoAfterFifteenSeconds) {
     loadWithStandIn();

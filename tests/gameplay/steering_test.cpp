@@ -28,22 +28,30 @@ class SteeringTest : public GameFixture {
     InputController* input = nullptr;
 };
 
-TEST_F(SteeringTest, ModeComesFromTheStoredControlSetting) {
-    struct Case {
-        std::optional<int32_t> control;
-        bool buttons;
-        bool tiltLayout, buttonLayout;
-    };
-    for (Case c : {Case{std::nullopt, false, true, false}, Case{1, false, true, false},
-                   Case{2, true, false, true}, Case{9, true, true, true}}) {
-        SetUp();
-        start(c.control);
-        EXPECT_EQ(input->isButtonModeActive(), c.buttons) << (c.control ? *c.control : 0);
-        EXPECT_EQ(input->Accelaration_Mode->activeSelf(), c.tiltLayout);
-        EXPECT_EQ(input->Button_mode->activeSelf(), c.buttonLayout);
-        TearDown();
-    }
+struct ModeCase {
+    std::optional<int32_t> control;
+    bool buttons;
+    bool tiltLayout, buttonLayout;
+};
+
+class SteeringMode : public SteeringTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(SteeringMode, ModeComesFromTheStoredControlSetting) {
+    const ModeCase& c = GetParam();
+    start(c.control);
+    EXPECT_EQ(input->isButtonModeActive(), c.buttons);
+    EXPECT_EQ(input->Accelaration_Mode->activeSelf(), c.tiltLayout);
+    EXPECT_EQ(input->Button_mode->activeSelf(), c.buttonLayout);
 }
+
+INSTANTIATE_TEST_SUITE_P(Controls, SteeringMode,
+                         ::testing::Values(ModeCase{std::nullopt, false, true, false},
+                                           ModeCase{1, false, true, false}, ModeCase{2, true, false, true},
+                                           ModeCase{9, true, true, true}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                             return info.param.control ? "Stored" + std::to_string(*info.param.control)
+                                                       : std::string("NothingStored");
+                         });
 
 TEST_F(SteeringTest, InButtonModeTheAxisGlidesTowardsTheButtonAndBackWithoutOvershoot) {
     start(2);
@@ -92,6 +100,19 @@ TEST_F(SteeringTest, ArrowKeysDriveTheTargetAndTheRightArrowWinsATie) {
     });
     EXPECT_EQ(input->TargetHorizontal, 1);
     frames(1, [] { Input::Feed::keyUp("Right"); });
+    EXPECT_EQ(input->TargetHorizontal, 0);
+    // Both arrows go down in the same frame and are held together: right, as long as both are held.
+    frames(1, [] {
+        Input::Feed::keyDown("Left");
+        Input::Feed::keyDown("Right");
+    });
+    EXPECT_EQ(input->TargetHorizontal, 1);
+    frames(3);
+    EXPECT_EQ(input->TargetHorizontal, 1) << "still both held";
+    frames(1, [] {
+        Input::Feed::keyUp("Left");
+        Input::Feed::keyUp("Right");
+    });
     EXPECT_EQ(input->TargetHorizontal, 0);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "gameplay/CameraShake.h"
 #include "gameplay/GameController.h"
@@ -281,22 +282,28 @@ TEST_F(VehicleTest, EachMountPointFiresItsBulletAtItsPoseForASecondAndAHalf) {
 
 namespace {
 
-TEST_F(VehicleTest, EveryVehicleHeldAtEitherLimitPassesCentreLineCarsOfEveryKind) {
-    for (int vehicle : {0, 1, 2})
-        for (float tilt : {-1.0f, 1.0f})
-            for (const char* enemy : {"EnemySedan", "EnemyTruck"}) {
-                SetUp();
-                Input::Feed::acceleration({tilt, 0, 0});
-                start(vehicle);
-                steps(100);
-                Vec3 p = car->entity().position();
-                scene().instantiate(*scene().findTemplate(enemy), {0, 0, p.z + 8}, Quat::identity());
-                steps(250);
-                EXPECT_EQ(car->presentstate, State::move)
-                    << "vehicle " << vehicle << " tilt " << tilt << " " << enemy;
-                EXPECT_GT(car->entity().position().z, p.z + 20);
-                TearDown();
-            }
+class VehiclePassing : public VehicleTest,
+                       public ::testing::WithParamInterface<std::tuple<int, float, const char*>> {};
+
+TEST_P(VehiclePassing, EveryVehicleHeldAtEitherLimitPassesCentreLineCarsOfEveryKind) {
+    const auto [vehicle, tilt, enemy] = GetParam();
+    Input::Feed::acceleration({tilt, 0, 0});
+    start(vehicle);
+    steps(100);
+    Vec3 p = car->entity().position();
+    scene().instantiate(*scene().findTemplate(enemy), {0, 0, p.z + 8}, Quat::identity());
+    steps(250);
+    EXPECT_EQ(car->presentstate, State::move);
+    EXPECT_GT(car->entity().position().z, p.z + 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, VehiclePassing,
+                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(-1.0f, 1.0f),
+                                            ::testing::Values("EnemySedan", "EnemyTruck")),
+                         [](const auto& info) {
+                             return "Vehicle" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) < 0 ? "Left" : "Right") +
+                                    std::get<2>(info.param);
+                         });
 
 } // namespace

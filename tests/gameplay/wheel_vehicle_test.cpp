@@ -21,6 +21,7 @@
 #include "platform/scene/scene_data.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
+#include "support/temp_folder.h"
 
 using namespace rr;
 namespace fs = std::filesystem;
@@ -63,8 +64,7 @@ class WheelVehicle : public ::testing::Test {
     void SetUp() override {
         store = StoredSettings::inMemory();
         StoredSettings::setCurrent(store.get());
-        dir = fs::temp_directory_path() / ("rr-wheels-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testTempPath("rr-wheels");
         fs::create_directories(dir);
     }
     void TearDown() override {

@@ -135,26 +135,31 @@ TEST_F(HudTest, PPausesAndResumes) {
 }
 
 // The scorecard is left without the mouse: Enter or the gamepad's A plays again once its buttons show.
-TEST_F(HudTest, EnterOrGamepadAPlaysAgainFromTheScorecard) {
-    for (const char* key : {"Return", "Gamepad A"}) {
-        SetUp();
-        start();
-        quietRoad();
-        seconds(3);
-        hud->GameEnd();
-        seconds(0.6);
-        frames(300); // the rows count up
-        ASSERT_TRUE(active("/Canvas/GameEndMenu/Panel/Buttons"));
-        hud->inGameKillsCount = 9;
-        frames(1, [&] { Input::Feed::keyDown(key); });
-        frames(1, [&] { Input::Feed::keyUp(key); });
-        frames(3);
-        EXPECT_EQ(scene().name, "GamePlay") << key;
-        ASSERT_NE(Zub_IngameUiControl::Static.get(), nullptr);
-        EXPECT_EQ(Zub_IngameUiControl::Static->inGameKillsCount, 0) << key << ": a fresh run";
-        TearDown();
-    }
+class ScorecardKey : public HudTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScorecardKey, EnterOrGamepadAPlaysAgainFromTheScorecard) {
+    const char* key = GetParam();
+    start();
+    quietRoad();
+    seconds(3);
+    hud->GameEnd();
+    seconds(0.6);
+    frames(300); // the rows count up
+    ASSERT_TRUE(active("/Canvas/GameEndMenu/Panel/Buttons"));
+    hud->inGameKillsCount = 9;
+    frames(1, [&] { Input::Feed::keyDown(key); });
+    frames(1, [&] { Input::Feed::keyUp(key); });
+    frames(3);
+    EXPECT_EQ(scene().name, "GamePlay");
+    ASSERT_NE(Zub_IngameUiControl::Static.get(), nullptr);
+    EXPECT_EQ(Zub_IngameUiControl::Static->inGameKillsCount, 0) << "a fresh run";
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScorecardKey, ::testing::Values("Return", "Gamepad A"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "Return" ? std::string("Return")
+                                                                        : std::string("GamepadA");
+                         });
 
 // A shot shows in the frame of the press, by key or by touch: the bullet is out and its gun's
 // muzzle flash is already lit, large enough to read at a glance, and the bullet draws a tracer.
@@ -230,26 +235,33 @@ TEST_F(HudTest, FireButtonsFireTheirGunsAndAMisspeltNameDoesNothing) {
     EXPECT_EQ(bullets(), 4u);
 }
 
-TEST_F(HudTest, NitrousStockComesFromTheVehicleAndItsUpgrades) {
-    struct Case {
-        int vehicle, upgrades, stock;
-    };
-    for (Case c : {Case{0, 0, 2}, Case{1, 2, 5}, Case{2, 4, 8}}) {
-        SetUp();
-        store->setInt("VehicleIndex", c.vehicle);
-        store->setInt("Nitrous" + std::to_string(c.vehicle + 1), c.upgrades);
-        start();
-        EXPECT_EQ(hud->inGameNitrousCount, c.stock) << "vehicle " << c.vehicle;
-        quietRoad();
-        seconds(3);
-        EXPECT_EQ(text("/Canvas/HudMenu/TiltLayout/NitroCount"), std::to_string(c.stock));
-        EXPECT_EQ(text("/Canvas/HudMenu/ButtonLayout/NitroCount"), std::to_string(c.stock));
-        press("N20");
-        frames(1);
-        EXPECT_EQ(text("/Canvas/HudMenu/TiltLayout/NitroCount"), std::to_string(c.stock - 1));
-        TearDown();
-    }
+struct StockCase {
+    int vehicle, upgrades, stock;
+};
+
+class NitrousStock : public HudTest, public ::testing::WithParamInterface<StockCase> {};
+
+TEST_P(NitrousStock, NitrousStockComesFromTheVehicleAndItsUpgrades) {
+    const StockCase& c = GetParam();
+    store->setInt("VehicleIndex", c.vehicle);
+    store->setInt("Nitrous" + std::to_string(c.vehicle + 1), c.upgrades);
+    start();
+    EXPECT_EQ(hud->inGameNitrousCount, c.stock);
+    quietRoad();
+    seconds(3);
+    EXPECT_EQ(text("/Canvas/HudMenu/TiltLayout/NitroCount"), std::to_string(c.stock));
+    EXPECT_EQ(text("/Canvas/HudMenu/ButtonLayout/NitroCount"), std::to_string(c.stock));
+    press("N20");
+    frames(1);
+    EXPECT_EQ(text("/Canvas/HudMenu/TiltLayout/NitroCount"), std::to_string(c.stock - 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, NitrousStock,
+                         ::testing::Values(StockCase{0, 0, 2}, StockCase{1, 2, 5}, StockCase{2, 4, 8}),
+                         [](const ::testing::TestParamInfo<StockCase>& info) {
+                             return "Vehicle" + std::to_string(info.param.vehicle) + "With" +
+                                    std::to_string(info.param.upgrades) + "Upgrades";
+                         });
 
 // With no boosts left the N2O button reads as spent: grey, pale and its labels faded; while a boost
 // still runs, or with boosts left, it keeps its colour.
@@ -443,27 +455,35 @@ TEST_F(HudTest, FocusLostPausesARunningGameOnly) {
 // Stored values from outside the game's ranges (an edited or damaged store) are read clamped: the
 // best distance shows as a whole number of metres, a negative upgrade count gives no fewer boosts
 // than the vehicle's own, and more upgrades than the store sells give no more than its last.
-TEST_F(HudTest, StoredValuesOutOfRangeAreReadClampedAndShownAsWholeNumbers) {
-    struct Case {
-        float best;
-        int vehicle, upgrades;
-        const char* bestShown;
-        int stock;
-    };
-    for (Case c : {Case{1e9f, 0, -5, "999999", 2}, Case{4.3e6f, 1, 99, "999999", 7}, Case{-50, 2, 2, "0", 6},
-                   Case{2.5e9f, 0, -2147483647, "999999", 2}}) {
-        SetUp();
-        store->setFloat("BestDistance", c.best);
-        store->setInt("VehicleIndex", c.vehicle);
-        store->setInt("Nitrous" + std::to_string(c.vehicle + 1), c.upgrades);
-        LogCapture log;
-        start();
-        EXPECT_EQ(text("/Canvas/HudMenu/Best/Value"), c.bestShown) << c.best;
-        EXPECT_TRUE(log.contains("Stored \"BestDistance\" = ")) << "says which stored value was out of range";
-        EXPECT_EQ(hud->inGameNitrousCount, c.stock) << c.upgrades << " upgrades of vehicle " << c.vehicle;
-        TearDown();
-    }
+struct ClampCase {
+    const char* name;
+    float best;
+    int vehicle, upgrades;
+    const char* bestShown;
+    int stock;
+};
+
+class StoredOutOfRange : public HudTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(StoredOutOfRange, StoredValuesOutOfRangeAreReadClampedAndShownAsWholeNumbers) {
+    const ClampCase& c = GetParam();
+    store->setFloat("BestDistance", c.best);
+    store->setInt("VehicleIndex", c.vehicle);
+    store->setInt("Nitrous" + std::to_string(c.vehicle + 1), c.upgrades);
+    LogCapture log;
+    start();
+    EXPECT_EQ(text("/Canvas/HudMenu/Best/Value"), c.bestShown);
+    EXPECT_TRUE(log.contains("Stored \"BestDistance\" = ")) << "says which stored value was out of range";
+    EXPECT_EQ(hud->inGameNitrousCount, c.stock);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoredOutOfRange,
+    ::testing::Values(ClampCase{"HugeBestFewerUpgradesThanNone", 1e9f, 0, -5, "999999", 2},
+                      ClampCase{"HugeBestMoreUpgradesThanSold", 4.3e6f, 1, 99, "999999", 7},
+                      ClampCase{"NegativeBest", -50, 2, 2, "0", 6},
+                      ClampCase{"BeyondAnIntAndTheLeastUpgrades", 2.5e9f, 0, -2147483647, "999999", 2}),
+    [](const ::testing::TestParamInfo<ClampCase>& info) { return std::string(info.param.name); });
 
 class ScorecardTest : public GameFixture {
   protected:
@@ -486,68 +506,84 @@ class ScorecardTest : public GameFixture {
     }
 };
 
-TEST_F(ScorecardTest, RowsEndAtTheRunsFiguresAndBankTheCash) {
-    struct Case {
-        float storedBest;
-        bool newBest;
-        const char* bestShown;
-        float storedAfter;
-    };
-    for (Case c : {Case{55, false, "55  M", 55}, Case{40, false, "40  M", 40}, Case{39, true, "40  M", 40}}) {
-        SetUp();
-        store->setInt("TotalCoins", 100);
-        store->setFloat("BestDistance", c.storedBest);
-        GameEnd* g = card(12, 85, 40);
-        frames(1);
-        EXPECT_EQ(store->getInt("TotalCoins", 0), 185) << "banked when the scorecard starts";
-        frames(400);
-        EXPECT_EQ(g->finalCoins->text, "12");
-        EXPECT_EQ(g->finalScore->text, "85");
-        EXPECT_EQ(g->finalDistance->text, "40  M");
-        EXPECT_EQ(g->bestDistance->text, c.bestShown);
-        EXPECT_EQ(g->newSticker->activeSelf(), c.newBest);
-        EXPECT_TRUE(g->buttonGroup->activeSelf());
-        EXPECT_EQ(store->getFloat("BestDistance", 0), c.storedAfter);
-        EXPECT_EQ(g->presentstate, scorecardstates::None);
-        TearDown();
-    }
+struct BestCase {
+    const char* name;
+    float storedBest;
+    bool newBest;
+    const char* bestShown;
+    float storedAfter;
+};
+
+class ScorecardBest : public ScorecardTest, public ::testing::WithParamInterface<BestCase> {};
+
+TEST_P(ScorecardBest, RowsEndAtTheRunsFiguresAndBankTheCash) {
+    const BestCase& c = GetParam();
+    store->setInt("TotalCoins", 100);
+    store->setFloat("BestDistance", c.storedBest);
+    GameEnd* g = card(12, 85, 40);
+    frames(1);
+    EXPECT_EQ(store->getInt("TotalCoins", 0), 185) << "banked when the scorecard starts";
+    frames(400);
+    EXPECT_EQ(g->finalCoins->text, "12");
+    EXPECT_EQ(g->finalScore->text, "85");
+    EXPECT_EQ(g->finalDistance->text, "40  M");
+    EXPECT_EQ(g->bestDistance->text, c.bestShown);
+    EXPECT_EQ(g->newSticker->activeSelf(), c.newBest);
+    EXPECT_TRUE(g->buttonGroup->activeSelf());
+    EXPECT_EQ(store->getFloat("BestDistance", 0), c.storedAfter);
+    EXPECT_EQ(g->presentstate, scorecardstates::None);
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredBests, ScorecardBest,
+                         ::testing::Values(BestCase{"Beyond", 55, false, "55  M", 55},
+                                           BestCase{"Equal", 40, false, "40  M", 40},
+                                           BestCase{"Beaten", 39, true, "40  M", 40}),
+                         [](const ::testing::TestParamInfo<BestCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // However large a stored best distance is, its row finishes counting and the buttons show; the
 // wallet saturates rather than wrapping round.
-TEST_F(ScorecardTest, AHugeStoredBestStillFinishesCountingAndAFullWalletStaysFull) {
-    for (float best : {4.3e6f, 1e9f, 3e9f, 1e30f}) {
-        SetUp();
-        store->setFloat("BestDistance", best);
-        store->setInt("TotalCoins", 2147483647 - 10);
-        GameEnd* g = card(3, 85, 40);
-        frames(600);
-        EXPECT_TRUE(g->buttonGroup->activeSelf()) << best;
-        EXPECT_EQ(g->bestDistance->text, "999999  M") << best;
-        EXPECT_FALSE(g->newSticker->activeSelf());
-        EXPECT_EQ(store->getInt("TotalCoins", 0), 2147483647);
-        TearDown();
-    }
+class HugeBest : public ScorecardTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(HugeBest, AHugeStoredBestStillFinishesCountingAndAFullWalletStaysFull) {
+    store->setFloat("BestDistance", GetParam());
+    store->setInt("TotalCoins", 2147483647 - 10);
+    GameEnd* g = card(3, 85, 40);
+    frames(600);
+    EXPECT_TRUE(g->buttonGroup->activeSelf());
+    EXPECT_EQ(g->bestDistance->text, "999999  M");
+    EXPECT_FALSE(g->newSticker->activeSelf());
+    EXPECT_EQ(store->getInt("TotalCoins", 0), 2147483647);
 }
 
-TEST_F(ScorecardTest, ARowCountsUpInTheKnownNumberOfFramesEvenWithTimeStopped) {
-    struct Case {
-        int target, frames;
-    };
-    for (Case c : {Case{1, 7}, Case{10, 29}, Case{100, 51}, Case{1000, 73}}) {
-        SetUp();
-        Time::setTimeScale(0);
-        GameEnd* g = card(c.target, 0, 0);
-        int n = 0; // counted from the frame the scorecard starts in, which counts once too
-        while (g->presentstate == scorecardstates::show_coins && n < 500) {
-            frames(1);
-            ++n;
-        }
-        EXPECT_EQ(n, c.frames) << "to " << c.target;
-        EXPECT_EQ(g->finalCoins->text, std::to_string(c.target));
-        TearDown();
+INSTANTIATE_TEST_SUITE_P(Bests, HugeBest, ::testing::Values(4.3e6f, 1e9f, 3e9f, 1e30f));
+
+struct CountCase {
+    int target, frames;
+};
+
+class RowCount : public ScorecardTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(RowCount, ARowCountsUpInTheKnownNumberOfFramesEvenWithTimeStopped) {
+    const CountCase& c = GetParam();
+    Time::setTimeScale(0);
+    GameEnd* g = card(c.target, 0, 0);
+    int n = 0; // counted from the frame the scorecard starts in, which counts once too
+    while (g->presentstate == scorecardstates::show_coins && n < 500) {
+        frames(1);
+        ++n;
     }
+    EXPECT_EQ(n, c.frames);
+    EXPECT_EQ(g->finalCoins->text, std::to_string(c.target));
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, RowCount,
+                         ::testing::Values(CountCase{1, 7}, CountCase{10, 29}, CountCase{100, 51},
+                                           CountCase{1000, 73}),
+                         [](const ::testing::TestParamInfo<CountCase>& info) {
+                             return "To" + std::to_string(info.param.target);
+                         });
 
 TEST_F(ScorecardTest, ARunWithNothingPassesTheFirstRowsInAFrameEach) {
     store->setInt("TotalCoins", 7);

@@ -12,24 +12,31 @@ namespace {
 
 class StartTest : public GameFixture {};
 
-TEST_F(StartTest, FromTheSixthRunOnTheTutorialGivesWayAtOnce) {
-    struct Case {
-        int storedRuns;
-        bool atOnce;
-    };
-    for (Case c : {Case{0, false}, Case{4, false}, Case{6, true}, Case{20, true}}) {
-        SetUp();
-        store->setInt("Infocount", c.storedRuns);
-        load();
-        frames(1);
-        EXPECT_EQ(GameController::Static->isGameStarted, c.atOnce) << c.storedRuns << " runs before";
-        EXPECT_EQ(scene().find("/Canvas/HudMenu")->activeSelf(), c.atOnce);
-        EXPECT_EQ(store->getInt("Infocount", 0), c.storedRuns + 1);
-        seconds(2.6);
-        EXPECT_TRUE(GameController::Static->isGameStarted) << "the start prompt comes all the same";
-        TearDown();
-    }
+struct RunsCase {
+    int storedRuns;
+    bool atOnce;
+};
+
+class TutorialByRuns : public StartTest, public ::testing::WithParamInterface<RunsCase> {};
+
+TEST_P(TutorialByRuns, FromTheSixthRunOnTheTutorialGivesWayAtOnce) {
+    const RunsCase& c = GetParam();
+    store->setInt("Infocount", c.storedRuns);
+    load();
+    frames(1);
+    EXPECT_EQ(GameController::Static->isGameStarted, c.atOnce);
+    EXPECT_EQ(scene().find("/Canvas/HudMenu")->activeSelf(), c.atOnce);
+    EXPECT_EQ(store->getInt("Infocount", 0), c.storedRuns + 1);
+    seconds(2.6);
+    EXPECT_TRUE(GameController::Static->isGameStarted) << "the start prompt comes all the same";
 }
+
+INSTANTIATE_TEST_SUITE_P(RunsBefore, TutorialByRuns,
+                         ::testing::Values(RunsCase{0, false}, RunsCase{4, false}, RunsCase{6, true},
+                                           RunsCase{20, true}),
+                         [](const ::testing::TestParamInfo<RunsCase>& info) {
+                             return std::to_string(info.param.storedRuns) + "Runs";
+                         });
 
 TEST_F(StartTest, APressedTutorialButtonAdvancesTheChainOnce) {
     Entity* a = scene().createEntity("A");

@@ -21,6 +21,7 @@
 #include "platform/ui/text.h"
 #include "progress/StoredKeys.h"
 #include "progress/TotalCoins.h"
+#include "support/temp_folder.h"
 
 using namespace rr;
 namespace fs = std::filesystem;
@@ -42,8 +43,7 @@ class CarSelection : public ::testing::Test {
         carSelection::carIndex = 0;
         store = StoredSettings::inMemory();
         StoredSettings::setCurrent(store.get());
-        dir = fs::temp_directory_path() / ("rr-carsel-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testTempPath("rr-carsel");
         fs::create_directories(dir);
     }
     void TearDown() override {

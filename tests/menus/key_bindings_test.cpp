@@ -166,62 +166,76 @@ TEST_F(KeyBindingsTest, TheGameStartsOnTheDefaultKeys) {
 }
 
 // Bound in the panel of a running game, a fire key fires its gun at once; the key it had fires none.
-TEST_F(KeyBindingsTest, ARemappedFireKeyFiresThatGunAndTheOldKeyNoLonger) {
-    struct Case {
-        const char* action;
-        const char* key;
-        const char* old;
-    };
-    for (const Case& c :
-         {Case{"FireFrontLeft", "J", "1"}, Case{"FireBackLeft", "Keypad 1", "2"},
-          Case{"FireFrontRight", "Gamepad RB", "3"}, Case{"FireBackRight", "Right Shift", "4"}}) {
-        SCOPED_TRACE(c.action);
-        SetUp();
-        run();
-        open();
-        rebind(c.action, c.key);
-        EXPECT_EQ(Actions::key(c.action), Input::canonicalKey(c.key));
-        EXPECT_EQ(rowKey(c.action), upper(c.key));
-        EXPECT_EQ(store->getInt(storedKeyOf(c.action)), Input::keyCode(c.key)) << "stored at once";
-        click("KeysBack");
-        EXPECT_FALSE(shows("/Canvas/KeysPanel"));
-        flashesOut();
-        ASSERT_TRUE(flashed().empty());
-        tap(c.old);
-        EXPECT_TRUE(flashed().empty()) << c.old << " is no fire key now";
-        tap(c.key);
-        EXPECT_EQ(flashed(), std::vector<std::string>{c.action});
-        TearDown();
-    }
+struct RemapCase {
+    const char* action;
+    const char* key;
+    const char* old;
+};
+
+class FireKeyRemap : public KeyBindingsTest, public ::testing::WithParamInterface<RemapCase> {};
+
+TEST_P(FireKeyRemap, ARemappedFireKeyFiresThatGunAndTheOldKeyNoLonger) {
+    const RemapCase& c = GetParam();
+    run();
+    open();
+    rebind(c.action, c.key);
+    EXPECT_EQ(Actions::key(c.action), Input::canonicalKey(c.key));
+    EXPECT_EQ(rowKey(c.action), upper(c.key));
+    EXPECT_EQ(store->getInt(storedKeyOf(c.action)), Input::keyCode(c.key)) << "stored at once";
+    click("KeysBack");
+    EXPECT_FALSE(shows("/Canvas/KeysPanel"));
+    flashesOut();
+    ASSERT_TRUE(flashed().empty());
+    tap(c.old);
+    EXPECT_TRUE(flashed().empty()) << c.old << " is no fire key now";
+    tap(c.key);
+    EXPECT_EQ(flashed(), std::vector<std::string>{c.action});
 }
+
+INSTANTIATE_TEST_SUITE_P(Guns, FireKeyRemap,
+                         ::testing::Values(RemapCase{"FireFrontLeft", "J", "1"},
+                                           RemapCase{"FireBackLeft", "Keypad 1", "2"},
+                                           RemapCase{"FireFrontRight", "Gamepad RB", "3"},
+                                           RemapCase{"FireBackRight", "Right Shift", "4"}),
+                         [](const ::testing::TestParamInfo<RemapCase>& info) {
+                             return std::string(info.param.action);
+                         });
 
 // A key another action holds is refused, the player is told which action has it, and no binding
 // (nor anything stored) changes; Escape cancels, and the back key is nobody's to take.
-TEST_F(KeyBindingsTest, ADuplicateIsRefusedAndNothingChanges) {
-    struct Case {
-        const char* action;
-        const char* key;
-        const char* says;
-    };
-    for (const Case& c : {Case{"FireFrontLeft", "3", "3 IS ALREADY FIRE FRONT RIGHT'S KEY"},
-                          Case{"SteerLeft", "Right", "RIGHT IS ALREADY STEER RIGHT'S KEY"},
-                          Case{"Pause", "Space", "SPACE IS ALREADY NITROUS BOOST'S KEY"},
-                          Case{"Nitrous", "Escape", KeyBindingsMenu::kHint},
-                          Case{"Nitrous", "Gamepad B", KeyBindingsMenu::kHint}}) {
-        SCOPED_TRACE(std::string(c.action) + " " + c.key);
-        SetUp();
-        run();
-        open();
-        rebind(c.action, c.key);
-        EXPECT_EQ(message(), c.says);
-        EXPECT_EQ(bindings(), defaults());
-        EXPECT_FALSE(store->hasKey(storedKeyOf(c.action)));
-        EXPECT_EQ(rowKey(c.action), upper(Actions::defaultKey(c.action)));
-        EXPECT_TRUE(shows("/Canvas/KeysPanel")) << "the key was the capture's, not the back key's";
-        EXPECT_FALSE(Actions::capturing());
-        TearDown();
-    }
+struct DuplicateCase {
+    const char* action;
+    const char* key;
+    const char* says;
+};
+
+class DuplicateKey : public KeyBindingsTest, public ::testing::WithParamInterface<DuplicateCase> {};
+
+TEST_P(DuplicateKey, ADuplicateIsRefusedAndNothingChanges) {
+    const DuplicateCase& c = GetParam();
+    run();
+    open();
+    rebind(c.action, c.key);
+    EXPECT_EQ(message(), c.says);
+    EXPECT_EQ(bindings(), defaults());
+    EXPECT_FALSE(store->hasKey(storedKeyOf(c.action)));
+    EXPECT_EQ(rowKey(c.action), upper(Actions::defaultKey(c.action)));
+    EXPECT_TRUE(shows("/Canvas/KeysPanel")) << "the key was the capture's, not the back key's";
+    EXPECT_FALSE(Actions::capturing());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DuplicateKey,
+    ::testing::Values(DuplicateCase{"FireFrontLeft", "3", "3 IS ALREADY FIRE FRONT RIGHT'S KEY"},
+                      DuplicateCase{"SteerLeft", "Right", "RIGHT IS ALREADY STEER RIGHT'S KEY"},
+                      DuplicateCase{"Pause", "Space", "SPACE IS ALREADY NITROUS BOOST'S KEY"},
+                      DuplicateCase{"Nitrous", "Escape", KeyBindingsMenu::kHint},
+                      DuplicateCase{"Nitrous", "Gamepad B", KeyBindingsMenu::kHint}),
+    [](const ::testing::TestParamInfo<DuplicateCase>& info) {
+        std::string name = std::string(info.param.action) + "To" + info.param.key;
+        std::erase(name, ' ');
+        return name;
+    });
 
 // The HUD's captions name the keys bound now.
 TEST_F(KeyBindingsTest, TheCaptionsNameTheBoundKeys) {

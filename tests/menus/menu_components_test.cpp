@@ -24,6 +24,7 @@
 #include "platform/ui/text.h"
 #include "progress/StoredKeys.h"
 #include "progress/TotalCoins.h"
+#include "support/temp_folder.h"
 
 using namespace rr;
 namespace fs = std::filesystem;
@@ -39,8 +40,7 @@ class MenuParts : public ::testing::Test {
         store = StoredSettings::inMemory();
         StoredSettings::setCurrent(store.get());
         levelSelection::levelName.clear();
-        dir = fs::temp_directory_path() / ("rr-menus-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testTempPath("rr-menus");
         fs::create_directories(dir);
     }
     void TearDown() override {

@@ -79,99 +79,103 @@ class Showrooms : public GameFixture {
     std::string wallet() { return text("/Canvas/TopBar/Coins/Count"); }
 };
 
-TEST_F(Showrooms, BrowsingShowsEachItemsTextsAndButtonsAndStoresOnlyWhatIsOwned) {
-    struct Case {
-        const char* showroom;
-        std::vector<const char*> presses;
-        const char* name;
-        const char* price;
-        bool buyShown;
-    };
-    for (const Case& c : {
-             Case{kVehicleShowroom, {"Next"}, "Miltry car  ::   Speed 90km/h", "1000 ", true},
-             Case{kVehicleShowroom, {"Next", "Next"}, "Max Rig  ::   Speed 110km/h", "3000 ", true},
-             Case{
-                 kVehicleShowroom, {"Next", "Previous"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
-             Case{kVehicleShowroom, {"Previous"}, "Max Rig  ::   Speed 110km/h", "3000 ", true},
-             Case{
-                 kVehicleShowroom, {"Previous", "Next"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
-             Case{kVehicleShowroom,
-                  {"Next", "Next", "Next"},
-                  "vintage cutlass ::   Speed 80km/h",
-                  "FREE ",
-                  false},
-             Case{kGunShowroom, {"Next"}, "Refill Gun", "1000 ", true},
-             Case{kGunShowroom, {"Next", "Next", "Next"}, "Shot Gun", "FREE ", false},
-             Case{kGunShowroom, {"Previous", "Previous"}, "Refill Gun", "1000 ", true},
-         }) {
-        SCOPED_TRACE(std::string(c.showroom) + " " + c.name);
-        SetUp();
-        menu();
-        c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
-        for (const char* p : c.presses)
-            click(p);
-        EXPECT_EQ(text(std::string(c.showroom) + "/Title"), "Select Player ");
-        EXPECT_EQ(name(c.showroom), c.name);
-        EXPECT_EQ(price(c.showroom), c.price);
-        EXPECT_EQ(shown(std::string(c.showroom) + "/Buy"), c.buyShown);
-        EXPECT_EQ(shown(std::string(c.showroom) + "/Select"), !c.buyShown);
-        EXPECT_EQ(store->getInt("VehicleIndex", 0), 0);
-        EXPECT_EQ(store->getInt("gunindex", 0), 0);
-        TearDown();
-    }
+struct ShowroomBrowsingCase {
+    const char* showroom;
+    std::vector<const char*> presses;
+    const char* name;
+    const char* price;
+    bool buyShown;
+};
+
+class ShowroomBrowsing : public Showrooms, public ::testing::WithParamInterface<ShowroomBrowsingCase> {};
+
+TEST_P(ShowroomBrowsing, BrowsingShowsEachItemsTextsAndButtonsAndStoresOnlyWhatIsOwned) {
+    const ShowroomBrowsingCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.showroom) + " " + c.name);
+    menu();
+    c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
+    for (const char* p : c.presses)
+        click(p);
+    EXPECT_EQ(text(std::string(c.showroom) + "/Title"), "Select Player ");
+    EXPECT_EQ(name(c.showroom), c.name);
+    EXPECT_EQ(price(c.showroom), c.price);
+    EXPECT_EQ(shown(std::string(c.showroom) + "/Buy"), c.buyShown);
+    EXPECT_EQ(shown(std::string(c.showroom) + "/Select"), !c.buyShown);
+    EXPECT_EQ(store->getInt("VehicleIndex", 0), 0);
+    EXPECT_EQ(store->getInt("gunindex", 0), 0);
 }
 
-TEST_F(Showrooms, AShowroomOpensOnTheStoredSelectionAndOpeningAndLeavingChangesNothing) {
-    struct Case {
-        const char* label;
-        int storedVehicle, storedGun; // -1: none stored
-        int leftVehicle, leftGun;     // the positions an earlier visit left behind
-        const char* vehicleName;
-        const char* gunName;
-        const char* leaveBy;
-    };
-    for (Case c : {
-             Case{"owned two, left at zero", 2, 1, 0, 0, "Max Rig  ::   Speed 110km/h", "Refill Gun",
-                  "Escape"},
-             Case{"owned two, left at one", 2, 2, 1, 1, "Max Rig  ::   Speed 110km/h", "Sniper Gun",
-                  "BackButton"},
-             Case{"nothing stored", -1, -1, 2, 2, "vintage cutlass ::   Speed 80km/h", "Shot Gun", "Escape"},
-             Case{"a damaged selection", 7, -4, 1, 1, "vintage cutlass ::   Speed 80km/h", "Shot Gun",
-                  "BackButton"},
-         }) {
-        SCOPED_TRACE(c.label);
-        SetUp();
-        store->setInt("isPlayer1Purchased", 1);
-        store->setInt("isPlayer2Purchased", 1);
-        if (c.storedVehicle != -1) store->setInt("VehicleIndex", c.storedVehicle);
-        if (c.storedGun != -1) store->setInt("gunindex", c.storedGun);
-        Playerselection::vehicleIndex = c.leftVehicle;
-        Gunselection::GunIndex = c.leftGun;
-        menu();
-        auto leave = [&] {
-            if (std::string(c.leaveBy) == "Escape") {
-                frames(1, [] { Input::Feed::keyDown("Escape"); });
-                frames(1, [] { Input::Feed::keyUp("Escape"); });
-            } else {
-                click(c.leaveBy);
-            }
-        };
-        for (int visit = 0; visit < 2; ++visit) {
-            openVehicles();
-            EXPECT_EQ(name(kVehicleShowroom), c.vehicleName);
-            leave();
-            EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
-            click("Gun");
-            EXPECT_EQ(name(kGunShowroom), c.gunName);
-            leave();
-            leave();
-            EXPECT_TRUE(shown("/Canvas/MainPanel")) << "visit " << visit;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowroomBrowsing,
+    ::testing::Values(
+        ShowroomBrowsingCase{kVehicleShowroom, {"Next"}, "Miltry car  ::   Speed 90km/h", "1000 ", true},
+        ShowroomBrowsingCase{
+            kVehicleShowroom, {"Next", "Next"}, "Max Rig  ::   Speed 110km/h", "3000 ", true},
+        ShowroomBrowsingCase{
+            kVehicleShowroom, {"Next", "Previous"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
+        ShowroomBrowsingCase{kVehicleShowroom, {"Previous"}, "Max Rig  ::   Speed 110km/h", "3000 ", true},
+        ShowroomBrowsingCase{
+            kVehicleShowroom, {"Previous", "Next"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
+        ShowroomBrowsingCase{
+            kVehicleShowroom, {"Next", "Next", "Next"}, "vintage cutlass ::   Speed 80km/h", "FREE ", false},
+        ShowroomBrowsingCase{kGunShowroom, {"Next"}, "Refill Gun", "1000 ", true},
+        ShowroomBrowsingCase{kGunShowroom, {"Next", "Next", "Next"}, "Shot Gun", "FREE ", false},
+        ShowroomBrowsingCase{kGunShowroom, {"Previous", "Previous"}, "Refill Gun", "1000 ", true}));
+
+struct ShowroomOpeningCase {
+    const char* label;
+    int storedVehicle, storedGun; // -1: none stored
+    int leftVehicle, leftGun;     // the positions an earlier visit left behind
+    const char* vehicleName;
+    const char* gunName;
+    const char* leaveBy;
+};
+
+class ShowroomOpening : public Showrooms, public ::testing::WithParamInterface<ShowroomOpeningCase> {};
+
+TEST_P(ShowroomOpening, AShowroomOpensOnTheStoredSelectionAndOpeningAndLeavingChangesNothing) {
+    const ShowroomOpeningCase& c = GetParam();
+    SCOPED_TRACE(c.label);
+    store->setInt("isPlayer1Purchased", 1);
+    store->setInt("isPlayer2Purchased", 1);
+    if (c.storedVehicle != -1) store->setInt("VehicleIndex", c.storedVehicle);
+    if (c.storedGun != -1) store->setInt("gunindex", c.storedGun);
+    Playerselection::vehicleIndex = c.leftVehicle;
+    Gunselection::GunIndex = c.leftGun;
+    menu();
+    auto leave = [&] {
+        if (std::string(c.leaveBy) == "Escape") {
+            frames(1, [] { Input::Feed::keyDown("Escape"); });
+            frames(1, [] { Input::Feed::keyUp("Escape"); });
+        } else {
+            click(c.leaveBy);
         }
-        EXPECT_EQ(store->getInt("VehicleIndex", -1), c.storedVehicle) << "opening chooses nothing";
-        EXPECT_EQ(store->getInt("gunindex", -1), c.storedGun);
-        TearDown();
+    };
+    for (int visit = 0; visit < 2; ++visit) {
+        openVehicles();
+        EXPECT_EQ(name(kVehicleShowroom), c.vehicleName);
+        leave();
+        EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
+        click("Gun");
+        EXPECT_EQ(name(kGunShowroom), c.gunName);
+        leave();
+        leave();
+        EXPECT_TRUE(shown("/Canvas/MainPanel")) << "visit " << visit;
     }
+    EXPECT_EQ(store->getInt("VehicleIndex", -1), c.storedVehicle) << "opening chooses nothing";
+    EXPECT_EQ(store->getInt("gunindex", -1), c.storedGun);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowroomOpening,
+    ::testing::Values(ShowroomOpeningCase{"owned two, left at zero", 2, 1, 0, 0,
+                                          "Max Rig  ::   Speed 110km/h", "Refill Gun", "Escape"},
+                      ShowroomOpeningCase{"owned two, left at one", 2, 2, 1, 1, "Max Rig  ::   Speed 110km/h",
+                                          "Sniper Gun", "BackButton"},
+                      ShowroomOpeningCase{"nothing stored", -1, -1, 2, 2, "vintage cutlass ::   Speed 80km/h",
+                                          "Shot Gun", "Escape"},
+                      ShowroomOpeningCase{"a damaged selection", 7, -4, 1, 1,
+                                          "vintage cutlass ::   Speed 80km/h", "Shot Gun", "BackButton"}));
 
 TEST_F(Showrooms, TheStoredItemIsShownWithItsModelAndInfoAndBrowsingFromItStillChooses) {
     store->setInt("isPlayer1Purchased", 1);
@@ -257,58 +261,65 @@ TEST_F(Showrooms, BuyingVehicleOneChargesItUnlocksGunOneAndTheNextRunDrivesItWit
     EXPECT_EQ(Zub_IngameUiControl::Static->inGameNitrousCount, 2 + 3);
 }
 
-TEST_F(Showrooms, OnlyTheItemsARunCanUseAreShownOrSoldAndOlderFlagsStay) {
-    struct Case {
-        const char* showroom;
-        const char* popUp;
-        int* position;
-        int* cost;
-        const char* who;
-    };
-    for (Case c : {Case{kVehicleShowroom, "/Canvas/VehiclePopUp", &Playerselection::vehicleIndex,
-                        &buyPopUPForVehicles::PlayerCost, "buyPopUPForVehicles"},
-                   Case{kGunShowroom, "/Canvas/GunPopUp", &Gunselection::GunIndex,
-                        &buyPopUPForGun::PlayerCost, "buyPopUPForGun"}}) {
-        SCOPED_TRACE(c.showroom);
-        SetUp();
-        // Bought before only what a run can use was sold.
-        store->setInt("isPlayer4Purchased", 1);
-        menu(9000);
-        c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
-        std::vector<std::string> seen;
-        for (int i = 0; i < 4; ++i) {
-            seen.push_back(name(c.showroom));
-            click("Next");
-        }
-        EXPECT_EQ(seen[3], seen[0]) << "three items, then round again";
-        EXPECT_EQ(*c.position, 1);
-        click("Previous");
-        click("Previous");
-        EXPECT_EQ(*c.position, 2) << "back past the first is the third";
+struct ForSaleCase {
+    const char* showroom;
+    const char* popUp;
+    int* position;
+    int* cost;
+    const char* who;
+};
 
-        // Whatever the position says, the pop-up sells nothing beyond them.
-        for (int item : {3, 4, 5, 9, -1, 0}) {
-            SCOPED_TRACE(item);
-            *c.position = item;
-            click("Buy");
-            EXPECT_FALSE(shown(c.popUp)) << "no pop-up for it";
-            *c.cost = 4000;
-            scene().find(c.popUp)->setActive(true);
-            LogCapture log;
-            click("YES");
-            EXPECT_TRUE(
-                log.contains(std::string(c.who) + ": item " + std::to_string(item) + " is not for sale"));
-            EXPECT_EQ(coins(), 9000);
-            EXPECT_FALSE(store->hasKey("isPlayer3Purchased"));
-            EXPECT_FALSE(store->hasKey("isPlayer5Purchased"));
-            EXPECT_FALSE(shown(c.popUp));
-        }
-        EXPECT_EQ(store->getInt("isPlayer4Purchased", 0), 1) << "an older purchase is kept";
-        EXPECT_EQ(store->getInt("VehicleIndex", 0), 0) << "browsing past item 0 chose it, nothing else";
-        EXPECT_EQ(store->getInt("gunindex", 0), 0);
-        TearDown();
+class ShowroomForSale : public Showrooms, public ::testing::WithParamInterface<ForSaleCase> {};
+
+TEST_P(ShowroomForSale, OnlyTheItemsARunCanUseAreShownOrSoldAndOlderFlagsStay) {
+    const ForSaleCase& c = GetParam();
+    // Bought before only what a run can use was sold.
+    store->setInt("isPlayer4Purchased", 1);
+    menu(9000);
+    c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        seen.push_back(name(c.showroom));
+        click("Next");
     }
-    SetUp();
+    EXPECT_EQ(seen[3], seen[0]) << "three items, then round again";
+    EXPECT_EQ(*c.position, 1);
+    click("Previous");
+    click("Previous");
+    EXPECT_EQ(*c.position, 2) << "back past the first is the third";
+
+    // Whatever the position says, the pop-up sells nothing beyond them.
+    for (int item : {3, 4, 5, 9, -1, 0}) {
+        SCOPED_TRACE(item);
+        *c.position = item;
+        click("Buy");
+        EXPECT_FALSE(shown(c.popUp)) << "no pop-up for it";
+        *c.cost = 4000;
+        scene().find(c.popUp)->setActive(true);
+        LogCapture log;
+        click("YES");
+        EXPECT_TRUE(log.contains(std::string(c.who) + ": item " + std::to_string(item) + " is not for sale"));
+        EXPECT_EQ(coins(), 9000);
+        EXPECT_FALSE(store->hasKey("isPlayer3Purchased"));
+        EXPECT_FALSE(store->hasKey("isPlayer5Purchased"));
+        EXPECT_FALSE(shown(c.popUp));
+    }
+    EXPECT_EQ(store->getInt("isPlayer4Purchased", 0), 1) << "an older purchase is kept";
+    EXPECT_EQ(store->getInt("VehicleIndex", 0), 0) << "browsing past item 0 chose it, nothing else";
+    EXPECT_EQ(store->getInt("gunindex", 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Showrooms, ShowroomForSale,
+    ::testing::Values(ForSaleCase{kVehicleShowroom, "/Canvas/VehiclePopUp", &Playerselection::vehicleIndex,
+                                  &buyPopUPForVehicles::PlayerCost, "buyPopUPForVehicles"},
+                      ForSaleCase{kGunShowroom, "/Canvas/GunPopUp", &Gunselection::GunIndex,
+                                  &buyPopUPForGun::PlayerCost, "buyPopUPForGun"}),
+    [](const ::testing::TestParamInfo<ForSaleCase>& info) {
+        return info.param.showroom == kVehicleShowroom ? std::string("Vehicles") : std::string("Guns");
+    });
+
+TEST_F(Showrooms, OnlyTheItemsARunCanUseStandOnTheStage) {
     menu();
     auto* vehicles = scene().find(kVehicleShowroom)->getComponent<Playerselection>();
     auto* guns = scene().find(kGunShowroom)->getComponent<Gunselection>();
@@ -318,52 +329,55 @@ TEST_F(Showrooms, OnlyTheItemsARunCanUseAreShownOrSoldAndOlderFlagsStay) {
     EXPECT_EQ(scene().find("/Showroom/Guns/Gun3"), nullptr);
 }
 
-TEST_F(Showrooms, LeavingAfterBuyingDrivesWhatWasBoughtHoweverTheShowroomIsLeft) {
-    struct Case {
-        const char* showroom;
-        int item;
-        std::vector<const char*> after; // presses after the purchase, before leaving
-        const char* leaveBy;
-        int chosen;
-    };
-    for (const Case& c : {
-             Case{kVehicleShowroom, 1, {}, "Escape", 1},
-             Case{kVehicleShowroom, 2, {}, "BackButton", 2},
-             Case{kVehicleShowroom, 2, {}, "Select", 2},
-             Case{kGunShowroom, 1, {}, "Escape", 1},
-             Case{kGunShowroom, 2, {}, "BackButton", 2},
-             // Browsing on to a locked item leaves the purchase the choice; on to an owned one picks it.
-             Case{kGunShowroom, 1, {"Next"}, "BackButton", 1},
-             Case{kVehicleShowroom, 1, {"Previous"}, "Escape", 0},
-         }) {
-        SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.item) + " " + c.leaveBy);
-        SetUp();
-        menu(3000);
-        c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
-        for (int i = 0; i < c.item; ++i)
-            click("Next");
-        click("Buy");
-        click("YES");
-        EXPECT_EQ(coins(), 3000 - (c.item == 1 ? 1000 : 3000));
-        EXPECT_EQ(price(c.showroom), "UnLocked ") << "the page reads as owned at once";
-        EXPECT_TRUE(shown(std::string(c.showroom) + "/Select"));
-        EXPECT_FALSE(shown(std::string(c.showroom) + "/Buy"));
-        for (const char* p : c.after)
-            click(p);
-        if (std::string(c.leaveBy) == "Escape") {
-            frames(1, [] { Input::Feed::keyDown("Escape"); });
-            frames(1, [] { Input::Feed::keyUp("Escape"); });
-        } else {
-            click(c.leaveBy);
-        }
-        EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
-        const char* key = c.showroom == kVehicleShowroom ? "VehicleIndex" : "gunindex";
-        const char* other = c.showroom == kVehicleShowroom ? "gunindex" : "VehicleIndex";
-        EXPECT_EQ(store->getInt(key, -1), c.chosen);
-        EXPECT_FALSE(store->hasKey(other)) << "buying vehicle N unlocks gun N without choosing it";
-        TearDown();
+struct LeavingAfterBuyingCase {
+    const char* showroom;
+    int item;
+    std::vector<const char*> after; // presses after the purchase, before leaving
+    const char* leaveBy;
+    int chosen;
+};
+
+class LeavingAfterBuying : public Showrooms, public ::testing::WithParamInterface<LeavingAfterBuyingCase> {};
+
+TEST_P(LeavingAfterBuying, LeavingAfterBuyingDrivesWhatWasBoughtHoweverTheShowroomIsLeft) {
+    const LeavingAfterBuyingCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.item) + " " + c.leaveBy);
+    menu(3000);
+    c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
+    for (int i = 0; i < c.item; ++i)
+        click("Next");
+    click("Buy");
+    click("YES");
+    EXPECT_EQ(coins(), 3000 - (c.item == 1 ? 1000 : 3000));
+    EXPECT_EQ(price(c.showroom), "UnLocked ") << "the page reads as owned at once";
+    EXPECT_TRUE(shown(std::string(c.showroom) + "/Select"));
+    EXPECT_FALSE(shown(std::string(c.showroom) + "/Buy"));
+    for (const char* p : c.after)
+        click(p);
+    if (std::string(c.leaveBy) == "Escape") {
+        frames(1, [] { Input::Feed::keyDown("Escape"); });
+        frames(1, [] { Input::Feed::keyUp("Escape"); });
+    } else {
+        click(c.leaveBy);
     }
+    EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
+    const char* key = c.showroom == kVehicleShowroom ? "VehicleIndex" : "gunindex";
+    const char* other = c.showroom == kVehicleShowroom ? "gunindex" : "VehicleIndex";
+    EXPECT_EQ(store->getInt(key, -1), c.chosen);
+    EXPECT_FALSE(store->hasKey(other)) << "buying vehicle N unlocks gun N without choosing it";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeavingAfterBuying,
+    ::testing::Values(
+        LeavingAfterBuyingCase{kVehicleShowroom, 1, {}, "Escape", 1},
+        LeavingAfterBuyingCase{kVehicleShowroom, 2, {}, "BackButton", 2},
+        LeavingAfterBuyingCase{kVehicleShowroom, 2, {}, "Select", 2},
+        LeavingAfterBuyingCase{kGunShowroom, 1, {}, "Escape", 1},
+        LeavingAfterBuyingCase{kGunShowroom, 2, {}, "BackButton", 2},
+        // Browsing on to a locked item leaves the purchase the choice; on to an owned one picks it.
+        LeavingAfterBuyingCase{kGunShowroom, 1, {"Next"}, "BackButton", 1},
+        LeavingAfterBuyingCase{kVehicleShowroom, 1, {"Previous"}, "Escape", 0}));
 
 // What another reader of the store file sees of `key` (-1: absent), as a process started now would.
 int onDisk(const std::filesystem::path& file, const std::string& key) {
@@ -403,77 +417,87 @@ TEST_F(Showrooms, APurchaseAndTheChoiceItMakesReachTheDiskTogether) {
     EXPECT_EQ(onDisk(file, "gunindex"), 1);
 }
 
-TEST_F(Showrooms, ADamagedSelectionIsToldOfOnceHoweverLongTheMenuRuns) {
-    struct Case {
-        const char* key;
-        int value;
-        const char* logged;
-    };
-    for (Case c : {Case{"VehicleIndex", 7, "Stored \"VehicleIndex\" = 7 is out of range; using 0"},
-                   Case{"gunindex", -3, "Stored \"gunindex\" = -3 is out of range; using 0"}}) {
-        SCOPED_TRACE(c.key);
-        SetUp();
-        store->setInt(c.key, c.value);
-        LogCapture log;
-        menu();
-        frames(300);
-        openVehicles();
-        frames(60);
-        frames(1, [] { Input::Feed::keyDown("Escape"); });
-        frames(1, [] { Input::Feed::keyUp("Escape"); });
-        click("Gun");
-        frames(60);
-        EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 1) << "said once";
-        EXPECT_EQ(store->getInt(c.key, 0), c.value) << "kept as it was";
-        // Once it reads well, a new damage is told of anew.
-        store->setInt(c.key, 1);
-        frames(2);
-        store->setInt(c.key, c.value);
-        frames(30);
-        EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 2);
-        TearDown();
-    }
+struct DamagedSelectionCase {
+    const char* key;
+    int value;
+    const char* logged;
+};
+
+class DamagedSelection : public Showrooms, public ::testing::WithParamInterface<DamagedSelectionCase> {};
+
+TEST_P(DamagedSelection, ADamagedSelectionIsToldOfOnceHoweverLongTheMenuRuns) {
+    const DamagedSelectionCase& c = GetParam();
+    SCOPED_TRACE(c.key);
+    store->setInt(c.key, c.value);
+    LogCapture log;
+    menu();
+    frames(300);
+    openVehicles();
+    frames(60);
+    frames(1, [] { Input::Feed::keyDown("Escape"); });
+    frames(1, [] { Input::Feed::keyUp("Escape"); });
+    click("Gun");
+    frames(60);
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 1) << "said once";
+    EXPECT_EQ(store->getInt(c.key, 0), c.value) << "kept as it was";
+    // Once it reads well, a new damage is told of anew.
+    store->setInt(c.key, 1);
+    frames(2);
+    store->setInt(c.key, c.value);
+    frames(30);
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 2);
 }
 
-TEST_F(Showrooms, ShortOfCoinsBuyShowsTheNoticeForOneSecondAndChangesNothing) {
-    struct Case {
-        const char* showroom;
-        int presses; // "Next" presses from item 0
-        int coins;
-        bool logs;
-    };
-    for (Case c : {Case{kVehicleShowroom, 1, 999, true}, Case{kVehicleShowroom, 2, 2999, false},
-                   Case{kGunShowroom, 2, 2999, false}, Case{kGunShowroom, 1, 999, false}}) {
-        SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.presses));
-        SetUp();
-        menu(c.coins);
-        c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
-        for (int i = 0; i < c.presses; ++i)
-            click("Next");
-        LogCapture log;
-        click("Buy");
-        std::string notice = std::string(c.showroom) + "/NotHAveCoins";
-        EXPECT_TRUE(shown(notice));
-        EXPECT_EQ(log.contains("Not Have Coins"), c.logs);
-        EXPECT_FALSE(shown("/Canvas/VehiclePopUp"));
-        EXPECT_FALSE(shown("/Canvas/GunPopUp"));
-        seconds(0.9);
-        EXPECT_TRUE(shown(notice));
-        seconds(0.15);
-        EXPECT_FALSE(shown(notice));
-        EXPECT_EQ(coins(), c.coins);
-        for (int n = 1; n <= 5; ++n)
-            EXPECT_FALSE(store->hasKey("isPlayer" + std::to_string(n) + "Purchased"));
-        // After the notice the no-coins panel offers the coin shop.
-        std::string panel = std::string(c.showroom) + "/NoCoins";
-        EXPECT_TRUE(shown(panel));
-        click(c.showroom == kVehicleShowroom ? "ok" : "Ok");
-        EXPECT_TRUE(shown("/Canvas/CoinShop"));
-        EXPECT_FALSE(shown(c.showroom));
-        EXPECT_FALSE(shown(panel));
-        TearDown();
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedSelection,
+    ::testing::Values(
+        DamagedSelectionCase{"VehicleIndex", 7, "Stored \"VehicleIndex\" = 7 is out of range; using 0"},
+        DamagedSelectionCase{"gunindex", -3, "Stored \"gunindex\" = -3 is out of range; using 0"}));
+
+struct ShortOfCoinsCase {
+    const char* showroom;
+    int presses; // "Next" presses from item 0
+    int coins;
+    bool logs;
+};
+
+class ShortOfCoins : public Showrooms, public ::testing::WithParamInterface<ShortOfCoinsCase> {};
+
+TEST_P(ShortOfCoins, ShortOfCoinsBuyShowsTheNoticeForOneSecondAndChangesNothing) {
+    const ShortOfCoinsCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.presses));
+    menu(c.coins);
+    c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
+    for (int i = 0; i < c.presses; ++i)
+        click("Next");
+    LogCapture log;
+    click("Buy");
+    std::string notice = std::string(c.showroom) + "/NotHAveCoins";
+    EXPECT_TRUE(shown(notice));
+    EXPECT_EQ(log.contains("Not Have Coins"), c.logs);
+    EXPECT_FALSE(shown("/Canvas/VehiclePopUp"));
+    EXPECT_FALSE(shown("/Canvas/GunPopUp"));
+    seconds(0.9);
+    EXPECT_TRUE(shown(notice));
+    seconds(0.15);
+    EXPECT_FALSE(shown(notice));
+    EXPECT_EQ(coins(), c.coins);
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_FALSE(store->hasKey("isPlayer" + std::to_string(n) + "Purchased"));
+    // After the notice the no-coins panel offers the coin shop.
+    std::string panel = std::string(c.showroom) + "/NoCoins";
+    EXPECT_TRUE(shown(panel));
+    click(c.showroom == kVehicleShowroom ? "ok" : "Ok");
+    EXPECT_TRUE(shown("/Canvas/CoinShop"));
+    EXPECT_FALSE(shown(c.showroom));
+    EXPECT_FALSE(shown(panel));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShortOfCoins,
+                         ::testing::Values(ShortOfCoinsCase{kVehicleShowroom, 1, 999, true},
+                                           ShortOfCoinsCase{kVehicleShowroom, 2, 2999, false},
+                                           ShortOfCoinsCase{kGunShowroom, 2, 2999, false},
+                                           ShortOfCoinsCase{kGunShowroom, 1, 999, false}));
 
 TEST_F(Showrooms, LeavingAShowroomDuringItsNoticeLeavesNoNoCoinsPanelBehind) {
     menu(0);
@@ -567,37 +591,41 @@ TEST_F(Showrooms, TheRoofGunsOfTheTurntableAndTheRunWearTheChosenGun) {
     }
 }
 
-TEST_F(Showrooms, NitrousUpgradesCostOneHundredMoreEachUpToFour) {
-    struct Case {
-        const char* button;
-        const char* row;
-        const char* count;
-        const char* priceText; // before the first press
-        const char* prefix;    // of the price texts
-    };
-    for (Case c : {Case{"Nitrous1", "Nitrous1", "Nitrous1", "100", ""},
-                   Case{"Nitrous2", "Nitrous2", "Nitrous2", " 100", " "},
-                   Case{"Nitrous3", "Nitrous3", "Nitrous3", "100", ""}}) {
-        SCOPED_TRACE(c.button);
-        SetUp();
-        menu(1200);
-        click("Store");
-        std::string row = std::string("/Canvas/StorePanel/Rows/") + c.row;
-        EXPECT_EQ(text(row + "/Buy/Price"), c.priceText);
-        const int after[] = {1100, 900, 600, 200, 200};
-        for (int press = 0; press < 5; ++press) {
-            click(c.button);
-            EXPECT_EQ(coins(), after[press]) << "press " << press + 1;
-            int count = std::min(press + 1, 4);
-            EXPECT_EQ(store->getInt(c.count, 0), count);
-            EXPECT_EQ(text(row + "/Buy/Price"), c.prefix + std::to_string(100 * (count + 1)));
-            for (int m = 0; m < 4; ++m)
-                EXPECT_EQ(shown(row + "/Pips/Marker" + std::to_string(m)), m < count) << m;
-        }
-        EXPECT_FALSE(shown("/Canvas/StorePanel/NotEnough")) << "a full line shows no notice";
-        TearDown();
+struct NitrousUpgradeCase {
+    const char* button;
+    const char* row;
+    const char* count;
+    const char* priceText; // before the first press
+    const char* prefix;    // of the price texts
+};
+
+class NitrousUpgrade : public Showrooms, public ::testing::WithParamInterface<NitrousUpgradeCase> {};
+
+TEST_P(NitrousUpgrade, NitrousUpgradesCostOneHundredMoreEachUpToFour) {
+    const NitrousUpgradeCase& c = GetParam();
+    SCOPED_TRACE(c.button);
+    menu(1200);
+    click("Store");
+    std::string row = std::string("/Canvas/StorePanel/Rows/") + c.row;
+    EXPECT_EQ(text(row + "/Buy/Price"), c.priceText);
+    const int after[] = {1100, 900, 600, 200, 200};
+    for (int press = 0; press < 5; ++press) {
+        click(c.button);
+        EXPECT_EQ(coins(), after[press]) << "press " << press + 1;
+        int count = std::min(press + 1, 4);
+        EXPECT_EQ(store->getInt(c.count, 0), count);
+        EXPECT_EQ(text(row + "/Buy/Price"), c.prefix + std::to_string(100 * (count + 1)));
+        for (int m = 0; m < 4; ++m)
+            EXPECT_EQ(shown(row + "/Pips/Marker" + std::to_string(m)), m < count) << m;
     }
+    EXPECT_FALSE(shown("/Canvas/StorePanel/NotEnough")) << "a full line shows no notice";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NitrousUpgrade,
+    ::testing::Values(NitrousUpgradeCase{"Nitrous1", "Nitrous1", "Nitrous1", "100", ""},
+                      NitrousUpgradeCase{"Nitrous2", "Nitrous2", "Nitrous2", " 100", " "},
+                      NitrousUpgradeCase{"Nitrous3", "Nitrous3", "Nitrous3", "100", ""}));
 
 TEST_F(Showrooms, AnUpgradeShortOfCoinsShowsTheNoticeAndTheMarkersFollowTheStoreAtStart) {
     store->setInt("Nitrous3", 2);
@@ -616,19 +644,22 @@ TEST_F(Showrooms, AnUpgradeShortOfCoinsShowsTheNoticeAndTheMarkersFollowTheStore
     EXPECT_FALSE(shown("/Canvas/StorePanel/NotEnough"));
 }
 
-TEST_F(Showrooms, TheStoresWipeKeyWorksOnlyForDevelopers) {
-    for (bool dev : {false, true}) {
-        SetUp();
-        Application::Control::setDevMode(dev);
-        store->setInt("Nitrous1", 3);
-        menu(500);
-        click("Store");
-        frames(2, [] { Input::Feed::keyDown("D"); });
-        EXPECT_EQ(store->hasKey("Nitrous1"), !dev) << (dev ? "developer" : "player");
-        EXPECT_EQ(store->hasKey("TotalCoins"), !dev);
-        TearDown();
-    }
+class WipeKey : public Showrooms, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WipeKey, TheStoresWipeKeyWorksOnlyForDevelopers) {
+    const bool dev = GetParam();
+    Application::Control::setDevMode(dev);
+    store->setInt("Nitrous1", 3);
+    menu(500);
+    click("Store");
+    frames(2, [] { Input::Feed::keyDown("D"); });
+    EXPECT_EQ(store->hasKey("Nitrous1"), !dev);
+    EXPECT_EQ(store->hasKey("TotalCoins"), !dev);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, WipeKey, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("Developer") : std::string("Player");
+});
 
 TEST_F(Showrooms, TheCoinShopSellsNothingAndLeadsBackToTheMenu) {
     menu(300);
@@ -647,114 +678,135 @@ TEST_F(Showrooms, TheCoinShopSellsNothingAndLeadsBackToTheMenu) {
     EXPECT_FALSE(shown("/Canvas/CoinShop"));
 }
 
-TEST_F(Showrooms, TheBackKeyStepsOutOfEveryShopPanel) {
-    struct Case {
-        const char* name;
-        std::vector<const char*> clicks;
-        const char* after;
-        const char* stage = nullptr; // the 3D stage that shows with `after`
-    };
-    for (const Case& c :
-         {Case{"store", {"Store"}, "/Canvas/MainPanel"}, Case{"coin shop", {"BuyCoins"}, "/Canvas/MainPanel"},
-          Case{"vehicle showroom", {"Play", "vehicle"}, "/Canvas/EquipmentPanel"},
-          Case{"gun showroom", {"Play", "Gun"}, "/Canvas/EquipmentPanel"},
-          // A pop-up's back key closes the pop-up alone: its showroom stays.
-          Case{"vehicle pop-up", {"Play", "vehicle", "Next", "Buy"}, kVehicleShowroom, "/Showroom/Vehicles"},
-          Case{"gun pop-up", {"Play", "Gun", "Next", "Buy"}, kGunShowroom, "/Showroom/Guns"},
-          Case{"no-coins panel", {"Play", "Gun", "Next", "Next", "Buy"}, kGunShowroom, "/Showroom/Guns"}}) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        menu(1000);
-        for (const char* b : c.clicks)
-            click(b);
-        seconds(1.1); // any notice has gone
-        frames(1, [] { Input::Feed::keyDown("Escape"); });
-        frames(1, [] { Input::Feed::keyUp("Escape"); });
-        EXPECT_TRUE(shown(c.after));
-        for (const char* p :
-             {"/Canvas/StorePanel", "/Canvas/CoinShop", kVehicleShowroom, kGunShowroom,
-              "/Canvas/VehicleShowroom/NoCoins", "/Canvas/GunShowroom/NoCoins", "/Canvas/VehiclePopUp",
-              "/Canvas/GunPopUp", "/Showroom/Vehicles", "/Showroom/Guns"})
-            if (std::string(p) != c.after && (!c.stage || std::string(p) != c.stage)) {
-                EXPECT_FALSE(shown(p)) << p;
-            }
-        if (c.stage) {
-            EXPECT_TRUE(shown(c.stage)) << "the showroom's stage stays with it";
+struct ShopBackKeyCase {
+    const char* name;
+    std::vector<const char*> clicks;
+    const char* after;
+    const char* stage = nullptr; // the 3D stage that shows with `after`
+};
+
+class ShopBackKey : public Showrooms, public ::testing::WithParamInterface<ShopBackKeyCase> {};
+
+TEST_P(ShopBackKey, TheBackKeyStepsOutOfEveryShopPanel) {
+    const ShopBackKeyCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    menu(1000);
+    for (const char* b : c.clicks)
+        click(b);
+    seconds(1.1); // any notice has gone
+    frames(1, [] { Input::Feed::keyDown("Escape"); });
+    frames(1, [] { Input::Feed::keyUp("Escape"); });
+    EXPECT_TRUE(shown(c.after));
+    for (const char* p : {"/Canvas/StorePanel", "/Canvas/CoinShop", kVehicleShowroom, kGunShowroom,
+                          "/Canvas/VehicleShowroom/NoCoins", "/Canvas/GunShowroom/NoCoins",
+                          "/Canvas/VehiclePopUp", "/Canvas/GunPopUp", "/Showroom/Vehicles", "/Showroom/Guns"})
+        if (std::string(p) != c.after && (!c.stage || std::string(p) != c.stage)) {
+            EXPECT_FALSE(shown(p)) << p;
         }
-        EXPECT_FALSE(Application::quitRequested());
-        TearDown();
+    if (c.stage) {
+        EXPECT_TRUE(shown(c.stage)) << "the showroom's stage stays with it";
     }
+    EXPECT_FALSE(Application::quitRequested());
 }
 
-TEST_F(Showrooms, ADamagedStoreReadsAsTheNearestSensibleValuesOnceInTheLog) {
-    struct Case {
-        const char* key;
-        int value;
-        int vehicle, gun, upgrades0;
-        const char* logged;
-    };
-    for (Case c :
-         {Case{"Nitrous1", 9, 0, 0, 4, "Stored \"Nitrous1\" = 9 is out of range; using 4"},
-          Case{"Nitrous1", -2, 0, 0, 0, "Stored \"Nitrous1\" = -2 is out of range; using 0"},
-          Case{"gunindex", -3, 0, 0, 0, "Stored \"gunindex\" = -3 is out of range; using 0"},
-          Case{"VehicleIndex", 7, 0, 0, 0, "Stored \"VehicleIndex\" = 7 is out of range; using 0"}}) {
-        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
-        SetUp();
-        store->setInt(c.key, c.value);
-        LogCapture log;
-        EXPECT_EQ(StoredKeys::selectedVehicle(), c.vehicle);
-        EXPECT_EQ(StoredKeys::selectedGun(), c.gun);
-        EXPECT_EQ(StoredKeys::nitrousUpgrades(0), c.upgrades0);
-        EXPECT_EQ(StoredKeys::nitrousUpgrades(0), c.upgrades0);
-        EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 1) << "said once";
-        // The store and the run take it in their stride.
-        menu(1000);
-        click("Store");
-        click("Nitrous1");
-        load("GamePlay");
-        frames(2);
-        EXPECT_EQ(Zub_IngameUiControl::Static->inGameNitrousCount, 2 + StoredKeys::nitrousUpgrades(0));
-        TearDown();
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShopBackKey,
+    ::testing::Values(
+        ShopBackKeyCase{"store", {"Store"}, "/Canvas/MainPanel"},
+        ShopBackKeyCase{"coin shop", {"BuyCoins"}, "/Canvas/MainPanel"},
+        ShopBackKeyCase{"vehicle showroom", {"Play", "vehicle"}, "/Canvas/EquipmentPanel"},
+        ShopBackKeyCase{"gun showroom", {"Play", "Gun"}, "/Canvas/EquipmentPanel"},
+        // A pop-up's back key closes the pop-up alone: its showroom stays.
+        ShopBackKeyCase{
+            "vehicle pop-up", {"Play", "vehicle", "Next", "Buy"}, kVehicleShowroom, "/Showroom/Vehicles"},
+        ShopBackKeyCase{"gun pop-up", {"Play", "Gun", "Next", "Buy"}, kGunShowroom, "/Showroom/Guns"},
+        ShopBackKeyCase{
+            "no-coins panel", {"Play", "Gun", "Next", "Next", "Buy"}, kGunShowroom, "/Showroom/Guns"}));
+
+struct DamagedStoreCase {
+    const char* key;
+    int value;
+    int vehicle, gun, upgrades0;
+    const char* logged;
+};
+
+class DamagedStore : public Showrooms, public ::testing::WithParamInterface<DamagedStoreCase> {};
+
+TEST_P(DamagedStore, ADamagedStoreReadsAsTheNearestSensibleValuesOnceInTheLog) {
+    const DamagedStoreCase& c = GetParam();
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
+    store->setInt(c.key, c.value);
+    LogCapture log;
+    EXPECT_EQ(StoredKeys::selectedVehicle(), c.vehicle);
+    EXPECT_EQ(StoredKeys::selectedGun(), c.gun);
+    EXPECT_EQ(StoredKeys::nitrousUpgrades(0), c.upgrades0);
+    EXPECT_EQ(StoredKeys::nitrousUpgrades(0), c.upgrades0);
+    EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 1) << "said once";
+    // The store and the run take it in their stride.
+    menu(1000);
+    click("Store");
+    click("Nitrous1");
+    load("GamePlay");
+    frames(2);
+    EXPECT_EQ(Zub_IngameUiControl::Static->inGameNitrousCount, 2 + StoredKeys::nitrousUpgrades(0));
 }
 
-TEST_F(Showrooms, SumsOnStoredPricesAndCoinsHoldAtTheTopOfTheRange) {
-    const int32_t top = StoredKeys::kIntMax;
-    struct Upgrade {
-        int32_t cost, coins;
-        int32_t nextCost, coinsAfter;
-    };
-    for (Upgrade c :
-         {Upgrade{top, top, top, 0}, Upgrade{top - 99, top, top, 99}, Upgrade{top - 100, top, top, 100},
-          Upgrade{top - 101, top, top - 1, 101}, Upgrade{100, 100, 200, 0}}) {
-        SCOPED_TRACE(c.cost);
-        SetUp();
-        store->setInt("Nitrous2Cost", c.cost);
-        store->setInt("Nitrous2", 3);
-        menu(c.coins);
-        click("Store");
-        click("Nitrous2");
-        EXPECT_EQ(coins(), c.coinsAfter);
-        EXPECT_EQ(store->getInt("Nitrous2Cost", 0), c.nextCost);
-        EXPECT_EQ(store->getInt("Nitrous2", 0), 4);
-        EXPECT_EQ(text("/Canvas/StorePanel/Rows/Nitrous2/Buy/Price"), " " + std::to_string(c.nextCost));
-        TearDown();
-    }
-    struct Reward {
-        int32_t coins, after;
-    };
-    for (Reward c :
-         {Reward{top, top}, Reward{top - 49, top}, Reward{top - 50, top}, Reward{top - 51, top - 1}}) {
-        SCOPED_TRACE(c.coins);
-        SetUp();
-        menu(c.coins);
-        openVehicles();
-        AdsManager::OnRewardedVideoCompleted.raise();
-        EXPECT_EQ(coins(), c.after);
-        EXPECT_EQ(wallet(), std::to_string(c.after));
-        TearDown();
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStore,
+    ::testing::Values(
+        DamagedStoreCase{"Nitrous1", 9, 0, 0, 4, "Stored \"Nitrous1\" = 9 is out of range; using 4"},
+        DamagedStoreCase{"Nitrous1", -2, 0, 0, 0, "Stored \"Nitrous1\" = -2 is out of range; using 0"},
+        DamagedStoreCase{"gunindex", -3, 0, 0, 0, "Stored \"gunindex\" = -3 is out of range; using 0"},
+        DamagedStoreCase{"VehicleIndex", 7, 0, 0, 0,
+                         "Stored \"VehicleIndex\" = 7 is out of range; using 0"}));
+
+constexpr int32_t kTop = StoredKeys::kIntMax;
+
+struct UpgradeCase {
+    int32_t cost, coins;
+    int32_t nextCost, coinsAfter;
+};
+
+class UpgradeAtTheTop : public Showrooms, public ::testing::WithParamInterface<UpgradeCase> {};
+
+TEST_P(UpgradeAtTheTop, SumsOnStoredPricesAndCoinsHoldAtTheTopOfTheRange) {
+    const UpgradeCase& c = GetParam();
+    store->setInt("Nitrous2Cost", c.cost);
+    store->setInt("Nitrous2", 3);
+    menu(c.coins);
+    click("Store");
+    click("Nitrous2");
+    EXPECT_EQ(coins(), c.coinsAfter);
+    EXPECT_EQ(store->getInt("Nitrous2Cost", 0), c.nextCost);
+    EXPECT_EQ(store->getInt("Nitrous2", 0), 4);
+    EXPECT_EQ(text("/Canvas/StorePanel/Rows/Nitrous2/Buy/Price"), " " + std::to_string(c.nextCost));
 }
+
+INSTANTIATE_TEST_SUITE_P(Prices, UpgradeAtTheTop,
+                         ::testing::Values(UpgradeCase{kTop, kTop, kTop, 0},
+                                           UpgradeCase{kTop - 99, kTop, kTop, 99},
+                                           UpgradeCase{kTop - 100, kTop, kTop, 100},
+                                           UpgradeCase{kTop - 101, kTop, kTop - 1, 101},
+                                           UpgradeCase{100, 100, 200, 0}));
+
+struct RewardCase {
+    int32_t coins, after;
+};
+
+class RewardAtTheTop : public Showrooms, public ::testing::WithParamInterface<RewardCase> {};
+
+TEST_P(RewardAtTheTop, SumsOnStoredPricesAndCoinsHoldAtTheTopOfTheRange) {
+    const RewardCase& c = GetParam();
+    menu(c.coins);
+    openVehicles();
+    AdsManager::OnRewardedVideoCompleted.raise();
+    EXPECT_EQ(coins(), c.after);
+    EXPECT_EQ(wallet(), std::to_string(c.after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wallets, RewardAtTheTop,
+                         ::testing::Values(RewardCase{kTop, kTop}, RewardCase{kTop - 49, kTop},
+                                           RewardCase{kTop - 50, kTop}, RewardCase{kTop - 51, kTop - 1}));
 
 TEST_F(Showrooms, ANitrousPriceThatIsNoPriceChargesWhatTheCountMakesIt) {
     store->setInt("Nitrous1", 2);
@@ -821,58 +873,80 @@ class ShowroomData : public ::testing::Test {
     std::unique_ptr<GameLoop> loop;
 };
 
-TEST_F(ShowroomData, SelectAndBackLeaveTheStagesAsEachShowroomSays) {
-    struct Case {
-        const char* component;
-        const char* button;
-        bool vehiclesAfter, gunsAfter;
-    };
-    const char* vehicles = R"({"type": "Playerselection", "vehicleSelectionMenu": "/Menu",
+constexpr const char* kVehiclesData = R"({"type": "Playerselection", "vehicleSelectionMenu": "/Menu",
         "currentequpmentmenu": "/Eq", "vehicleMeshObjectParent": "/V", "gunMeshObjectParent": "/G",
         "playerModels": "/V", "vehicleMeshObjs": ["/V/M0"], "Nitrous": ["/V/N0"]})";
-    const char* guns = R"({"type": "Gunselection", "GunSelectionMenu": "/Menu", "currentequpmentmenu": "/Eq",
+constexpr const char* kGunsData =
+    R"({"type": "Gunselection", "GunSelectionMenu": "/Menu", "currentequpmentmenu": "/Eq",
         "vehicleMeshObjectParent": "/V", "gunMeshObjectParent": "/G", "GunMeshObjs": ["/G/M0"]})";
-    for (Case c : {Case{vehicles, "Select", false, false}, Case{vehicles, "Back", false, false},
-                   Case{guns, "Select", true, true}, Case{guns, "Back", false, false}}) {
-        SCOPED_TRACE(std::string(c.component).substr(10, 16) + c.button);
-        SetUp();
-        std::string all = errors(std::string(R"({"name": "Menu", "components": [)") + c.component +
-                                 R"(]}, {"name": "Eq", "active": false},
+
+struct StageCase {
+    const char* component;
+    const char* button;
+    bool vehiclesAfter, gunsAfter;
+};
+
+class ShowroomStages : public ShowroomData, public ::testing::WithParamInterface<StageCase> {};
+
+TEST_P(ShowroomStages, SelectAndBackLeaveTheStagesAsEachShowroomSays) {
+    const StageCase& c = GetParam();
+    std::string all = errors(std::string(R"({"name": "Menu", "components": [)") + c.component +
+                             R"(]}, {"name": "Eq", "active": false},
             {"name": "V", "children": [{"name": "M0"}, {"name": "N0"}]}, {"name": "G", "children": [{"name": "M0"}]})");
-        ASSERT_EQ(all, "");
-        loop->frame(1.0f / 60, {});
-        Scene& scene = loop->scene();
-        scene.find("/V")->setActive(true);
-        scene.find("/G")->setActive(true);
-        Entity* menu = scene.find("/Menu");
-        if (auto* v = menu->getComponent<Playerselection>()) v->OnButtonClick(c.button);
-        if (auto* g = menu->getComponent<Gunselection>()) g->OnButtonClick(c.button);
-        EXPECT_FALSE(menu->activeSelf());
-        EXPECT_TRUE(scene.find("/Eq")->activeSelf());
-        EXPECT_EQ(scene.find("/V")->activeSelf(), c.vehiclesAfter);
-        EXPECT_EQ(scene.find("/G")->activeSelf(), c.gunsAfter);
-    }
+    ASSERT_EQ(all, "");
+    loop->frame(1.0f / 60, {});
+    Scene& scene = loop->scene();
+    scene.find("/V")->setActive(true);
+    scene.find("/G")->setActive(true);
+    Entity* menu = scene.find("/Menu");
+    if (auto* v = menu->getComponent<Playerselection>()) v->OnButtonClick(c.button);
+    if (auto* g = menu->getComponent<Gunselection>()) g->OnButtonClick(c.button);
+    EXPECT_FALSE(menu->activeSelf());
+    EXPECT_TRUE(scene.find("/Eq")->activeSelf());
+    EXPECT_EQ(scene.find("/V")->activeSelf(), c.vehiclesAfter);
+    EXPECT_EQ(scene.find("/G")->activeSelf(), c.gunsAfter);
 }
 
-TEST_F(ShowroomData, ArraysShorterThanTheShopsNeedAreSceneErrors) {
-    struct Case {
-        const char* component;
-        const char* message;
-    };
-    for (Case c :
-         {Case{R"({"type": "StoreMenu", "Nitrous1": ["/A", "/A", "/A", "/A"], "Nitrous2": ["/A"],
-                            "Nitrous3": ["/A", "/A", "/A", "/A"]})",
-               "Nitrous2 needs a marker for each of the 4 upgrades"},
-          Case{R"({"type": "Playerselection", "vehicleMeshObjs": ["/A", "/A", "/A"], "Nitrous": ["/A"]})",
-               "Nitrous needs a display for each of the 3 vehicles of vehicleMeshObjs"},
-          Case{R"({"type": "Gunselection"})", "GunMeshObjs"},
-          Case{R"({"type": "carGunModels", "looks": ["/A", "/A"]})",
-               "looks needs one model of each of the 3 guns per mount"}}) {
-        SCOPED_TRACE(c.message);
-        SetUp();
-        std::string all = errors(std::string(R"({"name": "S", "components": [)") + c.component + "]}");
-        EXPECT_NE(all.find(c.message), std::string::npos) << all;
-    }
+INSTANTIATE_TEST_SUITE_P(Buttons, ShowroomStages,
+                         ::testing::Values(StageCase{kVehiclesData, "Select", false, false},
+                                           StageCase{kVehiclesData, "Back", false, false},
+                                           StageCase{kGunsData, "Select", true, true},
+                                           StageCase{kGunsData, "Back", false, false}),
+                         [](const ::testing::TestParamInfo<StageCase>& info) {
+                             return (info.param.component == kVehiclesData ? std::string("Vehicles")
+                                                                           : std::string("Guns")) +
+                                    info.param.button;
+                         });
+
+struct ShortArrayCase {
+    const char* component;
+    const char* message;
+};
+
+class ShortArrays : public ShowroomData, public ::testing::WithParamInterface<ShortArrayCase> {};
+
+TEST_P(ShortArrays, ArraysShorterThanTheShopsNeedAreSceneErrors) {
+    const ShortArrayCase& c = GetParam();
+    std::string all = errors(std::string(R"({"name": "S", "components": [)") + c.component + "]}");
+    EXPECT_NE(all.find(c.message), std::string::npos) << all;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Components, ShortArrays,
+    ::testing::Values(
+        ShortArrayCase{R"({"type": "StoreMenu", "Nitrous1": ["/A", "/A", "/A", "/A"], "Nitrous2": ["/A"],
+                            "Nitrous3": ["/A", "/A", "/A", "/A"]})",
+                       "Nitrous2 needs a marker for each of the 4 upgrades"},
+        ShortArrayCase{
+            R"({"type": "Playerselection", "vehicleMeshObjs": ["/A", "/A", "/A"], "Nitrous": ["/A"]})",
+            "Nitrous needs a display for each of the 3 vehicles of vehicleMeshObjs"},
+        ShortArrayCase{R"({"type": "Gunselection"})", "GunMeshObjs"},
+        ShortArrayCase{R"({"type": "carGunModels", "looks": ["/A", "/A"]})",
+                       "looks needs one model of each of the 3 guns per mount"}),
+    [](const ::testing::TestParamInfo<ShortArrayCase>& info) {
+        const std::string c = info.param.component;
+        const size_t at = c.find("\"type\": \"") + 9;
+        return c.substr(at, c.find('"', at) - at);
+    });
 
 } // namespace

@@ -220,49 +220,50 @@ TEST(CurlLibrary, AMissingLibraryOrOneWithoutTheFunctionsIsAProblemNotACrash) {
 }
 
 // These run in a fresh copy of the test program: which libcurl a process loads is settled by its
-// first download.
+// first download. The copy ends by _Exit, which runs no destructor, so its work is a function whose
+// folder and server are gone before the code it returns is the copy's exit code.
+int firstDownloadLoadsCurl() {
+    if (curlIsLoaded()) return 3;
+    TempFolder folder{"download-loads"};
+    TestHttpServer server{folder.path() / "www"};
+    server.serve("feed.xml", "<games/>");
+    Download d = Download::text(server.url("feed.xml"));
+    if (!curlIsLoaded()) return 4;
+    if (!nettest::waitFor(d) || d.text() != "<games/>") return 5;
+    return 0;
+}
+
 TEST(CurlLibrary, ItIsLoadedByTheFirstDownloadNotAtStart) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            if (curlIsLoaded()) std::_Exit(3);
-            TempFolder folder{"download-loads"};
-            TestHttpServer server{folder.path() / "www"};
-            server.serve("feed.xml", "<games/>");
-            Download d = Download::text(server.url("feed.xml"));
-            if (!curlIsLoaded()) std::_Exit(4);
-            if (!nettest::waitFor(d) || d.text() != "<games/>") std::_Exit(5);
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(firstDownloadLoadsCurl()), ::testing::ExitedWithCode(0), "");
+}
+
+int downloadsWithoutCurl() {
+    LogCapture log;
+    useCurlLibraryFile("libroadrot-no-such-curl.so.4");
+    TempFolder folder{"download-without"};
+    TestHttpServer server{folder.path() / "www"};
+    server.serve("feed.xml", "<games/>");
+    for (int i = 0; i < 2; ++i) {
+        Download d =
+            i == 0 ? Download::text(server.url("feed.xml")) : Download::image(server.url("feed.xml"));
+        if (!d.isDone()) return 3; // at once: nothing to wait for
+        if (d.error().find("no download without libcurl (") != 0) return 4;
+        if (d.progress() != 0.0f || !d.text().empty()) return 5;
+    }
+    // A refused address is still refused for its own reason.
+    if (Download::text("file:///etc/passwd").error().find("refused") != 0) return 6;
+    int lines = 0;
+    for (const std::string& l : log.lines())
+        lines += l.starts_with("libcurl could not be loaded (") && l.ends_with("): downloads fail");
+    if (lines != 1) return 7;
+    if (!server.requests().empty()) return 8;
+    return 0;
 }
 
 TEST(CurlLibrary, WithoutItEachDownloadFailsWithTheReasonAndTheLogSaysSoOnce) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            LogCapture log;
-            useCurlLibraryFile("libroadrot-no-such-curl.so.4");
-            TempFolder folder{"download-without"};
-            TestHttpServer server{folder.path() / "www"};
-            server.serve("feed.xml", "<games/>");
-            for (int i = 0; i < 2; ++i) {
-                Download d =
-                    i == 0 ? Download::text(server.url("feed.xml")) : Download::image(server.url("feed.xml"));
-                if (!d.isDone()) std::_Exit(3); // at once: nothing to wait for
-                if (d.error().find("no download without libcurl (") != 0) std::_Exit(4);
-                if (d.progress() != 0.0f || !d.text().empty()) std::_Exit(5);
-            }
-            // A refused address is still refused for its own reason.
-            if (Download::text("file:///etc/passwd").error().find("refused") != 0) std::_Exit(6);
-            int lines = 0;
-            for (const std::string& l : log.lines())
-                lines += l.starts_with("libcurl could not be loaded (") && l.ends_with("): downloads fail");
-            if (lines != 1) std::_Exit(7);
-            if (!server.requests().empty()) std::_Exit(8);
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(downloadsWithoutCurl()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DownloadHandle, AHandleThatStartedNothingIsDoneAndEmpty) {

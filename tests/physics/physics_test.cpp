@@ -496,6 +496,31 @@ TEST_P(PhysicsOrderTest, EventsComeInTheOrderTheCollidersWereMade) {
 
 INSTANTIATE_TEST_SUITE_P(FloorFirst, PhysicsOrderTest, ::testing::Bool());
 
+// A crate taken from one wall to another between two steps: the step that sees it has its old touch
+// end before its new one begins, so a component that counts what it touches never holds both, nor
+// drops to none after the new one has begun.
+TEST_F(PhysicsTest, WithinAStepAnEndedContactIsToldBeforeABegunOne) {
+    std::vector<std::string> log;
+    Entity* crate = box("crate", {0, 0, 0});
+    body(crate, BodyKind::Dynamic);
+    PhysicsProbe* crateProbe = probe(crate);
+    crateProbe->log = &log;
+    // The new wall is made first, so the order of making alone would tell the new touch first.
+    Entity* wallB = box("wallB", {-20.95f, 0, 0});
+    Entity* wallA = box("wallA", {0.95f, 0, 0});
+    step();
+    ASSERT_EQ(log, std::vector<std::string>{"crate"});
+    ASSERT_EQ(crateProbe->enters.back().entity, wallA);
+
+    crate->getComponent<Rigidbody>()->setPosition({-20, 0, 0});
+    step();
+    EXPECT_EQ(log, (std::vector<std::string>{"crate", "exit crate", "crate"}));
+    ASSERT_EQ(crateProbe->exits.size(), 1u);
+    EXPECT_EQ(crateProbe->exits[0].entity, wallA);
+    ASSERT_EQ(crateProbe->enters.size(), 2u);
+    EXPECT_EQ(crateProbe->enters[1].entity, wallB);
+}
+
 // --- triggers -----------------------------------------------------------------------------------
 
 enum class Target { Static, Dynamic, StaticTrigger };

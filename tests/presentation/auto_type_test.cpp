@@ -36,28 +36,33 @@ class AutoTypeTest : public GameFixture {
     AutoType* typer = nullptr;
 };
 
-TEST_F(AutoTypeTest, EachLetterWaitsAFrameAndThenItsPause) {
-    struct Case {
-        float letterPause, fps;
-        std::vector<std::string> seen; // after each frame; the first letter comes with the call
-    };
-    const std::vector<Case> cases = {
-        // one frame, then 0.1 s: a letter every third frame at 20 fps
-        {0.1f, 20, {"H", "H", "Hi", "Hi", "Hi", "Hi!", "Hi!", "Hi!", "Hi!"}},
-        // no pause still takes the frame and the pause's own frame
-        {0.0f, 60, {"H", "Hi", "Hi", "Hi!", "Hi!", "Hi!"}},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        frameTime = 1.0f / c.fps;
-        typer->letterPause = c.letterPause;
-        typer->typeText(label, "Hi!");
-        EXPECT_EQ(label->text, "H") << "the old text goes and the first letter comes at once";
-        EXPECT_EQ(typer->message, "Hi!");
-        EXPECT_EQ(watch(static_cast<int>(c.seen.size())), c.seen) << "pause " << c.letterPause;
-        TearDown();
-    }
+struct PauseCase {
+    const char* name;
+    float letterPause, fps;
+    std::vector<std::string> seen; // after each frame; the first letter comes with the call
+};
+
+class LetterPause : public AutoTypeTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(LetterPause, EachLetterWaitsAFrameAndThenItsPause) {
+    const PauseCase& c = GetParam();
+    frameTime = 1.0f / c.fps;
+    typer->letterPause = c.letterPause;
+    typer->typeText(label, "Hi!");
+    EXPECT_EQ(label->text, "H") << "the old text goes and the first letter comes at once";
+    EXPECT_EQ(typer->message, "Hi!");
+    EXPECT_EQ(watch(static_cast<int>(c.seen.size())), c.seen);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, LetterPause,
+    ::testing::Values(
+        // one frame, then 0.1 s: a letter every third frame at 20 fps
+        PauseCase{
+            "TenthOfASecondAt20Fps", 0.1f, 20, {"H", "H", "Hi", "Hi", "Hi", "Hi!", "Hi!", "Hi!", "Hi!"}},
+        // no pause still takes the frame and the pause's own frame
+        PauseCase{"NoPauseAt60Fps", 0.0f, 60, {"H", "Hi", "Hi", "Hi!", "Hi!", "Hi!"}}),
+    [](const ::testing::TestParamInfo<PauseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AutoTypeTest, AnEmptyMessageLeavesTheTextEmptyAndEndsAtOnce) {
     typer->typeText(label, "");

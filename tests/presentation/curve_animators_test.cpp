@@ -52,63 +52,70 @@ TEST_F(AnimatorTest, SlideInIsPushedAlongTheElementsOwnAxesAndWaitsOutItsDelay) 
     EXPECT_EQ(e->position(), (Vec3{100, 0, 0})) << "a curve at 1 puts it exactly on its place";
 }
 
-TEST_F(AnimatorTest, SlideInEasesFromWhereTheLastFrameLeftItAndArrivesOnlyWhenTheCurveReachesOne) {
-    struct Case {
-        const char* name;
-        Curve curve;
-        bool moves, arrives;
-    };
-    const std::vector<Case> cases = {
-        {"a curve below 1", Curve::constant(0.01f), true, false},
-        {"a curve rising to 1", Curve::linear(0, 0, 1, 1), true, true},
-        {"a curve at 0", Curve::constant(0), false, false},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        curveMove* m = slider({50, 0, 0}, c.curve, 0);
-        Entity& e = m->entity();
-        frames(2);
-        float before = distance(e.position(), {50, 0, 0});
-        frames(1);
-        float after = distance(e.position(), {50, 0, 0});
-        if (c.moves)
-            EXPECT_LT(after, before) << c.name;
-        else
-            EXPECT_EQ(after, 200) << c.name;
-        seconds(5); // past its removal
-        float end = distance(e.position(), {50, 0, 0});
-        if (c.arrives) {
-            EXPECT_EQ(e.position(), (Vec3{50, 0, 0})) << c.name;
-        } else {
-            // 1 % of the remaining way a frame for 4 s leaves about 18 of the 200.
-            EXPECT_GT(end, c.moves ? 1.0f : 199.0f) << c.name;
-        }
-        Vec3 left = e.position();
-        seconds(1);
-        EXPECT_EQ(e.position(), left) << c.name << ": it stays where the motion left it";
-        TearDown();
+struct SlideCase {
+    const char* name;
+    Curve curve;
+    bool moves, arrives;
+};
+
+class SlideCurve : public AnimatorTest, public ::testing::WithParamInterface<SlideCase> {};
+
+TEST_P(SlideCurve, SlideInEasesFromWhereTheLastFrameLeftItAndArrivesOnlyWhenTheCurveReachesOne) {
+    const SlideCase& c = GetParam();
+    curveMove* m = slider({50, 0, 0}, c.curve, 0);
+    Entity& e = m->entity();
+    frames(2);
+    float before = distance(e.position(), {50, 0, 0});
+    frames(1);
+    float after = distance(e.position(), {50, 0, 0});
+    if (c.moves)
+        EXPECT_LT(after, before);
+    else
+        EXPECT_EQ(after, 200);
+    seconds(5); // past its removal
+    float end = distance(e.position(), {50, 0, 0});
+    if (c.arrives) {
+        EXPECT_EQ(e.position(), (Vec3{50, 0, 0}));
+    } else {
+        // 1 % of the remaining way a frame for 4 s leaves about 18 of the 200.
+        EXPECT_GT(end, c.moves ? 1.0f : 199.0f);
     }
+    Vec3 left = e.position();
+    seconds(1);
+    EXPECT_EQ(e.position(), left) << "it stays where the motion left it";
 }
 
-TEST_F(AnimatorTest, SlideInRemovesItselfButNotItsEntityFourSecondsAfterTheDelay) {
-    for (bool quickSlide : {true, false}) {
-        SetUp();
-        curveMove* m = slider({10, 20, 30}, Curve::linear(0, 0, 1, 1), 1.0f, quickSlide);
-        Ref<curveMove> ref(m);
-        EntityRef host(&m->entity());
-        if (!quickSlide) {
-            EXPECT_EQ(host->position(), (Vec3{10, 20, 30})) << "it starts on its place";
-        }
-        seconds(1.0 + 3.9);
-        EXPECT_TRUE(ref) << "quick slide " << quickSlide;
-        seconds(0.2);
-        EXPECT_FALSE(ref) << "quick slide " << quickSlide;
-        ASSERT_TRUE(host);
-        EXPECT_EQ(host->getComponent<curveMove>(), nullptr);
-        EXPECT_EQ(host->position(), (Vec3{10, 20, 30}));
-        TearDown();
+INSTANTIATE_TEST_SUITE_P(Curves, SlideCurve,
+                         ::testing::Values(SlideCase{"BelowOne", Curve::constant(0.01f), true, false},
+                                           SlideCase{"RisingToOne", Curve::linear(0, 0, 1, 1), true, true},
+                                           SlideCase{"AtZero", Curve::constant(0), false, false}),
+                         [](const ::testing::TestParamInfo<SlideCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class SlideRemoval : public AnimatorTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SlideRemoval, SlideInRemovesItselfButNotItsEntityFourSecondsAfterTheDelay) {
+    const bool quickSlide = GetParam();
+    curveMove* m = slider({10, 20, 30}, Curve::linear(0, 0, 1, 1), 1.0f, quickSlide);
+    Ref<curveMove> ref(m);
+    EntityRef host(&m->entity());
+    if (!quickSlide) {
+        EXPECT_EQ(host->position(), (Vec3{10, 20, 30})) << "it starts on its place";
     }
+    seconds(1.0 + 3.9);
+    EXPECT_TRUE(ref);
+    seconds(0.2);
+    EXPECT_FALSE(ref);
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->getComponent<curveMove>(), nullptr);
+    EXPECT_EQ(host->position(), (Vec3{10, 20, 30}));
 }
+
+INSTANTIATE_TEST_SUITE_P(QuickSlide, SlideRemoval, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Quick") : std::string("FromItsPlace");
+                         });
 
 TEST_F(AnimatorTest, SlideInMovesAWidgetOnItsCanvas) {
     Entity* e = scene().createEntity("Panel");
@@ -254,43 +261,50 @@ TEST_F(AnimatorTest, LightAtSpeedOneRisesToAtMostOneInASecondThenRestartsAtExact
     EXPECT_NEAR(shown[wrap + 1], 1.0f / 60, 1e-5);
 }
 
-TEST_F(AnimatorTest, SpinnersTurnByAFixedAngleEachFrameWhateverTheFrameRate) {
-    struct Case {
-        const char* name;
-        float fps;
-        // The emblem or object, turned about its own axes from a yaw of 90 degrees.
-        std::function<void(Entity& host, Entity& spun)> attach;
-        Quat expected;
-    };
-    auto loading = [](Entity& host, Entity& spun) { host.addComponent<LoadingRotation>()->LoadinBg = &spun; };
-    auto rotator = [](Entity& host, Entity& spun) {
-        auto* r = host.addComponent<ObjectRotator>();
-        r->_rotation = {0, 0, 2};
-        r->objtransform = &spun;
-    };
-    const Quat yaw = Quat::euler(0, 90, 0);
-    const std::vector<Case> cases = {
-        {"LoadingRotation", 30, loading, yaw * Quat::euler(0, 0, -90)},
-        {"LoadingRotation", 60, loading, yaw * Quat::euler(0, 0, -180)},
-        // once when enabled, then once a frame
-        {"ObjectRotator", 30, rotator, yaw * Quat::euler(0, 0, 62)},
-        {"ObjectRotator", 60, rotator, yaw * Quat::euler(0, 0, 122)},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        frameTime = 1.0f / c.fps;
-        Entity* spun = scene().createEntity("Emblem");
-        spun->setRotation(yaw);
-        // Fields first, then enabled, as scene data does it.
-        Entity* host = scene().createEntity("Spinner");
-        host->setActive(false);
-        c.attach(*host, *spun);
-        host->setActive(true);
-        seconds(1);
-        EXPECT_LT(angleBetween(spun->rotation(), c.expected), 0.05f) << c.name << " at " << c.fps << " fps";
-        TearDown();
-    }
+struct SpinCase {
+    const char* name;
+    float fps;
+    // The emblem or object, turned about its own axes from a yaw of 90 degrees.
+    void (*attach)(Entity& host, Entity& spun);
+    Quat expected;
+};
+
+void attachLoading(Entity& host, Entity& spun) {
+    host.addComponent<LoadingRotation>()->LoadinBg = &spun;
 }
+void attachRotator(Entity& host, Entity& spun) {
+    auto* r = host.addComponent<ObjectRotator>();
+    r->_rotation = {0, 0, 2};
+    r->objtransform = &spun;
+}
+const Quat kSpinStart = Quat::euler(0, 90, 0);
+
+class Spinner : public AnimatorTest, public ::testing::WithParamInterface<SpinCase> {};
+
+TEST_P(Spinner, SpinnersTurnByAFixedAngleEachFrameWhateverTheFrameRate) {
+    const SpinCase& c = GetParam();
+    frameTime = 1.0f / c.fps;
+    Entity* spun = scene().createEntity("Emblem");
+    spun->setRotation(kSpinStart);
+    // Fields first, then enabled, as scene data does it.
+    Entity* host = scene().createEntity("Spinner");
+    host->setActive(false);
+    c.attach(*host, *spun);
+    host->setActive(true);
+    seconds(1);
+    EXPECT_LT(angleBetween(spun->rotation(), c.expected), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameRates, Spinner,
+    ::testing::Values(SpinCase{"LoadingRotation", 30, attachLoading, kSpinStart* Quat::euler(0, 0, -90)},
+                      SpinCase{"LoadingRotation", 60, attachLoading, kSpinStart* Quat::euler(0, 0, -180)},
+                      // once when enabled, then once a frame
+                      SpinCase{"ObjectRotator", 30, attachRotator, kSpinStart* Quat::euler(0, 0, 62)},
+                      SpinCase{"ObjectRotator", 60, attachRotator, kSpinStart* Quat::euler(0, 0, 122)}),
+    [](const ::testing::TestParamInfo<SpinCase>& info) {
+        return std::string(info.param.name) + "At" + std::to_string(static_cast<int>(info.param.fps)) + "Fps";
+    });
 
 TEST_F(AnimatorTest, ObjectRotatorTurnsOnceMoreEachTimeItIsEnabledAndNotAtAllWhileInactive) {
     Entity* model = scene().createEntity("Model");

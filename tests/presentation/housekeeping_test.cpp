@@ -21,6 +21,7 @@
 #include "platform/storage/stored_settings.h"
 #include "presentation/takeScreenShot.h"
 #include "progress/StoredKeys.h"
+#include "support/temp_folder.h"
 
 using namespace rr;
 namespace fs = std::filesystem;
@@ -35,8 +36,7 @@ class Housekeeping : public ::testing::Test {
     void SetUp() override {
         store = StoredSettings::inMemory();
         StoredSettings::setCurrent(store.get());
-        dir = fs::temp_directory_path() / ("rr-housekeeping-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testTempPath("rr-housekeeping");
         fs::create_directories(dir);
         Application::Control::setDataFolder((dir / "data").string());
     }
@@ -95,9 +95,18 @@ TEST_F(Housekeeping, AntiAliasDisableSwitchesTheMainCamerasPassOff) {
 }
 
 TEST_F(Housekeeping, AntiAliasDisableWithoutACameraDoesNothing) {
-    load(R"({"name": "Switch", "components": [{"type": "AntiAliasDisable"}]})");
+    // A pass tagged for the main camera, on an entity whose camera is off or missing: no camera draws
+    // it, so nothing is the main one and the pass is left as it was.
+    LogCapture log;
+    load(R"({"name": "Cam", "tag": "MainCamera", "components": [{"type": "AntiAliasing"}]},
+            {"name": "Off", "tag": "MainCamera", "components": [{"type": "Camera", "enabled": false},
+                                                                {"type": "AntiAliasing"}]},
+            {"name": "Switch", "components": [{"type": "AntiAliasDisable"}]})");
     frame();
-    SUCCEED();
+    EXPECT_TRUE(loop->scene().find("/Cam")->getComponent<AntiAliasing>()->enabled());
+    EXPECT_TRUE(loop->scene().find("/Off")->getComponent<AntiAliasing>()->enabled());
+    EXPECT_NE(loop->scene().find("/Switch"), nullptr);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
 }
 
 TEST_F(Housekeeping, MeshCombinerBatchesTheMeshesBelowIt) {

@@ -18,6 +18,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
 #include "presentation/Zub_Event.h"
+#include "support/temp_folder.h"
 
 using namespace rr;
 namespace fs = std::filesystem;
@@ -44,8 +45,7 @@ class ZubEvent : public ::testing::Test {
     void SetUp() override {
         store = StoredSettings::inMemory();
         StoredSettings::setCurrent(store.get());
-        dir = fs::temp_directory_path() / ("rr-zub-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testTempPath("rr-zub");
         fs::create_directories(dir);
     }
     void TearDown() override {

@@ -19,6 +19,7 @@
 #include "platform/render/static_batch.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/scene_data.h"
+#include "support/temp_folder.h"
 
 using namespace rr;
 namespace fs = std::filesystem;
@@ -30,11 +31,7 @@ class RenderSceneData : public ::testing::Test {
     // Made first and gone last: the test plays on an engine of its own, as a run of the app does.
     Engine engine;
 
-    void SetUp() override {
-        file = fs::temp_directory_path() /
-               ("rr-render-data-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-    }
+    void SetUp() override { file = testTempPath("rr-render-data", ".json"); }
     void TearDown() override { fs::remove(file); }
     SceneLoadResult load(const std::string& text, Scene& scene) {
         std::ofstream(file) << text;

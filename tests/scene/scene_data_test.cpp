@@ -16,6 +16,7 @@
 #include "platform/scene/scene_data.h"
 #include "platform/scene/scene_manager.h"
 #include "support/process.h"
+#include "support/temp_folder.h"
 
 using namespace rr;
 namespace fs = std::filesystem;
@@ -25,8 +26,7 @@ namespace {
 class SceneDataTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("rr-scene-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testTempPath("rr-scene");
         fs::create_directories(dir / "templates");
         journal().clear();
     }

@@ -2,12 +2,14 @@
 
 #include "platform/core/log.h"
 #include "support/full_disk_vfs.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <grp.h>
@@ -88,9 +91,7 @@ class StoredSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         static int counter = 0;
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / ("roadrot-settings-" + std::to_string(::getpid()) + "-" +
-                                               std::to_string(counter++) + "-" + info->name());
+        folder_ = testTempPath("roadrot-settings-" + std::to_string(counter++));
         fs::remove_all(folder_);
     }
     void TearDown() override {
@@ -716,56 +717,73 @@ const Lockout kLockouts[] = {
      "cannot be read", true, false},
 };
 
-TEST_F(StoredSettingsTest, StoreThatCannotBeWrittenIsReadAndLeftInPlace) {
-    for (const Lockout& lockout : kLockouts) {
-        SCOPED_TRACE(lockout.name);
-        if (lockout.needsRoot && ::geteuid() != 0) {
-            std::cout << "not checked without the superuser (it alone can make one): " << lockout.name
-                      << "\n";
-            continue;
-        }
-        TearDown();
-        {
-            auto store = openStore();
-            store->setInt("TotalCoins", 1234);
-            store->setFloat("best", 456.5f);
-        }
-        fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                     fs::perms::others_read | fs::perms::others_exec);
-        lockout.make(folder_, storeFile());
-        const std::string bytes = readBytes(storeFile());
-        const fs::path folder = folder_;
-        auto seen = asPlayer([&] {
-            LogCapture log;
-            auto store = StoredSettings::open(folder);
-            std::ostringstream out;
-            out << "coins=" << store->getInt("TotalCoins") << "\nbest=" << store->getFloat("best")
-                << "\nproblem=" << store->savingProblem() << "\nfile=" << store->file().string() << "\n";
-            store->setInt("TotalCoins", 2000);
-            out << "coins after=" << store->getInt("TotalCoins") << "\nlog lines=" << log.lines().size()
-                << "\n";
-            for (const auto& line : log.lines())
-                out << "log=" << line << "\n";
-            return out.str();
-        });
-        EXPECT_FALSE(seen.contains("failed")) << seen["failed"];
-        EXPECT_EQ(seen["coins"], lockout.readable ? "1234" : "0");
-        EXPECT_EQ(seen["best"], lockout.readable ? "456.5" : "0");
-        EXPECT_EQ(seen["coins after"], "2000");
-        EXPECT_EQ(seen["file"], "");
-        EXPECT_NE(seen["problem"].find(lockout.why), std::string::npos) << seen["problem"];
-        EXPECT_EQ(seen["log lines"], "1");
-        EXPECT_NE(seen["log"].find(storeFile().string()), std::string::npos) << seen["log"];
-        EXPECT_NE(seen["log"].find(lockout.why), std::string::npos) << seen["log"];
-
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-        fs::permissions(storeFile(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
-        EXPECT_TRUE(filesStartingWith(folder_, "settings.db.corrupt-").empty());
-        EXPECT_FALSE(fs::exists(fs::path(storeFile()) += "-wal"));
-        EXPECT_TRUE(readBytes(storeFile()) == bytes) << "the store's bytes changed";
-        EXPECT_EQ(openStore()->getInt("TotalCoins"), 1234);
-    }
+void PrintTo(const Lockout& lockout, std::ostream* os) {
+    *os << lockout.name;
 }
+
+class StoreLockout : public StoredSettingsTest, public ::testing::WithParamInterface<Lockout> {};
+
+TEST_P(StoreLockout, StoreThatCannotBeWrittenIsReadAndLeftInPlace) {
+    const Lockout& lockout = GetParam();
+    if (lockout.needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "not checked without the superuser (it alone can make one): " << lockout.name;
+    {
+        auto store = openStore();
+        store->setInt("TotalCoins", 1234);
+        store->setFloat("best", 456.5f);
+    }
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    lockout.make(folder_, storeFile());
+    const std::string bytes = readBytes(storeFile());
+    const fs::path folder = folder_;
+    auto seen = asPlayer([&] {
+        LogCapture log;
+        auto store = StoredSettings::open(folder);
+        std::ostringstream out;
+        out << "coins=" << store->getInt("TotalCoins") << "\nbest=" << store->getFloat("best")
+            << "\nproblem=" << store->savingProblem() << "\nfile=" << store->file().string() << "\n";
+        store->setInt("TotalCoins", 2000);
+        out << "coins after=" << store->getInt("TotalCoins") << "\nlog lines=" << log.lines().size() << "\n";
+        for (const auto& line : log.lines())
+            out << "log=" << line << "\n";
+        return out.str();
+    });
+    EXPECT_FALSE(seen.contains("failed")) << seen["failed"];
+    EXPECT_EQ(seen["coins"], lockout.readable ? "1234" : "0");
+    EXPECT_EQ(seen["best"], lockout.readable ? "456.5" : "0");
+    EXPECT_EQ(seen["coins after"], "2000");
+    EXPECT_EQ(seen["file"], "");
+    EXPECT_NE(seen["problem"].find(lockout.why), std::string::npos) << seen["problem"];
+    EXPECT_EQ(seen["log lines"], "1");
+    EXPECT_NE(seen["log"].find(storeFile().string()), std::string::npos) << seen["log"];
+    EXPECT_NE(seen["log"].find(lockout.why), std::string::npos) << seen["log"];
+
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+    fs::permissions(storeFile(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(filesStartingWith(folder_, "settings.db.corrupt-").empty());
+    EXPECT_FALSE(fs::exists(fs::path(storeFile()) += "-wal"));
+    EXPECT_TRUE(readBytes(storeFile()) == bytes) << "the store's bytes changed";
+    EXPECT_EQ(openStore()->getInt("TotalCoins"), 1234);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lockouts, StoreLockout, ::testing::ValuesIn(kLockouts),
+                         [](const ::testing::TestParamInfo<Lockout>& info) {
+                             // "a read-only file": "AReadOnlyFile"
+                             std::string name;
+                             bool upper = true;
+                             for (const char* c = info.param.name; *c; ++c) {
+                                 if (!std::isalnum(static_cast<unsigned char>(*c))) {
+                                     upper = true;
+                                     continue;
+                                 }
+                                 name += upper
+                                             ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c)))
+                                             : *c;
+                                 upper = false;
+                             }
+                             return name;
+                         });
 
 TEST_F(StoredSettingsTest, BrokenStoreInALockedFolderGivesAnInMemoryStore) {
     fs::create_directories(folder_);
@@ -1138,15 +1156,44 @@ fs::path fillTheDisk(const fs::path& folder) {
     return filler;
 }
 
+// Writes one line of a process's own settings under /proc; the reason when it cannot.
+std::string writeProcFile(const char* file, const std::string& text) {
+    const int fd = ::open(file, O_WRONLY);
+    if (fd < 0) return std::string("cannot open ") + file + ": " + std::strerror(errno);
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const std::string why = written ? "" : std::string("cannot write ") + file + ": " + std::strerror(errno);
+    ::close(fd);
+    return why;
+}
+
+// Gives this (single-threaded, forked) process a mount namespace of its own in which it may mount.
+// The superuser has the right already; anyone else first enters a user namespace of their own, in
+// which they keep their own ids and hold the right to mount over it. The reason when neither works.
+std::string ownMountNamespace() {
+    if (::geteuid() == 0) {
+        if (::unshare(CLONE_NEWNS) != 0) return std::string("no mount namespace: ") + std::strerror(errno);
+        return {};
+    }
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return std::string("the kernel gives no user namespace to mount in: ") + std::strerror(errno);
+    std::string why =
+        writeProcFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1");
+    if (why.empty()) why = writeProcFile("/proc/self/setgroups", "deny");
+    if (why.empty())
+        why = writeProcFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+    return why;
+}
+
 // The same promises on a real full disk: a small tmpfs of its own, in a mount namespace of a child,
-// so nothing is left mounted whatever happens. Needs the right to mount; skipped without it.
+// so nothing is left mounted whatever happens. Skipped only where the kernel lets nobody mount it.
 TEST_F(StoredSettingsTest, OnARealFullDiskNothingIsLostAndSavingComesBack) {
     fs::create_directories(folder_);
     const fs::path folder = folder_;
     auto seen = inChild(
         [&] {
-            if (::unshare(CLONE_NEWNS) != 0)
-                return std::string("no mount namespace: ") + std::strerror(errno);
+            if (std::string why = ownMountNamespace(); !why.empty()) return why;
             if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
                 return std::string("cannot mount a tmpfs: ") + std::strerror(errno);

@@ -18,6 +18,8 @@ fail() { echo "FAIL: $1"; echo "--- output:"; echo "$out"; exit 1; }
 [ "$status" -eq 1 ] || fail "exit status $status, not 1"
 grep -q "road-rot: installing" <<<"$out" && fail "says it is installing"
 grep -q "apt-get ran" <<<"$out" && fail "ran apt-get"
-[ "$(grep -c "libsqlite3-dev" <<<"$out")" -eq 2 ] || fail "the list is not given once (and once in the command)"
-grep -q "run as root:  apt-get update && apt-get install" <<<"$out" || fail "does not say what to run"
+[ "$(grep -c "libsqlite3-dev" <<<"$out")" -eq 1 ] || fail "the list is not given once (in the command to run)"
+grep -q "run as root:" <<<"$out" || fail "does not say that it takes root"
+grep -q "apt-get update && apt-get install --no-install-recommends .*libsqlite3-dev" <<<"$out" ||
+  fail "does not say what to run"
 echo "ok"

@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/scene/scene_data.h"
+#include "support/temp_folder.h"
 #include "ui/ui_fixture.h"
 
 using namespace rr;
@@ -22,8 +23,7 @@ class SceneFile : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        dir = fs::temp_directory_path() / ("rr-ui-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testTempPath("rr-ui");
         fs::create_directories(dir);
     }
     void TearDown() override {

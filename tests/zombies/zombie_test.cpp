@@ -1,6 +1,8 @@
 // Zombies: hold points, clinging and the drain, the ways they die and what each death pays.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "gameplay/CameraShake.h"
 #include "gameplay/GameController.h"
 #include "gameplay/playerCarControl.h"
@@ -166,31 +168,35 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, ShotTest,
 
 // A zombie standing on the road beside a gun, level with its muzzle, is hit by its shot: the guns
 // fire at the height of a standing zombie, on every vehicle and both flanks.
-TEST_F(ZombieTest, EveryGunHitsAZombieStandingBesideItsMuzzle) {
-    for (int vehicle = 0; vehicle < 3; ++vehicle) {
-        for (int gun = 1; gun <= 4; ++gun) {
-            SetUp();
-            store->setInt("VehicleIndex", vehicle);
-            start();
-            const EntityRef& muzzle = gun == 1   ? car->BulletPosition1
-                                      : gun == 2 ? car->BulletPosition2
-                                      : gun == 3 ? car->BulletPosition3
-                                                 : car->BulletPosition4;
-            bool left = gun <= 2;
-            Vec3 at = muzzle->position();
-            Smart* z = spawn(left ? Side::left : Side::right, {at.x + (left ? -2.0f : 2.0f), -0.406f, at.z});
-            z->PresentState = Smart::ZombieStates::none; // it stands where it is
-            z->entity().setPosition({at.x + (left ? -2.0f : 2.0f), -0.406f, muzzle->position().z});
-            gun == 1   ? car->Bulletegenerateinposition1()
-            : gun == 2 ? car->Bulletegenerateinposition2()
-            : gun == 3 ? car->Bulletegenerateinposition3()
-                       : car->Bulletegenerateinposition4();
-            seconds(0.3);
-            EXPECT_LT(z->barFill(), 1.0f) << "vehicle " << vehicle << ", gun " << gun;
-            TearDown();
-        }
-    }
+class GunAtMuzzle : public ZombieTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(GunAtMuzzle, EveryGunHitsAZombieStandingBesideItsMuzzle) {
+    const auto [vehicle, gun] = GetParam();
+    store->setInt("VehicleIndex", vehicle);
+    start();
+    const EntityRef& muzzle = gun == 1   ? car->BulletPosition1
+                              : gun == 2 ? car->BulletPosition2
+                              : gun == 3 ? car->BulletPosition3
+                                         : car->BulletPosition4;
+    bool left = gun <= 2;
+    Vec3 at = muzzle->position();
+    Smart* z = spawn(left ? Side::left : Side::right, {at.x + (left ? -2.0f : 2.0f), -0.406f, at.z});
+    z->PresentState = Smart::ZombieStates::none; // it stands where it is
+    z->entity().setPosition({at.x + (left ? -2.0f : 2.0f), -0.406f, muzzle->position().z});
+    gun == 1   ? car->Bulletegenerateinposition1()
+    : gun == 2 ? car->Bulletegenerateinposition2()
+    : gun == 3 ? car->Bulletegenerateinposition3()
+               : car->Bulletegenerateinposition4();
+    seconds(0.3);
+    EXPECT_LT(z->barFill(), 1.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(VehiclesAndGuns, GunAtMuzzle,
+                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(1, 2, 3, 4)),
+                         [](const auto& info) {
+                             return "Vehicle" + std::to_string(std::get<0>(info.param)) + "Gun" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // A clinger's health bar is seen centred over its head, full or half drained, on either flank.
 TEST_F(ZombieTest, AClingersHealthBarIsCentredOverItsHead) {
@@ -232,42 +238,51 @@ TEST_F(ZombieTest, AtSixtyFramesAClingerDrainsExactlyOnceAFrameAndTwoOnBothSides
     EXPECT_EQ(l->entity().parent(), car->parent.get()) << "a clinging zombie rides with the vehicle";
 }
 
-TEST_F(ZombieTest, GunsTakeAQuarterHalfOrTheWholeBarPerBullet) {
-    struct Case {
-        int gun;
-        int bulletsToKill;
-    };
-    for (Case c : {Case{0, 4}, Case{1, 2}, Case{2, 1}}) {
-        SetUp();
-        store->setInt("gunindex", c.gun);
-        start();
-        Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
-        Collider& bullet = striker("Bullet", "Bullets");
-        int shots = 0;
-        while (z->PresentState != Smart::ZombieStates::dead && shots < 10) {
-            z->onTriggerEnter(bullet);
-            ++shots;
-        }
-        EXPECT_EQ(shots, c.bulletsToKill) << "gun " << c.gun;
-        EXPECT_EQ(hud->inGameKillsCount, 1);
-        EXPECT_EQ(hud->inGameCashCount, 5);
+struct GunCase {
+    int gun;
+    int bulletsToKill;
+};
+
+class GunDamage : public ZombieTest, public ::testing::WithParamInterface<GunCase> {};
+
+TEST_P(GunDamage, GunsTakeAQuarterHalfOrTheWholeBarPerBullet) {
+    const GunCase& c = GetParam();
+    store->setInt("gunindex", c.gun);
+    start();
+    Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
+    Collider& bullet = striker("Bullet", "Bullets");
+    int shots = 0;
+    while (z->PresentState != Smart::ZombieStates::dead && shots < 10) {
         z->onTriggerEnter(bullet);
-        EXPECT_EQ(hud->inGameKillsCount, 1) << "a dead zombie struck again is not credited again";
-        TearDown();
+        ++shots;
     }
+    EXPECT_EQ(shots, c.bulletsToKill);
+    EXPECT_EQ(hud->inGameKillsCount, 1);
+    EXPECT_EQ(hud->inGameCashCount, 5);
+    z->onTriggerEnter(bullet);
+    EXPECT_EQ(hud->inGameKillsCount, 1) << "a dead zombie struck again is not credited again";
 }
 
-TEST_F(ZombieTest, AStoredGunOutsideTheShowroomsRangeHitsAsGunZero) {
-    for (int gun : {7, -3}) {
-        SetUp();
-        store->setInt("gunindex", gun);
-        start();
-        Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
-        z->onTriggerEnter(striker("Bullet", "Bullets"));
-        EXPECT_FLOAT_EQ(z->barFill(), 0.75f) << "gunindex " << gun;
-        TearDown();
-    }
+INSTANTIATE_TEST_SUITE_P(Guns, GunDamage, ::testing::Values(GunCase{0, 4}, GunCase{1, 2}, GunCase{2, 1}),
+                         [](const ::testing::TestParamInfo<GunCase>& info) {
+                             return "Gun" + std::to_string(info.param.gun);
+                         });
+
+class StrayGun : public ZombieTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StrayGun, AStoredGunOutsideTheShowroomsRangeHitsAsGunZero) {
+    store->setInt("gunindex", GetParam());
+    start();
+    Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
+    z->onTriggerEnter(striker("Bullet", "Bullets"));
+    EXPECT_FLOAT_EQ(z->barFill(), 0.75f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Guns, StrayGun, ::testing::Values(7, -3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param < 0 ? "Minus" + std::to_string(-info.param)
+                                                   : std::to_string(info.param);
+                         });
 
 TEST_F(ZombieTest, ShootingAClingerOffDetachesItClearsTheSlotsAndLeavesTheHealth) {
     store->setInt("gunindex", 2);

@@ -42,7 +42,7 @@ void sayNoWindow(const std::string& why) {
     say("to play without a window: ./play --headless (add --seconds S or --input FILE)");
 }
 
-int run(const Options& o, InputScriptPlayer* script, AssetSource& data) {
+int run(const Options& o, InputScriptPlayer* script, AssetSource& data, const RunSummary& summary) {
     GameLoop loop;
     bool started =
         o.scene ? SceneManager::loadNow(loop.scene(), *o.scene) : SceneManager::loadNow(loop.scene(), 0);
@@ -63,7 +63,7 @@ int run(const Options& o, InputScriptPlayer* script, AssetSource& data) {
     }
     // What loads from here on reads through the backend.
     Assets::setCurrent(backend.get());
-    int status = runMainLoop(loop, *backend, o, script);
+    int status = runMainLoop(loop, *backend, o, script, summary);
     Assets::setCurrent(&data);
     backend.reset();
     if (o.dumpFile) {
@@ -88,7 +88,7 @@ std::filesystem::path assetsFolderBeside(std::filesystem::path scenes) {
 } // namespace
 
 int runApp(const std::vector<std::string>& args, const std::filesystem::path& defaultScenesDir,
-           const std::function<void()>& storeOpened) {
+           const std::function<void()>& storeOpened, const RunSummary& summary) {
     // Everything the platform keeps lives in this run's engine: a second run in the same process
     // starts as fresh as the first, whatever the first left behind.
     Engine engine;
@@ -208,7 +208,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     // Without a device (headless, or a machine with no sound) the game plays silently.
     std::string audioError;
     Audio::init(!o.headless, audioError);
-    int status = run(o, script ? &*script : nullptr, data);
+    int status = run(o, script ? &*script : nullptr, data, summary);
     AdOverlay::reset();
     Audio::shutdown();
     StoredSettings::setCurrent(nullptr);

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/main_loop.h"
+
 namespace rr {
 
 // `storeOpened` runs once the player's store is open, before the first scene loads: where the game
-// applies the player's stored settings (sound, frame pacing, fullscreen) to the platform.
+// applies the player's stored settings (sound, frame pacing, fullscreen) to the platform. `summary`
+// says what the game has to add of the scene a run without a player stopped on.
 int runApp(const std::vector<std::string>& args, const std::filesystem::path& defaultScenesDir,
-           const std::function<void()>& storeOpened = {});
+           const std::function<void()>& storeOpened = {}, const RunSummary& summary = {});
 
 } // namespace rr

@@ -35,6 +35,11 @@ constexpr double kMaxFrameTime = 0.1;
 // How long a run that only its script can end waits for a button the script names.
 constexpr double kButtonWait = 120;
 
+// Which quit ended the run.
+std::string quitBy(const InputScriptPlayer* script) {
+    return script && script->quitRequested() ? "the input script's quit line" : "the game quitting";
+}
+
 class Clock {
   public:
     // Seconds since the clock was made.
@@ -48,7 +53,8 @@ class Clock {
 
 } // namespace
 
-int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptPlayer* script) {
+int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptPlayer* script,
+                const RunSummary& summary) {
     const bool realTime = backend.realTime();
     std::optional<double> seconds = o.seconds;
     if (!realTime && !o.frames && !seconds && !script) {
@@ -84,6 +90,7 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
     double now = 0; // unscaled frame time at the start of this frame
     int64_t frame = 0;
     int status = 0;
+    std::string stoppedBy; // what ended the run, as said in the line a run without a player ends with
 
     const std::function<void()> feedScript = [&] {
         if (script) script->feed(now, loop.scene());
@@ -118,9 +125,23 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
         if (!frameLog) logLine("cannot write the frame log " + *o.frameLog + " (" + why + ")");
     }
     for (;;) {
-        if (o.frames && frame >= *o.frames) break;
-        if (seconds && now + 1e-9 >= *seconds) break;
-        if (backend.closed() || Application::quitRequested() || (script && script->quitRequested())) break;
+        if (o.frames && frame >= *o.frames) {
+            stoppedBy = "--frames " + std::to_string(*o.frames);
+            break;
+        }
+        if (seconds && now + 1e-9 >= *seconds) {
+            stoppedBy =
+                (o.seconds ? "--seconds " : "the default of ") + seconds1(*seconds) + (o.seconds ? "" : " s");
+            break;
+        }
+        if (backend.closed()) {
+            stoppedBy = "the window closing";
+            break;
+        }
+        if (Application::quitRequested() || (script && script->quitRequested())) {
+            stoppedBy = quitBy(script);
+            break;
+        }
         if (backend.sleepWhileHidden()) {
             // The wait is no frame time: the game resumes where it was hidden.
             lastStart = nextStart = clock.now();
@@ -150,9 +171,13 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
             if (realTime && nextStart < c - period) nextStart = c;
             if (nextStart > c) std::this_thread::sleep_for(std::chrono::duration<double>(nextStart - c));
         }
-        if (Application::quitRequested() || (script && script->quitRequested())) break;
+        if (Application::quitRequested() || (script && script->quitRequested())) {
+            stoppedBy = quitBy(script);
+            break;
+        }
         if (script && !script->error().empty()) {
             say("the input script cannot be read on (" + script->error() + "); ending the run");
+            stoppedBy = "an input script that cannot be read on";
             status = 2;
             break;
         }
@@ -160,11 +185,13 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
         if (script->finished()) {
             say("the input script is over at " + seconds1(now) +
                 " s, and so is the run (a quit line, --seconds or --frames ends it elsewhere)");
+            stoppedBy = "the end of the input script";
             break;
         }
         if (const ScriptEvent* e = script->waitingFor(); e && now - script->waitingSince() >= kButtonWait) {
             say("input script line " + std::to_string(e->line) + ": no active button \"" +
                 scriptExcerpt(e->text) + "\" came in " + seconds1(kButtonWait) + " s; ending the run");
+            stoppedBy = "a wait for a button that never came";
             status = 2;
             break;
         }
@@ -177,6 +204,15 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
         logLine("screenshot " + shots[nextShot].file + " not taken: the run ended at " + std::to_string(now) +
                 " s, before " + std::to_string(shots[nextShot].time) + " s");
     if (frameLog) std::fclose(frameLog);
+    if (!realTime) {
+        // Nobody watched: one line says what was played and where it stopped.
+        std::string line = "played " + seconds1(now) + " s (" + std::to_string(frame) +
+                           " frames), stopped by " + stoppedBy + ", on " +
+                           (loop.scene().name.empty() ? "an unnamed scene" : loop.scene().name);
+        if (summary)
+            if (std::string said = summary(loop.scene()); !said.empty()) line += ": " + said;
+        say(line);
+    }
     return status;
 }
 
