@@ -752,6 +752,7 @@ def store_panel():
         line = "Nitrous%d" % (v + 1)
         comp[line] = [STORE + "/Rows/%s/Pips/Marker%d" % (line, i) for i in range(4)]
         comp[line + "cost_text"] = STORE + "/Rows/%s/Buy/Price:Text" % line
+    comp["priceCoins"] = [STORE + "/Rows/Nitrous%d/Buy/Coin" % (v + 1) for v in range(3)]
     return menu_panel("StorePanel", [
         dimmer(),
         title("NITROUS STORE", y=255),

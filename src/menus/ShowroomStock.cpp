@@ -132,7 +132,7 @@ struct Flash {
     TimedSequence run() const {
         EntityRef shown = notice;
         setActive(shown, true);
-        co_await WaitSeconds{1.0f};
+        co_await WaitSeconds{kNoticeSeconds};
         setActive(shown, false);
     }
 };

@@ -79,7 +79,10 @@ void decline(const PopUp& p, const char* who);
 // being opened.
 bool returningFrom(const rr::EntityRef& popUp);
 
-// Shows `notice` for 1 s of game time; every press runs its own.
+// How long the "not enough coins" notice stays: long enough to read it, not so long that it is in
+// the way of the next press.
+inline constexpr float kNoticeSeconds = 2.0f;
+// Shows `notice` for kNoticeSeconds of game time; every press runs its own.
 rr::TimedSequence DelyText(rr::EntityRef notice);
 
 } // namespace ShowroomStock

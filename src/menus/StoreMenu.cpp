@@ -23,6 +23,7 @@ void StoreMenu::describe(Describe<StoreMenu>& d) {
     d.field("Nitrous1cost_text", &StoreMenu::Nitrous1cost_text);
     d.field("Nitrous2cost_text", &StoreMenu::Nitrous2cost_text);
     d.field("Nitrous3cost_text", &StoreMenu::Nitrous3cost_text);
+    d.field("priceCoins", &StoreMenu::priceCoins);
     d.op("OnButtonClick", &StoreMenu::OnButtonClick);
 }
 RR_REGISTER_COMPONENT(StoreMenu)
@@ -54,12 +55,19 @@ void StoreMenu::start() {
 }
 
 void StoreMenu::update() {
-    // Each line shows the price it charges.
-    if (Text* t = Nitrous1cost_text.get()) t->text = std::to_string(nextPrice(0));
-    if (Text* t = Nitrous2cost_text.get()) t->text = " " + std::to_string(nextPrice(1));
-    if (Text* t = Nitrous3cost_text.get()) t->text = std::to_string(nextPrice(2));
+    // Each line shows the price it charges, or that it is full.
+    showPrice(0, Nitrous1cost_text, "");
+    showPrice(1, Nitrous2cost_text, " ");
+    showPrice(2, Nitrous3cost_text, "");
     // Wiping the player's progress is for developers only.
     if (Application::isDevMode() && Input::getKey("D")) StoredKeys::deleteAll();
+}
+
+void StoreMenu::showPrice(int vehicle, const Ref<Text>& text, const char* prefix) {
+    bool full = StoredKeys::nitrousUpgrades(vehicle) >= StoredKeys::kMaxNitrousUpgrades;
+    if (Text* t = text.get()) t->text = full ? kMaxed : prefix + std::to_string(nextPrice(vehicle));
+    if (static_cast<size_t>(vehicle) < priceCoins.size())
+        setActive(priceCoins[static_cast<size_t>(vehicle)], !full);
 }
 
 void StoreMenu::OnButtonClick(const std::string& ButtonName) {

@@ -435,7 +435,7 @@ TEST_F(Showrooms, ADamagedSelectionIsToldOfOnceHoweverLongTheMenuRuns) {
     }
 }
 
-TEST_F(Showrooms, ShortOfCoinsBuyShowsTheNoticeForOneSecondAndChangesNothing) {
+TEST_F(Showrooms, ShortOfCoinsBuyShowsTheNoticeForTwoSecondsAndChangesNothing) {
     struct Case {
         const char* showroom;
         int presses; // "Next" presses from item 0
@@ -457,8 +457,8 @@ TEST_F(Showrooms, ShortOfCoinsBuyShowsTheNoticeForOneSecondAndChangesNothing) {
         EXPECT_EQ(log.contains("Not Have Coins"), c.logs);
         EXPECT_FALSE(shown("/Canvas/VehiclePopUp"));
         EXPECT_FALSE(shown("/Canvas/GunPopUp"));
-        seconds(0.9);
-        EXPECT_TRUE(shown(notice));
+        seconds(1.9);
+        EXPECT_TRUE(shown(notice)) << "still there to be read";
         seconds(0.15);
         EXPECT_FALSE(shown(notice));
         EXPECT_EQ(coins(), c.coins);
@@ -482,7 +482,7 @@ TEST_F(Showrooms, LeavingAShowroomDuringItsNoticeLeavesNoNoCoinsPanelBehind) {
     click("Buy");
     frames(1, [] { Input::Feed::keyDown("Escape"); });
     frames(1, [] { Input::Feed::keyUp("Escape"); });
-    seconds(1.2);
+    seconds(ShowroomStock::kNoticeSeconds + 0.2);
     EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
     click("vehicle");
     EXPECT_FALSE(shown("/Canvas/VehicleShowroom/NoCoins"));
@@ -590,7 +590,10 @@ TEST_F(Showrooms, NitrousUpgradesCostOneHundredMoreEachUpToFour) {
             EXPECT_EQ(coins(), after[press]) << "press " << press + 1;
             int count = std::min(press + 1, 4);
             EXPECT_EQ(store->getInt(c.count, 0), count);
-            EXPECT_EQ(text(row + "/Buy/Price"), c.prefix + std::to_string(100 * (count + 1)));
+            // A full line says so instead of showing a price it would never charge.
+            EXPECT_EQ(text(row + "/Buy/Price"),
+                      count == 4 ? std::string("MAX") : c.prefix + std::to_string(100 * (count + 1)));
+            EXPECT_EQ(shown(row + "/Buy/Coin"), count < 4);
             for (int m = 0; m < 4; ++m)
                 EXPECT_EQ(shown(row + "/Pips/Marker" + std::to_string(m)), m < count) << m;
         }
@@ -612,7 +615,9 @@ TEST_F(Showrooms, AnUpgradeShortOfCoinsShowsTheNoticeAndTheMarkersFollowTheStore
     EXPECT_TRUE(shown("/Canvas/StorePanel/NotEnough"));
     EXPECT_EQ(coins(), 50);
     EXPECT_EQ(store->getInt("Nitrous1", 0), 1);
-    seconds(1.1);
+    seconds(ShowroomStock::kNoticeSeconds - 0.1);
+    EXPECT_TRUE(shown("/Canvas/StorePanel/NotEnough"));
+    seconds(0.2);
     EXPECT_FALSE(shown("/Canvas/StorePanel/NotEnough"));
 }
 
@@ -730,7 +735,8 @@ TEST_F(Showrooms, SumsOnStoredPricesAndCoinsHoldAtTheTopOfTheRange) {
         EXPECT_EQ(coins(), c.coinsAfter);
         EXPECT_EQ(store->getInt("Nitrous2Cost", 0), c.nextCost);
         EXPECT_EQ(store->getInt("Nitrous2", 0), 4);
-        EXPECT_EQ(text("/Canvas/StorePanel/Rows/Nitrous2/Buy/Price"), " " + std::to_string(c.nextCost));
+        EXPECT_EQ(text("/Canvas/StorePanel/Rows/Nitrous2/Buy/Price"), "MAX")
+            << "the fourth upgrade fills the line";
         TearDown();
     }
     struct Reward {
