@@ -550,7 +550,15 @@ def effects_file():
                             "spread": 80, "size": 0.12, "sizeEnd": 0.03, "colorStart": [1, 0.95, 0.6],
                             "colorEnd": [1, 0.45, 0.1], "gravity": 9.8, "additive": True},
                  rotation=(-90, 0, 0), position=(0, 0.8, 0))]}
-    write("templates/effects.json", "Effects cloned where things hit and burn.", {"templates": [sparks, explosion]})
+    write("templates/effects.json", "Effects cloned where things hit and burn, and the pop-up of a kill's cash.",
+          {"templates": [sparks, explosion, kill_popup()]})
+
+
+def kill_popup():
+    """The cash a kill paid, in amber over the zombie: it swells in, rises and fades (KillPopup)."""
+    return {"name": "KillPopup", "components": [
+        {"type": "TextMesh", "text": "+5", "characterSize": 0.75, "color": [1, 0.78, 0.18], "bold": True},
+        {"type": "KillPopup", "label": ".:TextMesh", "lifetime": 0.8, "riseSpeed": 1.6, "popScale": 1.5}]}
 
 
 # --- the road and the roadside -------------------------------------------------------------------
@@ -1015,7 +1023,7 @@ def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(
              "bestDistancecount": "/Canvas/HudMenu/Best/Value:Text",
              "nitrousCount_ForButtonMode": "/Canvas/HudMenu/ButtonLayout/NitroCount:Text",
              "nitrousCount_ForAccelarationMode": "/Canvas/HudMenu/TiltLayout/NitroCount:Text",
-             "playerhealthimage": "/Canvas/HudMenu/Health/Bar:Image"},
+             "playerhealthimage": "/Canvas/HudMenu/Health/Bar:Image", "killPopup": "#KillPopup"},
             {"type": "GamePlayStarter", "hud": "/Canvas/HudMenu", "tutorial_info": "/Canvas/TutorialInfo"},
             {"type": "TutorialController", "hud": "/Canvas/HudMenu", "tutorial_info": "/Canvas/TutorialInfo"}]},
         # The free hold points on the vehicle, gathered once the vehicle is in the scene.

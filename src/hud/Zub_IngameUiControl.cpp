@@ -6,6 +6,7 @@
 #include "gameplay/carMuzzleFlash.h"
 #include "gameplay/carParticleController.h"
 #include "gameplay/playerCarControl.h"
+#include "hud/KillPopup.h"
 #include "menus/KeyBindingsMenu.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
@@ -35,6 +36,8 @@ void Zub_IngameUiControl::describe(Describe<Zub_IngameUiControl>& d) {
     d.field("nitrousCount_ForButtonMode", &Zub_IngameUiControl::nitrousCount_ForButtonMode);
     d.field("nitrousCount_ForAccelarationMode", &Zub_IngameUiControl::nitrousCount_ForAccelarationMode);
     d.field("playerhealthimage", &Zub_IngameUiControl::playerhealthimage);
+    d.field("killPopup", &Zub_IngameUiControl::killPopup);
+    d.field("killPopupHeight", &Zub_IngameUiControl::killPopupHeight);
     d.field("doOnce", &Zub_IngameUiControl::doOnce);
     d.field("distanceCount", &Zub_IngameUiControl::distanceCount);
     d.op("OnButtonClick", &Zub_IngameUiControl::OnButtonClick);
@@ -211,6 +214,14 @@ void Zub_IngameUiControl::DecreasePlayerHealth() {
     if (!car) return;
     car->health -= kHealthPerDrain;
     if (Image* bar = playerhealthimage.get()) bar->setFillAmount(car->health);
+}
+
+void Zub_IngameUiControl::ShowKill(Vec3 where, int cash) {
+    const Entity* popup = killPopup.get();
+    if (!popup) return;
+    playerCarControl* car = playerCarControl::Static.get();
+    KillPopup::spawn(scene(), *popup, where + Vec3{0, killPopupHeight, 0}, cash,
+                     car ? &car->entity() : nullptr);
 }
 
 void Zub_IngameUiControl::GameEnd() {

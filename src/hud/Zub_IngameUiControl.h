@@ -36,6 +36,10 @@ class Zub_IngameUiControl : public rr::ComponentOf<Zub_IngameUiControl> {
     rr::Ref<rr::Text> nitrousCount_ForButtonMode;
     rr::Ref<rr::Text> nitrousCount_ForAccelarationMode;
     rr::Ref<rr::Image> playerhealthimage;
+    // The pop-up template (a KillPopup) shown above each zombie killed, with the cash it paid.
+    rr::EntityRef killPopup;
+    // Height above the zombie's feet at which its pop-up appears.
+    float killPopupHeight = 2.3f;
 
     void onEnable() override;
     void onDisable() override;
@@ -44,6 +48,9 @@ class Zub_IngameUiControl : public rr::ComponentOf<Zub_IngameUiControl> {
 
     void OnButtonClick(const std::string& ButtonName);
     void DecreasePlayerHealth();
+    // Shows the pop-up of a kill worth `cash` above `where` (the zombie's position); the counters
+    // are the caller's to raise.
+    void ShowKill(rr::Vec3 where, int cash);
     // Ends the run; a second call does nothing.
     void GameEnd();
     void lateActiveGameEndMenu();

@@ -5,6 +5,7 @@
 #include "gameplay/GameController.h"
 #include "gameplay/playerCarControl.h"
 #include "hud/GamePlayStarter.h"
+#include "hud/KillPopup.h"
 #include "hud/Zub_IngameUiControl.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -62,6 +63,14 @@ class ZombieTest : public GameFixture {
         auto* c = e->addComponent<SphereCollider>();
         c->setTrigger(true);
         return *c;
+    }
+    // The kill pop-ups showing now.
+    std::vector<KillPopup*> popups() {
+        std::vector<KillPopup*> out;
+        scene().forEachEntity([&](Entity& e) {
+            if (auto* p = e.getComponent<KillPopup>(); p && !e.isPendingRemoval()) out.push_back(p);
+        });
+        return out;
     }
     GameController* gc = nullptr;
     Zub_IngameUiControl* hud = nullptr;
@@ -298,6 +307,65 @@ TEST_F(ZombieTest, GunsTakeAQuarterHalfOrTheWholeBarPerBullet) {
     }
 }
 
+// Every kill shows its cash over the zombie, riding with the vehicle, and the pop-up swells in,
+// rises, fades and is gone 0.8 s later; a zombie struck again after its death shows nothing more.
+TEST_F(ZombieTest, AKillShowsItsCashOverTheZombieForAMomentOnly) {
+    enum class How { bullet, damagingObject, runOver, boostAtItsPoint };
+    struct Case {
+        How how;
+        const char* text;
+    };
+    for (Case c : {Case{How::bullet, "+5"}, Case{How::damagingObject, "+15"}, Case{How::runOver, "+5"},
+                   Case{How::boostAtItsPoint, "+15"}}) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        store->setInt("gunindex", 2);
+        start();
+        Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
+        Vec3 at = z->entity().position();
+        EXPECT_TRUE(popups().empty());
+        switch (c.how) {
+        case How::bullet:
+            z->onTriggerEnter(striker("Bullet", "Bullets"));
+            z->onTriggerEnter(striker("Bullet", "Bullets"));
+            break;
+        case How::damagingObject:
+            z->onTriggerEnter(striker("EnemyZone", "Damagecars"));
+            z->onTriggerEnter(striker("EnemyZone", "Damagecars"));
+            break;
+        case How::runOver:
+            z->onTriggerEnter(striker("carTrigger", "Player"));
+            break;
+        case How::boostAtItsPoint:
+            hud->isN2o = true;
+            z->onTriggerEnter(colliderOf(z->zombiepositionLeft));
+            break;
+        }
+        std::vector<KillPopup*> shown = popups();
+        ASSERT_EQ(shown.size(), 1u) << "one pop-up, however often the dead zombie is struck";
+        KillPopup* p = shown[0];
+        EXPECT_EQ(p->label->text, c.text);
+        EXPECT_EQ(p->entity().parent(), &car->entity()) << "it rides with the vehicle";
+        Vec3 where = p->entity().position();
+        EXPECT_NEAR(where.x, at.x, 1e-3);
+        EXPECT_GT(where.y, at.y + 1.5f) << "over the zombie's head";
+        float size = p->entity().localScale().x;
+        EXPECT_GT(size, 1.2f) << "it swells in";
+        EXPECT_FLOAT_EQ(p->label->alpha, 1);
+        EntityRef ref(&p->entity());
+        Vec3 carAt = car->entity().position();
+        seconds(0.6);
+        ASSERT_TRUE(ref);
+        EXPECT_GT(p->entity().position().y, where.y + 0.5f) << "it rises";
+        EXPECT_NEAR(p->entity().position().z - car->entity().position().z, where.z - carAt.z, 0.05f);
+        EXPECT_NEAR(p->entity().localScale().x, 1, 1e-3) << "settled to its size";
+        EXPECT_LT(p->label->alpha, 0.6f) << "fading";
+        seconds(0.25);
+        EXPECT_FALSE(ref) << "gone 0.8 s after the kill";
+        TearDown();
+    }
+}
+
 TEST_F(ZombieTest, AStoredGunOutsideTheShowroomsRangeHitsAsGunZero) {
     for (int gun : {7, -3}) {
         SetUp();
@@ -394,12 +462,15 @@ TEST_F(ZombieTest, APlainZombieIgnoresBulletsDiesUnderTheWheelsAndStopsWhenTappe
     frames(2);
     EXPECT_EQ(z->PresentState, NormalZombieController::ZombieStates::none);
     EXPECT_EQ(hud->inGameKillsCount, 0);
+    EXPECT_TRUE(popups().empty()) << "a tap pays nothing, so nothing shows";
     EntityRef ref(e);
     z->onTriggerEnter(striker("carTrigger", ""));
     frames(1);
     EXPECT_FALSE(ref);
     EXPECT_EQ(hud->inGameKillsCount, 1);
     EXPECT_EQ(hud->inGameCashCount, 5);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0]->label->text, "+5");
 }
 
 // A tap or click on a plain zombie reaches it through the camera: the pointer's ray meets its
