@@ -822,6 +822,12 @@ def counter(name, r, caption, value, value_name):
         widget(value_name, rect((0, 0), (1, 1), pos=(0, -12), size=(-10, -24)), text(value, 34, shrink=18))])
 
 
+def bite_flash():
+    """The red glow round the screen's edge that flares at each bite (Zub_IngameUiControl): under the
+    rest of the HUD, and letting every touch through."""
+    return widget("BiteFlash", fill(), image((0.85, 0.05, 0.03), 0.0, "edgeGlow", raycastTarget=False))
+
+
 def hud_menu():
     fire = []
     # Fire buttons sit where thumbs rest: two per side, front gun above, back gun below, with a
@@ -864,6 +870,7 @@ def hud_menu():
     for b in fire + [nitro]:
         b["components"][2]["clickOnPress"] = True
     return widget("HudMenu", fill(), active=False, children=[
+        bite_flash(),
         counter("Kills", narrow(rect((0, 1), pos=(100, -52), size=(170, 84)), (0, 1), pos=(85, -52), size=(150, 84)),
                 "KILLS", "0", "Value"),
         counter("Cash", narrow(rect((0, 1), pos=(285, -52), size=(170, 84)), (0, 1), pos=(243, -52), size=(150, 84)),
@@ -1023,7 +1030,8 @@ def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(
              "bestDistancecount": "/Canvas/HudMenu/Best/Value:Text",
              "nitrousCount_ForButtonMode": "/Canvas/HudMenu/ButtonLayout/NitroCount:Text",
              "nitrousCount_ForAccelarationMode": "/Canvas/HudMenu/TiltLayout/NitroCount:Text",
-             "playerhealthimage": "/Canvas/HudMenu/Health/Bar:Image", "killPopup": "#KillPopup"},
+             "playerhealthimage": "/Canvas/HudMenu/Health/Bar:Image", "killPopup": "#KillPopup",
+             "biteFlash": "/Canvas/HudMenu/BiteFlash:Image"},
             {"type": "GamePlayStarter", "hud": "/Canvas/HudMenu", "tutorial_info": "/Canvas/TutorialInfo"},
             {"type": "TutorialController", "hud": "/Canvas/HudMenu", "tutorial_info": "/Canvas/TutorialInfo"}]},
         # The free hold points on the vehicle, gathered once the vehicle is in the scene.
@@ -1041,8 +1049,8 @@ def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(
         {"name": "Sound", "components": [{"type": "SoundController",
             "ClickSound": "Click",
             "audioSources": ["/Sound/Pool0:AudioSource", "/Sound/Pool1:AudioSource", "/Sound/Pool2:AudioSource"],
-            "ClipsName": ["Bullet1", "crash", "CarHit", "ZomieRoar", "ZomieHit", "ZomieRoar2"],
-            "Clips": ["Bullet1", "crash", "CarHit", "ZomieRoar", "ZomieHit", "ZomieRoar2"],
+            "ClipsName": ["Bullet1", "crash", "CarHit", "ZomieRoar", "ZomieHit", "ZomieRoar2", "Bite"],
+            "Clips": ["Bullet1", "crash", "CarHit", "ZomieRoar", "ZomieHit", "ZomieRoar2", "Bite"],
             "bgSound": "/Sound/Engine:AudioSource", "Booster": "/Sound/Booster:AudioSource",
             "thisListner": "/CameraRig/Camera:AudioListener"}],
          "children": [

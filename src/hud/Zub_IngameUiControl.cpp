@@ -1,5 +1,7 @@
 #include "hud/Zub_IngameUiControl.h"
 
+#include <algorithm>
+
 #include "ads/AdsManager.h"
 #include "gameplay/CameraFieldOfViewChange.h"
 #include "gameplay/GameController.h"
@@ -38,6 +40,11 @@ void Zub_IngameUiControl::describe(Describe<Zub_IngameUiControl>& d) {
     d.field("playerhealthimage", &Zub_IngameUiControl::playerhealthimage);
     d.field("killPopup", &Zub_IngameUiControl::killPopup);
     d.field("killPopupHeight", &Zub_IngameUiControl::killPopupHeight);
+    d.field("biteFlash", &Zub_IngameUiControl::biteFlash);
+    d.field("biteCue", &Zub_IngameUiControl::biteCue);
+    d.field("biteInterval", &Zub_IngameUiControl::biteInterval);
+    d.field("biteFlashSeconds", &Zub_IngameUiControl::biteFlashSeconds);
+    d.field("biteFlashAlpha", &Zub_IngameUiControl::biteFlashAlpha);
     d.field("doOnce", &Zub_IngameUiControl::doOnce);
     d.field("distanceCount", &Zub_IngameUiControl::distanceCount);
     d.op("OnButtonClick", &Zub_IngameUiControl::OnButtonClick);
@@ -81,6 +88,11 @@ void Zub_IngameUiControl::start() {
     int32_t vehicle = StoredKeys::selectedVehicle();
     inGameNitrousCount = StoredKeys::nitrousUpgrades(vehicle) + 2 + vehicle;
     BestDistance();
+    if (Image* bar = playerhealthimage.get()) {
+        barColor_ = bar->color;
+        barColorKnown_ = true;
+    }
+    showBite();
 }
 
 void Zub_IngameUiControl::BestDistance() {
@@ -99,6 +111,11 @@ void Zub_IngameUiControl::BestDistance() {
 }
 
 void Zub_IngameUiControl::update() {
+    if (biteGlow_ > 0) {
+        biteGlow_ =
+            biteFlashSeconds > 0 ? std::max(0.0f, biteGlow_ - Time::deltaTime() / biteFlashSeconds) : 0;
+        showBite();
+    }
     GameController* gc = GameController::Static.need("Zub_IngameUiControl.update");
     bool over = gc && gc->isgameOver;
     if (!over) {
@@ -214,6 +231,28 @@ void Zub_IngameUiControl::DecreasePlayerHealth() {
     if (!car) return;
     car->health -= kHealthPerDrain;
     if (Image* bar = playerhealthimage.get()) bar->setFillAmount(car->health);
+    bitten();
+}
+
+void Zub_IngameUiControl::bitten() {
+    float now = Time::timeSinceLevelLoad();
+    if (now - lastBite_ < biteInterval) return;
+    lastBite_ = now;
+    biteGlow_ = 1;
+    showBite();
+    if (!biteCue.empty())
+        if (SoundController* s = SoundController::Static.need("Zub_IngameUiControl.DecreasePlayerHealth"))
+            s->playSoundFromName(biteCue);
+}
+
+void Zub_IngameUiControl::showBite() {
+    // Eased out, so the flare is quick to come and slow to go.
+    float glow = biteGlow_ * biteGlow_;
+    if (Image* flash = biteFlash.get()) flash->alpha = biteFlashAlpha * glow;
+    if (Image* bar = playerhealthimage.get(); bar && barColorKnown_) {
+        const Vec3 lit{1, 0.85f, 0.8f};
+        bar->color = barColor_ + (lit - barColor_) * (0.7f * glow);
+    }
 }
 
 void Zub_IngameUiControl::ShowKill(Vec3 where, int cash) {

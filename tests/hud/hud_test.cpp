@@ -1,6 +1,8 @@
 // The HUD of a run: counters, pause and the back key, nitrous, the end of the run and its scorecard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gameplay/CameraFieldOfViewChange.h"
 #include "gameplay/CameraShake.h"
 #include "gameplay/GameController.h"
@@ -210,6 +212,46 @@ TEST_F(HudTest, TheBackKeyDoesNothingBeforeTheHudShows) {
     escape();
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(active("/Canvas/PauseMenu"));
+}
+
+// A bite flares the red glow round the screen and lights the health bar, and sounds; while zombies
+// cling the drain comes every 1/60 s from each of them, but a bite is told at most every 0.45 s.
+TEST_F(HudTest, ABiteShowsAndSoundsButAHordeDoesNotSpamIt) {
+    start();
+    quietRoad();
+    seconds(2.6);
+    SoundController* sound = SoundController::Static.get();
+    auto bites = [&] {
+        size_t n = 0;
+        for (const auto& src : sound->audioSources)
+            n += static_cast<size_t>(std::count(src->played().begin(), src->played().end(), "Bite"));
+        return n;
+    };
+    Image* glow = scene().find("/Canvas/HudMenu/BiteFlash")->getComponent<Image>();
+    Image* bar = hud->playerhealthimage.get();
+    const Vec3 barColor = bar->color;
+    EXPECT_EQ(glow->alpha, 0) << "no glow before a bite";
+    EXPECT_FALSE(glow->raycastTarget) << "the glow lets touches through to the buttons";
+    // Three zombies cling for three seconds: three drains a sixtieth of a second.
+    float health = playerCarControl::Static->health;
+    for (int f = 0; f < 180; ++f) {
+        for (int z = 0; z < 3; ++z)
+            hud->DecreasePlayerHealth();
+        if (f == 0) {
+            EXPECT_EQ(bites(), 1u) << "the first bite sounds at once";
+            EXPECT_GT(glow->alpha, 0.7f);
+            EXPECT_GT(bar->color.y, barColor.y + 0.3f) << "the bar lights up";
+        }
+        frames(1);
+    }
+    EXPECT_NEAR(playerCarControl::Static->health, health - 540 * Zub_IngameUiControl::kHealthPerDrain, 1e-4)
+        << "every drain still counts";
+    EXPECT_GE(bites(), 6u);
+    EXPECT_LE(bites(), 7u) << "one bite told per 0.45 s, not one per drain";
+    // Once they are gone the glow fades and the bar is its own colour again.
+    seconds(0.5);
+    EXPECT_EQ(glow->alpha, 0);
+    EXPECT_NEAR(bar->color.y, barColor.y, 1e-5);
 }
 
 TEST_F(HudTest, FireButtonsFireTheirGunsAndAMisspeltNameDoesNothing) {
