@@ -88,7 +88,9 @@ def ads_manager():
 
 
 def sound(camera_path):
+    # Every front-end scene can chime a purchase.
     return {"name": "Sound", "components": [{"type": "SoundController", "ClickSound": "Click",
+                                             "ClipsName": ["Purchase"], "Clips": ["Purchase"],
                                              "audioSources": ["/Sound/Pool0:AudioSource", "/Sound/Pool1:AudioSource",
                                                               "/Sound/Pool2:AudioSource"],
                                              "thisListner": camera_path + ":AudioListener"}],
@@ -618,6 +620,17 @@ def choose_buttons(owner, buy_label):
                    "Select", color=GREEN, size=30)]
 
 
+def bought_flash():
+    """The flash over a showroom's card at a sale (PurchaseCelebration): over the card, clear until then."""
+    return widget("BoughtFlash", rect((0.5, 0.5), pos=(0, -158), size=(680, 136)),
+                  image(AMBER, 0.0, raycastTarget=False))
+
+
+def celebration(showroom):
+    return {"type": "PurchaseCelebration", "pulse": showroom + "/Card/Price", "flash": showroom + "/BoughtFlash:Image",
+            "cue": "Purchase", "flashAlpha": 0.55}
+
+
 def vehicle_showroom():
     owner = VEHICLE_SHOWROOM + ":Playerselection"
     lines = [widget("Nitrous%d" % i, fill(), text(VEHICLE_NITROUS[i], 19, DIM, bold=False), active=(i == 0))
@@ -638,6 +651,7 @@ def vehicle_showroom():
         title("Select Player ", y=250, size=52),
         *arrows(owner),
         showroom_card("vintage cutlass ::   Speed 80km/h", "FREE ", lines),
+        bought_flash(),
         *choose_buttons(owner, "BUY"),
         button("WatchAd", rect((0.5, 0.5), pos=(170, -270), size=(320, 70)), "WATCH AN AD", owner, "ShowRewarded",
                color=BLUE, size=26, sub="+50 COINS"),
@@ -645,7 +659,7 @@ def vehicle_showroom():
         no_coins_panel(VEHICLE_NO_COINS, {"type": "UnsufficentCoinsForPlayerselection",
                                           "UnsufficentCoinsForPlayerselectionMenu": VEHICLE_NO_COINS,
                                           "InAppMenuParent": COIN_SHOP}, "ok")],
-        comps=[comp, show_back_on_enable(), clear_no_coins(VEHICLE_NO_COINS)])
+        comps=[comp, show_back_on_enable(), clear_no_coins(VEHICLE_NO_COINS), celebration(VEHICLE_SHOWROOM)])
 
 
 def gun_showroom():
@@ -671,6 +685,7 @@ def gun_showroom():
         title("Select Player ", y=250, size=52),
         *arrows(owner),
         showroom_card("Shot Gun", "FREE ", lines),
+        bought_flash(),
         *choose_buttons(owner, "BUY"),
         # Three tips, one more each press.
         widget("Tips", rect((0.5, 0.5), pos=(170, -270), size=(320, 70)), image(PANEL, 0.85), info,
@@ -681,7 +696,7 @@ def gun_showroom():
         notice("NotHAveCoins", "NOT ENOUGH COINS", then=GUN_NO_COINS),
         no_coins_panel(GUN_NO_COINS, {"type": "UnsufficentCoinsMenu", "InAppMenuParent": COIN_SHOP,
                                       "UnsufficentMenu": GUN_NO_COINS}, "Ok")],
-        comps=[comp, show_back_on_enable(), clear_no_coins(GUN_NO_COINS)])
+        comps=[comp, show_back_on_enable(), clear_no_coins(GUN_NO_COINS), celebration(GUN_SHOWROOM)])
 
 
 def pop_up(name, component, question):
