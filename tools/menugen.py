@@ -830,6 +830,18 @@ def top_bar():
             widget("Count", rect((0, 0), (1, 1), pos=(24, 0), size=(-70, 0)), text("0", 34, WHITE, align="right"))])])
 
 
+FLYING_COINS = 10
+
+
+def coin_flight():
+    """The coins a run banked, flying into the wallet as the menu opens after it (TotalCoins): over
+    the panels and the top bar, hidden until they fly, and never in the way of a press."""
+    coins = [widget("Coin%d" % i, rect((0, 0), size=(44, 44)), image(AMBER, 1.0, "circle", raycastTarget=False),
+                    active=False, children=[widget("Mark", fill(), text("$", 26, INK, outline=False))])
+             for i in range(FLYING_COINS)]
+    return widget("CoinFlight", fill(), children=coins)
+
+
 def menu_canvas():
     # The top bar last: drawn over every panel, and its back button over their dimmers.
     vehicle_pop_up = {"type": "buyPopUPForVehicles", "PlayerSelectionMenuParent": VEHICLE_SHOWROOM,
@@ -843,7 +855,7 @@ def menu_canvas():
                    pop_up("VehiclePopUp", vehicle_pop_up, "BUY THIS VEHICLE?"),
                    pop_up("GunPopUp", gun_pop_up, "BUY THIS GUN?"),
                    coin_shop(), settings_panel(),
-                   loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False), top_bar(),
+                   loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False), top_bar(), coin_flight(),
                    # Over everything, the top bar and the settings too: it has a way back of its own.
                    __import__("keysgen").keys_panel()])
 
@@ -876,7 +888,9 @@ def controllers():
          "ByPopupMenuParent": "/Canvas/VehiclePopUp", "UnSufficentCoinsMenuParent": GUN_NO_COINS,
          "LevelSelectionMenuParent": "/Canvas/LevelPanel", "StoreMenuParent": STORE, "InnAppMenuParent": COIN_SHOP,
          "UnsufficentCoinsForPlayerselectionMenu": VEHICLE_NO_COINS,
-         "TotalCoinstext": "/Canvas/TopBar/Coins/Count:Text"},
+         "TotalCoinstext": "/Canvas/TopBar/Coins/Count:Text",
+         "flyingCoins": ["/Canvas/CoinFlight/Coin%d" % i for i in range(FLYING_COINS)],
+         "coinTarget": "/Canvas/TopBar/Coins/Coin"},
         {"type": "CurrentEquipment", "MainMenuParent": "/Canvas/MainPanel",
          "PlayerSelectionmenuParent": VEHICLE_SHOWROOM, "Gunselectionparent": GUN_SHOWROOM,
          "vehicleMeshObjectParent": SHOWROOM_VEHICLES, "gunMeshObjectParent": SHOWROOM_GUNS,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "gameplay/CameraFieldOfViewChange.h"
 #include "gameplay/CameraShake.h"
@@ -20,8 +21,10 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "presentation/SoundController.h"
+#include "progress/TotalCoins.h"
 #include "support/game_fixture.h"
 
 using namespace rr;
@@ -602,3 +605,59 @@ TEST_F(ScorecardTest, ARunWithNothingPassesTheFirstRowsInAFrameEach) {
 }
 
 } // namespace
+
+// The cash a run banks flies into the menu's wallet when the menu opens after it: the wallet's text
+// starts at the total before the run and counts up as the coins land, while the price checks see
+// the whole total at once; the next opening of the menu shows the total as it is.
+TEST_F(HudTest, TheCashOfARunFliesIntoTheMenusWallet) {
+    store->setInt("TotalCoins", 200);
+    start();
+    quietRoad();
+    hud->inGameCashCount = 85;
+    press("TestEndScreen");
+    frames(2);
+    ASSERT_EQ(store->getInt("TotalCoins", 0), 285) << "banked by the scorecard";
+    load("Mainmenu");
+    frames(1);
+    TotalCoins* wallet = TotalCoins::Static.get();
+    ASSERT_NE(wallet, nullptr);
+    auto shown = [&] { return std::stoi(text("/Canvas/TopBar/Coins/Count")); };
+    auto flying = [&] {
+        int n = 0;
+        for (const EntityRef& c : wallet->flyingCoins)
+            n += c->activeSelf();
+        return n;
+    };
+    EXPECT_EQ(wallet->totalCoins, 285) << "what the shops check is the true total";
+    EXPECT_EQ(shown(), 200) << "the wallet starts from the total before the run";
+    EXPECT_TRUE(wallet->flying());
+    Entity* target = wallet->coinTarget.get();
+    Rect goal = target->getComponent<RectTransform>()->worldRect();
+    int most = 0, last = shown();
+    bool approached = false;
+    double took = until(
+        [&] {
+            most = std::max(most, flying());
+            EXPECT_GE(shown(), last) << "it only counts up";
+            last = shown();
+            for (const EntityRef& c : wallet->flyingCoins) {
+                if (!c->activeSelf()) continue;
+                Rect r = c->getComponent<RectTransform>()->worldRect();
+                float dx = r.x + r.width / 2 - (goal.x + goal.width / 2),
+                      dy = r.y + r.height / 2 - (goal.y + goal.height / 2);
+                approached = approached || std::hypot(dx, dy) < 60;
+            }
+            return !wallet->flying();
+        },
+        5);
+    EXPECT_GT(most, 1) << "several coins fly at once";
+    EXPECT_TRUE(approached) << "they fly into the wallet's coin";
+    EXPECT_LT(took, 3.0) << "over in a moment";
+    EXPECT_EQ(shown(), 285);
+    EXPECT_EQ(flying(), 0);
+    EXPECT_FLOAT_EQ(target->localScale().x, 1);
+    load("Mainmenu");
+    frames(1);
+    EXPECT_FALSE(TotalCoins::Static->flying()) << "shown once";
+    EXPECT_EQ(shown(), 285);
+}
