@@ -301,6 +301,28 @@ Buffer boost() {
     return b;
 }
 
+// Tyres sliding on asphalt: a shrill, wavering squeal over a band of hiss. Every frequency is a whole
+// number of hertz, so it loops as the engine does.
+Buffer skid() {
+    size_t n = samplesFor(kLoopSeconds);
+    Buffer white(n);
+    Noise noise(137);
+    for (double& w : white)
+        w = noise.next();
+    BandPass hissBand(2600, 1.5);
+    Buffer hiss = circular(white, [&](double x) { return hissBand(x); });
+    Buffer b(n);
+    for (size_t i = 0; i < n; ++i) {
+        double t = i / kRate;
+        double wobble = 0.9 * std::sin(kTau * 7 * t);
+        double squeal = std::sin(kTau * 1040 * t + wobble) + 0.45 * std::sin(kTau * 2080 * t + 2 * wobble) +
+                        0.2 * std::sin(kTau * 3120 * t + 3 * wobble);
+        double chatter = 0.8 + 0.2 * std::sin(kTau * 23 * t);
+        b[i] = chatter * (0.55 * squeal + 1.8 * hiss[i]);
+    }
+    return b;
+}
+
 struct Cue {
     std::string name;
     bool loop;
@@ -321,6 +343,7 @@ const std::vector<Cue>& cues() {
         {"Purchase", false, 0.6, purchase},
         {"engine", true, 0.6, engine},
         {"boost", true, 0.6, boost},
+        {"skid", true, 0.5, skid},
     };
     return all;
 }
