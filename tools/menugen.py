@@ -747,7 +747,9 @@ def upgrade_row(vehicle, y):
         pips.append(widget("Marker%d" % i, rect((0.5, 0.5), pos=(x, 0), size=(30, 30)), image(BLUE, 1.0, "circle"),
                            active=False, children=[widget("Mark", fill(), text("N", 18, WHITE, outline=False))]))
     label, _ = VEHICLE_NAMES[vehicle]
-    return widget(line, rect((0.5, 0.5), pos=(0, y), size=(680, 110)), image(PANEL, 0.9), children=[
+    celebrate = {"type": "PurchaseCelebration", "pulse": row + "/Pips", "flash": row + "/BoughtFlash:Image",
+                 "cue": "Purchase", "flashAlpha": 0.45, "pulseScale": 1.2}
+    return widget(line, rect((0.5, 0.5), pos=(0, y), size=(680, 110)), image(PANEL, 0.9), celebrate, children=[
         widget("Name", rect((0, 0.5), pos=(150, 16), size=(270, 40)), text(label, 26, WHITE, align="left")),
         widget("Boosts", rect((0, 0.5), pos=(150, -22), size=(270, 30)),
                text("BASE: %d BOOSTS A RUN" % (2 + vehicle), 17, DIM, align="left", bold=False,
@@ -756,7 +758,9 @@ def upgrade_row(vehicle, y):
         button("Buy", rect((1, 0.5), pos=(-100, 0), size=(170, 80)), "", "/Canvas/StorePanel:StoreMenu",
                "OnButtonClick", line, color=AMBER_DARK, kids=[
                    coin_icon("Coin", rect((0, 0.5), pos=(30, 0), size=(32, 32)), 20),
-                   widget("Price", rect((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), text("100", 30, WHITE))])])
+                   widget("Price", rect((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), text("100", 30, WHITE))]),
+        # Flares over the row as an upgrade is sold there (PurchaseCelebration).
+        widget("BoughtFlash", fill(), image(AMBER, 0.0, raycastTarget=False))])
 
 
 def store_panel():
@@ -768,6 +772,7 @@ def store_panel():
         comp[line] = [STORE + "/Rows/%s/Pips/Marker%d" % (line, i) for i in range(4)]
         comp[line + "cost_text"] = STORE + "/Rows/%s/Buy/Price:Text" % line
     comp["priceCoins"] = [STORE + "/Rows/Nitrous%d/Buy/Coin" % (v + 1) for v in range(3)]
+    comp["celebrations"] = [STORE + "/Rows/Nitrous%d" % (v + 1) for v in range(3)]
     return menu_panel("StorePanel", [
         dimmer(),
         title("NITROUS STORE", y=255),

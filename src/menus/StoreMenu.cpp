@@ -1,5 +1,6 @@
 #include "menus/StoreMenu.h"
 
+#include "menus/PurchaseCelebration.h"
 #include "menus/ShowroomStock.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
@@ -24,6 +25,7 @@ void StoreMenu::describe(Describe<StoreMenu>& d) {
     d.field("Nitrous2cost_text", &StoreMenu::Nitrous2cost_text);
     d.field("Nitrous3cost_text", &StoreMenu::Nitrous3cost_text);
     d.field("priceCoins", &StoreMenu::priceCoins);
+    d.field("celebrations", &StoreMenu::celebrations);
     d.op("OnButtonClick", &StoreMenu::OnButtonClick);
 }
 RR_REGISTER_COMPONENT(StoreMenu)
@@ -116,4 +118,6 @@ void StoreMenu::buyUpgrade(int vehicle) {
     const std::vector<EntityRef>& line = markers(vehicle);
     if (static_cast<size_t>(count) < line.size()) setActive(line[static_cast<size_t>(count)], true);
     StoredKeys::Nitrous(vehicle).set(int64_t{count} + 1);
+    if (static_cast<size_t>(vehicle) < celebrations.size())
+        PurchaseCelebration::on(celebrations[static_cast<size_t>(vehicle)]);
 }

@@ -30,6 +30,8 @@ class StoreMenu : public rr::ComponentOf<StoreMenu> {
     rr::Ref<rr::Text> Nitrous3cost_text;
     // The coin beside each line's price, hidden once the line is full and its price reads kMaxed.
     std::vector<rr::EntityRef> priceCoins;
+    // Each line's PurchaseCelebration host, celebrating an upgrade sold there.
+    std::vector<rr::EntityRef> celebrations;
     // What a full line shows instead of a price: nothing more is for sale there.
     static inline const std::string kMaxed = "MAX";
 

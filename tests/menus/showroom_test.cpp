@@ -652,9 +652,22 @@ TEST_F(Showrooms, AnUpgradeShortOfCoinsShowsTheNoticeAndTheMarkersFollowTheStore
     click("Store");
     EXPECT_TRUE(shown("/Canvas/StorePanel/Rows/Nitrous3/Pips/Marker1"));
     EXPECT_FALSE(shown("/Canvas/StorePanel/Rows/Nitrous3/Pips/Marker2"));
+    SoundController* sound = SoundController::Static.get();
+    auto chimes = [&] {
+        size_t n = 0;
+        for (const auto& src : sound->audioSources)
+            n += static_cast<size_t>(std::count(src->played().begin(), src->played().end(), "Purchase"));
+        return n;
+    };
+    Image* flash = scene().find("/Canvas/StorePanel/Rows/Nitrous1/BoughtFlash")->getComponent<Image>();
     click("Nitrous1");
     EXPECT_EQ(coins(), 50);
+    EXPECT_EQ(chimes(), 1u) << "a sold upgrade chimes";
+    EXPECT_GT(flash->alpha, 0.3f) << "and flashes its row";
+    seconds(0.7);
+    EXPECT_EQ(flash->alpha, 0);
     click("Nitrous1");
+    EXPECT_EQ(chimes(), 1u) << "one short of coins does not";
     EXPECT_TRUE(shown("/Canvas/StorePanel/NotEnough"));
     EXPECT_EQ(coins(), 50);
     EXPECT_EQ(store->getInt("Nitrous1", 0), 1);
