@@ -81,7 +81,7 @@ TEST_F(SceneFile, UnknownTextureNamesAreALoadErrorListingTheKnownOnes) {
         loaded);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(joined(r).find("unknown UI texture \"roundRectt\" (textures: roundRect, circle, arrowLeft, "
-                             "arrowRight, bar, or none)"),
+                             "arrowRight, bar, edgeGlow, or none)"),
               std::string::npos)
         << joined(r);
     Scene good;
