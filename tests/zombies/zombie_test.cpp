@@ -1,6 +1,9 @@
 // Zombies: hold points, clinging and the drain, the ways they die and what each death pays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "gameplay/CameraShake.h"
 #include "gameplay/GameController.h"
 #include "gameplay/playerCarControl.h"
@@ -206,40 +209,47 @@ TEST_F(ZombieTest, EveryGunHitsAZombieStandingBesideItsMuzzle) {
 // came from a verge (a solid body) or down the middle (a trigger on a kinematic body).
 TEST_F(ZombieTest, AZombieKeepingPaceAtAFrontGunTakesEveryShot) {
     struct Case {
+        int vehicle;
         int gun;
         Side side;
         float out; // from the muzzle, away from the vehicle
     };
-    const Case cases[] = {{1, Side::left, 0},   {1, Side::left, 0.5f},  {1, Side::left, 1},
-                          {1, Side::middle, 0}, {1, Side::middle, 1},   {3, Side::right, 0},
-                          {3, Side::right, 1},  {3, Side::middle, 0.5f}};
-    for (const Case& c : cases) {
-        SetUp();
-        start();
-        seconds(1); // the vehicle under way
-        const EntityRef& muzzle = c.gun == 1 ? car->BulletPosition1 : car->BulletPosition3;
-        float sx = c.gun == 1 ? -1.0f : 1.0f;
-        auto beside = [&] {
-            Vec3 at = muzzle->position();
-            return Vec3{at.x + sx * c.out, -0.406f, at.z};
-        };
-        Smart* z = spawn(c.side, beside());
-        z->PresentState = Smart::ZombieStates::none; // it keeps pace by the test's hand
-        Image* bar = z->entity().findChild("HealthBar")->getComponent<Image>();
-        int hits = 0;
-        for (int shot = 0; shot < 20; ++shot) {
-            bar->setFillAmount(1); // no shot empties it, so every hit shows
-            c.gun == 1 ? car->Bulletegenerateinposition1() : car->Bulletegenerateinposition3();
-            for (int f = 0; f < 3; ++f) {
-                z->entity().setPosition(beside());
-                frames(1);
+    const Case cases[] = {{0, 1, Side::left, 0},   {0, 1, Side::left, 0.5f},   {0, 1, Side::left, 1},
+                          {0, 1, Side::middle, 0}, {0, 1, Side::middle, 1},    {0, 3, Side::right, 0},
+                          {0, 3, Side::right, 1},  {0, 3, Side::middle, 0.5f}, {1, 1, Side::left, 0},
+                          {1, 3, Side::right, 1},  {2, 1, Side::left, 1},      {2, 3, Side::right, 0}};
+    for (float frame : {1.0f / 30, 1.0f / 60, 1.0f / 144})
+        for (const Case& c : cases) {
+            SetUp();
+            frameTime = frame;
+            store->setInt("VehicleIndex", c.vehicle);
+            start();
+            seconds(1); // the vehicle under way
+            const EntityRef& muzzle = c.gun == 1 ? car->BulletPosition1 : car->BulletPosition3;
+            float sx = c.gun == 1 ? -1.0f : 1.0f;
+            auto beside = [&] {
+                Vec3 at = muzzle->position();
+                return Vec3{at.x + sx * c.out, -0.406f, at.z};
+            };
+            Smart* z = spawn(c.side, beside());
+            z->PresentState = Smart::ZombieStates::none; // it keeps pace by the test's hand
+            Image* bar = z->entity().findChild("HealthBar")->getComponent<Image>();
+            int hits = 0;
+            // Twenty shots a second, each given its twentieth of a second to land.
+            const int perShot = std::max(1, static_cast<int>(std::lround(0.05f / frame)));
+            for (int shot = 0; shot < 20; ++shot) {
+                bar->setFillAmount(1); // no shot empties it, so every hit shows
+                c.gun == 1 ? car->Bulletegenerateinposition1() : car->Bulletegenerateinposition3();
+                for (int f = 0; f < perShot; ++f) {
+                    z->entity().setPosition(beside());
+                    frames(1);
+                }
+                hits += z->barFill() < 1;
             }
-            hits += z->barFill() < 1;
+            EXPECT_EQ(hits, 20) << 1 / frame << " fps, vehicle " << c.vehicle << ", gun " << c.gun << ", "
+                                << c.out << " m out, side " << static_cast<int>(c.side);
+            TearDown();
         }
-        EXPECT_EQ(hits, 20) << "gun " << c.gun << ", " << c.out << " m out, side "
-                            << static_cast<int>(c.side);
-        TearDown();
-    }
 }
 
 // A clinger's health bar is seen centred over its head, full or half drained, on either flank.
