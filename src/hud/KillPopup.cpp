@@ -30,10 +30,14 @@ Entity* KillPopup::spawn(Scene& scene, const Entity& popup, Vec3 where, int cash
     Entity* e = scene.instantiate(popup, where, Quat::identity());
     if (rider) e->setParent(rider, true);
     KillPopup* p = e->getComponent<KillPopup>();
-    if (p)
-        if (TextMesh* t = p->label.get()) t->text = textFor(cash);
-    scene.destroy(e, p ? p->lifetime : 0.8f);
-    if (p) p->place();
+    if (!p) {
+        // Not a pop-up at all (a scene-data mistake the scene check names): nothing to show.
+        scene.destroy(e);
+        return e;
+    }
+    if (TextMesh* t = p->label.get()) t->text = textFor(cash);
+    scene.destroy(e, p->lifetime);
+    p->place();
     return e;
 }
 

@@ -67,6 +67,11 @@ void setText(const Ref<Text>& t, const std::string& s) {
 }
 } // namespace
 
+void Zub_IngameUiControl::validate(std::vector<std::string>& problems) const {
+    if (const Entity* popup = killPopup.get(); popup && !popup->getComponent<KillPopup>())
+        problems.push_back("killPopup needs a KillPopup on the template's root");
+}
+
 void Zub_IngameUiControl::onEnable() {
     setActive(HudMenu, false);
     // A phone call or a switch to another window pauses the run, as the pause button does.

@@ -2,6 +2,7 @@
 // The HUD controller of the driving scene: the run's counters and their texts, the health bar,
 // every button of the driving scene's interface by name, the back key, and the end of the run.
 #include <string>
+#include <vector>
 
 #include "platform/core/singleton.h"
 #include "platform/scene/describe.h"
@@ -53,6 +54,7 @@ class Zub_IngameUiControl : public rr::ComponentOf<Zub_IngameUiControl> {
     void onDisable() override;
     void start() override;
     void update() override;
+    void validate(std::vector<std::string>& problems) const override;
 
     void OnButtonClick(const std::string& ButtonName);
     void DecreasePlayerHealth();

@@ -522,4 +522,24 @@ TEST_F(ZombieTest, AZombieTemplateWithoutItsPartsIsASceneDataMistake) {
     EXPECT_GE(problems.size(), 4u);
 }
 
+// A kill pop-up that is no pop-up, or one with nothing to write on, is a scene-data mistake.
+TEST_F(ZombieTest, AKillPopupWithoutItsPartsIsASceneDataMistake) {
+    Scene s;
+    Entity* plain = s.createTemplate("Plain");
+    Entity* host = s.createEntity("Hud");
+    auto* hudPart =
+        static_cast<Zub_IngameUiControl*>(host->addComponent(std::make_unique<Zub_IngameUiControl>()));
+    hudPart->killPopup = plain;
+    std::vector<std::string> problems;
+    hudPart->validate(problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("KillPopup"), std::string::npos);
+    auto* popup = static_cast<KillPopup*>(plain->addComponent(std::make_unique<KillPopup>()));
+    problems.clear();
+    hudPart->validate(problems);
+    popup->validate(problems);
+    ASSERT_EQ(problems.size(), 1u) << "now only the text it lacks";
+    EXPECT_NE(problems[0].find("label"), std::string::npos);
+}
+
 } // namespace
