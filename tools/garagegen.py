@@ -3,9 +3,11 @@
 
 Run by tools/menugen.py (python3 tools/scenegen.py writes every scene). The garage ("Garage") is the
 older 3D car-selection screen: six classic cars on a podium, paged with 3D buttons picked by the
-pointer, and three lines of 3D text. Its "play" starts a short test drive ("TestDrive"): the chosen
-car on wheel physics in a walled yard, leaving skid marks where its tyres slide, stopped for good by
-the yard's walls. The back key (or the on-screen button) leaves each of them.
+pointer, and three lines of 3D text, under a theme of its own. Its "play" starts a test drive
+("TestDrive"): the chosen car on wheel physics in a walled yard big enough to drive round for a good
+while, chased by the camera, its engine note rising with its speed and its tyres squealing where
+they slide and leave skid marks, stopped for good by the yard's walls. The back key (or the
+on-screen button) leaves each of them.
 """
 import scenegen as sg
 import menugen as mg
@@ -194,6 +196,8 @@ def garage_scene():
                         "farClip": 60, "clearFlags": "color", "clearColor": [0.1, 0.1, 0.12]},
              {"type": "AudioListener"}, position=(0, 3.4, -7.6), rotation=(14, 0, 0), tag="MainCamera"),
         mg.sound("/Camera"),
+        # The garage's theme: the menu's mood, a little brighter, with more drive.
+        sg.music(tempo=108, key=43, minor=True, drive=40, seed=5, level=0.45),
         garage_canvas(),
         {"name": "Wallet", "components": [{"type": "TotalCoins", "InnAppMenuParent": "/Canvas/CoinShop",
                                            "ByPopupMenuParent": "/Canvas/BuyPopUp",
@@ -211,7 +215,9 @@ def garage_scene():
 
 # --- the test drive --------------------------------------------------------------------------------
 
-YARD = 36.0  # inside the walls, both ways
+# Inside the walls, both ways: the fastest car takes some 20 s to cross it flat out, so a drive is a
+# drive and not a dash into the first wall.
+YARD = 300.0
 
 
 def skid_templates():
@@ -241,7 +247,7 @@ def yard_car(index):
            "wheelColliders": [path + "Susp%d:WheelCollider" % i for i in range(4)],
            "tireMeshes": [path + n for n in WHEEL_NAMES]}
     skids = {"type": "SkidMarkEmitter", "wheels": [path + "Susp%d:WheelCollider" % i for i in range(4)],
-             "skidMark": "#SkidMark", "threshold": 0.12}
+             "skidMark": "#SkidMark", "threshold": 0.12, "squeal": "/Sound/Skid:AudioSource", "squealVolume": 0.7}
     return part("Car%d" % index, {"type": "Rigidbody", "mass": 700 + 500 * (index == 5), "angularDrag": 0.3},
                 {"type": "BoxCollider", "size": [w, h * 0.8, l], "center": [0, r * 0.9 + h * 0.4, 0]},
                 {"type": "BlobShadow", "radius": w * 0.75, "length": l * 0.55, "strength": 0.5},
@@ -259,16 +265,36 @@ def yard():
         walls.append(part(name, {"type": "BoxCollider", "size": list(size)},
                           mesh("box", size, (0.75, 0.7, 0.62), texture="stripes", tiling=[(size[0] + size[2]) / 3, 1, 0]),
                           position=pos, tag="WorldBounds"))
+    # Slaloms of cones across the yard, something to steer round.
+    spots = [(-6, -4), (-3, 2), (0, 8), (4, 1), (7, -5), (-8, 9), (9, 9)]
+    for row, z in enumerate(range(-100, 121, 40)):
+        for k in range(5):
+            spots.append(((k - 2) * 9 + (4 if row % 2 else -4), z))
     cones = [part("Cone%d" % i, mesh("cylinder", (0.4, 0.7, 0.4), (1, 0.45, 0.1), offset=(0, 0.35, 0)),
                   mesh("box", (0.55, 0.05, 0.55), (0.1, 0.1, 0.1), offset=(0, 0.025, 0)), position=(x, 0, z))
-             for i, (x, z) in enumerate(((-6, -4), (-3, 2), (0, 8), (4, 1), (7, -5), (-8, 9), (9, 9)))]
+             for i, (x, z) in enumerate(spots)]
     ground = part("Ground", {"type": "BoxCollider", "size": [YARD + 20, 1, YARD + 20], "center": [0, -0.5, 0]},
                   mesh("plane", (YARD + 40, 1, YARD + 40), (0.42, 0.42, 0.4), texture="asphalt",
-                       tiling=[10, 10, 0]))
+                       tiling=[(YARD + 40) / 4, (YARD + 40) / 4, 0]))
     marks = [part("Bay%d" % i, mesh("plane", (0.2, 1, YARD - 4), (0.9, 0.9, 0.85), emission=0.05),
-                  position=(x, 0.01, 0)) for i, x in enumerate((-6, 6))]
+                  position=(x, 0.01, 0)) for i, x in enumerate((-6, 6, -40, 40))]
     # The walls, ground and marks never move: one batch draws them.
     return part("Yard", {"type": "MeshCombiner"}, children=[ground] + walls + marks + cones)
+
+
+def yard_sound():
+    """The yard's sound: the click pool, the car's engine note (its pitch follows the car's speed)
+    and the squeal of its tyres (as loud as they slide)."""
+    return {"name": "Sound", "components": [{"type": "SoundController", "ClickSound": "Click",
+                                             "audioSources": ["/Sound/Pool%d:AudioSource" % i for i in range(3)],
+                                             "bgSound": "/Sound/Engine:AudioSource",
+                                             "thisListner": "/Camera:AudioListener"}],
+            "children": [{"name": "Pool%d" % i, "components": [{"type": "AudioSource"}]} for i in range(3)] + [
+                {"name": "Engine", "components": [{"type": "AudioSource", "clip": "engine", "loop": True,
+                                                   "playOnAwake": True, "pitch": 0.75, "volume": 0.5,
+                                                   "group": "engine"}]},
+                {"name": "Skid", "components": [{"type": "AudioSource", "clip": "skid", "loop": True,
+                                                 "playOnAwake": True, "volume": 0}]}]}
 
 
 def test_drive_scene():
@@ -280,19 +306,23 @@ def test_drive_scene():
         mg.ads_manager(),
         {"name": "World", "components": [
             {"type": "RenderSettings", "ambientColor": [0.45, 0.46, 0.5], "fogColor": [0.7, 0.74, 0.8],
-             "fogStart": 60, "fogEnd": 140, "skyTop": [0.35, 0.5, 0.75], "skyHorizon": [0.78, 0.8, 0.84],
+             "fogStart": 90, "fogEnd": 250, "skyTop": [0.35, 0.5, 0.75], "skyHorizon": [0.78, 0.8, 0.84],
              "groundColor": [0.3, 0.32, 0.3]}],
          "children": [part("Sun", {"type": "Light", "lightType": "directional", "color": [1, 0.95, 0.85],
                                    "intensity": 1.1}, rotation=(55, -30, 0))]},
         yard(),
-        part("Cars", {"type": "TestDrive", "cars": ["/Cars/Car%d" % i for i in range(len(CARS))]},
+        part("Cars", {"type": "TestDrive", "cars": ["/Cars/Car%d" % i for i in range(len(CARS))],
+                      "chaseCamera": "/Camera", "chaseDistance": 8.5, "chaseHeight": 3.4, "chaseLookAhead": 5,
+                      "chaseSharpness": 3.5},
              children=[yard_car(i) for i in range(len(CARS))]),
-        # High over the south wall, the whole yard in view on every screen shape.
-        part("Camera", {"type": "Camera", "fieldOfView": 50, "minHorizontalFieldOfView": 70, "nearClip": 0.3,
-                        "farClip": 160, "clearFlags": "skybox"},
-             {"type": "AudioListener"}, {"type": "AntiAliasing"}, position=(0, 30, -YARD / 2 - 9),
-             rotation=(58, 0, 0), tag="MainCamera"),
-        mg.sound("/Camera"),
+        # Behind the car and above it, turning with it (TestDrive chases it).
+        part("Camera", {"type": "Camera", "fieldOfView": 55, "minHorizontalFieldOfView": 60, "nearClip": 0.3,
+                        "farClip": 260, "clearFlags": "skybox"},
+             {"type": "AudioListener"}, {"type": "AntiAliasing"}, position=(0, 4, -YARD / 2 - 3),
+             rotation=(14, 0, 0), tag="MainCamera"),
+        yard_sound(),
+        # The yard's theme: quicker than the garage's, in a major key.
+        sg.music(tempo=124, key=45, minor=False, drive=60, seed=9, level=0.35),
         mg.canvas([
             widget("Hint", rect((0.5, 0), pos=(0, 40), size=(680, 40)),
                    text("Tilt (or Left / Right) to steer - the walls stop you for good", 22, mg.DIM, bold=False)),

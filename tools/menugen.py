@@ -88,7 +88,9 @@ def ads_manager():
 
 
 def sound(camera_path):
+    # Every front-end scene can chime a purchase.
     return {"name": "Sound", "components": [{"type": "SoundController", "ClickSound": "Click",
+                                             "ClipsName": ["Purchase"], "Clips": ["Purchase"],
                                              "audioSources": ["/Sound/Pool0:AudioSource", "/Sound/Pool1:AudioSource",
                                                               "/Sound/Pool2:AudioSource"],
                                              "thisListner": camera_path + ":AudioListener"}],
@@ -618,6 +620,17 @@ def choose_buttons(owner, buy_label):
                    "Select", color=GREEN, size=30)]
 
 
+def bought_flash():
+    """The flash over a showroom's card at a sale (PurchaseCelebration): over the card, clear until then."""
+    return widget("BoughtFlash", rect((0.5, 0.5), pos=(0, -158), size=(680, 136)),
+                  image(AMBER, 0.0, raycastTarget=False))
+
+
+def celebration(showroom):
+    return {"type": "PurchaseCelebration", "pulse": showroom + "/Card/Price", "flash": showroom + "/BoughtFlash:Image",
+            "cue": "Purchase", "flashAlpha": 0.55}
+
+
 def vehicle_showroom():
     owner = VEHICLE_SHOWROOM + ":Playerselection"
     lines = [widget("Nitrous%d" % i, fill(), text(VEHICLE_NITROUS[i], 19, DIM, bold=False), active=(i == 0))
@@ -638,6 +651,7 @@ def vehicle_showroom():
         title("Select Player ", y=250, size=52),
         *arrows(owner),
         showroom_card("vintage cutlass ::   Speed 80km/h", "FREE ", lines),
+        bought_flash(),
         *choose_buttons(owner, "BUY"),
         button("WatchAd", rect((0.5, 0.5), pos=(170, -270), size=(320, 70)), "WATCH AN AD", owner, "ShowRewarded",
                color=BLUE, size=26, sub="+50 COINS"),
@@ -645,7 +659,7 @@ def vehicle_showroom():
         no_coins_panel(VEHICLE_NO_COINS, {"type": "UnsufficentCoinsForPlayerselection",
                                           "UnsufficentCoinsForPlayerselectionMenu": VEHICLE_NO_COINS,
                                           "InAppMenuParent": COIN_SHOP}, "ok")],
-        comps=[comp, show_back_on_enable(), clear_no_coins(VEHICLE_NO_COINS)])
+        comps=[comp, show_back_on_enable(), clear_no_coins(VEHICLE_NO_COINS), celebration(VEHICLE_SHOWROOM)])
 
 
 def gun_showroom():
@@ -671,6 +685,7 @@ def gun_showroom():
         title("Select Player ", y=250, size=52),
         *arrows(owner),
         showroom_card("Shot Gun", "FREE ", lines),
+        bought_flash(),
         *choose_buttons(owner, "BUY"),
         # Three tips, one more each press.
         widget("Tips", rect((0.5, 0.5), pos=(170, -270), size=(320, 70)), image(PANEL, 0.85), info,
@@ -681,7 +696,7 @@ def gun_showroom():
         notice("NotHAveCoins", "NOT ENOUGH COINS", then=GUN_NO_COINS),
         no_coins_panel(GUN_NO_COINS, {"type": "UnsufficentCoinsMenu", "InAppMenuParent": COIN_SHOP,
                                       "UnsufficentMenu": GUN_NO_COINS}, "Ok")],
-        comps=[comp, show_back_on_enable(), clear_no_coins(GUN_NO_COINS)])
+        comps=[comp, show_back_on_enable(), clear_no_coins(GUN_NO_COINS), celebration(GUN_SHOWROOM)])
 
 
 def pop_up_of(cancel):
@@ -738,7 +753,9 @@ def upgrade_row(vehicle, y):
         pips.append(widget("Marker%d" % i, rect((0.5, 0.5), pos=(x, 0), size=(30, 30)), image(BLUE, 1.0, "circle"),
                            active=False, children=[widget("Mark", fill(), text("N", 18, WHITE, outline=False))]))
     label, _ = VEHICLE_NAMES[vehicle]
-    return widget(line, rect((0.5, 0.5), pos=(0, y), size=(680, 110)), image(PANEL, 0.9), children=[
+    celebrate = {"type": "PurchaseCelebration", "pulse": row + "/Pips", "flash": row + "/BoughtFlash:Image",
+                 "cue": "Purchase", "flashAlpha": 0.45, "pulseScale": 1.2}
+    return widget(line, rect((0.5, 0.5), pos=(0, y), size=(680, 110)), image(PANEL, 0.9), celebrate, children=[
         widget("Name", rect((0, 0.5), pos=(150, 16), size=(270, 40)), text(label, 26, WHITE, align="left")),
         widget("Boosts", rect((0, 0.5), pos=(150, -22), size=(270, 30)),
                text("BASE: %d BOOSTS A RUN" % (2 + vehicle), 17, DIM, align="left", bold=False,
@@ -747,7 +764,9 @@ def upgrade_row(vehicle, y):
         button("Buy", rect((1, 0.5), pos=(-100, 0), size=(170, 80)), "", "/Canvas/StorePanel:StoreMenu",
                "OnButtonClick", line, color=AMBER_DARK, kids=[
                    coin_icon("Coin", rect((0, 0.5), pos=(30, 0), size=(32, 32)), 20),
-                   widget("Price", rect((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), text("100", 30, WHITE))])])
+                   widget("Price", rect((0, 0), (1, 1), pos=(22, 0), size=(-50, 0)), text("100", 30, WHITE))]),
+        # Flares over the row as an upgrade is sold there (PurchaseCelebration).
+        widget("BoughtFlash", fill(), image(AMBER, 0.0, raycastTarget=False))])
 
 
 def store_panel():
@@ -758,6 +777,8 @@ def store_panel():
         line = "Nitrous%d" % (v + 1)
         comp[line] = [STORE + "/Rows/%s/Pips/Marker%d" % (line, i) for i in range(4)]
         comp[line + "cost_text"] = STORE + "/Rows/%s/Buy/Price:Text" % line
+    comp["priceCoins"] = [STORE + "/Rows/Nitrous%d/Buy/Coin" % (v + 1) for v in range(3)]
+    comp["celebrations"] = [STORE + "/Rows/Nitrous%d" % (v + 1) for v in range(3)]
     return menu_panel("StorePanel", [
         dimmer(),
         title("NITROUS STORE", y=255),
@@ -820,6 +841,18 @@ def top_bar():
             widget("Count", rect((0, 0), (1, 1), pos=(24, 0), size=(-70, 0)), text("0", 34, WHITE, align="right"))])])
 
 
+FLYING_COINS = 10
+
+
+def coin_flight():
+    """The coins a run banked, flying into the wallet as the menu opens after it (TotalCoins): over
+    the panels and the top bar, hidden until they fly, and never in the way of a press."""
+    coins = [widget("Coin%d" % i, rect((0, 0), size=(44, 44)), image(AMBER, 1.0, "circle", raycastTarget=False),
+                    active=False, children=[widget("Mark", fill(), text("$", 26, INK, outline=False))])
+             for i in range(FLYING_COINS)]
+    return widget("CoinFlight", fill(), children=coins)
+
+
 def menu_canvas():
     # The top bar last: drawn over every panel, and its back button over their dimmers.
     vehicle_pop_up = {"type": "buyPopUPForVehicles", "PlayerSelectionMenuParent": VEHICLE_SHOWROOM,
@@ -833,7 +866,7 @@ def menu_canvas():
                    pop_up("VehiclePopUp", vehicle_pop_up, "BUY THIS VEHICLE?"),
                    pop_up("GunPopUp", gun_pop_up, "BUY THIS GUN?"),
                    coin_shop(), settings_panel(),
-                   loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False), top_bar(),
+                   loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False), top_bar(), coin_flight(),
                    # Over everything, the top bar and the settings too: it has a way back of its own.
                    __import__("keysgen").keys_panel()])
 
@@ -866,7 +899,9 @@ def controllers():
          "ByPopupMenuParent": "/Canvas/VehiclePopUp", "UnSufficentCoinsMenuParent": GUN_NO_COINS,
          "LevelSelectionMenuParent": "/Canvas/LevelPanel", "StoreMenuParent": STORE, "InnAppMenuParent": COIN_SHOP,
          "UnsufficentCoinsForPlayerselectionMenu": VEHICLE_NO_COINS,
-         "TotalCoinstext": "/Canvas/TopBar/Coins/Count:Text"},
+         "TotalCoinstext": "/Canvas/TopBar/Coins/Count:Text",
+         "flyingCoins": ["/Canvas/CoinFlight/Coin%d" % i for i in range(FLYING_COINS)],
+         "coinTarget": "/Canvas/TopBar/Coins/Coin"},
         {"type": "CurrentEquipment", "MainMenuParent": "/Canvas/MainPanel",
          "PlayerSelectionmenuParent": VEHICLE_SHOWROOM, "Gunselectionparent": GUN_SHOWROOM,
          "vehicleMeshObjectParent": SHOWROOM_VEHICLES, "gunMeshObjectParent": SHOWROOM_GUNS,

@@ -550,7 +550,15 @@ def effects_file():
                             "spread": 80, "size": 0.12, "sizeEnd": 0.03, "colorStart": [1, 0.95, 0.6],
                             "colorEnd": [1, 0.45, 0.1], "gravity": 9.8, "additive": True},
                  rotation=(-90, 0, 0), position=(0, 0.8, 0))]}
-    write("templates/effects.json", "Effects cloned where things hit and burn.", {"templates": [sparks, explosion]})
+    write("templates/effects.json", "Effects cloned where things hit and burn, and the pop-up of a kill's cash.",
+          {"templates": [sparks, explosion, kill_popup()]})
+
+
+def kill_popup():
+    """The cash a kill paid, in amber over the zombie: it swells in, rises and fades (KillPopup)."""
+    return {"name": "KillPopup", "components": [
+        {"type": "TextMesh", "text": "+5", "characterSize": 0.75, "color": [1, 0.78, 0.18], "bold": True},
+        {"type": "KillPopup", "label": ".:TextMesh", "lifetime": 0.8, "riseSpeed": 1.6, "popScale": 1.5}]}
 
 
 # --- the road and the roadside -------------------------------------------------------------------
@@ -814,6 +822,12 @@ def counter(name, r, caption, value, value_name):
         widget(value_name, rect((0, 0), (1, 1), pos=(0, -12), size=(-10, -24)), text(value, 34, shrink=18))])
 
 
+def bite_flash():
+    """The red glow round the screen's edge that flares at each bite (Zub_IngameUiControl): under the
+    rest of the HUD, and letting every touch through."""
+    return widget("BiteFlash", fill(), image((0.85, 0.05, 0.03), 0.0, "edgeGlow", raycastTarget=False))
+
+
 def hud_menu():
     fire = []
     # Fire buttons sit where thumbs rest: two per side, front gun above, back gun below, with a
@@ -856,6 +870,7 @@ def hud_menu():
     for b in fire + [nitro]:
         b["components"][2]["clickOnPress"] = True
     return widget("HudMenu", fill(), active=False, children=[
+        bite_flash(),
         counter("Kills", narrow(rect((0, 1), pos=(100, -52), size=(170, 84)), (0, 1), pos=(85, -52), size=(150, 84)),
                 "KILLS", "0", "Value"),
         counter("Cash", narrow(rect((0, 1), pos=(285, -52), size=(170, 84)), (0, 1), pos=(243, -52), size=(150, 84)),
@@ -1015,7 +1030,8 @@ def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(
              "bestDistancecount": "/Canvas/HudMenu/Best/Value:Text",
              "nitrousCount_ForButtonMode": "/Canvas/HudMenu/ButtonLayout/NitroCount:Text",
              "nitrousCount_ForAccelarationMode": "/Canvas/HudMenu/TiltLayout/NitroCount:Text",
-             "playerhealthimage": "/Canvas/HudMenu/Health/Bar:Image"},
+             "playerhealthimage": "/Canvas/HudMenu/Health/Bar:Image", "killPopup": "#KillPopup",
+             "biteFlash": "/Canvas/HudMenu/BiteFlash:Image"},
             {"type": "GamePlayStarter", "hud": "/Canvas/HudMenu", "tutorial_info": "/Canvas/TutorialInfo"},
             {"type": "TutorialController", "hud": "/Canvas/HudMenu", "tutorial_info": "/Canvas/TutorialInfo"}]},
         # The free hold points on the vehicle, gathered once the vehicle is in the scene.
@@ -1033,8 +1049,8 @@ def driving_scene(file_name, header, look, theme, road, scenery, traps, extras=(
         {"name": "Sound", "components": [{"type": "SoundController",
             "ClickSound": "Click",
             "audioSources": ["/Sound/Pool0:AudioSource", "/Sound/Pool1:AudioSource", "/Sound/Pool2:AudioSource"],
-            "ClipsName": ["Bullet1", "crash", "CarHit", "ZomieRoar", "ZomieHit", "ZomieRoar2"],
-            "Clips": ["Bullet1", "crash", "CarHit", "ZomieRoar", "ZomieHit", "ZomieRoar2"],
+            "ClipsName": ["Bullet1", "crash", "CarHit", "ZomieRoar", "ZomieHit", "ZomieRoar2", "Bite"],
+            "Clips": ["Bullet1", "crash", "CarHit", "ZomieRoar", "ZomieHit", "ZomieRoar2", "Bite"],
             "bgSound": "/Sound/Engine:AudioSource", "Booster": "/Sound/Booster:AudioSource",
             "thisListner": "/CameraRig/Camera:AudioListener"}],
          "children": [

@@ -2,6 +2,7 @@
 
 #include "hud/Zub_IngameUiControl.h"
 #include "progress/StoredKeys.h"
+#include "progress/TotalCoins.h"
 
 using namespace rr;
 
@@ -52,6 +53,8 @@ void GameEnd::FinalScoreCount() {
     toreachScore = TargetScoreCount = hud ? static_cast<float>(hud->inGameCashCount) : 0;
     StoredKeys::TotalCoins.set(int64_t{StoredKeys::TotalCoins.get()} +
                                static_cast<int64_t>(TargetScoreCount));
+    // The menu's wallet shows them flying in.
+    ::TotalCoins::banked(static_cast<int64_t>(TargetScoreCount));
 }
 
 void GameEnd::FinalDistance() {

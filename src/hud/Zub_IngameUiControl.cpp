@@ -1,11 +1,14 @@
 #include "hud/Zub_IngameUiControl.h"
 
+#include <algorithm>
+
 #include "ads/AdsManager.h"
 #include "gameplay/CameraFieldOfViewChange.h"
 #include "gameplay/GameController.h"
 #include "gameplay/carMuzzleFlash.h"
 #include "gameplay/carParticleController.h"
 #include "gameplay/playerCarControl.h"
+#include "hud/KillPopup.h"
 #include "menus/KeyBindingsMenu.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
@@ -35,6 +38,13 @@ void Zub_IngameUiControl::describe(Describe<Zub_IngameUiControl>& d) {
     d.field("nitrousCount_ForButtonMode", &Zub_IngameUiControl::nitrousCount_ForButtonMode);
     d.field("nitrousCount_ForAccelarationMode", &Zub_IngameUiControl::nitrousCount_ForAccelarationMode);
     d.field("playerhealthimage", &Zub_IngameUiControl::playerhealthimage);
+    d.field("killPopup", &Zub_IngameUiControl::killPopup);
+    d.field("killPopupHeight", &Zub_IngameUiControl::killPopupHeight);
+    d.field("biteFlash", &Zub_IngameUiControl::biteFlash);
+    d.field("biteCue", &Zub_IngameUiControl::biteCue);
+    d.field("biteInterval", &Zub_IngameUiControl::biteInterval);
+    d.field("biteFlashSeconds", &Zub_IngameUiControl::biteFlashSeconds);
+    d.field("biteFlashAlpha", &Zub_IngameUiControl::biteFlashAlpha);
     d.field("doOnce", &Zub_IngameUiControl::doOnce);
     d.field("distanceCount", &Zub_IngameUiControl::distanceCount);
     d.op("OnButtonClick", &Zub_IngameUiControl::OnButtonClick);
@@ -57,6 +67,11 @@ void setText(const Ref<Text>& t, const std::string& s) {
 }
 } // namespace
 
+void Zub_IngameUiControl::validate(std::vector<std::string>& problems) const {
+    if (const Entity* popup = killPopup.get(); popup && !popup->getComponent<KillPopup>())
+        problems.push_back("killPopup needs a KillPopup on the template's root");
+}
+
 void Zub_IngameUiControl::onEnable() {
     setActive(HudMenu, false);
     // A phone call or a switch to another window pauses the run, as the pause button does.
@@ -78,6 +93,11 @@ void Zub_IngameUiControl::start() {
     int32_t vehicle = StoredKeys::selectedVehicle();
     inGameNitrousCount = StoredKeys::nitrousUpgrades(vehicle) + 2 + vehicle;
     BestDistance();
+    if (Image* bar = playerhealthimage.get()) {
+        barColor_ = bar->color;
+        barColorKnown_ = true;
+    }
+    showBite();
 }
 
 void Zub_IngameUiControl::BestDistance() {
@@ -96,6 +116,11 @@ void Zub_IngameUiControl::BestDistance() {
 }
 
 void Zub_IngameUiControl::update() {
+    if (biteGlow_ > 0) {
+        biteGlow_ =
+            biteFlashSeconds > 0 ? std::max(0.0f, biteGlow_ - Time::deltaTime() / biteFlashSeconds) : 0;
+        showBite();
+    }
     GameController* gc = GameController::Static.need("Zub_IngameUiControl.update");
     bool over = gc && gc->isgameOver;
     if (!over) {
@@ -211,6 +236,36 @@ void Zub_IngameUiControl::DecreasePlayerHealth() {
     if (!car) return;
     car->health -= kHealthPerDrain;
     if (Image* bar = playerhealthimage.get()) bar->setFillAmount(car->health);
+    bitten();
+}
+
+void Zub_IngameUiControl::bitten() {
+    float now = Time::timeSinceLevelLoad();
+    if (now - lastBite_ < biteInterval) return;
+    lastBite_ = now;
+    biteGlow_ = 1;
+    showBite();
+    if (!biteCue.empty())
+        if (SoundController* s = SoundController::Static.need("Zub_IngameUiControl.DecreasePlayerHealth"))
+            s->playSoundFromName(biteCue);
+}
+
+void Zub_IngameUiControl::showBite() {
+    // Eased out, so the flare is quick to come and slow to go.
+    float glow = biteGlow_ * biteGlow_;
+    if (Image* flash = biteFlash.get()) flash->alpha = biteFlashAlpha * glow;
+    if (Image* bar = playerhealthimage.get(); bar && barColorKnown_) {
+        const Vec3 lit{1, 0.85f, 0.8f};
+        bar->color = barColor_ + (lit - barColor_) * (0.7f * glow);
+    }
+}
+
+void Zub_IngameUiControl::ShowKill(Vec3 where, int cash) {
+    const Entity* popup = killPopup.get();
+    if (!popup) return;
+    playerCarControl* car = playerCarControl::Static.get();
+    KillPopup::spawn(scene(), *popup, where + Vec3{0, killPopupHeight, 0}, cash,
+                     car ? &car->entity() : nullptr);
 }
 
 void Zub_IngameUiControl::GameEnd() {

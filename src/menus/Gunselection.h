@@ -25,7 +25,7 @@ class Gunselection : public rr::ComponentOf<Gunselection> {
     rr::EntityRef currentequpmentmenu;
     rr::EntityRef vehicleMeshObjectParent;
     rr::EntityRef gunMeshObjectParent;
-    // The 1 s notice that the coins do not suffice.
+    // The notice that the coins do not suffice (ShowroomStock::kNoticeSeconds).
     rr::EntityRef NotHAveCoins;
     rr::EntityRef playerModels;
     // The gun shown; each opening starts it at the stored selection. Never stored itself.

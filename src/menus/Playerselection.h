@@ -23,7 +23,7 @@ class Playerselection : public rr::ComponentOf<Playerselection> {
     rr::EntityRef currentequpmentmenu;
     rr::EntityRef vehicleMeshObjectParent;
     rr::EntityRef gunMeshObjectParent;
-    // The 1 s notice that the coins do not suffice.
+    // The notice that the coins do not suffice (ShowroomStock::kNoticeSeconds).
     rr::EntityRef NotHAveCoins;
     rr::EntityRef playerModels;
     // Turns about its vertical axis at carRotationSpeed degrees a second while it is active.

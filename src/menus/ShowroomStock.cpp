@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "menus/PurchaseCelebration.h"
 #include "platform/core/log.h"
 #include "presentation/SoundController.h"
 #include "progress/TotalCoins.h"
@@ -98,7 +99,8 @@ bool buy(int index, int price, const char* who) {
 void confirm(const PopUp& p, int index, int cost, const StoredKeys::IntKey& selection,
              const std::function<void()>& showBought, const char* who) {
     StoredKeys::Change purchase;
-    if (buy(index, cost, who)) {
+    bool sold = buy(index, cost, who);
+    if (sold) {
         selection.set(index);
         setActive(p.selectBtn, true);
         setActive(p.buyBtn, false);
@@ -108,6 +110,7 @@ void confirm(const PopUp& p, int index, int cost, const StoredKeys::IntKey& sele
     setActive(p.popUp, false);
     setActive(p.meshParent, true);
     SoundController::Click(who);
+    if (sold) PurchaseCelebration::on(p.showroom);
 }
 
 void decline(const PopUp& p, const char* who) {
@@ -132,7 +135,7 @@ struct Flash {
     TimedSequence run() const {
         EntityRef shown = notice;
         setActive(shown, true);
-        co_await WaitSeconds{1.0f};
+        co_await WaitSeconds{kNoticeSeconds};
         setActive(shown, false);
     }
 };

@@ -69,7 +69,8 @@ struct PopUp {
 // The pop-up's "YES": buys item `index` for `cost` (see buy()) and, if it sold, makes it the
 // `selection` in the same change of the store (a player who buys and backs out drives what they
 // bought), swaps the showroom's buttons and calls `showBought` so the page reads as owned at once.
-// Then it returns to the showroom and clicks. "NO": clicks and returns to the showroom. Both bring
+// Then it returns to the showroom and clicks, and a sale is celebrated on the showroom's page
+// (its PurchaseCelebration, if it has one). "NO": clicks and returns to the showroom. Both bring
 // the showroom back before they hide the pop-up, so that the showroom can tell this return from an
 // opening (see returningFrom()).
 void confirm(const PopUp& p, int index, int cost, const StoredKeys::IntKey& selection,
@@ -79,7 +80,10 @@ void decline(const PopUp& p, const char* who);
 // being opened.
 bool returningFrom(const rr::EntityRef& popUp);
 
-// Shows `notice` for 1 s of game time; every press runs its own.
+// How long the "not enough coins" notice stays: long enough to read it, not so long that it is in
+// the way of the next press.
+inline constexpr float kNoticeSeconds = 2.0f;
+// Shows `notice` for kNoticeSeconds of game time; every press runs its own.
 rr::TimedSequence DelyText(rr::EntityRef notice);
 
 } // namespace ShowroomStock

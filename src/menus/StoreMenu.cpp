@@ -1,5 +1,6 @@
 #include "menus/StoreMenu.h"
 
+#include "menus/PurchaseCelebration.h"
 #include "menus/ShowroomStock.h"
 #include "platform/app/application.h"
 #include "platform/core/log.h"
@@ -23,6 +24,8 @@ void StoreMenu::describe(Describe<StoreMenu>& d) {
     d.field("Nitrous1cost_text", &StoreMenu::Nitrous1cost_text);
     d.field("Nitrous2cost_text", &StoreMenu::Nitrous2cost_text);
     d.field("Nitrous3cost_text", &StoreMenu::Nitrous3cost_text);
+    d.field("priceCoins", &StoreMenu::priceCoins);
+    d.field("celebrations", &StoreMenu::celebrations);
     d.op("OnButtonClick", &StoreMenu::OnButtonClick);
 }
 RR_REGISTER_COMPONENT(StoreMenu)
@@ -54,12 +57,19 @@ void StoreMenu::start() {
 }
 
 void StoreMenu::update() {
-    // Each line shows the price it charges.
-    if (Text* t = Nitrous1cost_text.get()) t->text = std::to_string(nextPrice(0));
-    if (Text* t = Nitrous2cost_text.get()) t->text = " " + std::to_string(nextPrice(1));
-    if (Text* t = Nitrous3cost_text.get()) t->text = std::to_string(nextPrice(2));
+    // Each line shows the price it charges, or that it is full.
+    showPrice(0, Nitrous1cost_text, "");
+    showPrice(1, Nitrous2cost_text, " ");
+    showPrice(2, Nitrous3cost_text, "");
     // Wiping the player's progress is for developers only.
     if (Application::isDevMode() && Input::getKey("D")) StoredKeys::deleteAll();
+}
+
+void StoreMenu::showPrice(int vehicle, const Ref<Text>& text, const char* prefix) {
+    bool full = StoredKeys::nitrousUpgrades(vehicle) >= StoredKeys::kMaxNitrousUpgrades;
+    if (Text* t = text.get()) t->text = full ? kMaxed : prefix + std::to_string(nextPrice(vehicle));
+    if (static_cast<size_t>(vehicle) < priceCoins.size())
+        setActive(priceCoins[static_cast<size_t>(vehicle)], !full);
 }
 
 void StoreMenu::OnButtonClick(const std::string& ButtonName) {
@@ -108,4 +118,6 @@ void StoreMenu::buyUpgrade(int vehicle) {
     const std::vector<EntityRef>& line = markers(vehicle);
     if (static_cast<size_t>(count) < line.size()) setActive(line[static_cast<size_t>(count)], true);
     StoredKeys::Nitrous(vehicle).set(int64_t{count} + 1);
+    if (static_cast<size_t>(vehicle) < celebrations.size())
+        PurchaseCelebration::on(celebrations[static_cast<size_t>(vehicle)]);
 }

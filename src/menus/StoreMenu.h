@@ -20,7 +20,7 @@ class StoreMenu : public rr::ComponentOf<StoreMenu> {
     int32_t Nitrous1Cost = 100;
     int32_t Nitrous2Cost = 100;
     int32_t Nitrous3Cost = 100;
-    // The 1 s notice that the coins do not suffice.
+    // The notice that the coins do not suffice (ShowroomStock::kNoticeSeconds).
     rr::EntityRef unSufficentCoinsParent;
     // Declared for the scene data; the way back is the back key's or a button's own.
     rr::EntityRef mainMenuParent;
@@ -28,6 +28,12 @@ class StoreMenu : public rr::ComponentOf<StoreMenu> {
     rr::Ref<rr::Text> Nitrous1cost_text;
     rr::Ref<rr::Text> Nitrous2cost_text;
     rr::Ref<rr::Text> Nitrous3cost_text;
+    // The coin beside each line's price, hidden once the line is full and its price reads kMaxed.
+    std::vector<rr::EntityRef> priceCoins;
+    // Each line's PurchaseCelebration host, celebrating an upgrade sold there.
+    std::vector<rr::EntityRef> celebrations;
+    // What a full line shows instead of a price: nothing more is for sale there.
+    static inline const std::string kMaxed = "MAX";
 
     void start() override;
     void update() override;
@@ -44,5 +50,7 @@ class StoreMenu : public rr::ComponentOf<StoreMenu> {
     // The price of vehicle `vehicle`'s next upgrade as the store holds it, or as its upgrade count
     // makes it when the stored price is not a price at all.
     static int32_t nextPrice(int vehicle);
+    // The line's price text: its price, or kMaxed once it has all its upgrades.
+    void showPrice(int vehicle, const rr::Ref<rr::Text>& text, const char* prefix);
     void buyUpgrade(int vehicle);
 };

@@ -6,6 +6,7 @@
 // work only in developer mode.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/singleton.h"
 #include "platform/scene/describe.h"
@@ -29,9 +30,28 @@ class TotalCoins : public rr::ComponentOf<TotalCoins> {
     rr::Ref<rr::Text> TotalCoinstext;
     // The stored total as of the last UpdateCoins(); the shops check prices against this copy.
     int totalCoins = 0;
+    // Coins banked by runs since a wallet last showed the total fly into the wallet when it starts:
+    // these coin widgets (hidden until they fly, children of a layer that fills the screen) rise
+    // from the middle of the screen one after the other into `coinTarget`, and the text counts up
+    // from the total before the runs as they land. The cache above is the true total all along.
+    std::vector<rr::EntityRef> flyingCoins;
+    rr::EntityRef coinTarget;
+    float flightDelay = 0.35f;  // from the wallet's start to the first coin's launch
+    float flightSeconds = 0.6f; // each coin's flight
+    float coinInterval = 0.1f;  // between two launches
+    float landingSwell = 1.25f; // the target's size as a coin lands, easing back to 1
 
     void start() override;
     void update() override;
+    void onDisable() override;
+
+    // Tells the next wallet to start that `amount` coins were banked after it last showed the
+    // total (the scorecard's call); banked runs add up until a wallet shows them.
+    static void banked(int64_t amount);
+    // What the wallets have still to show arriving.
+    static int64_t arriving();
+    // Whether coins are flying into this wallet now.
+    bool flying() const { return flight_.active; }
 
     void UpdateCoins();
     void AddCoins(int AddingCoins);
@@ -48,4 +68,16 @@ class TotalCoins : public rr::ComponentOf<TotalCoins> {
 
   private:
     static constexpr int kDebugCoins = 10000;
+
+    struct Flight {
+        bool active = false;
+        int64_t from = 0, to = 0; // the total shown before and after
+        size_t coins = 0;         // how many of flyingCoins fly
+        float clock = 0;          // seconds since the wallet started it
+    };
+    void startFlight(int64_t from, int64_t to);
+    void stepFlight(float dt);
+    void endFlight();
+    void showCount(int64_t value);
+    Flight flight_;
 };

@@ -74,6 +74,7 @@ void NormalZombieController::onTriggerEnter(Collider& other) {
     if (Zub_IngameUiControl* hud = Zub_IngameUiControl::Static.need("NormalZombieController")) {
         hud->inGameKillsCount += 1;
         hud->inGameCashCount += 5;
+        hud->ShowKill(entity().position(), 5);
     }
     if (Entity* corpse = DeadZombie.get())
         scene().destroy(scene().instantiate(*corpse, hit.position(), hit.rotation()), kCorpseSeconds);

@@ -207,6 +207,7 @@ void SmartZombieController::die(int kills, int cash) {
     if (Zub_IngameUiControl* hud = Zub_IngameUiControl::Static.need("SmartZombieController.die")) {
         hud->inGameKillsCount += kills;
         hud->inGameCashCount += cash;
+        if (kills > 0) hud->ShowKill(entity().position(), cash);
     }
 }
 
@@ -289,6 +290,7 @@ void SmartZombieController::onTriggerEnter(Collider& hitCollider) {
         if (!credited && hud) {
             hud->inGameKillsCount += 1;
             hud->inGameCashCount += 5;
+            hud->ShowKill(entity().position(), 5);
         }
         credited = true;
         if (Entity* corpse = DeadZombie.get())

@@ -82,9 +82,9 @@ TEST_P(LoopCue, JoinsItsEndToItsStartWithoutAJump) {
 const CueCase kOneShots[] = {
     {"Click", 0.02, 0.08, false},    {"Bullet1", 0.2, 0.6, false},   {"crash", 1.0, 1.4, false},
     {"CarHit", 0.2, 0.4, false},     {"ZomieRoar", 0.7, 1.1, false}, {"ZomieHit", 0.15, 0.35, false},
-    {"ZomieRoar2", 0.3, 0.7, false},
+    {"ZomieRoar2", 0.3, 0.7, false}, {"Bite", 0.15, 0.35, false},    {"Purchase", 0.5, 0.9, false},
 };
-const CueCase kLoops[] = {{"engine", 0.5, 2.0, true}, {"boost", 0.5, 2.0, true}};
+const CueCase kLoops[] = {{"engine", 0.5, 2.0, true}, {"boost", 0.5, 2.0, true}, {"skid", 0.5, 2.0, true}};
 // The menu's and the driving scene's themes, and one in a major key at an odd tempo: 8 bars of
 // 100 bpm are 19.2 s, of 140 bpm 13.71 s, 4 bars of 97 bpm 9.9 s.
 const CueCase kMusic[] = {{"music/100/45/minor/25/8/2", 19.19, 19.21, true},
@@ -104,8 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Music, EveryCue, ::testing::ValuesIn(kMusic), cueName);
 INSTANTIATE_TEST_SUITE_P(Music, LoopCue, ::testing::ValuesIn(kMusic), cueName);
 
 TEST(Synth, KnowsExactlyTheCuesTheGameNames) {
-    EXPECT_EQ(synth::cueNames(), (std::vector<std::string>{"Click", "Bullet1", "crash", "CarHit", "ZomieRoar",
-                                                           "ZomieHit", "ZomieRoar2", "engine", "boost"}));
+    EXPECT_EQ(synth::cueNames(),
+              (std::vector<std::string>{"Click", "Bullet1", "crash", "CarHit", "ZomieRoar", "ZomieHit",
+                                        "ZomieRoar2", "Bite", "Purchase", "engine", "boost", "skid"}));
     EXPECT_FALSE(synth::render("Crash").has_value()); // names are exact
     EXPECT_FALSE(synth::render("").has_value());
     EXPECT_FALSE(synth::isLoop("nothing"));

@@ -1,6 +1,9 @@
 // The HUD of a run: counters, pause and the back key, nitrous, the end of the run and its scorecard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "gameplay/CameraFieldOfViewChange.h"
 #include "gameplay/CameraShake.h"
 #include "gameplay/GameController.h"
@@ -18,8 +21,10 @@
 #include "platform/render/trail_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "presentation/SoundController.h"
+#include "progress/TotalCoins.h"
 #include "support/game_fixture.h"
 
 using namespace rr;
@@ -215,6 +220,46 @@ TEST_F(HudTest, TheBackKeyDoesNothingBeforeTheHudShows) {
     escape();
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(active("/Canvas/PauseMenu"));
+}
+
+// A bite flares the red glow round the screen and lights the health bar, and sounds; while zombies
+// cling the drain comes every 1/60 s from each of them, but a bite is told at most every 0.45 s.
+TEST_F(HudTest, ABiteShowsAndSoundsButAHordeDoesNotSpamIt) {
+    start();
+    quietRoad();
+    seconds(2.6);
+    SoundController* sound = SoundController::Static.get();
+    auto bites = [&] {
+        size_t n = 0;
+        for (const auto& src : sound->audioSources)
+            n += static_cast<size_t>(std::count(src->played().begin(), src->played().end(), "Bite"));
+        return n;
+    };
+    Image* glow = scene().find("/Canvas/HudMenu/BiteFlash")->getComponent<Image>();
+    Image* bar = hud->playerhealthimage.get();
+    const Vec3 barColor = bar->color;
+    EXPECT_EQ(glow->alpha, 0) << "no glow before a bite";
+    EXPECT_FALSE(glow->raycastTarget) << "the glow lets touches through to the buttons";
+    // Three zombies cling for three seconds: three drains a sixtieth of a second.
+    float health = playerCarControl::Static->health;
+    for (int f = 0; f < 180; ++f) {
+        for (int z = 0; z < 3; ++z)
+            hud->DecreasePlayerHealth();
+        if (f == 0) {
+            EXPECT_EQ(bites(), 1u) << "the first bite sounds at once";
+            EXPECT_GT(glow->alpha, 0.7f);
+            EXPECT_GT(bar->color.y, barColor.y + 0.3f) << "the bar lights up";
+        }
+        frames(1);
+    }
+    EXPECT_NEAR(playerCarControl::Static->health, health - 540 * Zub_IngameUiControl::kHealthPerDrain, 1e-4)
+        << "every drain still counts";
+    EXPECT_GE(bites(), 6u);
+    EXPECT_LE(bites(), 7u) << "one bite told per 0.45 s, not one per drain";
+    // Once they are gone the glow fades and the bar is its own colour again.
+    seconds(0.5);
+    EXPECT_EQ(glow->alpha, 0);
+    EXPECT_NEAR(bar->color.y, barColor.y, 1e-5);
 }
 
 TEST_F(HudTest, FireButtonsFireTheirGunsAndAMisspeltNameDoesNothing) {
@@ -596,3 +641,59 @@ TEST_F(ScorecardTest, ARunWithNothingPassesTheFirstRowsInAFrameEach) {
 }
 
 } // namespace
+
+// The cash a run banks flies into the menu's wallet when the menu opens after it: the wallet's text
+// starts at the total before the run and counts up as the coins land, while the price checks see
+// the whole total at once; the next opening of the menu shows the total as it is.
+TEST_F(HudTest, TheCashOfARunFliesIntoTheMenusWallet) {
+    store->setInt("TotalCoins", 200);
+    start();
+    quietRoad();
+    hud->inGameCashCount = 85;
+    press("TestEndScreen");
+    frames(2);
+    ASSERT_EQ(store->getInt("TotalCoins", 0), 285) << "banked by the scorecard";
+    load("Mainmenu");
+    frames(1);
+    TotalCoins* wallet = TotalCoins::Static.get();
+    ASSERT_NE(wallet, nullptr);
+    auto shown = [&] { return std::stoi(text("/Canvas/TopBar/Coins/Count")); };
+    auto flying = [&] {
+        int n = 0;
+        for (const EntityRef& c : wallet->flyingCoins)
+            n += c->activeSelf();
+        return n;
+    };
+    EXPECT_EQ(wallet->totalCoins, 285) << "what the shops check is the true total";
+    EXPECT_EQ(shown(), 200) << "the wallet starts from the total before the run";
+    EXPECT_TRUE(wallet->flying());
+    Entity* target = wallet->coinTarget.get();
+    Rect goal = target->getComponent<RectTransform>()->worldRect();
+    int most = 0, last = shown();
+    bool approached = false;
+    double took = until(
+        [&] {
+            most = std::max(most, flying());
+            EXPECT_GE(shown(), last) << "it only counts up";
+            last = shown();
+            for (const EntityRef& c : wallet->flyingCoins) {
+                if (!c->activeSelf()) continue;
+                Rect r = c->getComponent<RectTransform>()->worldRect();
+                float dx = r.x + r.width / 2 - (goal.x + goal.width / 2),
+                      dy = r.y + r.height / 2 - (goal.y + goal.height / 2);
+                approached = approached || std::hypot(dx, dy) < 60;
+            }
+            return !wallet->flying();
+        },
+        5);
+    EXPECT_GT(most, 1) << "several coins fly at once";
+    EXPECT_TRUE(approached) << "they fly into the wallet's coin";
+    EXPECT_LT(took, 3.0) << "over in a moment";
+    EXPECT_EQ(shown(), 285);
+    EXPECT_EQ(flying(), 0);
+    EXPECT_FLOAT_EQ(target->localScale().x, 1);
+    load("Mainmenu");
+    frames(1);
+    EXPECT_FALSE(TotalCoins::Static->flying()) << "shown once";
+    EXPECT_EQ(shown(), 285);
+}

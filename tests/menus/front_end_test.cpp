@@ -184,6 +184,10 @@ TEST_F(FrontEnd, TheWalletShowsTheStoredCoinsAndARunsCashComesHomeWithThePlayer)
     frames(2);
     EXPECT_EQ(scene().name, "Mainmenu");
     EXPECT_EQ(Time::timeScale(), 1) << "the menu sets time going again after the stopped scorecard";
+    EXPECT_EQ(TotalCoins::Static->totalCoins, 370) << "the wallet has the run's cash at once";
+    // Its text counts the run's cash in as the coins fly home.
+    EXPECT_EQ(text("/Canvas/TopBar/Coins/Count"), "250");
+    seconds(3);
     EXPECT_EQ(text("/Canvas/TopBar/Coins/Count"), "370");
 }
 

@@ -3,6 +3,9 @@
 // the yard's wall and returns to the garage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "gameplay/Car.h"
 #include "gameplay/SkidTrail.h"
 #include "menus/carSelection.h"
@@ -11,6 +14,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_mesh.h"
+#include "presentation/MusicController.h"
+#include "presentation/SoundController.h"
 #include "support/game_fixture.h"
 
 using namespace rr;
@@ -98,12 +103,26 @@ TEST_F(Garage, ATestDriveSkidsStopsAtTheWallForGoodAndReturnsToTheGarage) {
     Car* car = Car::Static.get();
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(&car->entity(), scene().find("/Cars/Car0")) << "the car chosen in the garage";
-    // Weaving from side to side until the car meets a wall.
+    // The yard is big enough to drive round in: weaving from side to side for 25 s meets no wall.
+    Camera* view = scene().find("/Camera")->getComponent<Camera>();
     int detachedMarks = 0;
-    for (int i = 0; i < 60 * 20 && !car->frozen(); ++i) {
+    for (int i = 0; i < 60 * 25; ++i) {
         float tilt = (i / 70) % 2 ? -1.0f : 1.0f;
         frames(1, [tilt] { Input::Feed::acceleration({tilt, 0, 0}); });
+        if (i % 60 == 0) {
+            // The camera chases it: behind it, above it and looking its way.
+            Vec3 to = car->entity().position() - view->entity().position();
+            ASSERT_LT(std::hypot(to.x, to.z), 14) << "at frame " << i;
+            ASSERT_GT(-to.y, 1.5f);
+            Vec3 seen = view->worldToScreenPoint(car->entity().position(), 1280, 720);
+            EXPECT_GT(seen.z, 0) << "in front of the camera";
+            EXPECT_NEAR(seen.x, 640, 400) << "in view";
+        }
     }
+    ASSERT_FALSE(car->frozen()) << "no wall in 25 s of driving round";
+    // Held level it runs on until it meets a wall, and that stops it.
+    frames(1, [] { Input::Feed::acceleration({0, 0, 0}); });
+    until([&] { return car->frozen(); }, 60);
     ASSERT_TRUE(car->frozen()) << "the yard's walls stop it";
     // Detached marks lie at the top of the scene.
     for (Entity* e : scene().roots())
@@ -119,6 +138,58 @@ TEST_F(Garage, ATestDriveSkidsStopsAtTheWallForGoodAndReturnsToTheGarage) {
 } // namespace
 
 namespace {
+
+// The garage and the yard sound like the rest of the game: each has its theme; in the yard the
+// engine note rises with the car's speed and falls back once a wall has stopped it, and the tyres
+// squeal while they slide and fall quiet when they grip.
+TEST_F(Garage, TheGarageHasItsThemeAndTheYardItsEngineSqueal) {
+    load("Garage");
+    frames(2);
+    EXPECT_NE(scene().find("/Music")->getComponent<MusicController>(), nullptr);
+    load("TestDrive");
+    frames(2);
+    EXPECT_NE(scene().find("/Music")->getComponent<MusicController>(), nullptr);
+    SoundController* sound = SoundController::Static.get();
+    ASSERT_NE(sound, nullptr);
+    AudioSource* engine = sound->bgSound.get();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->clip.name, "engine");
+    EXPECT_TRUE(engine->isPlaying());
+    float atRest = engine->pitch;
+    seconds(4);
+    EXPECT_GT(engine->pitch, atRest + 0.5f) << "the note rises as the car speeds up";
+    AudioSource* squeal = scene().find("/Sound/Skid")->getComponent<AudioSource>();
+    EXPECT_EQ(squeal->clip.name, "skid");
+    EXPECT_LT(squeal->volume, 0.05f) << "quiet while the tyres grip";
+    float loudest = 0;
+    for (int i = 0; i < 120; ++i) {
+        float tilt = (i / 40) % 2 ? -1.0f : 1.0f;
+        frames(1, [tilt] { Input::Feed::acceleration({tilt, 0, 0}); });
+        loudest = std::max(loudest, squeal->volume);
+    }
+    EXPECT_GT(loudest, 0.2f) << "a hard swerve squeals";
+    frames(1, [] { Input::Feed::acceleration({0, 0, 0}); });
+    Car* car = Car::Static.get();
+    until([&] { return car->frozen(); }, 60);
+    ASSERT_TRUE(car->frozen());
+    seconds(1);
+    EXPECT_NEAR(engine->pitch, atRest, 1e-3) << "stopped, the engine idles";
+    EXPECT_LT(squeal->volume, 0.05f);
+}
+
+// Every car, held level from its start, takes a good while to reach the far wall.
+TEST_F(Garage, EveryCarDrivesFlatOutForTwentySecondsBeforeTheFarWall) {
+    for (int chosen = 0; chosen < 6; ++chosen) {
+        carSelection::carIndex = chosen;
+        load("TestDrive");
+        frames(2);
+        Car* car = Car::Static.get();
+        ASSERT_NE(car, nullptr);
+        double took = until([&] { return car->frozen(); }, 60);
+        EXPECT_GE(took, 20) << "car " << chosen;
+        EXPECT_TRUE(car->frozen()) << "car " << chosen << " reaches the far wall in the end";
+    }
+}
 
 TEST_F(Garage, TheYardDrivesTheCarChosenInTheGarageOrTheFirstWhenItHasNoSuch) {
     for (auto [chosen, driven] : {std::pair{4, "/Cars/Car4"}, std::pair{9, "/Cars/Car0"}}) {

@@ -11,6 +11,7 @@
 #include "ads/AdsManager.h"
 #include "menus/Gunselection.h"
 #include "menus/Playerselection.h"
+#include "menus/ShowroomStock.h"
 #include "menus/buyPopUPForGun.h"
 #include "menus/buyPopUPForVehicles.h"
 #include "menus/carSelection.h"
@@ -210,7 +211,7 @@ TEST_F(OneReceiver, APopUpsButtonsReachNothingBehindIt) {
              click("Gun");
              click("Next");
              click("Buy");
-             seconds(1.1);
+             seconds(ShowroomStock::kNoticeSeconds + 0.1); // the notice, then the panel
          },
          "/Canvas/GunShowroom/NoCoins",
          {"/Canvas/GunShowroom/NoCoins/Card/Ok", "/Canvas/GunShowroom/NoCoins/Card/NotNow"}},
@@ -401,7 +402,7 @@ TEST_F(OneReceiver, TheBackKeyClosesThePopUpAlone) {
              t.click("vehicle");
              t.click("Next");
              t.click("Buy");
-             t.seconds(1.1);
+             t.seconds(ShowroomStock::kNoticeSeconds + 0.1); // the notice, then the panel
          },
          "/Canvas/VehicleShowroom/NoCoins",
          {"/Canvas/VehicleShowroom"}},
@@ -412,7 +413,7 @@ TEST_F(OneReceiver, TheBackKeyClosesThePopUpAlone) {
              t.click("Gun");
              t.click("Next");
              t.click("Buy");
-             t.seconds(1.1);
+             t.seconds(ShowroomStock::kNoticeSeconds + 0.1); // the notice, then the panel
          },
          "/Canvas/GunShowroom/NoCoins",
          {"/Canvas/GunShowroom"}},

@@ -20,7 +20,9 @@
 #include "platform/app/dump.h"
 #include "platform/scene/scene_data.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "presentation/SoundController.h"
 #include "progress/StoredKeys.h"
 #include "progress/TotalCoins.h"
 #include "support/game_fixture.h"
@@ -463,7 +465,7 @@ struct ShortOfCoinsCase {
 
 class ShortOfCoins : public Showrooms, public ::testing::WithParamInterface<ShortOfCoinsCase> {};
 
-TEST_P(ShortOfCoins, ShortOfCoinsBuyShowsTheNoticeForOneSecondAndChangesNothing) {
+TEST_P(ShortOfCoins, ShortOfCoinsBuyShowsTheNoticeForTwoSecondsAndChangesNothing) {
     const ShortOfCoinsCase& c = GetParam();
     SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.presses));
     menu(c.coins);
@@ -477,8 +479,8 @@ TEST_P(ShortOfCoins, ShortOfCoinsBuyShowsTheNoticeForOneSecondAndChangesNothing)
     EXPECT_EQ(log.contains("Not Have Coins"), c.logs);
     EXPECT_FALSE(shown("/Canvas/VehiclePopUp"));
     EXPECT_FALSE(shown("/Canvas/GunPopUp"));
-    seconds(0.9);
-    EXPECT_TRUE(shown(notice));
+    seconds(1.9);
+    EXPECT_TRUE(shown(notice)) << "still there to be read";
     seconds(0.15);
     EXPECT_FALSE(shown(notice));
     EXPECT_EQ(coins(), c.coins);
@@ -506,7 +508,7 @@ TEST_F(Showrooms, LeavingAShowroomDuringItsNoticeLeavesNoNoCoinsPanelBehind) {
     click("Buy");
     frames(1, [] { Input::Feed::keyDown("Escape"); });
     frames(1, [] { Input::Feed::keyUp("Escape"); });
-    seconds(1.2);
+    seconds(ShowroomStock::kNoticeSeconds + 0.2);
     EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
     click("vehicle");
     EXPECT_FALSE(shown("/Canvas/VehicleShowroom/NoCoins"));
@@ -549,6 +551,47 @@ TEST_F(Showrooms, APurchaseChecksTheStoredTotalAtTheMomentOfBuying) {
     EXPECT_TRUE(shown("/Canvas/VehicleShowroom/Buy"));
     EXPECT_FALSE(shown("/Canvas/VehiclePopUp"));
     EXPECT_EQ(wallet(), "400");
+}
+
+// A sale is celebrated on the page of what was bought: the purchase chime, a flash over the card
+// that fades and the price swelling and settling, all over in 0.6 s; "NO" celebrates nothing.
+TEST_F(Showrooms, APurchaseIsCelebratedOnTheBoughtItemsPageAndADeclineIsNot) {
+    for (const char* showroom : {kVehicleShowroom, kGunShowroom}) {
+        SCOPED_TRACE(showroom);
+        SetUp();
+        menu(5000);
+        showroom == kVehicleShowroom ? openVehicles() : openGuns();
+        click("Next");
+        SoundController* sound = SoundController::Static.get();
+        auto chimes = [&] {
+            size_t n = 0;
+            for (const auto& src : sound->audioSources)
+                n += static_cast<size_t>(std::count(src->played().begin(), src->played().end(), "Purchase"));
+            return n;
+        };
+        std::string page = showroom;
+        Image* flash = scene().find(page + "/BoughtFlash")->getComponent<Image>();
+        Entity* priceLabel = scene().find(page + "/Card/Price");
+        EXPECT_FALSE(flash->raycastTarget) << "the flash never takes a press";
+        click("Buy");
+        click("NO");
+        seconds(0.1);
+        EXPECT_EQ(chimes(), 0u);
+        EXPECT_EQ(flash->alpha, 0);
+        EXPECT_EQ(priceLabel->localScale().x, 1);
+        click("Buy");
+        click("YES");
+        EXPECT_EQ(price(showroom), "UnLocked ");
+        EXPECT_EQ(chimes(), 1u);
+        EXPECT_GT(flash->alpha, 0.5f) << "it flashes as it sells";
+        seconds(0.2);
+        EXPECT_GT(priceLabel->localScale().x, 1.15f) << "the price swells";
+        seconds(0.5);
+        EXPECT_EQ(flash->alpha, 0);
+        EXPECT_EQ(priceLabel->localScale().x, 1) << "and settles back";
+        EXPECT_EQ(chimes(), 1u);
+        TearDown();
+    }
 }
 
 TEST_F(Showrooms, BuyingAGunUnlocksItsVehicleAndNoReturnsWithoutBuying) {
@@ -614,7 +657,10 @@ TEST_P(NitrousUpgrade, NitrousUpgradesCostOneHundredMoreEachUpToFour) {
         EXPECT_EQ(coins(), after[press]) << "press " << press + 1;
         int count = std::min(press + 1, 4);
         EXPECT_EQ(store->getInt(c.count, 0), count);
-        EXPECT_EQ(text(row + "/Buy/Price"), c.prefix + std::to_string(100 * (count + 1)));
+        // A full line says so instead of showing a price it would never charge.
+        EXPECT_EQ(text(row + "/Buy/Price"),
+                  count == 4 ? std::string("MAX") : c.prefix + std::to_string(100 * (count + 1)));
+        EXPECT_EQ(shown(row + "/Buy/Coin"), count < 4);
         for (int m = 0; m < 4; ++m)
             EXPECT_EQ(shown(row + "/Pips/Marker" + std::to_string(m)), m < count) << m;
     }
@@ -634,13 +680,28 @@ TEST_F(Showrooms, AnUpgradeShortOfCoinsShowsTheNoticeAndTheMarkersFollowTheStore
     click("Store");
     EXPECT_TRUE(shown("/Canvas/StorePanel/Rows/Nitrous3/Pips/Marker1"));
     EXPECT_FALSE(shown("/Canvas/StorePanel/Rows/Nitrous3/Pips/Marker2"));
+    SoundController* sound = SoundController::Static.get();
+    auto chimes = [&] {
+        size_t n = 0;
+        for (const auto& src : sound->audioSources)
+            n += static_cast<size_t>(std::count(src->played().begin(), src->played().end(), "Purchase"));
+        return n;
+    };
+    Image* flash = scene().find("/Canvas/StorePanel/Rows/Nitrous1/BoughtFlash")->getComponent<Image>();
     click("Nitrous1");
     EXPECT_EQ(coins(), 50);
+    EXPECT_EQ(chimes(), 1u) << "a sold upgrade chimes";
+    EXPECT_GT(flash->alpha, 0.3f) << "and flashes its row";
+    seconds(0.7);
+    EXPECT_EQ(flash->alpha, 0);
     click("Nitrous1");
+    EXPECT_EQ(chimes(), 1u) << "one short of coins does not";
     EXPECT_TRUE(shown("/Canvas/StorePanel/NotEnough"));
     EXPECT_EQ(coins(), 50);
     EXPECT_EQ(store->getInt("Nitrous1", 0), 1);
-    seconds(1.1);
+    seconds(ShowroomStock::kNoticeSeconds - 0.1);
+    EXPECT_TRUE(shown("/Canvas/StorePanel/NotEnough"));
+    seconds(0.2);
     EXPECT_FALSE(shown("/Canvas/StorePanel/NotEnough"));
 }
 
@@ -693,7 +754,7 @@ TEST_P(ShopBackKey, TheBackKeyStepsOutOfEveryShopPanel) {
     menu(1000);
     for (const char* b : c.clicks)
         click(b);
-    seconds(1.1); // any notice has gone
+    seconds(ShowroomStock::kNoticeSeconds + 0.1); // any notice has gone
     frames(1, [] { Input::Feed::keyDown("Escape"); });
     frames(1, [] { Input::Feed::keyUp("Escape"); });
     EXPECT_TRUE(shown(c.after));
@@ -779,7 +840,8 @@ TEST_P(UpgradeAtTheTop, SumsOnStoredPricesAndCoinsHoldAtTheTopOfTheRange) {
     EXPECT_EQ(coins(), c.coinsAfter);
     EXPECT_EQ(store->getInt("Nitrous2Cost", 0), c.nextCost);
     EXPECT_EQ(store->getInt("Nitrous2", 0), 4);
-    EXPECT_EQ(text("/Canvas/StorePanel/Rows/Nitrous2/Buy/Price"), " " + std::to_string(c.nextCost));
+    EXPECT_EQ(text("/Canvas/StorePanel/Rows/Nitrous2/Buy/Price"), "MAX")
+        << "the fourth upgrade fills the line";
 }
 
 INSTANTIATE_TEST_SUITE_P(Prices, UpgradeAtTheTop,

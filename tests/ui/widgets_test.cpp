@@ -81,7 +81,7 @@ TEST_F(SceneFile, UnknownTextureNamesAreALoadErrorListingTheKnownOnes) {
         loaded);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(joined(r).find("unknown UI texture \"roundRectt\" (textures: roundRect, circle, arrowLeft, "
-                             "arrowRight, bar, or none)"),
+                             "arrowRight, bar, edgeGlow, or none)"),
               std::string::npos)
         << joined(r);
     Scene good;
@@ -101,6 +101,13 @@ TEST_F(UiTest, UiTexturesAreOpaqueWhereTheirShapeIsAndClearOutside) {
     for (const std::string& name : uiTextureNames()) {
         std::vector<uint8_t> px = makeUiTexture(name);
         ASSERT_EQ(px.size(), static_cast<size_t>(kUiTextureSize * kUiTextureSize * 4));
+        if (name == "edgeGlow") {
+            EXPECT_EQ(alphaAt(px, mid, mid), 0) << "the edge glow leaves the middle clear";
+            EXPECT_GT(alphaAt(px, 0, mid), 240) << "and is solid at the rim";
+            EXPECT_GT(alphaAt(px, mid, last), 240);
+            EXPECT_LT(alphaAt(px, mid / 2, mid), alphaAt(px, mid / 4, mid)) << "fading inwards";
+            continue;
+        }
         EXPECT_EQ(alphaAt(px, mid, mid), 255) << name << " is solid in the middle";
         bool shaped = name == "roundRect" || name == "circle" || name == "arrowLeft" || name == "arrowRight";
         EXPECT_EQ(alphaAt(px, 0, 0) == 0, shaped) << name << " at its corner";

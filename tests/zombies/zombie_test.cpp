@@ -1,12 +1,15 @@
 // Zombies: hold points, clinging and the drain, the ways they die and what each death pays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "gameplay/CameraShake.h"
 #include "gameplay/GameController.h"
 #include "gameplay/playerCarControl.h"
 #include "hud/GamePlayStarter.h"
+#include "hud/KillPopup.h"
 #include "hud/Zub_IngameUiControl.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -64,6 +67,14 @@ class ZombieTest : public GameFixture {
         auto* c = e->addComponent<SphereCollider>();
         c->setTrigger(true);
         return *c;
+    }
+    // The kill pop-ups showing now.
+    std::vector<KillPopup*> popups() {
+        std::vector<KillPopup*> out;
+        scene().forEachEntity([&](Entity& e) {
+            if (auto* p = e.getComponent<KillPopup>(); p && !e.isPendingRemoval()) out.push_back(p);
+        });
+        return out;
     }
     GameController* gc = nullptr;
     Zub_IngameUiControl* hud = nullptr;
@@ -198,6 +209,54 @@ INSTANTIATE_TEST_SUITE_P(VehiclesAndGuns, GunAtMuzzle,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// A zombie keeping pace beside a front gun is hit by every bullet of a second's fire, whether its
+// body sits round the muzzle (the bullets start inside it) or a metre further out, and whether it
+// came from a verge (a solid body) or down the middle (a trigger on a kinematic body).
+TEST_F(ZombieTest, AZombieKeepingPaceAtAFrontGunTakesEveryShot) {
+    struct Case {
+        int vehicle;
+        int gun;
+        Side side;
+        float out; // from the muzzle, away from the vehicle
+    };
+    const Case cases[] = {{0, 1, Side::left, 0},   {0, 1, Side::left, 0.5f},   {0, 1, Side::left, 1},
+                          {0, 1, Side::middle, 0}, {0, 1, Side::middle, 1},    {0, 3, Side::right, 0},
+                          {0, 3, Side::right, 1},  {0, 3, Side::middle, 0.5f}, {1, 1, Side::left, 0},
+                          {1, 3, Side::right, 1},  {2, 1, Side::left, 1},      {2, 3, Side::right, 0}};
+    for (float frame : {1.0f / 30, 1.0f / 60, 1.0f / 144})
+        for (const Case& c : cases) {
+            SetUp();
+            frameTime = frame;
+            store->setInt("VehicleIndex", c.vehicle);
+            start();
+            seconds(1); // the vehicle under way
+            const EntityRef& muzzle = c.gun == 1 ? car->BulletPosition1 : car->BulletPosition3;
+            float sx = c.gun == 1 ? -1.0f : 1.0f;
+            auto beside = [&] {
+                Vec3 at = muzzle->position();
+                return Vec3{at.x + sx * c.out, -0.406f, at.z};
+            };
+            Smart* z = spawn(c.side, beside());
+            z->PresentState = Smart::ZombieStates::none; // it keeps pace by the test's hand
+            Image* bar = z->entity().findChild("HealthBar")->getComponent<Image>();
+            int hits = 0;
+            // Twenty shots a second, each given its twentieth of a second to land.
+            const int perShot = std::max(1, static_cast<int>(std::lround(0.05f / frame)));
+            for (int shot = 0; shot < 20; ++shot) {
+                bar->setFillAmount(1); // no shot empties it, so every hit shows
+                c.gun == 1 ? car->Bulletegenerateinposition1() : car->Bulletegenerateinposition3();
+                for (int f = 0; f < perShot; ++f) {
+                    z->entity().setPosition(beside());
+                    frames(1);
+                }
+                hits += z->barFill() < 1;
+            }
+            EXPECT_EQ(hits, 20) << 1 / frame << " fps, vehicle " << c.vehicle << ", gun " << c.gun << ", "
+                                << c.out << " m out, side " << static_cast<int>(c.side);
+            TearDown();
+        }
+}
+
 // A clinger's health bar is seen centred over its head, full or half drained, on either flank.
 TEST_F(ZombieTest, AClingersHealthBarIsCentredOverItsHead) {
     start();
@@ -261,6 +320,65 @@ TEST_P(GunDamage, GunsTakeAQuarterHalfOrTheWholeBarPerBullet) {
     EXPECT_EQ(hud->inGameCashCount, 5);
     z->onTriggerEnter(bullet);
     EXPECT_EQ(hud->inGameKillsCount, 1) << "a dead zombie struck again is not credited again";
+}
+
+// Every kill shows its cash over the zombie, riding with the vehicle, and the pop-up swells in,
+// rises, fades and is gone 0.8 s later; a zombie struck again after its death shows nothing more.
+TEST_F(ZombieTest, AKillShowsItsCashOverTheZombieForAMomentOnly) {
+    enum class How { bullet, damagingObject, runOver, boostAtItsPoint };
+    struct Case {
+        How how;
+        const char* text;
+    };
+    for (Case c : {Case{How::bullet, "+5"}, Case{How::damagingObject, "+15"}, Case{How::runOver, "+5"},
+                   Case{How::boostAtItsPoint, "+15"}}) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        store->setInt("gunindex", 2);
+        start();
+        Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
+        Vec3 at = z->entity().position();
+        EXPECT_TRUE(popups().empty());
+        switch (c.how) {
+        case How::bullet:
+            z->onTriggerEnter(striker("Bullet", "Bullets"));
+            z->onTriggerEnter(striker("Bullet", "Bullets"));
+            break;
+        case How::damagingObject:
+            z->onTriggerEnter(striker("EnemyZone", "Damagecars"));
+            z->onTriggerEnter(striker("EnemyZone", "Damagecars"));
+            break;
+        case How::runOver:
+            z->onTriggerEnter(striker("carTrigger", "Player"));
+            break;
+        case How::boostAtItsPoint:
+            hud->isN2o = true;
+            z->onTriggerEnter(colliderOf(z->zombiepositionLeft));
+            break;
+        }
+        std::vector<KillPopup*> shown = popups();
+        ASSERT_EQ(shown.size(), 1u) << "one pop-up, however often the dead zombie is struck";
+        KillPopup* p = shown[0];
+        EXPECT_EQ(p->label->text, c.text);
+        EXPECT_EQ(p->entity().parent(), &car->entity()) << "it rides with the vehicle";
+        Vec3 where = p->entity().position();
+        EXPECT_NEAR(where.x, at.x, 1e-3);
+        EXPECT_GT(where.y, at.y + 1.5f) << "over the zombie's head";
+        float size = p->entity().localScale().x;
+        EXPECT_GT(size, 1.2f) << "it swells in";
+        EXPECT_FLOAT_EQ(p->label->alpha, 1);
+        EntityRef ref(&p->entity());
+        Vec3 carAt = car->entity().position();
+        seconds(0.6);
+        ASSERT_TRUE(ref);
+        EXPECT_GT(p->entity().position().y, where.y + 0.5f) << "it rises";
+        EXPECT_NEAR(p->entity().position().z - car->entity().position().z, where.z - carAt.z, 0.05f);
+        EXPECT_NEAR(p->entity().localScale().x, 1, 1e-3) << "settled to its size";
+        EXPECT_LT(p->label->alpha, 0.6f) << "fading";
+        seconds(0.25);
+        EXPECT_FALSE(ref) << "gone 0.8 s after the kill";
+        TearDown();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Guns, GunDamage, ::testing::Values(GunCase{0, 4}, GunCase{1, 2}, GunCase{2, 1}),
@@ -368,12 +486,15 @@ TEST_F(ZombieTest, APlainZombieIgnoresBulletsDiesUnderTheWheelsAndStopsWhenTappe
     frames(2);
     EXPECT_EQ(z->PresentState, NormalZombieController::ZombieStates::none);
     EXPECT_EQ(hud->inGameKillsCount, 0);
+    EXPECT_TRUE(popups().empty()) << "a tap pays nothing, so nothing shows";
     EntityRef ref(e);
     z->onTriggerEnter(striker("carTrigger", ""));
     frames(1);
     EXPECT_FALSE(ref);
     EXPECT_EQ(hud->inGameKillsCount, 1);
     EXPECT_EQ(hud->inGameCashCount, 5);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0]->label->text, "+5");
 }
 
 // A tap or click on a plain zombie reaches it through the camera: the pointer's ray meets its
@@ -413,6 +534,26 @@ TEST_F(ZombieTest, AZombieTemplateWithoutItsPartsIsASceneDataMistake) {
     std::vector<std::string> problems;
     z->validate(problems);
     EXPECT_GE(problems.size(), 4u);
+}
+
+// A kill pop-up that is no pop-up, or one with nothing to write on, is a scene-data mistake.
+TEST_F(ZombieTest, AKillPopupWithoutItsPartsIsASceneDataMistake) {
+    Scene s;
+    Entity* plain = s.createTemplate("Plain");
+    Entity* host = s.createEntity("Hud");
+    auto* hudPart =
+        static_cast<Zub_IngameUiControl*>(host->addComponent(std::make_unique<Zub_IngameUiControl>()));
+    hudPart->killPopup = plain;
+    std::vector<std::string> problems;
+    hudPart->validate(problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("KillPopup"), std::string::npos);
+    auto* popup = static_cast<KillPopup*>(plain->addComponent(std::make_unique<KillPopup>()));
+    problems.clear();
+    hudPart->validate(problems);
+    popup->validate(problems);
+    ASSERT_EQ(problems.size(), 1u) << "now only the text it lacks";
+    EXPECT_NE(problems[0].find("label"), std::string::npos);
 }
 
 } // namespace

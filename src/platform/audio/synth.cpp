@@ -195,6 +195,52 @@ Buffer zombieHit() {
     return b;
 }
 
+// A bite into the bodywork: teeth clacking shut twice on metal, a dull knock and a tearing crunch.
+Buffer bite() {
+    Buffer b(samplesFor(0.26));
+    Noise noise(109), grit(113);
+    BandPass clack(3200, 2.0), tear(1400, 1.2);
+    OnePole knockTone(700);
+    double knockPhase = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = i / kRate;
+        double n = noise.next();
+        // Two snaps 70 ms apart, the second one harder.
+        double snaps = strike(t, 0.0007, 0.012) + (t < 0.07 ? 0 : 1.3 * strike(t - 0.07, 0.0007, 0.014));
+        double teeth = clack(n) * snaps;
+        double crunch = t < 0.075 ? 0 : tear(grit.next()) * strike(t - 0.075, 0.006, 0.06);
+        knockPhase += kTau * (90 + 160 * decay(t, 0.03)) / kRate;
+        double knock = knockTone.lowPass(std::sin(knockPhase)) * strike(t, 0.002, 0.05);
+        b[i] = 2.6 * teeth + 2.2 * crunch + 1.5 * knock;
+    }
+    fadeOut(b, 0.03);
+    return b;
+}
+
+// A purchase: a bright rising chime of three notes over a soft shimmer, the sound of something won.
+Buffer purchase() {
+    Buffer b(samplesFor(0.7));
+    Noise noise(127);
+    OnePole shimmer(9000);
+    const double notes[] = {784, 988, 1319}; // G5, B5, E6
+    for (size_t i = 0; i < b.size(); ++i) {
+        double t = i / kRate;
+        double ring = 0;
+        for (int k = 0; k < 3; ++k) {
+            double start = 0.07 * k;
+            if (t < start) continue;
+            double u = t - start;
+            double env = strike(u, 0.003, 0.22);
+            ring += env * (std::sin(kTau * notes[k] * u) + 0.35 * std::sin(kTau * 2 * notes[k] * u) +
+                           0.12 * std::sin(kTau * 3.01 * notes[k] * u));
+        }
+        double sparkle = shimmer.highPass(noise.next()) * strike(t, 0.01, 0.12) * 0.25;
+        b[i] = ring + sparkle;
+    }
+    fadeOut(b, 0.06);
+    return b;
+}
+
 // Loops last exactly one second and every frequency in them is a whole number of hertz, so the
 // end meets the start as if the sound had gone on.
 constexpr double kLoopSeconds = 1.0;
@@ -255,6 +301,28 @@ Buffer boost() {
     return b;
 }
 
+// Tyres sliding on asphalt: a shrill, wavering squeal over a band of hiss. Every frequency is a whole
+// number of hertz, so it loops as the engine does.
+Buffer skid() {
+    size_t n = samplesFor(kLoopSeconds);
+    Buffer white(n);
+    Noise noise(137);
+    for (double& w : white)
+        w = noise.next();
+    BandPass hissBand(2600, 1.5);
+    Buffer hiss = circular(white, [&](double x) { return hissBand(x); });
+    Buffer b(n);
+    for (size_t i = 0; i < n; ++i) {
+        double t = i / kRate;
+        double wobble = 0.9 * std::sin(kTau * 7 * t);
+        double squeal = std::sin(kTau * 1040 * t + wobble) + 0.45 * std::sin(kTau * 2080 * t + 2 * wobble) +
+                        0.2 * std::sin(kTau * 3120 * t + 3 * wobble);
+        double chatter = 0.8 + 0.2 * std::sin(kTau * 23 * t);
+        b[i] = chatter * (0.55 * squeal + 1.8 * hiss[i]);
+    }
+    return b;
+}
+
 struct Cue {
     std::string name;
     bool loop;
@@ -271,8 +339,11 @@ const std::vector<Cue>& cues() {
         {"ZomieRoar", false, 0.85, zombieRoar},
         {"ZomieHit", false, 0.85, zombieHit},
         {"ZomieRoar2", false, 0.8, zombieSnarl},
+        {"Bite", false, 0.8, bite},
+        {"Purchase", false, 0.6, purchase},
         {"engine", true, 0.6, engine},
         {"boost", true, 0.6, boost},
+        {"skid", true, 0.5, skid},
     };
     return all;
 }

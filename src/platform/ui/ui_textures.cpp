@@ -45,8 +45,8 @@ float arrowRightDistance(float x, float y) {
 } // namespace
 
 const std::vector<std::string>& uiTextureNames() {
-    static const std::vector<std::string> names = {"",          "roundRect",  "circle",
-                                                   "arrowLeft", "arrowRight", "bar"};
+    static const std::vector<std::string> names = {"",           "roundRect", "circle",  "arrowLeft",
+                                                   "arrowRight", "bar",       "edgeGlow"};
     return names;
 }
 
@@ -77,6 +77,13 @@ std::vector<uint8_t> makeUiTexture(std::string_view name) {
                 alpha = cover(arrowRightDistance(kSize - fx, fy));
             else if (name == "bar")
                 shade = 1.0f - 0.35f * fy / kSize; // lit from above, so a filled bar reads as raised
+            else if (name == "edgeGlow") {
+                // Solid at the rim, clear over the middle: stretched over the screen it rims the view
+                // without hiding what is in front.
+                float fromEdge = std::min({fx, fy, kSize - fx, kSize - fy}) / (kSize * 0.5f);
+                float rim = std::clamp(1.0f - fromEdge / 0.6f, 0.0f, 1.0f);
+                alpha = rim * rim;
+            }
             uint8_t* p = &px[static_cast<size_t>((y * kUiTextureSize + x) * 4)];
             p[0] = p[1] = p[2] = static_cast<uint8_t>(std::lround(shade * 255.0f));
             p[3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));

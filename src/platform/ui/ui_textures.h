@@ -12,7 +12,8 @@ namespace rr {
 
 constexpr int kUiTextureSize = 64;
 
-// Every name, "" (a plain quad) first: "", "roundRect", "circle", "arrowLeft", "arrowRight", "bar".
+// Every name, "" (a plain quad) first: "", "roundRect", "circle", "arrowLeft", "arrowRight", "bar",
+// "edgeGlow" (solid at the rim, clear in the middle: a flash round the edge of the screen).
 const std::vector<std::string>& uiTextureNames();
 // Its place in uiTextureNames(), or -1.
 int uiTextureIndex(std::string_view name);
