@@ -111,8 +111,8 @@ TEST_F(GameScreens, TheRoadUnderASkyWithTheVehicleAndTheStartPromptThenTheHud) {
 
     Picture hud = picture("hud.png");
     if (hud.rgb.empty()) return;
-    auto nitro = hud.around(545.0f / 1280, 575.0f / 720, 3);
-    EXPECT_GT(nitro.b, nitro.r + 40) << "the blue N2O button at the bottom";
+    auto nitro = hud.around(548.0f / 1280, 650.0f / 720, 3);
+    EXPECT_GT(nitro.b, nitro.r + 40) << "the blue N2O button at the bottom, below the vehicle";
     auto fire = hud.around(60.0f / 1280, 230.0f / 720, 3);
     EXPECT_GT(fire.r, fire.b + 20) << "a red fire button on the left";
     auto health = hud.around(890.0f / 1280, 45.0f / 720, 2);
@@ -156,10 +156,13 @@ TEST_F(GameScreens, TheHudAtEveryScreenShape) {
         auto frac = [&](float x, float y) {
             return std::make_pair(x / static_cast<float>(z.w), y / static_cast<float>(z.h));
         };
-        auto [nx, ny] = frac(static_cast<float>(z.w) / 2 - 70 * s, static_cast<float>(z.h) - 90 * s);
+        // Across, low at the bottom edge under the vehicle; upright, a little higher.
+        auto [nx, ny] =
+            frac(static_cast<float>(z.w) / 2 - 70 * s, static_cast<float>(z.h) - (z.narrow ? 90 : 62) * s);
         auto nitro = hud.around(nx, ny, 2);
         EXPECT_GT(nitro.b, nitro.r + 40) << size << ": the blue N2O button at the bottom";
-        auto [fx, fy] = frac(40 * s, static_cast<float>(z.h) * (1 - 0.66f));
+        // Across, the front fire buttons sit lower, below the best banner's sky band.
+        auto [fx, fy] = frac(40 * s, static_cast<float>(z.h) * (1 - (z.narrow ? 0.66f : 0.59f)));
         auto fire = hud.around(fx, fy, 2);
         EXPECT_GT(fire.r, fire.b + 20) << size << ": a red fire button on the left";
         auto [px, py] = frac(static_cast<float>(z.w) - (z.narrow ? 75 : 80) * s, 52 * s);
