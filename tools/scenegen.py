@@ -849,7 +849,7 @@ def hud_menu():
         r = narrow(rect((0 if sx < 0 else 1, 0), pos=(-sx * 270, 85), size=(170, 130)),
                    (0 if sx < 0 else 1, 0), pos=(-sx * 95, 80), size=(170, 130))
         # Light arrows: they read on the highway's asphalt, the city's and the night's dark road alike.
-        return widget(name, r, image(STEER_ARROW, 0.6, texture), {"type": "OnpointerDown"}, children=[
+        return widget(name, r, image(STEER_ARROW, 0.7, texture), {"type": "OnpointerDown"}, children=[
             widget("Key", rect((0.5, 0), pos=(0, 16), size=(160, 24)), *key_caption(key),
                    text(with_default_keys(key), 18, shrink=10))])
     button_layout = widget("ButtonLayout", fill(), children=[

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <string>
 
 #include <png.h>
 #include <unistd.h>
@@ -223,6 +225,51 @@ INSTANTIATE_TEST_SUITE_P(Screens, LevelLooks, ::testing::Values(std::pair{1280, 
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" +
                                     std::to_string(info.param.second);
+                         });
+
+// Steering by buttons, chosen in the menu, the left and right arrows stand out from the road under
+// them on every road, across the screen and upright: light arrows, far brighter than what is around.
+struct SteerCase {
+    const char* level;
+    int w, h;
+};
+void PrintTo(const SteerCase& c, std::ostream* os) {
+    *os << c.level << " at " << c.w << "x" << c.h;
+}
+class SteerButtons : public GameScreens, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(SteerButtons, TheLeftAndRightArrowsStandOutOnTheRoad) {
+    const SteerCase& c = GetParam();
+    // Full-screen ads on the way are closed as soon as they let themselves be.
+    play(13.2,
+         std::string("0 button CloseAd\n1 button Play\n2 button ControlSelectionMenu\n3 button ") + c.level +
+             "\n4 button ButtonLayout\n6 button CloseAd\n7 button CloseAd\n8 button CloseAd\n9 button "
+             "CloseAd\n",
+         {{13.0, "steer.png"}}, "Mainmenu", c.w, c.h);
+    Picture p = picture("steer.png", c.w, c.h);
+    if (p.rgb.empty()) return;
+    const bool narrow = c.w < c.h * 3 / 2;
+    const float s = std::sqrt(static_cast<float>(c.w) / 1280 * static_cast<float>(c.h) / 720);
+    const float fw = static_cast<float>(c.w), fh = static_cast<float>(c.h);
+    auto sum = [](Picture::Colour k) { return k.r + k.g + k.b; };
+    for (int side : {-1, 1}) {
+        // The arrow's middle, and the road just above the button.
+        const float inset = (narrow ? 95 : 270) * s;
+        const float x = side < 0 ? inset : fw - inset, y = fh - (narrow ? 80 : 85) * s;
+        auto arrow = p.around(x / fw, (y - 8 * s) / fh, 3);
+        auto road = p.around(x / fw, (y - 95 * s) / fh, 3);
+        EXPECT_GT(sum(arrow), 3 * 150) << c.level << (side < 0 ? " left" : " right") << ": a light arrow";
+        EXPECT_GT(sum(arrow), sum(road) + 3 * 60) << c.level << (side < 0 ? " left" : " right");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SteerButtons,
+                         ::testing::Values(SteerCase{"Level1", 1280, 720}, SteerCase{"Level2", 1280, 720},
+                                           SteerCase{"Level3", 1280, 720}, SteerCase{"Level1", 720, 1280},
+                                           SteerCase{"Level2", 720, 1280}, SteerCase{"Level3", 720, 1280}),
+                         [](const auto& info) {
+                             return std::string(info.param.level) + "_" + std::to_string(info.param.w) + "x" +
+                                    std::to_string(info.param.h);
                          });
 
 // The ads as a player sees them, across the screen and upright.
