@@ -394,6 +394,11 @@ def settings_panel():
                                                     title_top=TITLE_TOP)
 
 
+def small_row(x, narrow_x):
+    # One of the main menu's row of four small buttons.
+    return sg.narrow(rect((0.5, 0), pos=(x, 40), size=(160, 66)), (0.5, 0), pos=(narrow_x, 40), size=(148, 66))
+
+
 def main_panel():
     menu = "/MenuControllers:MainMenu"
     pulse = [{"type": "curveScale", "speed": 0.8,
@@ -407,16 +412,18 @@ def main_panel():
             widget("Tag", rect((0, 0), (1, 0.35)), text("DRIVE  -  SHOOT  -  SURVIVE", 26, AMBER, outline=True))]),
         # Along the bottom, so the vehicle on the turntable stays in view on every screen, and above
         # the banner's strip (BANNER_ROOM).
-        widget("Buttons", rect((0.5, 0), pos=(0, 120 + BANNER_ROOM), size=(680, 220)), *slide_in(), children=[
+        # On the narrowest phones (652 reference pixels across at 9:19.5) the row narrows to fit.
+        widget("Buttons", sg.narrow(rect((0.5, 0), pos=(0, 120 + BANNER_ROOM), size=(680, 220)), (0.5, 0),
+                                    pos=(0, 120 + BANNER_ROOM), size=(630, 220)), *slide_in(), children=[
             button("Play", rect((0.5, 1), pos=(0, -52), size=(400, 100)), "PLAY", menu, "OnButtunClick", "Play",
                    color=GREEN, size=54, extra=pulse, first=True),
-            button("Store", rect((0.5, 0), pos=(-255, 40), size=(160, 66)), "NITROUS", menu, "OnButtunClick",
+            button("Store", small_row(-255, -234), "NITROUS", menu, "OnButtunClick",
                    "Store", color=BLUE, size=24),
-            button("Credits", rect((0.5, 0), pos=(-85, 40), size=(160, 66)), "CREDITS",
+            button("Credits", small_row(-85, -78), "CREDITS",
                    "/MenuControllers:CreditsMenu", "OnButtonClick", "Credits", color=STEEL, size=24),
-            button("RateUS", rect((0.5, 0), pos=(85, 40), size=(160, 66)), "RATE US", menu, "RateUS",
+            button("RateUS", small_row(85, 78), "RATE US", menu, "RateUS",
                    color=STEEL, size=24),
-            button("MoreGames", rect((0.5, 0), pos=(255, 40), size=(160, 66)), "MORE GAMES", menu, "MoreGames",
+            button("MoreGames", small_row(255, 234), "MORE GAMES", menu, "MoreGames",
                    color=STEEL, size=19),
             button("Settings", rect((0, 1), pos=(62, -52), size=(124, 100)), "SETTINGS", SETTINGS + ":SettingsMenu",
                    "OnButtonClick", "Settings", color=STEEL, size=20),
@@ -523,21 +530,27 @@ def level_card(name, r, label, blurb, arg, color, soon=False):
                         "argument": arg, "firstFocus": arg == "Level1"}, **TINTS), children=kids)
 
 
+def card_place(x, narrow_x, size=(212, 300), narrow_w=200):
+    # A card of a row of choices; on the narrowest phones the row closes up to fit.
+    return sg.narrow(rect((0.5, 0.5), pos=(x, 0), size=size), (0.5, 0.5), pos=(narrow_x, 0),
+                     size=(narrow_w, size[1]))
+
+
 def level_panel():
     return menu_panel("LevelPanel", [
         dimmer(),
         title("CHOOSE A ROAD"),
         widget("Cards", rect((0.5, 0.5), pos=(0, -30), size=(680, 320)), *slide_in(), children=[
-            level_card("Highway", rect((0.5, 0.5), pos=(-228, 0), size=(212, 300)), "HIGHWAY",
+            level_card("Highway", card_place(-228, -212), "HIGHWAY",
                        "Open country, long straights, the undead on the verges", "Level1", (0.2, 0.42, 0.22)),
-            level_card("City", rect((0.5, 0.5), pos=(0, 0), size=(212, 300)), "CITY",
+            level_card("City", card_place(0, 0), "CITY",
                        "Tight streets, parked cars and heavy traffic", "Level2", (0.36, 0.3, 0.26)),
-            level_card("Night", rect((0.5, 0.5), pos=(228, 0), size=(212, 300)), "NIGHT",
+            level_card("Night", card_place(228, 212), "NIGHT",
                        "Headlights, street lamps and fog", "Level3", NIGHT)])])
 
 
 def control_card(name, label, blurb, arg, color, x, icon):
-    return widget(name, rect((0.5, 0.5), pos=(x, 0), size=(320, 330)), image(color, 0.92),
+    return widget(name, card_place(x, x * 156 // 170, (320, 330), 300), image(color, 0.92),
                   dict({"type": "Button", "target": "/MenuControllers:ControlSelection", "operation": "OnButtonClick",
                         "argument": arg, "firstFocus": arg == "TiltLayout"}, **TINTS),
                   children=[widget("Icon", rect((0.5, 1), pos=(0, -95), size=(220, 120)), children=icon),
@@ -766,12 +779,14 @@ def upgrade_row(vehicle, y):
         pips.append(widget("Marker%d" % i, rect((0.5, 0.5), pos=(x, 0), size=(30, 30)), image(BLUE, 1.0, "circle"),
                            active=False, children=[widget("Mark", fill(), text("N", 18, WHITE, outline=False))]))
     label, _ = VEHICLE_NAMES[vehicle]
-    return widget(line, rect((0.5, 0.5), pos=(0, y), size=(680, 110)), image(PANEL, 0.9), children=[
-        widget("Name", rect((0, 0.5), pos=(150, 16), size=(270, 40)), text(label, 26, WHITE, align="left")),
+    return widget(line, sg.narrow(rect((0.5, 0.5), pos=(0, y), size=(680, 110)), (0.5, 0.5), pos=(0, y),
+                                  size=(630, 110)), image(PANEL, 0.9), children=[
+        widget("Name", rect((0, 0.5), pos=(150, 16), size=(270, 40)), text(label, 26, WHITE, align="left", shrink=18)),
         widget("Boosts", rect((0, 0.5), pos=(150, -22), size=(270, 30)),
                text("BASE: %d BOOSTS A RUN" % (2 + vehicle), 17, DIM, align="left", bold=False,
                     outline=False)),
-        widget("Pips", rect((0.5, 0.5), pos=(10, 0), size=(200, 40)), children=pips),
+        widget("Pips", sg.narrow(rect((0.5, 0.5), pos=(10, 0), size=(200, 40)), (0.5, 0.5), pos=(-12, 0),
+                                 size=(200, 40)), children=pips),
         button("Buy", rect((1, 0.5), pos=(-100, 0), size=(170, 80)), "", "/Canvas/StorePanel:StoreMenu",
                "OnButtonClick", line, color=AMBER_DARK, kids=[
                    coin_icon("Coin", rect((0, 0.5), pos=(30, 0), size=(32, 32)), 20),

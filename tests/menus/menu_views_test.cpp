@@ -1,5 +1,6 @@
 // The menu's panels over its 3D garage, on phones held upright and across, small and large: no
-// panel writes over the garage's sign (a text on a plate hides what is behind it), and a showroom's panel
+// panel runs off the screen or writes over the garage's sign (a text on a plate hides what is
+// behind it), and a showroom's panel
 // leaves its stage's vehicle in view. Worked out on the canvas layout and the camera's projection, as the
 // renderer draws them.
 #include <gtest/gtest.h>
@@ -41,6 +42,7 @@ class MenuViews : public GameFixture, public ::testing::WithParamInterface<std::
         scene().find("/Canvas/TopBar/BackButton")->setActive(panel != "MainPanel");
         scene().find("/Showroom/Vehicles")->setActive(panel == "VehicleShowroom");
         scene().find("/Showroom/Guns")->setActive(panel == "GunShowroom");
+        seconds(2); // the panels' widgets slide in
         canvas->layout();
     }
     std::optional<Rect> onScreen(const char* path) {
@@ -83,6 +85,20 @@ TEST_P(MenuViews, AShowroomLeavesItsVehicleInView) {
         EXPECT_FALSE(screen_rects::meet(r, kept))
             << part << " covers the vehicle (" << r.x << "," << r.y << " " << r.width << "x" << r.height
             << " against " << kept.x << "," << kept.y << " " << kept.width << "x" << kept.height << ")";
+    }
+}
+
+// Nothing a panel offers runs off the screen: every active button and every text lies on it whole.
+TEST_P(MenuViews, EveryPanelFitsTheScreen) {
+    for (Entity* panel : scene().find("/Canvas")->children()) {
+        if (panel->name == "TopBar" || panel->name == "LoadingPanel") continue;
+        show(panel->name);
+        for (const screen_rects::Shown& s : screen_rects::pressedOrRead(*canvas))
+            EXPECT_TRUE(s.rect.x >= -0.5f && s.rect.y >= -0.5f &&
+                        s.rect.right() <= static_cast<float>(w) + 0.5f &&
+                        s.rect.bottom() <= static_cast<float>(h) + 0.5f)
+                << s.path << " runs off the screen: " << s.rect.x << "," << s.rect.y << " " << s.rect.width
+                << "x" << s.rect.height;
     }
 }
 
