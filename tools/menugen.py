@@ -415,7 +415,8 @@ def main_panel():
         # On the narrowest phones (652 reference pixels across at 9:19.5) the row narrows to fit.
         widget("Buttons", sg.narrow(rect((0.5, 0), pos=(0, 120 + BANNER_ROOM), size=(680, 220)), (0.5, 0),
                                     pos=(0, 120 + BANNER_ROOM), size=(630, 220)), *slide_in(), children=[
-            button("Play", rect((0.5, 1), pos=(0, -52), size=(400, 100)), "PLAY", menu, "OnButtunClick", "Play",
+            button("Play", sg.narrow(rect((0.5, 1), pos=(0, -52), size=(400, 100)), (0.5, 1), pos=(0, -52),
+                                     size=(366, 100)), "PLAY", menu, "OnButtunClick", "Play",
                    color=GREEN, size=54, extra=pulse, first=True),
             button("Store", small_row(-255, -234), "NITROUS", menu, "OnButtunClick",
                    "Store", color=BLUE, size=24),
@@ -425,9 +426,11 @@ def main_panel():
                    color=STEEL, size=24),
             button("MoreGames", small_row(255, 234), "MORE GAMES", menu, "MoreGames",
                    color=STEEL, size=19),
-            button("Settings", rect((0, 1), pos=(62, -52), size=(124, 100)), "SETTINGS", SETTINGS + ":SettingsMenu",
+            button("Settings", sg.narrow(rect((0, 1), pos=(62, -52), size=(124, 100)), (0, 1), pos=(60, -52),
+                                         size=(120, 100)), "SETTINGS", SETTINGS + ":SettingsMenu",
                    "OnButtonClick", "Settings", color=STEEL, size=20),
-            button("Garage", rect((1, 1), pos=(-62, -52), size=(124, 100)), "CLASSIC", "/Canvas/MainPanel/Buttons/Garage:SceneLink",
+            button("Garage", sg.narrow(rect((1, 1), pos=(-62, -52), size=(124, 100)), (1, 1), pos=(-60, -52),
+                                       size=(120, 100)), "CLASSIC", "/Canvas/MainPanel/Buttons/Garage:SceneLink",
                    "Load", color=BLUE, size=22, extra=({"type": "SceneLink", "sceneName": "Garage"},))])], active=True,
         # The main menu is the way out: the back key quits from here.
         comps=[{"type": "Zub_Event", "action": "Deactivate", "target": "/Canvas/TopBar/BackButton",

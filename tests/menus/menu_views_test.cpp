@@ -88,12 +88,22 @@ TEST_P(MenuViews, AShowroomLeavesItsVehicleInView) {
     }
 }
 
-// Nothing a panel offers runs off the screen: every active button and every text lies on it whole.
+// Nothing a panel offers runs off the screen or lies on another: every active button and every
+// text lies on it whole, and no two buttons share a pixel (but for one standing on another).
 TEST_P(MenuViews, EveryPanelFitsTheScreen) {
     for (Entity* panel : scene().find("/Canvas")->children()) {
         if (panel->name == "TopBar" || panel->name == "LoadingPanel") continue;
         show(panel->name);
-        for (const screen_rects::Shown& s : screen_rects::pressedOrRead(*canvas))
+        const std::vector<screen_rects::Shown> shown = screen_rects::pressedOrRead(*canvas);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const screen_rects::Shown &a = shown[i], &b = shown[j];
+                if (!a.button || !b.button || b.path.starts_with(a.path + "/") ||
+                    a.path.starts_with(b.path + "/"))
+                    continue;
+                EXPECT_FALSE(screen_rects::meet(a.rect, b.rect)) << a.path << " lies on " << b.path;
+            }
+        for (const screen_rects::Shown& s : shown)
             EXPECT_TRUE(s.rect.x >= -0.5f && s.rect.y >= -0.5f &&
                         s.rect.right() <= static_cast<float>(w) + 0.5f &&
                         s.rect.bottom() <= static_cast<float>(h) + 0.5f)
