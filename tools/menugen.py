@@ -86,7 +86,7 @@ def under_title(label, size=21, height=34):
     """A line under a panel's title, in its band."""
     return widget("Blurb", sg.narrow(rect((0.5, 1), pos=(0, -TITLE_TOP - 50), size=(680, height)), (0.5, 1),
                                      pos=(0, -TITLE_TOP_NARROW - 55), size=(620, height)),
-                  text(label, size, DIM if size < 22 else WHITE, bold=False))
+                  text(label, size, DIM if size < 22 else WHITE, bold=False, shrink=14))
 
 
 # The menus' banner sits at the bottom edge in a strip 60 reference pixels high: everything a player
@@ -784,8 +784,10 @@ def upgrade_row(vehicle, y):
     label, _ = VEHICLE_NAMES[vehicle]
     return widget(line, sg.narrow(rect((0.5, 0.5), pos=(0, y), size=(680, 110)), (0.5, 0.5), pos=(0, y),
                                   size=(630, 110)), image(PANEL, 0.9), children=[
-        widget("Name", rect((0, 0.5), pos=(150, 16), size=(270, 40)), text(label, 26, WHITE, align="left", shrink=18)),
-        widget("Boosts", rect((0, 0.5), pos=(150, -22), size=(270, 30)),
+        widget("Name", sg.narrow(rect((0, 0.5), pos=(150, 16), size=(270, 40)), (0, 0.5), pos=(130, 16), size=(230, 40)),
+               text(label, 26, WHITE, align="left", shrink=18)),
+        widget("Boosts", sg.narrow(rect((0, 0.5), pos=(150, -22), size=(270, 30)), (0, 0.5), pos=(130, -22),
+                                   size=(230, 30)),
                text("BASE: %d BOOSTS A RUN" % (2 + vehicle), 17, DIM, align="left", bold=False,
                     outline=False)),
         widget("Pips", sg.narrow(rect((0.5, 0.5), pos=(10, 0), size=(200, 40)), (0.5, 0.5), pos=(-12, 0),
