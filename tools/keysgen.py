@@ -34,7 +34,7 @@ def panel_button(name, r, arg, color, kids):
 def row(i, action, label):
     # The whole row is the button: a tap (or the focus and Return) waits for the action's new key.
     # It is clicked by the name of the action's stored key ("KeyPause"), clear of the HUD's own.
-    return panel_button(action, rect((0, 1), (1, 1), pos=(0, -100 - i * 50), size=(-60, 44)), "Key" + action, ROW, [
+    return panel_button(action, rect((0, 1), (1, 1), pos=(0, -96 - i * 46), size=(-60, 42)), "Key" + action, ROW, [
         widget("Label", rect((0, 0), (1, 1), pos=(-105, 0), size=(-250, 0)), text(label, 24, align="left", shrink=16)),
         widget("Key", rect((1, 0.5), pos=(-110, 0), size=(200, 36)), image(KEY, 0.95), children=[
             widget("Value", fill(), text("-", 22, INK, outline=False, shrink=12))])])
@@ -49,13 +49,15 @@ def keys_panel(return_to=None):
         menu["returnTo"] = return_to
     return widget("KeysPanel", fill(), image(INK, 0.78, ""), menu, active=False, children=[
         # On the narrowest phones the sheet spans the screen less a margin; its rows span the sheet.
-        widget("Sheet", narrow(rect((0.5, 0.5), pos=(0, 10), size=(680, 600)), (0, 0.5), (1, 0.5), pos=(0, 10),
-                               size=(-20, 600)), image(PANEL, 0.94), children=[
+        # Its buttons stay above the banner's strip, which a pause or the menu shows under it, on the
+        # shortest screens too (a 21:9 phone held across is 652 reference pixels high).
+        widget("Sheet", narrow(rect((0.5, 0.5), pos=(0, 30), size=(680, 564)), (0, 0.5), (1, 0.5), pos=(0, 30),
+                               size=(-20, 564)), image(PANEL, 0.94), children=[
             widget("Title", rect((0, 1), (1, 1), pos=(0, -42), size=(-80, 60)), text("KEYS", 46, AMBER)),
             widget("Rows", fill(), children=[row(i, a, l) for i, (a, l) in enumerate(ACTIONS)]),
-            widget("Message", rect((0, 1), (1, 1), pos=(0, -500), size=(-60, 36)),
+            widget("Message", rect((0, 1), (1, 1), pos=(0, -462), size=(-60, 36)),
                    text("", 21, WHITE, bold=False, shrink=13)),
-            panel_button("Defaults", rect((0.5, 0), pos=(-150, 46), size=(260, 64)), "KeysDefaults", STEEL,
+            panel_button("Defaults", rect((0.5, 0), pos=(-150, 42), size=(260, 60)), "KeysDefaults", STEEL,
                          [widget("Label", fill(), text("DEFAULTS", 28))]),
-            panel_button("Back", rect((0.5, 0), pos=(150, 46), size=(260, 64)), "KeysBack", GREEN,
+            panel_button("Back", rect((0.5, 0), pos=(150, 42), size=(260, 60)), "KeysBack", GREEN,
                          [widget("Label", fill(), text("BACK", 28))])])])

@@ -72,8 +72,21 @@ def button(name, r, label, target, op, arg=None, color=PANEL, alpha=0.92, size=3
     return widget(name, r, image(color, alpha, texture), b, *extra, children=kids, active=active)
 
 
-def title(label, y=250, size=60, color=AMBER):
-    return widget("Title", rect((0.5, 0.5), pos=(0, y), size=(680, 80)), text(label, size, color))
+# A panel's title has a band of its own at the top, which the garage's sign never reaches: across,
+# between the top bar's back button and coins; upright, under the top bar.
+TITLE_TOP, TITLE_TOP_NARROW = 50, 140
+
+
+def title(label, size=52, color=AMBER):
+    return widget("Title", sg.narrow(rect((0.5, 1), pos=(0, -TITLE_TOP), size=(680, 70)), (0.5, 1),
+                                     pos=(0, -TITLE_TOP_NARROW), size=(620, 70)), text(label, size, color))
+
+
+def under_title(label, size=21, height=34):
+    """A line under a panel's title, in its band."""
+    return widget("Blurb", sg.narrow(rect((0.5, 1), pos=(0, -TITLE_TOP - 50), size=(680, height)), (0.5, 1),
+                                     pos=(0, -TITLE_TOP_NARROW - 55), size=(620, height)),
+                  text(label, size, DIM if size < 22 else WHITE, bold=False, shrink=14))
 
 
 # The menus' banner sits at the bottom edge in a strip 60 reference pixels high: everything a player
@@ -193,7 +206,7 @@ def sample_scene():
         ads_manager(),
         plain_camera((0.08, 0.08, 0.1)),
         {"name": "SamplePanel", "components": [{"type": "SampleScene", "rewardText": "/Canvas/Rewards/Count:Text"}]},
-        canvas([title("ADVERTISEMENT TEST", y=290, size=44),
+        canvas([widget("Title", rect((0.5, 0.5), pos=(0, 290), size=(680, 80)), text("ADVERTISEMENT TEST", 44, AMBER)),
                 widget("Buttons", rect((0.5, 0.5), pos=(0, 10), size=(460, 440)), children=buttons),
                 widget("Rewards", rect((0.5, 0.5), pos=(0, -250), size=(440, 60)), image(PANEL, 0.9), children=[
                     widget("Caption", rect((0, 0), (0.7, 1)), text("REWARDS", 26, DIM)),
@@ -312,23 +325,22 @@ def garage():
     bench = part("Bench", mesh("box", (3.2, 0.12, 1.0), (0.45, 0.3, 0.18), offset=(0, 1.0, 0)),
                  mesh("box", (0.1, 1.0, 0.9), sg.GUNMETAL, offset=(-1.5, 0.5, 0)),
                  mesh("box", (0.1, 1.0, 0.9), sg.GUNMETAL, offset=(1.5, 0.5, 0)),
-                 mesh("box", (3.0, 1.6, 0.06), (0.3, 0.3, 0.28), offset=(0, 2.1, 0.45), texture="noise"),
                  mesh("box", (0.5, 0.3, 0.3), (0.75, 0.1, 0.08), offset=(-0.8, 1.2, 0)),
-                 mesh("box", (0.08, 0.6, 0.08), CONCRETE, offset=(0.6, 2.2, 0.4)),
-                 mesh("box", (0.5, 0.08, 0.08), CONCRETE, offset=(0.9, 2.4, 0.4)),
                  position=(-3.2, 0, 5.3))
     # A roller door: slats across, so the stripes run along the door's height.
     door = part("Door", mesh("box", (4.2, 6.4, 0.12), (0.55, 0.55, 0.52), texture="stripes", tiling=[10, 1, 0],
                              rotation=(0, 0, 90)), position=(2.6, 2.1, 5.9))
-    sign = part("Sign", mesh("box", (4.6, 0.9, 0.1), (0.12, 0.12, 0.14), emission=0.1),
-                position=(-2.9, 3.6, 5.82), children=[
-                    part("Letters", {"type": "TextMesh", "text": "ROAD ROT GARAGE", "characterSize": 0.42,
+    # The sign hangs low over the bench, between the vehicle and the panels' titles and heading at
+    # the top (tests/menus/menu_views_test.cpp holds it there on every screen shape).
+    sign = part("Sign", mesh("box", (4.2, 0.8, 0.1), (0.12, 0.12, 0.14), emission=0.1),
+                position=(-2.3, 2.3, 5.62), children=[
+                    part("Letters", {"type": "TextMesh", "text": "ROAD ROT GARAGE", "characterSize": 0.38,
                                      "color": list(AMBER), "bold": True}, position=(0, 0, -0.3))])
     # A zombie peers in through the window: the road outside is not safe.
     zombie = part("Peeker", position=(-5.4, 0, 7.2), rotation=(0, 200, 0),
                   children=sg.zombie_figure(sg.SKIN[0], sg.RAGS[0]))
-    window = part("Window", mesh("box", (2.4, 1.3, 0.05), (0.35, 0.45, 0.6), emission=0.35),
-                  position=(-5.0, 2.1, 5.86))
+    window = part("Window", mesh("box", (1.8, 1.3, 0.05), (0.35, 0.45, 0.6), emission=0.35),
+                  position=(-5.4, 2.1, 5.86))
     lamp_light = {"type": "Light", "lightType": "point", "color": [1, 0.85, 0.6], "intensity": 2.2, "range": 11}
     flicker = []
     if sg_animators():
@@ -380,7 +392,13 @@ SETTINGS = "/Canvas/SettingsPanel"
 def settings_panel():
     """The settings, over the main menu; the top bar's back button (and the back key) return."""
     return __import__("settingsgen").settings_panel(SETTINGS, "/Canvas/MainPanel", False,
-                                                    comps=[show_back_on_enable()], top_room=100)
+                                                    comps=[show_back_on_enable()], top_room=100,
+                                                    title_top=TITLE_TOP)
+
+
+def small_row(x, narrow_x):
+    # One of the main menu's row of four small buttons.
+    return sg.narrow(rect((0.5, 0), pos=(x, 40), size=(160, 66)), (0.5, 0), pos=(narrow_x, 40), size=(148, 66))
 
 
 def main_panel():
@@ -389,25 +407,32 @@ def main_panel():
               "curve": {"keys": [[0, 1, 0, 0], [0.5, 1.05, 0, 0], [1, 1, 0, 0]]}}] if sg_animators() else []
     return menu_panel("MainPanel", [
         promo_icon(),
-        widget("Heading", rect((0.5, 1), pos=(0, -185), size=(680, 170)), children=[
-            widget("Name", rect((0, 0.35), (1, 1)), text("ROAD ROT", 96, WHITE)),
+        # Across, at the top edge, clear of the garage's sign; upright, below the top bar.
+        widget("Heading", sg.narrow(rect((0.5, 1), pos=(0, -72), size=(680, 136)), (0.5, 1), pos=(0, -185),
+                                    size=(680, 170)), children=[
+            widget("Name", rect((0, 0.35), (1, 1)), text("ROAD ROT", 96, WHITE, shrink=60)),
             widget("Tag", rect((0, 0), (1, 0.35)), text("DRIVE  -  SHOOT  -  SURVIVE", 26, AMBER, outline=True))]),
         # Along the bottom, so the vehicle on the turntable stays in view on every screen, and above
         # the banner's strip (BANNER_ROOM).
-        widget("Buttons", rect((0.5, 0), pos=(0, 120 + BANNER_ROOM), size=(680, 220)), *slide_in(), children=[
-            button("Play", rect((0.5, 1), pos=(0, -52), size=(400, 100)), "PLAY", menu, "OnButtunClick", "Play",
+        # On the narrowest phones (652 reference pixels across at 9:19.5) the row narrows to fit.
+        widget("Buttons", sg.narrow(rect((0.5, 0), pos=(0, 120 + BANNER_ROOM), size=(680, 220)), (0.5, 0),
+                                    pos=(0, 120 + BANNER_ROOM), size=(630, 220)), *slide_in(), children=[
+            button("Play", sg.narrow(rect((0.5, 1), pos=(0, -52), size=(400, 100)), (0.5, 1), pos=(0, -52),
+                                     size=(366, 100)), "PLAY", menu, "OnButtunClick", "Play",
                    color=GREEN, size=54, extra=pulse, first=True),
-            button("Store", rect((0.5, 0), pos=(-255, 40), size=(160, 66)), "NITROUS", menu, "OnButtunClick",
+            button("Store", small_row(-255, -234), "NITROUS", menu, "OnButtunClick",
                    "Store", color=BLUE, size=24),
-            button("Credits", rect((0.5, 0), pos=(-85, 40), size=(160, 66)), "CREDITS",
+            button("Credits", small_row(-85, -78), "CREDITS",
                    "/MenuControllers:CreditsMenu", "OnButtonClick", "Credits", color=STEEL, size=24),
-            button("RateUS", rect((0.5, 0), pos=(85, 40), size=(160, 66)), "RATE US", menu, "RateUS",
+            button("RateUS", small_row(85, 78), "RATE US", menu, "RateUS",
                    color=STEEL, size=24),
-            button("MoreGames", rect((0.5, 0), pos=(255, 40), size=(160, 66)), "MORE GAMES", menu, "MoreGames",
+            button("MoreGames", small_row(255, 234), "MORE GAMES", menu, "MoreGames",
                    color=STEEL, size=19),
-            button("Settings", rect((0, 1), pos=(62, -52), size=(124, 100)), "SETTINGS", SETTINGS + ":SettingsMenu",
+            button("Settings", sg.narrow(rect((0, 1), pos=(62, -52), size=(124, 100)), (0, 1), pos=(60, -52),
+                                         size=(120, 100)), "SETTINGS", SETTINGS + ":SettingsMenu",
                    "OnButtonClick", "Settings", color=STEEL, size=20),
-            button("Garage", rect((1, 1), pos=(-62, -52), size=(124, 100)), "CLASSIC", "/Canvas/MainPanel/Buttons/Garage:SceneLink",
+            button("Garage", sg.narrow(rect((1, 1), pos=(-62, -52), size=(124, 100)), (1, 1), pos=(-60, -52),
+                                       size=(120, 100)), "CLASSIC", "/Canvas/MainPanel/Buttons/Garage:SceneLink",
                    "Load", color=BLUE, size=22, extra=({"type": "SceneLink", "sceneName": "Garage"},))])], active=True,
         # The main menu is the way out: the back key quits from here.
         comps=[{"type": "Zub_Event", "action": "Deactivate", "target": "/Canvas/TopBar/BackButton",
@@ -476,7 +501,7 @@ def equipment_panel():
     # The cards keep to the screen's sides (beside the turntable when the screen is wide, under it
     # when it stands upright) and the start button to the bottom, so the vehicle stays in view.
     return menu_panel("EquipmentPanel", [
-        title("YOUR RIDE", y=250),
+        title("YOUR RIDE"),
         widget("Cards", fill(), *slide_in((0, -600, 0)), children=[
             widget("VehicleCard", rect((0, 0), pos=(180, 350), size=(330, 230)), image(PANEL, 0.88), children=[
                 widget("Caption", rect((0, 1), (1, 1), pos=(0, -24), size=(0, 30)), text("VEHICLE", 22, DIM)),
@@ -510,21 +535,27 @@ def level_card(name, r, label, blurb, arg, color, soon=False):
                         "argument": arg, "firstFocus": arg == "Level1"}, **TINTS), children=kids)
 
 
+def card_place(x, narrow_x, size=(212, 300), narrow_w=200):
+    # A card of a row of choices; on the narrowest phones the row closes up to fit.
+    return sg.narrow(rect((0.5, 0.5), pos=(x, 0), size=size), (0.5, 0.5), pos=(narrow_x, 0),
+                     size=(narrow_w, size[1]))
+
+
 def level_panel():
     return menu_panel("LevelPanel", [
         dimmer(),
-        title("CHOOSE A ROAD", y=250),
+        title("CHOOSE A ROAD"),
         widget("Cards", rect((0.5, 0.5), pos=(0, -30), size=(680, 320)), *slide_in(), children=[
-            level_card("Highway", rect((0.5, 0.5), pos=(-228, 0), size=(212, 300)), "HIGHWAY",
+            level_card("Highway", card_place(-228, -212), "HIGHWAY",
                        "Open country, long straights, the undead on the verges", "Level1", (0.2, 0.42, 0.22)),
-            level_card("City", rect((0.5, 0.5), pos=(0, 0), size=(212, 300)), "CITY",
+            level_card("City", card_place(0, 0), "CITY",
                        "Tight streets, parked cars and heavy traffic", "Level2", (0.36, 0.3, 0.26)),
-            level_card("Night", rect((0.5, 0.5), pos=(228, 0), size=(212, 300)), "NIGHT",
+            level_card("Night", card_place(228, 212), "NIGHT",
                        "Headlights, street lamps and fog", "Level3", NIGHT)])])
 
 
 def control_card(name, label, blurb, arg, color, x, icon):
-    return widget(name, rect((0.5, 0.5), pos=(x, 0), size=(320, 330)), image(color, 0.92),
+    return widget(name, card_place(x, x * 156 // 170, (320, 330), 300), image(color, 0.92),
                   dict({"type": "Button", "target": "/MenuControllers:ControlSelection", "operation": "OnButtonClick",
                         "argument": arg, "firstFocus": arg == "TiltLayout"}, **TINTS),
                   children=[widget("Icon", rect((0.5, 1), pos=(0, -95), size=(220, 120)), children=icon),
@@ -542,7 +573,7 @@ def control_panel():
               widget("Right", rect((0.5, 0.5), pos=(55, 0), size=(90, 80)), image(PANEL, 1.0, "arrowRight"))]
     return menu_panel("ControlPanel", [
         dimmer(),
-        title("HOW DO YOU STEER?", y=250),
+        title("HOW DO YOU STEER?"),
         widget("Cards", rect((0.5, 0.5), pos=(0, -30), size=(680, 340)), *slide_in(), children=[
             control_card("Tilt", "TILT", "Tilt the phone (arrow keys on a computer)", "TiltLayout", BLUE, -170, phone),
             control_card("Buttons", "BUTTONS", "Hold the left and right buttons", "ButtonLayout", GREEN, 170,
@@ -556,7 +587,7 @@ def credits_panel():
               "typeOnEnable": "/Canvas/CreditsPanel/Sheet/Intro:Text"}] if sg_animators() else []
     return menu_panel("CreditsPanel", [
         dimmer(),
-        title("CREDITS", y=255),
+        title("CREDITS"),
         widget("Sheet", rect((0.5, 0.5), pos=(0, -30), size=(660, 470)), image(PANEL, 0.92), children=[
             widget("Intro", rect((0, 1), (1, 1), pos=(0, -70), size=(-40, 120)), *typed,
                    text("" if typed else intro, 22, WHITE, valign="top")),
@@ -597,26 +628,44 @@ def notice(name, label, then=None):
 
 
 def arrows(owner):
-    return [button("Previous", rect((0.5, 0.5), pos=(-290, 30), size=(90, 120)), "", owner, "OnButtonClick",
-                   "Previous", icon="arrowLeft"),
-            button("Next", rect((0.5, 0.5), pos=(290, 30), size=(90, 120)), "", owner, "OnButtonClick", "Next",
-                   icon="arrowRight")]
+    return [button("Previous", sg.narrow(rect((0.5, 0.5), pos=(-290, 30), size=(90, 120)), (0, 0.5), pos=(55, 30),
+                                         size=(90, 120)), "", owner, "OnButtonClick", "Previous", icon="arrowLeft"),
+            button("Next", sg.narrow(rect((0.5, 0.5), pos=(290, 30), size=(90, 120)), (1, 0.5), pos=(-55, 30),
+                                     size=(90, 120)), "", owner, "OnButtonClick", "Next", icon="arrowRight")]
+
+
+# A showroom keeps to the bottom of the screen, just above the banner's strip, so the stage stays in
+# view over it: across, the card between its two buttons in one row; upright, the buttons under the
+# card, leaving the stage the whole middle, narrowed to the narrowest phones.
+SHOWROOM_ROW_Y = BANNER_ROOM + 2 + 53
+SHOWROOM_BUTTON_Y = BANNER_ROOM + 10 + 32
+SHOWROOM_CARD_Y = BANNER_ROOM + 10 + 64 + 8 + 62
+
+
+def showroom_place(side):
+    """The card (side 0) or a button (side -1 left, 1 right)."""
+    if side == 0:
+        return sg.narrow(rect((0.5, 0), pos=(0, SHOWROOM_ROW_Y), size=(520, 106)), (0.5, 0),
+                         pos=(0, SHOWROOM_CARD_Y), size=(620, 124))
+    return sg.narrow(rect((0.5, 0), pos=(side * 390, SHOWROOM_ROW_Y), size=(240, 68)), (0.5, 0),
+                     pos=(side * 160, SHOWROOM_BUTTON_Y), size=(300, 64))
 
 
 def showroom_card(name_text, price_text, lines):
     """The showroom's card under the stage: the item's name, its price and its lines of detail."""
-    return widget("Card", rect((0.5, 0.5), pos=(0, -158), size=(680, 136)), image(PANEL, 0.9), children=[
-        widget("Name", rect((0, 1), (1, 1), pos=(0, -28), size=(-30, 40)), text(name_text, 28, WHITE)),
-        widget("Price", rect((0.5, 1), pos=(0, -72), size=(300, 40)), children=[
+    return widget("Card", showroom_place(0), image(PANEL, 0.9), children=[
+        widget("Name", rect((0, 1), (1, 1), pos=(0, -22), size=(-30, 36)), text(name_text, 28, WHITE, shrink=18)),
+        widget("Price", rect((0.5, 1), pos=(0, -56), size=(300, 34)), children=[
             coin_icon("Coin", rect((0, 0.5), pos=(20, 0), size=(34, 34)), 20),
             widget("Amount", rect((0, 0), (1, 1), pos=(22, 0), size=(-44, 0)), text(price_text, 30, AMBER))]),
-        widget("Lines", rect((0, 0), (1, 0), pos=(0, 24), size=(-30, 30)), children=lines)])
+        widget("Lines", rect((0, 0), (1, 0), pos=(0, 17), size=(-30, 28)), children=lines)])
 
 
 def choose_buttons(owner, buy_label):
-    return [button("Buy", rect((0.5, 0.5), pos=(-170, -270), size=(320, 70)), buy_label, owner, "OnButtonClick",
-                   "Buy", color=AMBER_DARK, size=30, active=False),
-            button("Select", rect((0.5, 0.5), pos=(-170, -270), size=(320, 70)), "SELECT", owner, "OnButtonClick",
+    return [button("Buy", showroom_place(-1), buy_label, owner,
+                   "OnButtonClick", "Buy", color=AMBER_DARK, size=30, active=False),
+            button("Select", showroom_place(-1), "SELECT", owner,
+                   "OnButtonClick",
                    "Select", color=GREEN, size=30)]
 
 
@@ -648,12 +697,13 @@ def vehicle_showroom():
             "vehiclePriceDisplayText": VEHICLE_SHOWROOM + "/Card/Price/Amount:Text",
             "headingText": VEHICLE_SHOWROOM + "/Title:Text"}
     return menu_panel("VehicleShowroom", [
-        title("Select Player ", y=250, size=52),
+        title("Select Player "),
         *arrows(owner),
         showroom_card("vintage cutlass ::   Speed 80km/h", "FREE ", lines),
         bought_flash(),
         *choose_buttons(owner, "BUY"),
-        button("WatchAd", rect((0.5, 0.5), pos=(170, -270), size=(320, 70)), "WATCH AN AD", owner, "ShowRewarded",
+        button("WatchAd", showroom_place(1), "WATCH AN AD", owner,
+               "ShowRewarded",
                color=BLUE, size=26, sub="+50 COINS"),
         notice("NotHAveCoins", "NOT ENOUGH COINS", then=VEHICLE_NO_COINS),
         no_coins_panel(VEHICLE_NO_COINS, {"type": "UnsufficentCoinsForPlayerselection",
@@ -682,15 +732,15 @@ def gun_showroom():
     tip_lines = ["TIPS: your gun arms all four mounts.", "Keys 1 to 4 fire the four mounts.",
                  "Zombies that reach a boost die."]
     return menu_panel("GunShowroom", [
-        title("Select Player ", y=250, size=52),
+        title("Select Player "),
         *arrows(owner),
         showroom_card("Shot Gun", "FREE ", lines),
         bought_flash(),
         *choose_buttons(owner, "BUY"),
         # Three tips, one more each press.
-        widget("Tips", rect((0.5, 0.5), pos=(170, -270), size=(320, 70)), image(PANEL, 0.85), info,
+        widget("Tips", showroom_place(1), image(PANEL, 0.85), info,
                dict({"type": "Button", "target": tips + ":gunInfo", "operation": "GunInfoFunction"}, **TINTS),
-               children=[widget("S%d" % (i + 1), rect((0, 1), (1, 1), pos=(0, -12 - 22 * i), size=(-16, 22)),
+               children=[widget("S%d" % (i + 1), rect((0, 1), (1, 1), pos=(0, -11 - 21 * i), size=(-16, 20)),
                                 text(tip_lines[i], 16, WHITE if i == 0 else DIM, bold=False, outline=False),
                                 active=False) for i in range(3)]),
         notice("NotHAveCoins", "NOT ENOUGH COINS", then=GUN_NO_COINS),
@@ -755,12 +805,16 @@ def upgrade_row(vehicle, y):
     label, _ = VEHICLE_NAMES[vehicle]
     celebrate = {"type": "PurchaseCelebration", "pulse": row + "/Pips", "flash": row + "/BoughtFlash:Image",
                  "cue": "Purchase", "flashAlpha": 0.45, "pulseScale": 1.2}
-    return widget(line, rect((0.5, 0.5), pos=(0, y), size=(680, 110)), image(PANEL, 0.9), celebrate, children=[
-        widget("Name", rect((0, 0.5), pos=(150, 16), size=(270, 40)), text(label, 26, WHITE, align="left")),
-        widget("Boosts", rect((0, 0.5), pos=(150, -22), size=(270, 30)),
+    return widget(line, sg.narrow(rect((0.5, 0.5), pos=(0, y), size=(680, 110)), (0.5, 0.5), pos=(0, y),
+                                  size=(630, 110)), image(PANEL, 0.9), celebrate, children=[
+        widget("Name", sg.narrow(rect((0, 0.5), pos=(150, 16), size=(270, 40)), (0, 0.5), pos=(130, 16), size=(230, 40)),
+               text(label, 26, WHITE, align="left", shrink=18)),
+        widget("Boosts", sg.narrow(rect((0, 0.5), pos=(150, -22), size=(270, 30)), (0, 0.5), pos=(130, -22),
+                                   size=(230, 30)),
                text("BASE: %d BOOSTS A RUN" % (2 + vehicle), 17, DIM, align="left", bold=False,
                     outline=False)),
-        widget("Pips", rect((0.5, 0.5), pos=(10, 0), size=(200, 40)), children=pips),
+        widget("Pips", sg.narrow(rect((0.5, 0.5), pos=(10, 0), size=(200, 40)), (0.5, 0.5), pos=(-12, 0),
+                                 size=(200, 40)), children=pips),
         button("Buy", rect((1, 0.5), pos=(-100, 0), size=(170, 80)), "", "/Canvas/StorePanel:StoreMenu",
                "OnButtonClick", line, color=AMBER_DARK, kids=[
                    coin_icon("Coin", rect((0, 0.5), pos=(30, 0), size=(32, 32)), 20),
@@ -781,9 +835,8 @@ def store_panel():
     comp["celebrations"] = [STORE + "/Rows/Nitrous%d" % (v + 1) for v in range(3)]
     return menu_panel("StorePanel", [
         dimmer(),
-        title("NITROUS STORE", y=255),
-        widget("Blurb", rect((0.5, 0.5), pos=(0, 200), size=(680, 34)),
-               text("Up to four upgrades a vehicle: each is one more boost a run", 21, DIM, bold=False)),
+        title("NITROUS STORE"),
+        under_title("Up to four upgrades a vehicle: each is one more boost a run"),
         widget("Rows", fill(), *slide_in(), children=rows),
         widget("NotEnough", rect((0.5, 0.5), pos=(0, -250), size=(560, 80)), image(RED, 0.95), active=False,
                children=[widget("Label", fill(), text("NOT ENOUGH COINS", 34))])],
@@ -812,13 +865,13 @@ def coin_shop():
             for t in COVERED_BY_COIN_SHOP]
     return menu_panel("CoinShop", [
         dimmer(),
-        title("COIN SHOP", y=255),
-        widget("Blurb", rect((0.5, 0.5), pos=(0, 196), size=(680, 60)),
-               text("No coins are sold here: every coin is earned on the road.", 22, WHITE, bold=False)),
+        title("COIN SHOP"),
+        under_title("No coins are sold here: every coin is earned on the road.", 22, 40),
         widget("Offers", fill(), *slide_in(), children=[
             coin_offer(1, -228, "1000", (0.2, 0.42, 0.22)), coin_offer(2, 0, "5000", BLUE),
             coin_offer(3, 228, "20000", NIGHT)]),
-        button("Back", rect((0.5, 0.5), pos=(0, -250), size=(300, 70)), "BACK TO MENU", owner, "OnButtonClicked",
+        button("Back", rect((0.5, 0), pos=(0, BANNER_ROOM + 10 + 35), size=(300, 70)), "BACK TO MENU", owner,
+               "OnButtonClicked",
                "Back", color=STEEL, size=28)],
         comps=[{"type": "InAppMenu", "InAppMenuParent": COIN_SHOP, "MainMenuParent": "/Canvas/MainPanel"},
                show_back_on_enable()] + hide)

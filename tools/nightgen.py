@@ -27,13 +27,16 @@ PIECES = 8
 
 
 def look():
-    return sg.world({"ambientColor": [0.09, 0.1, 0.15], "fogColor": list(NIGHT_FOG), "fogStart": 12, "fogEnd": 80,
+    # Dark, but not so dark that the road ahead, the cars and the zombies take a second look: a cold
+    # ambient that lifts the vehicles' bodies off the road, and a fog that lets the road be read a
+    # little beyond the headlights.
+    return sg.world({"ambientColor": [0.16, 0.17, 0.25], "fogColor": list(NIGHT_FOG), "fogStart": 22, "fogEnd": 95,
                      "skyTop": [0.008, 0.012, 0.04], "skyHorizon": list(NIGHT_FOG), "groundColor": [0.02, 0.02, 0.03],
                      "night": True, "moonDirection": [-0.28, 0.105, 1], "moonSize": 2.0,
                      "moonColor": [0.86, 0.9, 1.0], "stars": 0.85},
                     # Moonlight: faint and cold, from high at the left.
                     part("Moon", {"type": "Light", "lightType": "directional", "color": [0.55, 0.65, 0.95],
-                                  "intensity": 0.32}, rotation=(40, 25, 0)))
+                                  "intensity": 0.5}, rotation=(40, 25, 0)))
 
 
 def music():
@@ -231,7 +234,8 @@ def bonfire(name):
 
 # --- zombies --------------------------------------------------------------------------------------
 
-NIGHT_SKIN = [(0.32, 0.4, 0.3), (0.38, 0.4, 0.34), (0.3, 0.34, 0.3)]
+# Pale skin that the headlights and the moon pick out against the dark road.
+NIGHT_SKIN = [(0.5, 0.62, 0.44), (0.56, 0.6, 0.5), (0.46, 0.54, 0.44)]
 NIGHT_RAGS = [(0.12, 0.1, 0.09), (0.1, 0.12, 0.15), (0.16, 0.14, 0.12)]
 
 
@@ -344,8 +348,8 @@ def scene():
                       segment("SegmentB", SEGMENT * 1.5 - 20, "SegmentA")],
                      scenery, traps(), includes=["templates/night.json"],
                      controller={"Zombies": ["#NightZombie"], "NormalZombie": ["#NightWalker"]},
-                     # Everything past the fog's end (80) is fog: no need to draw it.
-                     far_clip=105)
+                     # Everything past the fog's end (95) is fog: no need to draw it.
+                     far_clip=120)
 
 
 def main():

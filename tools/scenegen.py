@@ -803,8 +803,8 @@ def with_default_keys(caption, arrows=False):
 
 
 def hud_button(name, r, label, arg, shortcuts=(), color=PANEL, alpha=0.72, label_size=30, texture="roundRect",
-               sub=None, actions=()):
-    kids = [widget("Label", fill(), text(label, label_size))]
+               sub=None, actions=(), label_rect=None):
+    kids = [widget("Label", label_rect or fill(), text(label, label_size))]
     if sub:
         kids.append(widget("Key", rect((0.5, 0), pos=(0, 14), size=(120, 24)), *key_caption(sub),
                            text(with_default_keys(sub), 18, (0.85, 0.85, 0.85), shrink=10)))
@@ -828,30 +828,47 @@ def bite_flash():
     return widget("BiteFlash", fill(), image((0.85, 0.05, 0.03), 0.0, "edgeGlow", raycastTarget=False))
 
 
+# The N2O button's place (position, size) across and upright, and the boosts left on its corner.
+NITRO_ACROSS = ((0, 42), (210, 76))
+NITRO_NARROW = ((0, 70), (220, 100))
+FRONT_FIRE_ACROSS = 0.59
+STEER_ARROW = (0.92, 0.94, 0.97)
+
+
+def nitro_count():
+    (x, y), (w, h) = NITRO_ACROSS
+    (nx, ny), (nw, nh) = NITRO_NARROW
+    return widget("NitroCount", narrow(rect((0.5, 0), pos=(w / 2 - 26, y + h / 2 - 20), size=(44, 36)), (0.5, 0),
+                                       pos=(nw / 2 - 28, ny + nh / 2 - 20), size=(50, 40)), text("2", 30, AMBER))
+
+
 def hud_menu():
     fire = []
-    # Fire buttons sit where thumbs rest: two per side, front gun above, back gun below, with a
-    # band between them that the best-distance banner slides along.
+    # Fire buttons sit where thumbs rest: two per side, front gun above, back gun below. Across, the
+    # front ones sit a little lower, below the sky band the best-distance banner runs along.
     # Their keys are the player's actions of the same names, bound in the keys panel.
     for name, arg, ax, ay, label, key in (("FireFrontLeft", "Topleft", 0, 0.66, "FRONT", "1"),
                                           ("FireBackLeft", "BottomLeft", 0, 0.30, "BACK", "2"),
                                           ("FireFrontRight", "TopRight", 1, 0.66, "FRONT", "3"),
                                           ("FireBackRight", "BottomRight ", 1, 0.30, "BACK", "4")):
-        fire.append(hud_button(name, rect((ax, ay), pos=(95 if ax == 0 else -95, 0), size=(150, 150)),
+        x = 95 if ax == 0 else -95
+        across = FRONT_FIRE_ACROSS if ay > 0.5 else ay
+        fire.append(hud_button(name, narrow(rect((ax, across), pos=(x, 0), size=(150, 150)), (ax, ay), pos=(x, 0),
+                                            size=(150, 150)),
                                label, arg, actions=[name], color=(0.55, 0.1, 0.08), alpha=0.75, label_size=28,
                                texture="circle", sub="FIRE  {%s}" % name))
-    tilt_layout = widget("TiltLayout", fill(), children=[
-        widget("NitroCount", rect((0.5, 0), pos=(82, 122), size=(50, 40)), text("2", 30, AMBER))])
+    tilt_layout = widget("TiltLayout", fill(), children=[nitro_count()])
 
     def steer(name, sx, texture, key):
         r = narrow(rect((0 if sx < 0 else 1, 0), pos=(-sx * 270, 85), size=(170, 130)),
                    (0 if sx < 0 else 1, 0), pos=(-sx * 95, 80), size=(170, 130))
-        return widget(name, r, image(PANEL, 0.7, texture), {"type": "OnpointerDown"}, children=[
+        # Light arrows: they read on the highway's asphalt, the city's and the night's dark road alike.
+        return widget(name, r, image(STEER_ARROW, 0.7, texture), {"type": "OnpointerDown"}, children=[
             widget("Key", rect((0.5, 0), pos=(0, 16), size=(160, 24)), *key_caption(key),
                    text(with_default_keys(key), 18, shrink=10))])
     button_layout = widget("ButtonLayout", fill(), children=[
         steer("Button_left", -1, "arrowLeft", "{SteerLeft}"), steer("Button_Right", 1, "arrowRight", "{SteerRight}"),
-        widget("NitroCount", rect((0.5, 0), pos=(82, 122), size=(50, 40)), text("2", 30, AMBER))])
+        nitro_count()])
     health = widget("Health", narrow(rect((1, 1), pos=(-250, -42), size=(300, 44)),
                                      (0, 1), (1, 1), pos=(115, -125), size=(-250, 40)),
                     image(PANEL, 0.6), children=[
@@ -860,8 +877,11 @@ def hud_menu():
                                children=[widget("Caption", fill(), text("HEALTH", 20, shrink=14))])])
     # Across: kills and cash at the left, the distance in the middle, health and pause at the right.
     # Narrow: kills, cash and distance in a row with pause at its end, best and health below.
-    nitro = hud_button("Nitro", rect((0.5, 0), pos=(0, 90), size=(220, 110)), "N2O", "N20", actions=["Nitrous"],
-                       color=(0.1, 0.35, 0.75), alpha=0.85, label_size=44, sub="{Nitrous}")
+    # Low at the bottom edge, under the vehicle, which it never covers (tests/hud/screen_shapes_test.cpp).
+    nitro = hud_button("Nitro", narrow(rect((0.5, 0), pos=NITRO_ACROSS[0], size=NITRO_ACROSS[1]), (0.5, 0),
+                                       pos=NITRO_NARROW[0], size=NITRO_NARROW[1]),
+                       "N2O", "N20", actions=["Nitrous"], color=(0.1, 0.35, 0.75), alpha=0.85, label_size=38,
+                       sub="{Nitrous}", label_rect=rect((0, 0.3), (1, 1)))
     nitro["components"].append({"type": "NitrousButtonLook",
                                 "labels": ["/Canvas/HudMenu/Nitro/Label:Text", "/Canvas/HudMenu/Nitro/Key:Text",
                                            "/Canvas/HudMenu/TiltLayout/NitroCount:Text",
@@ -932,13 +952,15 @@ def game_end_menu():
                    image(PANEL, 0.9), children=[
                 widget("Title", rect((0.5, 1), pos=(0, -52), size=(560, 80)), text("WRECKED!", 60, DANGER, shrink=40)),
                 *rows,
-                widget("Buttons", fill(), children=[
+                # The buttons and the sticker show when the rows have counted up (GameEnd).
+                widget("Buttons", fill(), active=False, children=[
                     # Left without the mouse: Enter or the gamepad's A plays again.
                     menu_button("PlayAgain", rect((0.5, 0), pos=(-140, 70), size=(250, 90)), "AGAIN", "PlayAgain",
                                 (0.15, 0.55, 0.25), ["Return", "Keypad Enter", "Gamepad A"]),
                     menu_button("Home", rect((0.5, 0), pos=(140, 70), size=(250, 90)), "MENU", "Home", (0.3, 0.32, 0.38))]),
                 # A tab on the panel's top edge, clear of the title.
-                widget("NewBest", rect((1, 1), pos=(-20, 6), size=(210, 48), pivot=(1, 0)), image(AMBER, 1.0), children=[
+                widget("NewBest", rect((1, 1), pos=(-20, 6), size=(210, 48), pivot=(1, 0)), image(AMBER, 1.0),
+                       active=False, children=[
                     widget("Label", fill(), text("NEW BEST!", 28, INK, outline=False, shrink=18))])])])
 
 
@@ -956,15 +978,19 @@ def tutorial_info():
             widget("Label", rect((0, 0), (1, 1), pos=(95, 0), size=(-190, 0)), text(what, 28, align="left", shrink=18))]))
     kids.append(widget("Footer", rect((0.5, 0), pos=(0, 30), size=(500, 34)),
                        text("Dodge the cars!", 24, DANGER, bold=True, shrink=16)))
-    return widget("TutorialInfo", rect((0.5, 1), pos=(0, -190), size=(560, 320)), image(PANEL, 0.75), children=kids)
+    # Upright, below the best-distance banner's band.
+    return widget("TutorialInfo", narrow(rect((0.5, 1), pos=(0, -190), size=(560, 320)), (0.5, 1), pos=(0, -368),
+                                         size=(560, 320)), image(PANEL, 0.75), children=kids)
 
 
 def best_banner():
-    # Rests at the left between the fire buttons, and slides out to the right along that band.
-    return widget("BestBanner", rect((0, 0.48), pos=(170, 0), size=(300, 56)), image(AMBER, 0.95), {
+    # Rests at the left in the sky under the HUD's top row, above the road ahead and the front fire
+    # buttons, and slides out to the right along that band.
+    return widget("BestBanner", narrow(rect((0, 1), pos=(170, -154), size=(300, 44)), (0, 1), pos=(170, -175),
+                                       size=(300, 48)), image(AMBER, 0.95), {
         "type": "BestDistanceUIMover", "curve": {"keys": [[0, 0.02], [1, 0.2], [2, 1]]}, "speed": 1,
         "move_delay_time": 0.6, "QuickSlideOnEnable": True, "quickSlideDistance": [-500, 0, 0]},
-        children=[widget("Label", fill(), {"type": "BestDistanceLabel"}, text("BEST 0 m", 28, INK, outline=False, shrink=16))])
+        children=[widget("Label", fill(), {"type": "BestDistanceLabel"}, text("BEST 0 m", 26, INK, outline=False, shrink=16))])
 
 
 def canvas():

@@ -66,10 +66,11 @@ def column(name, title, x, narrow_y, rows):
     return widget(name, r, image(PANEL, 0.9), children=[head] + rows)
 
 
-def settings_panel(path, return_to, back_key_closes, comps=(), top_room=0):
+def settings_panel(path, return_to, back_key_closes, comps=(), top_room=0, title_top=None):
     """The panel at `path` (/Canvas/SettingsPanel), opened over `return_to` and back to it. A
     scene without a BackButtonHandler (the driving scenes) has the panel take the back key itself.
-    `top_room` keeps the upright layout under a top bar."""
+    `top_room` keeps the upright layout under a top bar; `title_top`, if given, puts the title that
+    far below the top edge on a screen held across (the menu's title band)."""
     owner = path + ":SettingsMenu"
     # Upright: the title under the top bar, then the columns one below the other, then DONE.
     first = -top_room - 80 - COLUMN_H / 2
@@ -99,7 +100,9 @@ def settings_panel(path, return_to, back_key_closes, comps=(), top_room=0):
     done_y = below(2) - COLUMN_H / 2 - 58
     done = control(owner, "SettingsDone", stacked(rect((0.5, 0.5), pos=(0, -160), size=(280, 66)),
                                                    (0.5, 1), pos=(0, done_y), size=(280, 66)), "DONE", 32, GREEN)
-    title = widget("Title", stacked(rect((0.5, 0.5), pos=(0, 215), size=(600, 70)),
+    across = rect((0.5, 0.5), pos=(0, 215), size=(600, 70)) if title_top is None else \
+        rect((0.5, 1), pos=(0, -title_top), size=(600, 70))
+    title = widget("Title", stacked(across,
                                     (0.5, 1), pos=(0, -top_room - 40), size=(560, 64)),
                    text("SETTINGS", 52, AMBER, shrink=30))
     rows = "/Sound/", "/Steering/", "/Screen/"

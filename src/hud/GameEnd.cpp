@@ -31,6 +31,13 @@ void GameEnd::describe(Describe<GameEnd>& d) {
 }
 RR_REGISTER_COMPONENT(GameEnd)
 
+void GameEnd::awake() {
+    // Hidden as the scorecard appears, before its first frame is drawn: the sticker shows only once
+    // the run is known to be a best, and with the buttons.
+    if (Entity* b = buttonGroup.get()) b->setActive(false);
+    if (Entity* s = newSticker.get()) s->setActive(false);
+}
+
 void GameEnd::start() {
     // The run's cash and its best distance are banked together or not at all.
     StoredKeys::Change bank;

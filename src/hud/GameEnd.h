@@ -39,6 +39,7 @@ class GameEnd : public rr::ComponentOf<GameEnd> {
     // Raised once when the buttons are revealed, with no sender and no event data.
     static inline rr::Notification<> showAds;
 
+    void awake() override;
     void start() override;
     void update() override;
 

@@ -21,7 +21,9 @@
 #include "platform/ui/focus.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "support/game_fixture.h"
+#include "support/screen_rects.h"
 
 using namespace rr;
 
@@ -353,37 +355,99 @@ TEST_F(AdsManagerTest, TheAutopilotWatchesARewardedAdToItsRewardThenClosesIt) {
     }
 }
 
-// The menu leaves the banner's strip free: no button of any panel lies under it, on a screen
-// across or upright.
-TEST_F(AdsManagerTest, TheMenusBannerCoversNoButtonOfAnyPanel) {
-    load("Mainmenu");
-    seconds(1);
-    ASSERT_EQ(HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId], "shown");
-    const char* panels[] = {"MainPanel", "EquipmentPanel", "LevelPanel", "ControlPanel", "CreditsPanel"};
-    for (auto size : {std::pair{1280, 720}, std::pair{720, 1280}}) {
-        // Named, not bound: clang 14 cannot capture a structured binding in the lambda below.
-        const int w = size.first, h = size.second;
+// Every screen that shows the banner leaves its strip free: no active button and no text of the menu's
+// panels (the showrooms, pop-ups and shops too), of the pause, of the settings over it or of the
+// scorecard on any road lies under it, on a phone held upright or across, small or large.
+class BannerRoom : public AdsManagerTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    void SetUp() override {
+        AdsManagerTest::SetUp();
+        std::string error;
+        if (!Ui::init(error)) GTEST_SKIP() << "no font on this machine: " << error;
+    }
+    void TearDown() override {
+        Canvas::setScreenSize(1280, 720);
+        AdsManagerTest::TearDown();
+    }
+    // Everything pressed or read on the canvas at the screen's size lies above the banner's strip.
+    void expectClear(const std::string& screen) {
+        const auto [w, h] = GetParam();
+        SCOPED_TRACE(screen + " at " + std::to_string(w) + "x" + std::to_string(h));
+        ASSERT_EQ(HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId], "shown");
         std::optional<Rect> banner = AdOverlay::bannerRect(w, h);
         ASSERT_TRUE(banner.has_value());
         EXPECT_NEAR(banner->bottom(), static_cast<float>(h), 1) << "at the bottom edge";
-        for (const char* panel : panels) {
-            for (const char* other : panels)
-                scene().find(std::string("/Canvas/") + other)->setActive(std::string(other) == panel);
-            scene().find("/Canvas/TopBar/BackButton")->setActive(std::string(panel) != "MainPanel");
-            Canvas::setScreenSize(w, h);
-            int buttons = 0;
-            scene().forEachEntity([&](Entity& e) {
-                const Button* b = e.getComponent<Button>();
-                if (!b || !e.activeInHierarchy()) return;
-                ++buttons;
-                Rect r = e.getComponent<RectTransform>()->worldRect();
-                EXPECT_LE(r.bottom(), banner->y) << panel << " " << e.name << " at " << w << "x" << h;
-            });
-            EXPECT_GT(buttons, 0) << panel;
+        Canvas::setScreenSize(w, h);
+        Canvas* canvas = scene().find("/Canvas")->getComponent<Canvas>();
+        canvas->layout();
+        int buttons = 0;
+        for (const screen_rects::Shown& s : screen_rects::pressedOrRead(*canvas)) {
+            buttons += s.button;
+            EXPECT_FALSE(screen_rects::meet(s.rect, *banner))
+                << s.path << (s.button ? " (a button)" : " (a text)") << " reaches " << s.rect.bottom()
+                << ", the banner starts at " << banner->y;
         }
+        EXPECT_GT(buttons, 0);
     }
-    Canvas::setScreenSize(1280, 720);
+};
+
+TEST_P(BannerRoom, OnEveryPanelOfTheMenu) {
+    load("Mainmenu");
+    seconds(1);
+    Entity* root = scene().find("/Canvas");
+    std::vector<Entity*> panels;
+    for (Entity* e : root->children())
+        if (e->name != "TopBar" && e->name != "LoadingPanel") panels.push_back(e);
+    for (Entity* panel : panels) {
+        for (Entity* other : panels)
+            other->setActive(other == panel);
+        scene().find("/Canvas/TopBar/BackButton")->setActive(panel->name != "MainPanel");
+        expectClear(panel->name);
+    }
+    // A showroom's buy button takes its select button's place for what is not owned yet.
+    for (const char* showroom : {"VehicleShowroom", "GunShowroom"}) {
+        for (Entity* other : panels)
+            other->setActive(other->name == showroom);
+        scene().find(std::string("/Canvas/") + showroom + "/Select")->setActive(false);
+        scene().find(std::string("/Canvas/") + showroom + "/Buy")->setActive(true);
+        expectClear(std::string(showroom) + " selling");
+    }
 }
+
+TEST_P(BannerRoom, OnThePauseItsSettingsAndTheScorecardOfEveryRoad) {
+    // Full-screen ads come with the pause and the scorecard: each is closed once it lets itself be.
+    auto closeAds = [&] {
+        until([] { return !AdOverlay::covering() || (AdOverlay::clickByName("CloseAd"), false); }, 12);
+    };
+    for (const char* road : {"GamePlay", "cityGameplay", "NightGameplay"}) {
+        load(road);
+        seconds(4);
+        ASSERT_TRUE(Button::clickByName(scene(), "Pause")) << road;
+        closeAds();
+        expectClear(std::string(road) + " pause");
+        ASSERT_TRUE(Button::clickByName(scene(), "Settings")) << road;
+        frames(3);
+        expectClear(std::string(road) + " settings over the pause");
+
+        load(road);
+        seconds(4);
+        Zub_IngameUiControl::Static->GameEnd();
+        seconds(4);
+        closeAds();
+        frames(300); // the rows count up and the buttons show
+        ASSERT_TRUE(scene().find("/Canvas/GameEndMenu/Panel/Buttons")->activeInHierarchy()) << road;
+        expectClear(std::string(road) + " scorecard");
+        closeAds();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BannerRoom,
+                         ::testing::Values(std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1280, 720},
+                                           std::pair{2340, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 } // namespace
 

@@ -11,15 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "support/game_fixture.h"
+#include "support/screen_rects.h"
 
 using namespace rr;
 
 namespace {
+
+// The road's half width and its surface's height (tools/scenegen.py: ROAD_W, GROUND_Y).
+constexpr float kRoadHalfWidth = 3.8f, kRoadY = -0.45f;
 
 struct Shape {
     int width, height;
@@ -242,10 +247,44 @@ TEST_P(ScreenShapes, TheBestBannerSlidesOutClearOfTheHud) {
     }
 }
 
+// The HUD leaves the run in view: the N2O button covers no part of the vehicle, and the best banner
+// runs, from where it rests to the right edge, clear of the vehicle and of the road ahead of it.
+TEST_P(ScreenShapes, TheN2OButtonAndTheBestBannerLeaveTheVehicleAndTheRoadAheadInView) {
+    const int w = GetParam().width, h = GetParam().height;
+    Camera* camera = Camera::main(scene());
+    Entity* player = scene().findWithTag("Player");
+    ASSERT_TRUE(camera && player);
+    std::optional<Rect> vehicle = screen_rects::projected(*player, *camera, w, h);
+    ASSERT_TRUE(vehicle.has_value());
+    // The road's surface from just ahead of the vehicle to where the fog closes it.
+    const Vec3 at = player->position();
+    float top = 1e9f, left = 1e9f, right = -1e9f;
+    for (float ahead : {4.0f, 10.0f, 25.0f, 60.0f, 150.0f})
+        for (float side : {-kRoadHalfWidth, kRoadHalfWidth}) {
+            Vec3 p = camera->worldToScreenPoint({side, kRoadY, at.z + ahead}, w, h);
+            top = std::min(top, p.y);
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+        }
+    const Rect road{left, top, right - left, vehicle->y - top};
+
+    show({"/Canvas/HudMenu", "/Canvas/BestBanner"},
+         {"/Canvas/HudMenu/TiltLayout", "/Canvas/HudMenu/ButtonLayout"});
+    const Rect nitro = scene().find("/Canvas/HudMenu/Nitro")->getComponent<RectTransform>()->worldRect();
+    EXPECT_FALSE(screen_rects::meet(nitro, *vehicle))
+        << "the N2O button (" << nitro.y << " to " << nitro.bottom() << ") covers the vehicle (" << vehicle->y
+        << " to " << vehicle->bottom() << ")";
+    Rect banner = scene().find("/Canvas/BestBanner")->getComponent<RectTransform>()->worldRect();
+    Rect path{banner.x, banner.y, static_cast<float>(w) - banner.x, banner.height};
+    EXPECT_FALSE(screen_rects::meet(path, *vehicle)) << "the banner runs over the vehicle";
+    EXPECT_FALSE(screen_rects::meet(path, road)) << "the banner (" << path.y << " to " << path.bottom()
+                                                 << ") runs over the road ahead (from " << road.y << ")";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenShapes,
                          ::testing::Values(Shape{720, 1280}, Shape{800, 800}, Shape{1280, 720},
                                            Shape{2560, 1080}, Shape{1080, 2520}, Shape{640, 1136},
-                                           Shape{2520, 1080}),
+                                           Shape{2520, 1080}, Shape{1080, 2340}, Shape{2340, 1080}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

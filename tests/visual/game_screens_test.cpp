@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <string>
 
 #include <png.h>
 #include <unistd.h>
@@ -78,7 +80,7 @@ class GameScreens : public ::testing::Test {
             "--seconds",     std::to_string(seconds),
             "--data-dir",    (dir / "data").string(),
             "--input",       (dir / "input.txt").string()};
-        if (drawCapturesOnly) args.push_back("--draw-captures-only");
+        args.push_back("--draw-captures-only");
         for (auto& [t, name] : shots) {
             args.push_back("--screenshot");
             args.push_back(std::to_string(t) + ":" + (dir / name).string());
@@ -95,7 +97,6 @@ class GameScreens : public ::testing::Test {
     }
     TempFolder temp{"rr-screens"};
     const fs::path& dir = temp.path();
-    bool drawCapturesOnly = true;
 };
 
 TEST_F(GameScreens, TheRoadUnderASkyWithTheVehicleAndTheStartPromptThenTheHud) {
@@ -117,8 +118,8 @@ TEST_F(GameScreens, TheRoadUnderASkyWithTheVehicleAndTheStartPromptThenTheHud) {
 
     Picture hud = picture("hud.png");
     if (hud.rgb.empty()) return;
-    auto nitro = hud.around(545.0f / 1280, 575.0f / 720, 3);
-    EXPECT_GT(nitro.b, nitro.r + 40) << "the blue N2O button at the bottom";
+    auto nitro = hud.around(548.0f / 1280, 650.0f / 720, 3);
+    EXPECT_GT(nitro.b, nitro.r + 40) << "the blue N2O button at the bottom, below the vehicle";
     auto fire = hud.around(60.0f / 1280, 230.0f / 720, 3);
     EXPECT_GT(fire.r, fire.b + 20) << "a red fire button on the left";
     auto health = hud.around(890.0f / 1280, 45.0f / 720, 2);
@@ -162,10 +163,13 @@ TEST_F(GameScreens, TheHudAtEveryScreenShape) {
         auto frac = [&](float x, float y) {
             return std::make_pair(x / static_cast<float>(z.w), y / static_cast<float>(z.h));
         };
-        auto [nx, ny] = frac(static_cast<float>(z.w) / 2 - 70 * s, static_cast<float>(z.h) - 90 * s);
+        // Across, low at the bottom edge under the vehicle; upright, a little higher.
+        auto [nx, ny] =
+            frac(static_cast<float>(z.w) / 2 - 70 * s, static_cast<float>(z.h) - (z.narrow ? 90 : 62) * s);
         auto nitro = hud.around(nx, ny, 2);
         EXPECT_GT(nitro.b, nitro.r + 40) << size << ": the blue N2O button at the bottom";
-        auto [fx, fy] = frac(40 * s, static_cast<float>(z.h) * (1 - 0.66f));
+        // Across, the front fire buttons sit lower, below the best banner's sky band.
+        auto [fx, fy] = frac(40 * s, static_cast<float>(z.h) * (1 - (z.narrow ? 0.66f : 0.59f)));
         auto fire = hud.around(fx, fy, 2);
         EXPECT_GT(fire.r, fire.b + 20) << size << ": a red fire button on the left";
         auto [px, py] = frac(static_cast<float>(z.w) - (z.narrow ? 75 : 80) * s, 52 * s);
@@ -228,12 +232,53 @@ INSTANTIATE_TEST_SUITE_P(Screens, LevelLooks, ::testing::Values(std::pair{1280, 
                                     std::to_string(info.param.second);
                          });
 
-// The ads as a player sees them, across the screen and upright.
-class AdScreens : public GameScreens, public ::testing::WithParamInterface<std::pair<int, int>> {
-  protected:
-    // The house ads arrive on the SDK's own clock: every frame is drawn, as a player's are.
-    AdScreens() { drawCapturesOnly = false; }
+// Steering by buttons, chosen in the menu, the left and right arrows stand out from the road under
+// them on every road, across the screen and upright: light arrows, far brighter than what is around.
+struct SteerCase {
+    const char* level;
+    int w, h;
 };
+void PrintTo(const SteerCase& c, std::ostream* os) {
+    *os << c.level << " at " << c.w << "x" << c.h;
+}
+class SteerButtons : public GameScreens, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(SteerButtons, TheLeftAndRightArrowsStandOutOnTheRoad) {
+    const SteerCase& c = GetParam();
+    // Full-screen ads on the way are closed as soon as they let themselves be.
+    play(13.2,
+         std::string("0 button CloseAd\n1 button Play\n2 button ControlSelectionMenu\n3 button ") + c.level +
+             "\n4 button ButtonLayout\n6 button CloseAd\n7 button CloseAd\n8 button CloseAd\n9 button "
+             "CloseAd\n",
+         {{13.0, "steer.png"}}, "Mainmenu", c.w, c.h);
+    Picture p = picture("steer.png", c.w, c.h);
+    if (p.rgb.empty()) return;
+    const bool narrow = c.w < c.h * 3 / 2;
+    const float s = std::sqrt(static_cast<float>(c.w) / 1280 * static_cast<float>(c.h) / 720);
+    const float fw = static_cast<float>(c.w), fh = static_cast<float>(c.h);
+    auto sum = [](Picture::Colour k) { return k.r + k.g + k.b; };
+    for (int side : {-1, 1}) {
+        // The arrow's middle, and the road just above the button.
+        const float inset = (narrow ? 95 : 270) * s;
+        const float x = side < 0 ? inset : fw - inset, y = fh - (narrow ? 80 : 85) * s;
+        auto arrow = p.around(x / fw, (y - 8 * s) / fh, 3);
+        auto road = p.around(x / fw, (y - 95 * s) / fh, 3);
+        EXPECT_GT(sum(arrow), 3 * 150) << c.level << (side < 0 ? " left" : " right") << ": a light arrow";
+        EXPECT_GT(sum(arrow), sum(road) + 3 * 60) << c.level << (side < 0 ? " left" : " right");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SteerButtons,
+                         ::testing::Values(SteerCase{"Level1", 1280, 720}, SteerCase{"Level2", 1280, 720},
+                                           SteerCase{"Level3", 1280, 720}, SteerCase{"Level1", 720, 1280},
+                                           SteerCase{"Level2", 720, 1280}, SteerCase{"Level3", 720, 1280}),
+                         [](const auto& info) {
+                             return std::string(info.param.level) + "_" + std::to_string(info.param.w) + "x" +
+                                    std::to_string(info.param.h);
+                         });
+
+// The ads as a player sees them, across the screen and upright.
+class AdScreens : public GameScreens, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(AdScreens, TheMenusBannerSitsAlongTheBottomEdgeBelowItsButtons) {
     const auto [w, h] = GetParam();

@@ -103,7 +103,7 @@ TEST_P(MenuScreens, AKeyboardPlayerGoesFromTheGateThroughTheMenuIntoARun) {
     const int cx = l.w / 2;
     // Beside the buttons' labels, on their plates.
     EXPECT_TRUE(green(gate, cx - 190, l.continueY)) << "the gate's green accept button";
-    EXPECT_TRUE(green(main, cx - 180, l.playY)) << "the green Play button";
+    EXPECT_TRUE(green(main, cx - 160, l.playY)) << "the green Play button";
     EXPECT_TRUE(amberBetween(equipment, cx, l.startTop - 14, l.startTop + 2))
         << "the ring around the start button";
     // The steering panel darkens the garage behind its two cards.

@@ -1,5 +1,6 @@
-// The night road as a player sees it, across the screen and upright: a dark sky, and the road
-// ahead of the vehicle lit by its headlights, brighter than the dark verge beside it.
+// The night road as a player sees it, across the screen and upright: a dark sky, the road ahead of
+// the vehicle lit by its headlights, brighter than the dark verge beside it, and the vehicle's own
+// body lifted off the dark road, so it reads at a glance.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,8 +15,8 @@ namespace {
 struct Shape {
     int w, h;
     // Boxes (fractions of the picture: x0, y0, x1, y1) clear of the HUD and the moon: open sky, the road just
-    // ahead of the vehicle, and the verge level with it.
-    float sky[4], ahead[4], side[4];
+    // ahead of the vehicle, the verge level with it, and the vehicle's boot.
+    float sky[4], ahead[4], side[4], body[4];
 };
 
 class NightScreens : public ::testing::TestWithParam<Shape> {};
@@ -59,15 +60,26 @@ TEST_P(NightScreens, ADarkSkyOverARoadLitAheadOfTheVehicle) {
                                << ahead << " against " << side << ")";
     EXPECT_GT(ahead, side + 12);
     EXPECT_LT(side, 30) << "the verge lies in the dark";
+    const double body = mean(p, s.body);
+    EXPECT_GT(body, 45) << "the vehicle's teal body reads against the night (" << body << ")";
+    EXPECT_GT(body, side + 25);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, NightScreens,
-    ::testing::Values(
-        Shape{
-            1280, 720, {0.6f, 0.2f, 0.68f, 0.3f}, {0.46f, 0.47f, 0.54f, 0.53f}, {0.22f, 0.44f, 0.3f, 0.52f}},
-        Shape{
-            720, 1280, {0.3f, 0.15f, 0.7f, 0.24f}, {0.4f, 0.45f, 0.6f, 0.52f}, {0.03f, 0.42f, 0.12f, 0.52f}}),
-    [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+INSTANTIATE_TEST_SUITE_P(Screens, NightScreens,
+                         ::testing::Values(Shape{1280,
+                                                 720,
+                                                 {0.6f, 0.2f, 0.68f, 0.3f},
+                                                 {0.46f, 0.47f, 0.54f, 0.53f},
+                                                 {0.22f, 0.44f, 0.3f, 0.52f},
+                                                 {0.45f, 0.72f, 0.55f, 0.8f}},
+                                           Shape{720,
+                                                 1280,
+                                                 {0.3f, 0.15f, 0.7f, 0.24f},
+                                                 {0.4f, 0.45f, 0.6f, 0.52f},
+                                                 {0.03f, 0.42f, 0.12f, 0.52f},
+                                                 {0.4f, 0.72f, 0.6f, 0.78f}}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
 
 } // namespace

@@ -18,6 +18,9 @@ class Backend : public AssetSource {
     virtual void pollInput(float dt, const std::function<void()>& moreInput) = 0;
     // Draws the frame just simulated, not yet shown (nothing where nothing is drawn).
     virtual void draw() {}
+    // A frame simulated and left undrawn (--draw-captures-only): what drawing runs of the game
+    // itself (the immediate-mode GUI pass's callbacks) runs all the same, so the game goes as drawn.
+    virtual void skipDraw() {}
     // The drawn frame into a PNG, `factor` times its size each way; false with `why` when not.
     virtual bool capture(const std::string& file, int factor, std::string& why) {
         (void)file;

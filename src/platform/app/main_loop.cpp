@@ -99,7 +99,7 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
     const bool drawAll = !(realTime && o.drawCapturesOnly && o.frameTime);
     auto render = [&] {
         const bool shotDue = nextShot < shots.size() && Time::unscaledTime() + 1e-9 >= shots[nextShot].time;
-        if (!drawAll && !shotDue && !Screen::Control::capturesAsked()) return;
+        if (!drawAll && !shotDue && !Screen::Control::capturesAsked()) return backend.skipDraw();
         backend.draw();
         // Before the frame is shown: afterwards it is gone from the back buffer.
         if (realTime)

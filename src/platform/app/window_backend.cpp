@@ -17,6 +17,7 @@
 #include "platform/render/screen.h"
 #include "platform/render/screen_capture.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/immediate_gui.h"
 #include "platform/ui/ui_renderer.h"
 
 namespace rr {
@@ -212,6 +213,12 @@ void WindowBackend::draw() {
     Screen::Control::setSize(pw, ph);
     p.drawnWidth = pw;
     p.drawnHeight = ph;
+}
+
+void WindowBackend::skipDraw() {
+    int pw, ph;
+    parts_->window->drawableSize(pw, ph);
+    ImmediateGui::run(pw, ph);
 }
 
 bool WindowBackend::capture(const std::string& file, int factor, std::string& why) {

@@ -23,6 +23,7 @@ class WindowBackend : public Backend {
 
     void pollInput(float dt, const std::function<void()>& moreInput) override;
     void draw() override;
+    void skipDraw() override;
     bool capture(const std::string& file, int factor, std::string& why) override;
     void present() override;
     void drawableSize(int& width, int& height) const override;
