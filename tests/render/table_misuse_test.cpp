@@ -4,20 +4,13 @@
 
 #include "platform/render/live_list.h"
 #include "platform/render/primitive_mesh.h"
+#include "support/assertion_test.h"
 
 using namespace rr;
 
 namespace {
 
-class TableMisuseTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-#ifdef NDEBUG
-        GTEST_SKIP() << "assertions are compiled out of this build";
-#endif
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-    }
-};
+class TableMisuseTest : public AssertionTest {};
 
 TEST_F(TableMisuseTest, AMeshShapeBeyondTheTableAsserts) {
     EXPECT_DEATH(primitiveMesh(static_cast<MeshShape>(kMeshShapeCount)), "no such mesh shape");

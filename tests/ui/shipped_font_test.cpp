@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <latch>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -162,6 +164,31 @@ TEST_F(ShippedFontTest, FontsLoadedAheadAreTakenOverByInitWithTheirLogLine) {
     EXPECT_EQ(log.lines(), std::vector<std::string>{
                                "font \"DejaVu Sans\" not found: using \"DejaVu Sans\" (package:regular)"});
     EXPECT_GT(FontLibrary::current()->regular().glyph('M').width, 0);
+}
+
+// The fonts loaded ahead and those a run asks for with other options can load on two threads at
+// once; each library still has a serial no other has, or a glyph cache would take one's places
+// for the other's.
+TEST_F(ShippedFontTest, LibrariesLoadedOnThreadsAtOnceEachHaveASerialOfTheirOwn) {
+    constexpr int kThreads = 4;
+    std::vector<std::unique_ptr<FontLibrary>> libraries(kThreads);
+    std::vector<std::string> errors(kThreads);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            start.arrive_and_wait();
+            libraries[i] = FontLibrary::load(
+                "DejaVu Sans", [](const std::string&, bool bold) { return packageFont(bold); }, errors[i]);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    std::set<uint64_t> serials;
+    for (int i = 0; i < kThreads; ++i) {
+        ASSERT_NE(libraries[i], nullptr) << errors[i];
+        serials.insert(libraries[i]->serial());
+    }
+    EXPECT_EQ(serials.size(), static_cast<size_t>(kThreads));
 }
 
 // A run that ends before init() (no window after all) waits for the thread before its assets go.

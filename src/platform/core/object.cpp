@@ -1,7 +1,8 @@
 #include "platform/core/object.h"
 
-#include <cassert>
 #include <vector>
+
+#include "platform/core/check.h"
 
 namespace rr {
 namespace {
@@ -27,9 +28,9 @@ struct Table {
     }
     void remove(ObjectId id) {
         // Only an object's own destructor removes its id, once: anything else is a bug here.
-        assert(id.index > 0 && id.index < slots.size() && "an id from no slot of the table");
+        RR_ASSERT(id.index > 0 && id.index < slots.size(), "an id from no slot of the table");
         Slot& s = slots[id.index];
-        assert(s.object && s.generation == id.generation && "an id removed twice");
+        RR_ASSERT(s.object && s.generation == id.generation, "an id removed twice");
         s.object = nullptr;
         ++s.generation;
         free.push_back(id.index);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/core/check.h"
+
 namespace rr {
 
 struct ObjectId {
@@ -44,8 +46,9 @@ template <class T> class Ref {
     static Ref fromId(ObjectId id) { return Ref(dynamic_cast<T*>(Object::resolve(id))); }
 
     T* get() const { return id_ ? static_cast<T*>(Object::resolve(id_)) : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // A member through an empty handle is the caller's mistake: test the handle, or use get().
+    T* operator->() const { return live(); }
+    T& operator*() const { return *live(); }
     explicit operator bool() const { return get() != nullptr; }
     ObjectId id() const { return id_; }
     bool operator==(const Ref& o) const { return id_ == o.id_; }
@@ -54,6 +57,11 @@ template <class T> class Ref {
 
   private:
     ObjectId id_;
+    T* live() const {
+        T* t = get();
+        RR_ASSERT(t, id_ ? "a handle used after its object was destroyed" : "an empty handle used");
+        return t;
+    }
 };
 
 } // namespace rr

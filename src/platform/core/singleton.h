@@ -1,10 +1,13 @@
 #pragma once
 // A scene singleton: the static field through which components reach the one instance of a class
 // in the current scene. It is a handle, so it reads empty once that instance is gone; a call through
-// an empty singleton is a scene-data bug, logged once (until the singleton is set again), never a crash.
+// an empty singleton is a scene-data bug: need() logs it once (until the singleton is set again) and
+// the caller skips its work. A member reached straight through an empty one is the code's own
+// mistake, asserted where it happens.
 #include <string>
 #include <string_view>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 
@@ -18,7 +21,11 @@ template <class T> class Singleton {
         warned_ = false;
     }
     T* get() const { return ref_.get(); }
-    T* operator->() const { return ref_.get(); }
+    T* operator->() const {
+        T* t = ref_.get();
+        RR_ASSERT(t, std::string(label_) + " is not set in this scene: test it, or reach it with need()");
+        return t;
+    }
     explicit operator bool() const { return static_cast<bool>(ref_); }
     // The instance, or nullptr after one log line that names what could not be done without it.
     T* need(std::string_view who) const {

@@ -8,7 +8,6 @@
 // What is tuned for a software rasterizer (llvmpipe) costs a GPU nothing: coarse facets far off,
 // large planes in pieces, per-mesh light lists, and a flush every so many triangles.
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/check.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/anti_aliasing.h"
@@ -797,8 +797,8 @@ void GlRenderer::addInstance(const View& view, const MeshRenderer& r, const Mat4
     // neighbour's and draw with the wrong mesh.
     static_assert(kMeshShapeCount <= 64, "the sort key holds the shape in 6 bits");
     static_assert(kMeshDetailLevels <= 2, "the sort key holds the detail level in 1 bit");
-    assert(static_cast<unsigned>(r.shape) < static_cast<unsigned>(kMeshShapeCount) && "no such mesh shape");
-    assert(instances_.size() <= 0xffffffffu && "the sort key holds the instance's place in 32 bits");
+    RR_ASSERT(static_cast<unsigned>(r.shape) < static_cast<unsigned>(kMeshShapeCount), "no such mesh shape");
+    RR_ASSERT(instances_.size() <= 0xffffffffu, "the sort key holds the instance's place in 32 bits");
     uint64_t key = (static_cast<uint64_t>(r.shape) << 58) | (coarse << 57) |
                    (static_cast<uint64_t>(mirrored) << 56) | (std::min<uint64_t>(d, 0xffff) << 32) |
                    instances_.size();
@@ -866,7 +866,7 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
         size_t end = start + 1;
         while (end < order_.size() && (order_[end].key >> 56) == group)
             ++end;
-        assert((group >> 2) < static_cast<uint64_t>(kMeshShapeCount));
+        RR_ASSERT((group >> 2) < static_cast<uint64_t>(kMeshShapeCount), "a sort key with no mesh shape");
         const GpuMesh& mesh = shapes_[(group >> 1) & 1][group >> 2];
         glFrontFace((group & 1) ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.vao);

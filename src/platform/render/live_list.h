@@ -5,11 +5,11 @@
 // drawing a scene, or the UI taking input for one, walks that scene's lists and nothing else. Adding and
 // removing are O(1); each member keeps its place, and the list it is in, in a ListSlot, which a copy out of a
 // template does not share.
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/check.h"
 #include "platform/core/scene.h"
 
 namespace rr {
@@ -88,10 +88,11 @@ template <class T> class LiveList {
     }
 
   private:
-    void assertHolds([[maybe_unused]] const ListSlot& slot) const {
-        assert(slot.list == this && "a slot of another list");
-        assert(static_cast<std::size_t>(slot.index) < items_.size() &&
-               slots_[static_cast<std::size_t>(slot.index)] == &slot && "a slot of another list");
+    void assertHolds(const ListSlot& slot) const {
+        RR_ASSERT(slot.list == this, "a slot of another list");
+        RR_ASSERT(static_cast<std::size_t>(slot.index) < items_.size() &&
+                      slots_[static_cast<std::size_t>(slot.index)] == &slot,
+                  "a slot of another list");
     }
     static uint64_t& changes() {
         static uint64_t count = 0;

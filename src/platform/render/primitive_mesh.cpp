@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <map>
 #include <tuple>
+
+#include "platform/core/check.h"
 
 namespace rr {
 
@@ -188,7 +189,7 @@ const MeshData& primitiveMesh(MeshShape shape, int detail) {
     }();
     int i = static_cast<int>(shape);
     // Scene data reads only the names of the shapes: another value is a bug in the code.
-    assert(i >= 0 && i < kMeshShapeCount && "no such mesh shape");
+    RR_ASSERT(i >= 0 && i < kMeshShapeCount, "no such mesh shape");
     bool round = shape == MeshShape::cylinder || shape == MeshShape::sphere || shape == MeshShape::capsule;
     return meshes[round ? std::clamp(detail, 0, kMeshDetailLevels - 1) : 0][i];
 }

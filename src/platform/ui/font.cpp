@@ -1,6 +1,7 @@
 #include "platform/ui/font.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -30,7 +31,8 @@ struct CurrentFont {
 FontLibrary*& currentFont() {
     return Engine::current().part<CurrentFont>().library;
 }
-uint64_t gSerial = 0;
+// Libraries load on the font thread ahead of the window and on the main thread, maybe both at once.
+std::atomic<uint64_t> gSerial{0};
 
 FT_Face asFace(void* f) {
     return static_cast<FT_Face>(f);
@@ -389,7 +391,7 @@ std::unique_ptr<FontLibrary> FontLibrary::load(const std::string& family, const 
         return nullptr;
     }
     lib->ft_ = ft;
-    lib->serial_ = ++gSerial;
+    lib->serial_ = gSerial.fetch_add(1, std::memory_order_relaxed) + 1;
 
     bool told = false;
     auto open = [&](bool wantBold) -> std::unique_ptr<Font> {
