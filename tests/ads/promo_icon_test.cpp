@@ -448,6 +448,8 @@ TEST_F(Promo, TheNameIsSetWhenTheShownGameChangesNotEveryFrame) {
 }
 
 TEST_F(Promo, WithoutANetworkTheRealFeedFailsQuietlyAndNoFrameWaits) {
+    // No network, as a test run keeps it: the maker's host is never even looked up.
+    keepDownloadsLocal(true);
     Entity* e = loop->scene().createEntity("PromoIcon");
     e->addComponent<CanvasGroup>();
     auto* icon = e->addComponent<PromoIcon>(); // the real support site's addresses
@@ -455,8 +457,8 @@ TEST_F(Promo, WithoutANetworkTheRealFeedFailsQuietlyAndNoFrameWaits) {
     EXPECT_EQ(icon->crossPromoXMLUrlAndroid, icon->crossPromoXMLUrlWeb);
     EXPECT_EQ(icon->crossPromoXMLUrlIOS, "http://support.roadrotgames.com/Int_Feat_Apple.xml");
     runUntil([&] { return iconErrors() > 0 || icon->isShown(); }, 20s);
-    // Offline (as here and in CI) that is one error line; a machine on the network may show a game.
-    EXPECT_LE(iconErrors(), 1);
+    EXPECT_EQ(iconErrors(), 1);
+    EXPECT_TRUE(log.contains("ICON ERROR: not fetched: this run keeps to this machine's own addresses"));
     EXPECT_LT(longestFrame, 250ms);
 }
 

@@ -12,13 +12,14 @@
 #include "platform/app/app.h"
 #include "platform/app/application.h"
 #include "platform/core/time.h"
+#include "support/process.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 // As the game's own main starts it.
 int play(const std::vector<std::string>& args) {
-    return rr::runApp(args, ROADROT_SCENES_DIR, [] {
+    return rr::runApp(gameArguments(args), ROADROT_SCENES_DIR, [] {
         SettingsMenu::applyStored();
         SettingsMenu::followWindowKeys();
     });

@@ -11,6 +11,7 @@
 
 #include "platform/app/app.h"
 #include "platform/storage/stored_settings.h"
+#include "support/process.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -49,8 +50,8 @@ TEST(StoreNotice, ADamagedStoreTellsThePlayerWhatWasKept) {
         if (!c.copyKept) fs::remove(data / "settings.db.backup");
         damage(data / "settings.db");
         const std::string dump = folder.file("out.json");
-        ASSERT_EQ(rr::runApp({"--headless", "--scene", "Mainmenu", "--frames", "3", "--data-dir",
-                              data.string(), "--dump", dump},
+        ASSERT_EQ(rr::runApp(gameArguments({"--headless", "--scene", "Mainmenu", "--frames", "3",
+                                            "--data-dir", data.string(), "--dump", dump}),
                              ROADROT_SCENES_DIR),
                   0);
         const nlohmann::json d = readDump(dump);
@@ -66,7 +67,8 @@ TEST(StoreNotice, ALockFileThatCannotBeOpenedStopsTheGame) {
     TempFolder folder("roadrot-store-notice");
     const fs::path data = folder.path() / "data";
     fs::create_symlink("settings.db.lock", data / "settings.db.lock"); // a link to itself
-    EXPECT_EQ(rr::runApp({"--headless", "--frames", "3", "--data-dir", data.string()}, ROADROT_SCENES_DIR),
+    EXPECT_EQ(rr::runApp(gameArguments({"--headless", "--frames", "3", "--data-dir", data.string()}),
+                         ROADROT_SCENES_DIR),
               1);
     EXPECT_FALSE(fs::exists(data / "settings.db")) << "nothing was read or written";
 }

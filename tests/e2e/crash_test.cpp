@@ -90,9 +90,8 @@ TEST(CrashTest, KillsAtRandomInstantsLoseNothingAndNeverBlockTheNextStart) {
     const fs::path data = temp.path() / "data";
     const std::string script = temp.file("shoot.txt", shootingScript());
     auto args = [&](int seed) {
-        return std::vector<std::string>{"--headless", "--data-dir", data.string(),        "--scene",
-                                        "GamePlay",   "--seed",     std::to_string(seed), "--input",
-                                        script};
+        return gameArguments({"--headless", "--data-dir", data.string(), "--scene", "GamePlay", "--seed",
+                              std::to_string(seed), "--input", script});
     };
 
     // One whole life first: how long it takes here, and that it banks something to lose.
@@ -292,9 +291,17 @@ TEST(CrashTest, AKillAtEverySyncOfAPurchaseOrABankedRunLeavesTheCoinsMatchingWha
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
         const std::string script = temp.file("script.txt", c.script);
-        const std::vector<std::string> game = {ROADROT_GAME_BINARY, "--headless", "--data-dir", data.string(),
-                                               "--scene",           c.scene,      "--seed",     "1",
-                                               "--input",           script};
+        const std::vector<std::string> game = {ROADROT_GAME_BINARY,
+                                               kLocalNetworkOnly,
+                                               "--headless",
+                                               "--data-dir",
+                                               data.string(),
+                                               "--scene",
+                                               c.scene,
+                                               "--seed",
+                                               "1",
+                                               "--input",
+                                               script};
         auto traced = [&](std::vector<std::string> options) {
             // Not --seccomp-bpf: with it, strace 6.1 counted the calls but injected nothing.
             options.insert(options.begin(), {"-f", "-qq", "-e", "trace=fsync,fdatasync", "-E", noLeakCheck});

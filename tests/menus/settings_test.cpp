@@ -502,6 +502,7 @@ TEST_F(Settings, EveryChoiceSurvivesARestart) {
     // The next start, on an engine of its own.
     engine.reset();
     engine.emplace();
+    keepDownloadsLocal(true);
     ASSERT_TRUE(SceneManager::configure(ROADROT_SCENES_DIR).ok());
 
     // The next start: the store reopened and applied before the first scene.

@@ -18,6 +18,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/net/download.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
 
@@ -29,6 +30,8 @@ class GameFixture : public ::testing::Test {
         engine.reset();
         engine.emplace();
         rr::Assets::setCurrent(&gameData);
+        // No test looks up a host outside this machine (the menu asks for the maker's feed).
+        rr::keepDownloadsLocal(true);
         rr::Random::global().reseed(7);
         rr::AdsPlatform::reset(7);
         // Most tests play as if no ad ever fills; those about ads turn them on with adsOn().

@@ -30,8 +30,14 @@ int decode(int raw) {
 
 } // namespace
 
+std::vector<std::string> gameArguments(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {kLocalNetworkOnly};
+    all.insert(all.end(), args.begin(), args.end());
+    return all;
+}
+
 ProcessResult runGame(const std::vector<std::string>& args) {
-    return runProgram(ROADROT_GAME_BINARY, args);
+    return runProgram(ROADROT_GAME_BINARY, gameArguments(args));
 }
 
 ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args) {
@@ -118,7 +124,7 @@ ProcessResult runProgramFor(double seconds, const std::string& program,
 
 pid_t startGame(const std::vector<std::string>& args) {
     std::vector<std::string> storage;
-    auto v = argv(ROADROT_GAME_BINARY, args, storage);
+    auto v = argv(ROADROT_GAME_BINARY, gameArguments(args), storage);
     pid_t pid = fork();
     if (pid == 0) {
         int null = open("/dev/null", O_WRONLY);
@@ -169,7 +175,7 @@ int collectWithin(pid_t pid, int fd, double seconds, std::string& output) {
 } // namespace
 
 ProcessResult runGameWithin(const std::vector<std::string>& args, double seconds) {
-    return runProgramFor(seconds, ROADROT_GAME_BINARY, args);
+    return runProgramFor(seconds, ROADROT_GAME_BINARY, gameArguments(args));
 }
 
 std::optional<std::string> inChild(const std::function<std::string()>& f, double seconds) {

@@ -13,6 +13,11 @@ struct ProcessResult {
     bool timedOut = false; // killed (status -SIGKILL) because it ran past its time
 };
 
+// Every game a test starts keeps its downloads to this machine: no test looks up a host outside it.
+inline constexpr const char* kLocalNetworkOnly = "--local-network-only";
+// `args` after kLocalNetworkOnly, as the helpers below start the game.
+std::vector<std::string> gameArguments(const std::vector<std::string>& args);
+
 // Runs the game binary with these arguments and waits for it.
 ProcessResult runGame(const std::vector<std::string>& args);
 // The same, killed when it has not ended within `seconds` (its status is then -SIGKILL): a test of

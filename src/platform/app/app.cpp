@@ -24,6 +24,7 @@
 #include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/net/download.h"
 #include "platform/render/procedural_textures.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
@@ -157,6 +158,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     Random::global().reseed(seed);
     AdsPlatform::reset(seed);
     Application::Control::setDevMode(o.dev);
+    keepDownloadsLocal(o.localNetworkOnly);
     Application::Control::setAutopilot(o.autopilot);
     FramePacing::Control::setCommandLine(o.fpsGiven ? std::optional<int>(o.fps) : std::nullopt);
 

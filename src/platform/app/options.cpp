@@ -88,6 +88,7 @@ std::string usageText() {
            "  --gl desktop|es       the OpenGL the window asks for: 3.3 core (the default; ES 3.0\n"
            "                        where that cannot be had) or ES 3.0\n"
            "  --dev                 developer mode: the debugging keys are active\n"
+           "  --local-network-only  downloads reach only this machine (localhost, 127.x, [::1])\n"
            "  --version             the game's version\n"
            "  --help                this text\n";
 }
@@ -118,6 +119,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.dev = true;
         else if (a == "--draw-captures-only")
             o.drawCapturesOnly = true;
+        else if (a == "--local-network-only")
+            o.localNetworkOnly = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--version")

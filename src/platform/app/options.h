@@ -46,6 +46,8 @@ struct Options {
     // With a fixed frame time in the window: only the frames a screenshot captures are drawn; the
     // game steps through the others unseen (screenshot tests that need a moment, not a film).
     bool drawCapturesOnly = false;
+    // Downloads reach only this machine's own addresses (tests).
+    bool localNetworkOnly = false;
 };
 
 struct ParsedOptions {

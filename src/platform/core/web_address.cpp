@@ -15,18 +15,25 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
+// The host part of an http or https address (after any user part, without the port); empty when
+// it names none.
+std::string_view hostOf(std::string_view address) {
+    size_t rest = startsWithNoCase(address, "https://") ? 8 : startsWithNoCase(address, "http://") ? 7 : 0;
+    if (!rest) return {};
+    size_t hostEnd = address.find_first_of("/?#", rest);
+    std::string_view host =
+        address.substr(rest, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - rest);
+    if (auto at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
+    return host;
+}
+
 } // namespace
 
 std::string webAddressProblem(std::string_view address) {
     if (address.empty()) return "the address is empty";
     if (address.size() > kMaxLength)
         return "the address is longer than " + std::to_string(kMaxLength) + " characters";
-    size_t rest;
-    if (startsWithNoCase(address, "https://"))
-        rest = 8;
-    else if (startsWithNoCase(address, "http://"))
-        rest = 7;
-    else
+    if (!startsWithNoCase(address, "https://") && !startsWithNoCase(address, "http://"))
         return "not an http or https address";
     for (char ch : address) {
         auto c = static_cast<unsigned char>(ch);
@@ -35,12 +42,19 @@ std::string webAddressProblem(std::string_view address) {
         if (c == '"' || c == '\'' || c == '`' || c == '<' || c == '>' || c == '\\')
             return std::string("it contains the character ") + ch;
     }
-    size_t hostEnd = address.find_first_of("/?#", rest);
-    std::string_view host =
-        address.substr(rest, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - rest);
-    if (auto at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
+    std::string_view host = hostOf(address);
     if (host.empty() || host[0] == ':') return "it names no host";
     return {};
+}
+
+bool onThisMachine(std::string_view address) {
+    std::string_view host = hostOf(address);
+    if (host.starts_with("[")) return host.starts_with("[::1]");
+    host = host.substr(0, host.find(':'));
+    std::string lower;
+    for (char c : host)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "localhost" || lower.starts_with("127.");
 }
 
 } // namespace rr

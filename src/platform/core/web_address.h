@@ -11,5 +11,7 @@ namespace rr {
 // Empty when `address` may be opened; otherwise why not, in a few words ("not an http or https
 // address", "no host", "contains a space").
 std::string webAddressProblem(std::string_view address);
+// Whether an accepted address names this machine: localhost, 127.x.x.x or [::1].
+bool onThisMachine(std::string_view address);
 
 } // namespace rr

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/web_address.h"
 #include "platform/net/curl_library.h"
@@ -21,6 +22,8 @@ struct Download::Job {
     std::string address;
     bool isImage = false;
     DownloadLimits limits;
+    // Only this machine's addresses, redirects included (keepDownloadsLocal when it began).
+    bool localOnly = false;
     std::atomic<bool> abandoned{false};
 
     struct State {
@@ -257,6 +260,8 @@ class Worker {
             return void(fail(t, "more than " + std::to_string(t.job->limits.maxRedirects) + " redirects"));
         if (std::string why = webAddressProblem(target); !why.empty())
             return void(fail(t, "redirected to a refused address (" + why + ")"));
+        if (t.job->localOnly && !onThisMachine(target))
+            return void(fail(t, "redirected off this machine, which this run keeps to"));
         t.url = std::move(target);
         start(t);
     }
@@ -387,13 +392,30 @@ Download Download::begin(const std::string& address, bool isImage, DownloadLimit
     job->address = address;
     job->isImage = isImage;
     job->limits = limits;
+    job->localOnly = downloadsKeptLocal();
     if (std::string why = webAddressProblem(address); !why.empty())
         job->shown = doneAtOnce("refused \"" + address.substr(0, 200) + "\": " + why);
+    else if (job->localOnly && !onThisMachine(address))
+        job->shown = doneAtOnce("not fetched: this run keeps to this machine's own addresses");
     else if (!curl().loaded())
         job->shown = doneAtOnce("no download without libcurl (" + curl().problem + ")");
     else
         startedWorker().add(job);
     return Download(std::move(job));
+}
+
+namespace {
+struct NetPolicy {
+    bool local = false;
+};
+} // namespace
+
+void keepDownloadsLocal(bool local) {
+    Engine::current().part<NetPolicy>().local = local;
+}
+
+bool downloadsKeptLocal() {
+    return Engine::current().part<NetPolicy>().local;
 }
 
 Download Download::text(const std::string& address, DownloadLimits limits) {

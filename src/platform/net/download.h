@@ -91,6 +91,12 @@ class Download {
 // a frame; nothing else changes what a handle reports.
 void deliverDownloads();
 
+// Keeps this engine's downloads to this machine's own addresses (localhost, 127.x.x.x, [::1]),
+// redirects included: any other fails at once, without a name looked up or a byte sent. The game's
+// --local-network-only, and every test: a test run never reaches past the machine it runs on.
+void keepDownloadsLocal(bool local);
+bool downloadsKeptLocal();
+
 // How many downloads the worker is running or has queued (tests: an abandoned one leaves).
 size_t downloadsInFlight();
 
