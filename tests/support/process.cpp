@@ -40,14 +40,21 @@ ProcessResult runGame(const std::vector<std::string>& args) {
     return runProgram(ROADROT_GAME_BINARY, gameArguments(args));
 }
 
-ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args) {
-    ProcessResult r;
+namespace {
+
+// Starts `program` with its standard output and error into a pipe; the child's pid, and the pipe's
+// reading end in `output` (-1 when nothing started). `ownGroup`: in a process group of its own, so
+// that it and all it starts can be stopped together.
+pid_t spawnWithPipe(const std::string& program, const std::vector<std::string>& args, bool ownGroup,
+                    int& output) {
+    output = -1;
     int fds[2];
-    if (pipe(fds) != 0) return r;
+    if (pipe(fds) != 0) return -1;
     std::vector<std::string> storage;
     auto v = argv(program, args, storage);
     pid_t pid = fork();
     if (pid == 0) {
+        if (ownGroup) setpgid(0, 0);
         dup2(fds[1], 1);
         dup2(fds[1], 2);
         close(fds[0]);
@@ -55,12 +62,28 @@ ProcessResult runProgram(const std::string& program, const std::vector<std::stri
         execvp(v[0], v.data());
         _exit(127);
     }
+    if (ownGroup && pid > 0) setpgid(pid, pid); // as the child does, whichever runs first
     close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return -1;
+    }
+    output = fds[0];
+    return pid;
+}
+
+} // namespace
+
+ProcessResult runProgram(const std::string& program, const std::vector<std::string>& args) {
+    ProcessResult r;
+    int out = -1;
+    const pid_t pid = spawnWithPipe(program, args, false, out);
+    if (pid < 0) return r;
     char buf[4096];
     ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+    while ((n = read(out, buf, sizeof buf)) > 0)
         r.output.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
+    close(out);
     int raw = 0;
     waitpid(pid, &raw, 0);
     r.status = decode(raw);
@@ -71,22 +94,9 @@ ProcessResult runProgramFor(double seconds, const std::string& program,
                             const std::vector<std::string>& args) {
     using Clock = std::chrono::steady_clock;
     ProcessResult r;
-    int fds[2];
-    if (pipe(fds) != 0) return r;
-    std::vector<std::string> storage;
-    auto v = argv(program, args, storage);
-    pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        dup2(fds[1], 1);
-        dup2(fds[1], 2);
-        close(fds[0]);
-        close(fds[1]);
-        execvp(v[0], v.data());
-        _exit(127);
-    }
-    setpgid(pid, pid); // as the child does, whichever runs first
-    close(fds[1]);
+    int out = -1;
+    const pid_t pid = spawnWithPipe(program, args, true, out);
+    if (pid < 0) return r;
     const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     auto left = [&] {
         return static_cast<int>(
@@ -102,10 +112,10 @@ ProcessResult runProgramFor(double seconds, const std::string& program,
             break;
         }
         if (reading) {
-            pollfd p{fds[0], POLLIN, 0};
+            pollfd p{out, POLLIN, 0};
             if (poll(&p, 1, left()) > 0) {
                 char buf[4096];
-                ssize_t n = read(fds[0], buf, sizeof buf);
+                ssize_t n = read(out, buf, sizeof buf);
                 if (n > 0)
                     r.output.append(buf, static_cast<size_t>(n));
                 else
@@ -117,7 +127,7 @@ ProcessResult runProgramFor(double seconds, const std::string& program,
             if (!done) poll(nullptr, 0, 5);
         }
     }
-    close(fds[0]);
+    close(out);
     r.status = decode(raw);
     return r;
 }
