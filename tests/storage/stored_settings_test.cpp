@@ -1186,56 +1186,60 @@ std::string ownMountNamespace() {
     return why;
 }
 
+// In a child of its own: a 256 KiB tmpfs mounted over `folder`, in a mount namespace of its own (a
+// user namespace's where the test does not run as root). Empty when mounted, else why not.
+std::string smallDiskAt(const fs::path& folder) {
+    if (std::string why = ownMountNamespace(); !why.empty()) return why;
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+        return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    return std::string();
+}
+
 // The same promises on a real full disk: a small tmpfs of its own, in a mount namespace of a child,
 // so nothing is left mounted whatever happens. Skipped only where the kernel lets nobody mount it.
 TEST_F(StoredSettingsTest, OnARealFullDiskNothingIsLostAndSavingComesBack) {
     fs::create_directories(folder_);
     const fs::path folder = folder_;
-    auto seen = inChild(
-        [&] {
-            if (std::string why = ownMountNamespace(); !why.empty()) return why;
-            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
-                return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-            return std::string();
-        },
-        [&] {
-            std::ostringstream out;
-            LogCapture log;
-            {
-                auto store = StoredSettings::open(folder);
-                store->setInt("TotalCoins", 100);
-            }
-            const std::string bytes = readBytes(folder / "settings.db");
-            fs::path filler = fillTheDisk(folder);
-            {
-                auto store = StoredSettings::open(folder); // the full disk at start
-                out << "start coins=" << store->getInt("TotalCoins")
-                    << "\nstart problem=" << store->savingProblem()
-                    << "\nuntouched=" << (readBytes(folder / "settings.db") == bytes) << "\n";
-            }
-            out << "moved aside=" << filesStartingWith(folder, "settings.db.corrupt-").size() << "\n";
-            fs::remove(filler);
-            {
-                auto store = StoredSettings::open(folder); // with room again
-                out << "room coins=" << store->getInt("TotalCoins")
-                    << "\nroom problem=" << store->savingProblem() << "\n";
-                store->setInt("warm", 1);
-                filler = fillTheDisk(folder); // full in the middle of a session
-                for (int32_t coins = 101; coins <= 140; ++coins)
-                    store->setInt("TotalCoins", coins);
-                out << "session coins=" << store->getInt("TotalCoins") << "\n";
-                fs::remove(filler);
-                store->setInt("VehicleIndex", 3);
-                out << "after problem=" << store->savingProblem() << "\n";
-            }
-            auto store = StoredSettings::open(folder);
-            out << "end coins=" << store->getInt("TotalCoins")
-                << "\nend vehicle=" << store->getInt("VehicleIndex") << "\n";
-            for (const auto& line : log.lines())
-                out << "log=" << line << "\n";
-            return out.str();
-        });
+    auto seen = inChild([&] { return smallDiskAt(folder); },
+                        [&] {
+                            std::ostringstream out;
+                            LogCapture log;
+                            {
+                                auto store = StoredSettings::open(folder);
+                                store->setInt("TotalCoins", 100);
+                            }
+                            const std::string bytes = readBytes(folder / "settings.db");
+                            fs::path filler = fillTheDisk(folder);
+                            {
+                                auto store = StoredSettings::open(folder); // the full disk at start
+                                out << "start coins=" << store->getInt("TotalCoins")
+                                    << "\nstart problem=" << store->savingProblem()
+                                    << "\nuntouched=" << (readBytes(folder / "settings.db") == bytes) << "\n";
+                            }
+                            out << "moved aside=" << filesStartingWith(folder, "settings.db.corrupt-").size()
+                                << "\n";
+                            fs::remove(filler);
+                            {
+                                auto store = StoredSettings::open(folder); // with room again
+                                out << "room coins=" << store->getInt("TotalCoins")
+                                    << "\nroom problem=" << store->savingProblem() << "\n";
+                                store->setInt("warm", 1);
+                                filler = fillTheDisk(folder); // full in the middle of a session
+                                for (int32_t coins = 101; coins <= 140; ++coins)
+                                    store->setInt("TotalCoins", coins);
+                                out << "session coins=" << store->getInt("TotalCoins") << "\n";
+                                fs::remove(filler);
+                                store->setInt("VehicleIndex", 3);
+                                out << "after problem=" << store->savingProblem() << "\n";
+                            }
+                            auto store = StoredSettings::open(folder);
+                            out << "end coins=" << store->getInt("TotalCoins")
+                                << "\nend vehicle=" << store->getInt("VehicleIndex") << "\n";
+                            for (const auto& line : log.lines())
+                                out << "log=" << line << "\n";
+                            return out.str();
+                        });
     if (seen.contains("skipped")) GTEST_SKIP() << seen["skipped"];
     ASSERT_FALSE(seen.contains("failed")) << seen["failed"];
     EXPECT_EQ(seen["start coins"], "100");
@@ -1255,46 +1259,40 @@ TEST_F(StoredSettingsTest, OnARealFullDiskNothingIsLostAndSavingComesBack) {
 TEST_F(StoredSettingsTest, OnARealDiskFullAtStartTheSessionIsSavedOnceThereIsRoom) {
     fs::create_directories(folder_);
     const fs::path folder = folder_;
-    auto seen = inChild(
-        [&] {
-            if (::unshare(CLONE_NEWNS) != 0)
-                return std::string("no mount namespace: ") + std::strerror(errno);
-            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
-                return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-            return std::string();
-        },
-        [&] {
-            std::ostringstream out;
-            LogCapture log;
-            {
-                auto store = StoredSettings::open(folder);
-                store->setInt("TotalCoins", 100);
-                store->setInt("Infocount", 3);
-            }
-            const fs::path filler = fillTheDisk(folder);
-            {
-                auto store = StoredSettings::open(folder);
-                int resumed = 0;
-                store->onSavingResumed([&] { ++resumed; });
-                out << "start problem=" << store->savingProblem() << "\n";
-                for (int32_t coins = 101; coins <= 150; ++coins)
-                    store->setInt("TotalCoins", coins);
-                store->setFloat("BestDistance", 1234.5f);
-                fs::remove(filler);
-                store->poll(std::chrono::steady_clock::now() + StoredSettings::kRetryEvery);
-                out << "resumed=" << resumed << "\nproblem=" << store->savingProblem() << "\n";
-                store->setInt("VehicleIndex", 1);
-                out << "saved=" << store->lastChangeSaved() << "\n";
-            }
-            auto store = StoredSettings::open(folder);
-            out << "end coins=" << store->getInt("TotalCoins") << "\nend runs=" << store->getInt("Infocount")
-                << "\nend best=" << store->getFloat("BestDistance")
-                << "\nend vehicle=" << store->getInt("VehicleIndex") << "\n";
-            for (const auto& line : log.lines())
-                out << "log=" << line << "\n";
-            return out.str();
-        });
+    auto seen = inChild([&] { return smallDiskAt(folder); },
+                        [&] {
+                            std::ostringstream out;
+                            LogCapture log;
+                            {
+                                auto store = StoredSettings::open(folder);
+                                store->setInt("TotalCoins", 100);
+                                store->setInt("Infocount", 3);
+                            }
+                            const fs::path filler = fillTheDisk(folder);
+                            {
+                                auto store = StoredSettings::open(folder);
+                                int resumed = 0;
+                                store->onSavingResumed([&] { ++resumed; });
+                                out << "start problem=" << store->savingProblem() << "\n";
+                                for (int32_t coins = 101; coins <= 150; ++coins)
+                                    store->setInt("TotalCoins", coins);
+                                store->setFloat("BestDistance", 1234.5f);
+                                fs::remove(filler);
+                                store->poll(std::chrono::steady_clock::now() + StoredSettings::kRetryEvery);
+                                out << "resumed=" << resumed << "\nproblem=" << store->savingProblem()
+                                    << "\n";
+                                store->setInt("VehicleIndex", 1);
+                                out << "saved=" << store->lastChangeSaved() << "\n";
+                            }
+                            auto store = StoredSettings::open(folder);
+                            out << "end coins=" << store->getInt("TotalCoins")
+                                << "\nend runs=" << store->getInt("Infocount")
+                                << "\nend best=" << store->getFloat("BestDistance")
+                                << "\nend vehicle=" << store->getInt("VehicleIndex") << "\n";
+                            for (const auto& line : log.lines())
+                                out << "log=" << line << "\n";
+                            return out.str();
+                        });
     if (seen.contains("skipped")) GTEST_SKIP() << seen["skipped"];
     ASSERT_FALSE(seen.contains("failed")) << seen["failed"];
     EXPECT_EQ(seen["start problem"], "the disk is full") << seen["log"];
