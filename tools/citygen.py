@@ -53,12 +53,7 @@ CAR_PAINT = [(0.55, 0.08, 0.08), (0.7, 0.7, 0.72), (0.1, 0.1, 0.11), (0.85, 0.85
 
 
 def write(path, header, doc):
-    import json
-    import os
-    with open(os.path.join(sg.SCENES, path), "w") as f:
-        f.write("// " + header + "\n// Written by tools/citygen.py (python3 tools/scenegen.py runs it): edit that and run it again.\n")
-        f.write(json.dumps(doc, indent=1))
-        f.write("\n")
+    sg.write(path, header, doc, by="citygen")
 
 
 def on_ground(y):
@@ -595,4 +590,5 @@ def main():
 
 
 if __name__ == "__main__":
+    sg.cli()
     main()

@@ -9,8 +9,6 @@ everything of a panel fits a centred 680 x 600 reference area, and only the top 
 the corners.
 """
 import scenegen as sg
-import json
-import os
 
 from scenegen import AMBER, INK, PANEL, WHITE, fill, image, mesh, part, rect, text, widget
 
@@ -34,10 +32,7 @@ LIBRARIES = [
 
 
 def write(path, header, doc):
-    with open(os.path.join(sg.SCENES, path), "w") as f:
-        f.write("// " + header + "\n// Written by tools/menugen.py (python3 tools/scenegen.py runs it): edit that and run it again.\n")
-        f.write(json.dumps(doc, indent=1))
-        f.write("\n")
+    sg.write(path, header, doc, by="menugen")
 
 
 def canvas(children, name="Canvas"):
@@ -1000,12 +995,12 @@ def menu_scene():
 
 
 def build_order():
-    with open(sg.os.path.join(sg.SCENES, "build.json"), "w") as f:
-        f.write("// The build order: a scene's index here is its build index. The privacy gate must be 0 and\n"
-                "// the splash 1; the others are loaded by name.\n"
-                "// Written by tools/menugen.py (run python3 tools/scenegen.py).\n")
-        f.write('{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay", "Garage", "TestDrive",\n'
-                '  "cityGameplay", "NightGameplay"] }\n')
+    sg.write_text("build.json",
+                  "// The build order: a scene's index here is its build index. The privacy gate must be 0 and\n"
+                  "// the splash 1; the others are loaded by name.\n"
+                  "// Written by tools/menugen.py (run python3 tools/scenegen.py).\n"
+                  '{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay", "Garage", "TestDrive",\n'
+                  '  "cityGameplay", "NightGameplay"] }\n')
 
 
 def main(animators=True):
@@ -1021,4 +1016,5 @@ def main(animators=True):
 
 
 if __name__ == "__main__":
+    sg.cli()
     main()

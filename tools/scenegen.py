@@ -40,11 +40,30 @@ def part(name, *components, position=(0, 0, 0), rotation=None, children=None, ta
     return e
 
 
-def write(path, header, doc):
-    with open(os.path.join(SCENES, path), "w") as f:
-        f.write("// " + header + "\n// Written by tools/scenegen.py: edit that and run it again.\n")
-        f.write(json.dumps(doc, indent=1))
-        f.write("\n")
+def write_text(path, text):
+    """Writes one file of the output folder (SCENES), making its subfolder if the folder is new."""
+    full = os.path.join(SCENES, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        f.write(text)
+
+
+def write(path, header, doc, by="scenegen"):
+    """Writes a scene or template file: its header as comments, which module wrote it, then the data."""
+    if by == "scenegen":
+        origin = "// Written by tools/scenegen.py: edit that and run it again.\n"
+    else:
+        origin = "// Written by tools/%s.py (python3 tools/scenegen.py runs it): edit that and run it again.\n" % by
+    write_text(path, "// " + header + "\n" + origin + json.dumps(doc, indent=1) + "\n")
+
+
+def cli(argv=None):
+    """Takes the output folder from the command line (--out DIR, the scenes folder unless told)."""
+    global SCENES
+    import argparse
+    parser = argparse.ArgumentParser(description="Writes Road Rot's scene data.")
+    parser.add_argument("--out", default=SCENES, help="the folder to write into (default: the scenes folder)")
+    SCENES = os.path.abspath(parser.parse_args(argv).out)
 
 
 # --- shared pieces -------------------------------------------------------------------------------
@@ -1130,7 +1149,7 @@ def gameplay_scene():
                   scenery, __import__("roadsidetraps").traps())
 
 
-if __name__ == "__main__":
+def main():
     vehicles_file()
     enemies_file()
     zombies_file()
@@ -1144,3 +1163,10 @@ if __name__ == "__main__":
     # The scenes around the run: the privacy gate, the splash, the menu and the loading scene.
     import menugen
     menugen.main()
+
+
+if __name__ == "__main__":
+    # Run as the module the others import, so that they all write into the one output folder.
+    import scenegen
+    scenegen.cli()
+    scenegen.main()
