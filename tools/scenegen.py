@@ -54,7 +54,56 @@ def write(path, header, doc, by="scenegen"):
         origin = "// Written by tools/scenegen.py: edit that and run it again.\n"
     else:
         origin = "// Written by tools/%s.py (python3 tools/scenegen.py runs it): edit that and run it again.\n" % by
-    write_text(path, "// " + header + "\n" + origin + json.dumps(doc, indent=1) + "\n")
+    write_text(path, "// " + header + "\n" + origin + layout(doc) + "\n")
+
+
+# How wide a line of the written data may grow before it breaks.
+WIDTH = 120
+
+
+def layout(value, column=0, indent=0):
+    """The JSON text of `value`, laid out for readable diffs: whatever fits the line stays on it, a
+    list of objects (entities, components) gets a line per object, and an object too wide for one
+    line fills its lines with its short fields and breaks only the long ones. `column` is where the
+    value starts on its line, `indent` the indentation of that line."""
+    flat = json.dumps(value, separators=(", ", ": "))
+    if not isinstance(value, (dict, list)) or not value or column + len(flat) + 1 <= WIDTH:
+        return flat
+    inner = indent + 2
+    pad = " " * inner
+    if isinstance(value, list) and not any(isinstance(item, (dict, list)) for item in value):
+        return "[" + "\n".join(_fill([json.dumps(item) for item in value], inner, first=column + 1)) + "]"
+    if isinstance(value, list):
+        rows = [pad + layout(item, inner, inner) for item in value]
+        return "[\n" + ",\n".join(rows) + "\n" + " " * indent + "]"
+    pieces = []
+    for key, item in value.items():
+        name = json.dumps(key) + ": "
+        pieces.append(name + layout(item, inner + len(name), inner))
+    return "{" + "\n".join(_fill(pieces, inner, first=column + 1)) + "\n" + " " * indent + "}"
+
+
+def _fill(pieces, indent, first=None):
+    """Packs the comma-separated pieces into lines of at most WIDTH, each on its own line where it
+    spans several; the first line starts at column `first` (after an opening bracket), the others at
+    `indent`."""
+    lines, line = [], ""
+    start = indent if first is None else first
+    for n, piece in enumerate(pieces):
+        piece += "," if n + 1 < len(pieces) else ""
+        if line and ("\n" in piece or start + len(line) + 1 + len(piece) > WIDTH):
+            lines.append(line)
+            line, start = "", indent
+        if not line and lines:
+            line = " " * indent
+            start = 0
+        line = line + (" " if line.strip() else "") + piece
+        if "\n" in piece:
+            lines.append(line)
+            line, start = "", indent
+    if line:
+        lines.append(line)
+    return lines
 
 
 def cli(argv=None):
