@@ -10,8 +10,11 @@ segment is one StaticBatch, so the street costs a few draws however much it hold
 """
 import random
 
-import scenegen as sg
-from scenegen import GLASS, GROUND_Y, ROAD_W, SEGMENT, TYRE, creator, mesh, part
+import driving
+import models
+import scenelib
+from scenelib import GROUND_Y, mesh, part
+from models import GLASS, ROAD_W, SEGMENT, TYRE, creator
 
 # Across the street, from the centre line out: the lanes to ROAD_W / 2, a parking lane to the
 # kerb, the pavement to the building line.
@@ -53,12 +56,7 @@ CAR_PAINT = [(0.55, 0.08, 0.08), (0.7, 0.7, 0.72), (0.1, 0.1, 0.11), (0.85, 0.85
 
 
 def write(path, header, doc):
-    import json
-    import os
-    with open(os.path.join(sg.SCENES, path), "w") as f:
-        f.write("// " + header + "\n// Written by tools/citygen.py (python3 tools/scenegen.py runs it): edit that and run it again.\n")
-        f.write(json.dumps(doc, indent=1))
-        f.write("\n")
+    scenelib.write(path, header, doc, by="citygen")
 
 
 def on_ground(y):
@@ -532,10 +530,10 @@ def bus():
              mesh("box", (w * 1.0, 0.15, l), (0.95, 0.92, 0.85), offset=(0, y + h * 0.82, 0)),
              mesh("box", (1.2, 0.3, 0.06), (1, 0.75, 0.2), offset=(0, y + h * 0.74, l / 2 + 0.02), emission=0.9)]
     hx = w / 2
-    wheels = [sg.wheel("WheelFL", -hx, r, l / 2 - 1.4, r, 0.3), sg.wheel("WheelFR", hx, r, l / 2 - 1.4, r, 0.3),
-              sg.wheel("WheelBL", -hx, r, -l / 2 + 1.6, r, 0.3), sg.wheel("WheelBR", hx, r, -l / 2 + 1.6, r, 0.3)]
+    wheels = [models.wheel("WheelFL", -hx, r, l / 2 - 1.4, r, 0.3), models.wheel("WheelFR", hx, r, l / 2 - 1.4, r, 0.3),
+              models.wheel("WheelBL", -hx, r, -l / 2 + 1.6, r, 0.3), models.wheel("WheelBR", hx, r, -l / 2 + 1.6, r, 0.3)]
     body = part("Body", *parts, rotation=(0, 180, 0), position=(0, GROUND_Y, 0),
-                children=wheels + sg.headlights(w, y + 0.5, l / 2 + 0.01) + sg.taillights(w, y + 0.5, -l / 2 - 0.01))
+                children=wheels + models.headlights(w, y + 0.5, l / 2 + 0.01) + models.taillights(w, y + 0.5, -l / 2 - 0.01))
     return {"name": "EnemyBus", "tag": "EnemyCars", "components": [
         {"type": "BoxCollider", "size": [w, h, l], "center": [0, GROUND_Y + h / 2, 0]},
         {"type": "BlobShadow", "radius": w * 0.75, "length": l * 0.55, "strength": 0.5, "groundY": GROUND_Y}],
@@ -572,20 +570,20 @@ def road():
 
 
 def city_scene():
-    look = sg.world({"ambientColor": [0.58, 0.53, 0.58], "fogColor": [0.8, 0.62, 0.54], "fogStart": 22, "fogEnd": 135,
-                     "skyTop": [0.38, 0.33, 0.48], "skyHorizon": [0.93, 0.66, 0.5], "groundColor": [0.32, 0.3, 0.32]},
-                    # A low sun down a side street: one row of fronts catches it, the other is in shade.
-                    part("Sun", {"type": "Light", "lightType": "directional", "color": [1, 0.72, 0.5], "intensity": 0.95},
+    look = driving.world({"ambientColor": [0.58, 0.53, 0.58], "fogColor": [0.8, 0.62, 0.54], "fogStart": 22, "fogEnd": 135,
+                          "skyTop": [0.38, 0.33, 0.48], "skyHorizon": [0.93, 0.66, 0.5], "groundColor": [0.32, 0.3, 0.32]},
+                         # A low sun down a side street: one row of fronts catches it, the other is in shade.
+                         part("Sun", {"type": "Light", "lightType": "directional", "color": [1, 0.72, 0.5], "intensity": 0.95},
                          rotation=(34, 68, 0)))
-    sg.driving_scene("cityGameplay.json",
-                     "The city level: the run down a street of shops and blocks, junctions, parked cars and heavier traffic.",
-                     look,
-                     # The city's theme: a strutting mid-tempo groove in D major, lighter drums than the highway's.
-                     sg.music(tempo=116, key=38, minor=False, drive=62, seed=17, level=0.25),
-                     road(),
-                     skyline(), traps(),
-                     includes=["templates/city.json"],
-                     controller={"carSpacing": CAR_SPACING,
+    driving.driving_scene("cityGameplay.json",
+                          "The city level: the run down a street of shops and blocks, junctions, parked cars and heavier traffic.",
+                          look,
+                          # The city's theme: a strutting mid-tempo groove in D major, lighter drums than the highway's.
+                          driving.music(tempo=116, key=38, minor=False, drive=62, seed=17, level=0.25),
+                          road(),
+                          skyline(), traps(),
+                          includes=["templates/city.json"],
+                          controller={"carSpacing": CAR_SPACING,
                                  "car": ["#EnemySedan", "#EnemyTaxi", "#EnemyTaxi", "#EnemyBus", "#EnemyTruck"]})
 
 
@@ -595,4 +593,5 @@ def main():
 
 
 if __name__ == "__main__":
+    scenelib.cli()
     main()

@@ -9,10 +9,12 @@ while, chased by the camera, its engine note rising with its speed and its tyres
 they slide and leave skid marks, stopped for good by the yard's walls. The back key (or the
 on-screen button) leaves each of them.
 """
-import scenegen as sg
+import driving
 import menugen as mg
+import models
+import scenelib
 
-from scenegen import AMBER, INK, PANEL, WHITE, fill, image, mesh, part, rect, text, widget
+from scenelib import AMBER, INK, PANEL, WHITE, fill, image, mesh, part, rect, text, widget
 
 # name, paint, (width, height, length), wheel radius, wheel width, style
 CARS = [
@@ -33,8 +35,8 @@ def car_look(paint, size, wheel_r, wheel_w, style):
     y = wheel_r * 0.9
     if style == "open":
         body = [mesh("box", (w * 0.55, h * 0.5, l), paint, offset=(0, y + h * 0.2, 0)),
-                mesh("box", (w * 1.6, 0.08, 0.5), sg.GUNMETAL, offset=(0, y + 0.05, l / 2 + 0.1)),
-                mesh("box", (w * 1.4, 0.08, 0.45), sg.GUNMETAL, offset=(0, y + h * 0.85, -l / 2 + 0.2)),
+                mesh("box", (w * 1.6, 0.08, 0.5), models.GUNMETAL, offset=(0, y + 0.05, l / 2 + 0.1)),
+                mesh("box", (w * 1.4, 0.08, 0.45), models.GUNMETAL, offset=(0, y + h * 0.85, -l / 2 + 0.2)),
                 mesh("sphere", (0.36, 0.36, 0.36), (0.9, 0.25, 0.1), offset=(0, y + h * 0.75, -0.2))]
         wx = w * 0.8
     else:
@@ -43,18 +45,18 @@ def car_look(paint, size, wheel_r, wheel_w, style):
                 mesh("box", (w * 0.98, 0.1, l * 0.98), (0.1, 0.1, 0.1), offset=(0, y - 0.02, 0))]
         if style == "truck":
             body += [mesh("box", (w, h * 0.5, l * 0.3), paint, offset=(0, y + h * 0.72, l * 0.33)),
-                     mesh("box", (w * 0.9, h * 0.22, 0.05), sg.GLASS, offset=(0, y + h * 0.8, l * 0.48 + 0.01)),
+                     mesh("box", (w * 0.9, h * 0.22, 0.05), models.GLASS, offset=(0, y + h * 0.8, l * 0.48 + 0.01)),
                      mesh("box", (w * 1.02, h * 0.6, l * 0.6), (0.55, 0.3, 0.12), offset=(0, y + h * 0.78, -l * 0.18))]
         elif style == "pickup":
             body += [mesh("box", (w * 0.9, h * 0.42, l * 0.38), paint, offset=(0, y + h * 0.7, l * 0.08)),
-                     mesh("box", (w * 0.84, h * 0.3, 0.05), sg.GLASS, offset=(0, y + h * 0.72, l * 0.27 + 0.01)),
+                     mesh("box", (w * 0.84, h * 0.3, 0.05), models.GLASS, offset=(0, y + h * 0.72, l * 0.27 + 0.01)),
                      mesh("box", (w, 0.3, l * 0.36), (0.15, 0.15, 0.16), offset=(0, y + h * 0.55, -l * 0.3))]
         else:
             cab_h = h * (0.32 if low else 0.42)
             body += [mesh("box", (w * 0.84, cab_h, l * 0.42), paint, offset=(0, y + h * 0.5 + cab_h / 2, -l * 0.06)),
-                     mesh("box", (w * 0.8, cab_h * 0.8, 0.05), sg.GLASS,
+                     mesh("box", (w * 0.8, cab_h * 0.8, 0.05), models.GLASS,
                           offset=(0, y + h * 0.5 + cab_h / 2, l * 0.15 + 0.01)),
-                     mesh("box", (w * 0.86, cab_h * 0.7, l * 0.36), sg.GLASS, offset=(0, y + h * 0.5 + cab_h / 2, -l * 0.06))]
+                     mesh("box", (w * 0.86, cab_h * 0.7, l * 0.36), models.GLASS, offset=(0, y + h * 0.5 + cab_h / 2, -l * 0.06))]
             if style == "spoiler":
                 body += [mesh("box", (w, 0.06, 0.4), INK, offset=(0, y + h * 0.95, -l / 2 + 0.2)),
                          mesh("box", (0.08, 0.3, 0.2), INK, offset=(-w * 0.35, y + h * 0.8, -l / 2 + 0.2)),
@@ -63,8 +65,8 @@ def car_look(paint, size, wheel_r, wheel_w, style):
         wx = w / 2
     wz = l / 2 - max(0.7, wheel_r * 1.7)
     places = [(-wx, wz), (wx, wz), (-wx, -wz), (wx, -wz)]
-    wheels = [sg.wheel(n, x, wheel_r, z, wheel_r, wheel_w) for n, (x, z) in zip(WHEEL_NAMES, places)]
-    lights = sg.headlights(w, y + h * 0.3, l / 2 + 0.01) + sg.taillights(w, y + h * 0.3, -l / 2 - 0.01)
+    wheels = [models.wheel(n, x, wheel_r, z, wheel_r, wheel_w) for n, (x, z) in zip(WHEEL_NAMES, places)]
+    lights = models.headlights(w, y + h * 0.3, l / 2 + 0.01) + models.taillights(w, y + h * 0.3, -l / 2 - 0.01)
     return body, wheels, lights, places
 
 
@@ -197,7 +199,7 @@ def garage_scene():
              {"type": "AudioListener"}, position=(0, 3.4, -7.6), rotation=(14, 0, 0), tag="MainCamera"),
         mg.sound("/Camera"),
         # The garage's theme: the menu's mood, a little brighter, with more drive.
-        sg.music(tempo=108, key=43, minor=True, drive=40, seed=5, level=0.45),
+        driving.music(tempo=108, key=43, minor=True, drive=40, seed=5, level=0.45),
         garage_canvas(),
         {"name": "Wallet", "components": [{"type": "TotalCoins", "InnAppMenuParent": "/Canvas/CoinShop",
                                            "ByPopupMenuParent": "/Canvas/BuyPopUp",
@@ -221,7 +223,7 @@ YARD = 300.0
 
 
 def skid_templates():
-    sg.write("templates/testdrive.json", "The test drive's skid mark.", {"templates": [
+    scenelib.write("templates/testdrive.json", "The test drive's skid mark.", {"templates": [
         {"name": "SkidMark", "components": [
             {"type": "TrailRenderer", "width": 0.3, "time": 600, "color": [0.04, 0.04, 0.04]},
             {"type": "SkidTrail", "persistTime": 6, "fadeDuration": 3}]}]})
@@ -322,7 +324,7 @@ def test_drive_scene():
              rotation=(14, 0, 0), tag="MainCamera"),
         yard_sound(),
         # The yard's theme: quicker than the garage's, in a major key.
-        sg.music(tempo=124, key=45, minor=False, drive=60, seed=9, level=0.35),
+        driving.music(tempo=124, key=45, minor=False, drive=60, seed=9, level=0.35),
         mg.canvas([
             widget("Hint", rect((0.5, 0), pos=(0, 40), size=(680, 40)),
                    text("Tilt (or Left / Right) to steer - the walls stop you for good", 22, mg.DIM, bold=False)),
@@ -347,4 +349,5 @@ def main():
 
 
 if __name__ == "__main__":
+    scenelib.cli()
     main()

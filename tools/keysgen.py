@@ -8,7 +8,7 @@ Written into the scenes by tools/scenegen.py and tools/menugen.py (python3 tools
 Everything sits in a centred 680 x 600 reference area, so it reads on a phone held upright as well
 as across a wide monitor.
 """
-from scenegen import AMBER, INK, PANEL, WHITE, fill, image, narrow, rect, text, widget
+from scenelib import AMBER, INK, PANEL, WHITE, fill, image, narrow, rect, text, widget
 
 PATH = "/Canvas/KeysPanel"
 MENU = PATH + ":KeyBindingsMenu"

@@ -2,17 +2,19 @@
 """Writes the scenes around the run: the privacy gate, the splash, the menu scene, the loading scene
 and the developers' way into the advertisement test scene.
 
-Run by tools/scenegen.py (python3 tools/scenegen.py writes every scene); it shares that file's
-builders so the menus look like the HUD. The menu canvas is laid out for any screen from a phone
+Run by tools/scenegen.py (python3 tools/scenegen.py writes every scene); it shares the widgets of
+tools/scenelib.py and the models of tools/models.py, so the menus look like the HUD. The menu canvas is laid out for any screen from a phone
 held upright (9:21) to a wide monitor (21:9): with the canvas matching width and height equally,
 everything of a panel fits a centred 680 x 600 reference area, and only the top bar reaches out to
 the corners.
 """
-import scenegen as sg
-import json
-import os
+import driving
+import keysgen
+import models
+import scenelib
+import settingsgen
 
-from scenegen import AMBER, INK, PANEL, WHITE, fill, image, mesh, part, rect, text, widget
+from scenelib import AMBER, INK, PANEL, WHITE, fill, image, mesh, part, rect, text, widget
 
 GREEN = (0.16, 0.56, 0.26)
 BLUE = (0.12, 0.36, 0.74)
@@ -34,10 +36,7 @@ LIBRARIES = [
 
 
 def write(path, header, doc):
-    with open(os.path.join(sg.SCENES, path), "w") as f:
-        f.write("// " + header + "\n// Written by tools/menugen.py (python3 tools/scenegen.py runs it): edit that and run it again.\n")
-        f.write(json.dumps(doc, indent=1))
-        f.write("\n")
+    scenelib.write(path, header, doc, by="menugen")
 
 
 def canvas(children, name="Canvas"):
@@ -78,14 +77,14 @@ TITLE_TOP, TITLE_TOP_NARROW = 50, 140
 
 
 def title(label, size=52, color=AMBER):
-    return widget("Title", sg.narrow(rect((0.5, 1), pos=(0, -TITLE_TOP), size=(680, 70)), (0.5, 1),
-                                     pos=(0, -TITLE_TOP_NARROW), size=(620, 70)), text(label, size, color))
+    return widget("Title", scenelib.narrow(rect((0.5, 1), pos=(0, -TITLE_TOP), size=(680, 70)), (0.5, 1),
+                                           pos=(0, -TITLE_TOP_NARROW), size=(620, 70)), text(label, size, color))
 
 
 def under_title(label, size=21, height=34):
     """A line under a panel's title, in its band."""
-    return widget("Blurb", sg.narrow(rect((0.5, 1), pos=(0, -TITLE_TOP - 50), size=(680, height)), (0.5, 1),
-                                     pos=(0, -TITLE_TOP_NARROW - 55), size=(620, height)),
+    return widget("Blurb", scenelib.narrow(rect((0.5, 1), pos=(0, -TITLE_TOP - 50), size=(680, height)), (0.5, 1),
+                                           pos=(0, -TITLE_TOP_NARROW - 55), size=(620, height)),
                   text(label, size, DIM if size < 22 else WHITE, bold=False, shrink=14))
 
 
@@ -97,7 +96,7 @@ BANNER_ROOM = 70
 # --- shared pieces of every front-end scene --------------------------------------------------------
 
 def ads_manager():
-    return sg.ads_manager()
+    return driving.ads_manager()
 
 
 def sound(camera_path):
@@ -249,8 +248,8 @@ WALL = (0.33, 0.31, 0.3)
 
 def showpiece(index):
     """Vehicle `index` of the showroom as a showpiece: its body, wheels and guns, nothing that drives."""
-    name, model = sg.VEHICLES[index]
-    v = sg.vehicle(name, model)
+    name, model = models.VEHICLES[index]
+    v = models.vehicle(name, model)
     keep = [c for c in v["children"] if c["name"] in ("Body", "Guns")]
     for c in keep:
         if c["name"] == "Body":
@@ -261,8 +260,8 @@ def showpiece(index):
 
 def gun_looks(path):
     # The showpiece's roof guns wear the chosen gun's look, as the driven vehicle's do.
-    return {"type": "carGunModels", "looks": [path + "/Guns/" + g + "/Look%d" % i for g in sg.GUN_MOUNTS
-                                              for i in range(sg.MOUNTED_GUNS)]}
+    return {"type": "carGunModels", "looks": [path + "/Guns/" + g + "/Look%d" % i for g in models.GUN_MOUNTS
+                                              for i in range(models.MOUNTED_GUNS)]}
 
 
 STORED = "/Garage/Turntable/Stored"
@@ -298,7 +297,7 @@ def showroom_gun(index):
         part("Plinth", mesh("cylinder", (1.4, 0.5, 1.4), (0.16, 0.16, 0.18), offset=(0, 0.25, 0)),
              mesh("cylinder", (1.5, 0.06, 1.5), AMBER, offset=(0, 0.52, 0), emission=0.25)),
         part("Turn", position=(0, 1.35, 0), rotation=(0, 200, 0), children=[
-            part("Model", *sg.gun_look(index, 1, 3.0), position=(-0.8, 0, 0), rotation=(0, 0, 6))])])
+            part("Model", *models.gun_look(index, 1, 3.0), position=(-0.8, 0, 0), rotation=(0, 0, 6))])])
 
 
 def showroom_stages():
@@ -307,7 +306,7 @@ def showroom_stages():
     vehicles = part("Vehicles", *stage_swap(), active=False, children=[
         part("Showcase", position=(0, 0.12, 0), rotation=(0, 215, 0), children=[
             part("Vehicle%d" % i, gun_looks(SHOWCASE + "/Vehicle%d" % i), active=(i == 0), children=showpiece(i))
-            for i in range(len(sg.VEHICLES))])])
+            for i in range(len(models.VEHICLES))])])
     guns = part("Guns", *stage_swap(), active=False,
                 children=[showroom_gun(i) for i in range(len(GUN_TITLES))])
     return part("Showroom", children=[vehicles, guns])
@@ -317,14 +316,14 @@ def garage():
     props = []
     # Tyre stacks and oil drums along the walls.
     for i, (x, z) in enumerate(((-5.2, 3.5), (-5.4, 1.8), (5.3, 3.8))):
-        props.append(part("Tyres%d" % i, *[mesh("cylinder", (1.0, 0.32, 1.0), sg.TYRE, offset=(0, 0.16 + k * 0.33, 0))
+        props.append(part("Tyres%d" % i, *[mesh("cylinder", (1.0, 0.32, 1.0), models.TYRE, offset=(0, 0.16 + k * 0.33, 0))
                                             for k in range(3 + i % 2)], position=(x, 0, z)))
     for i, (x, z, c) in enumerate(((5.4, 1.6, (0.7, 0.12, 0.08)), (4.6, 2.4, (0.15, 0.35, 0.6)))):
         props.append(part("Drum%d" % i, mesh("cylinder", (0.8, 1.1, 0.8), c, offset=(0, 0.55, 0)),
                           mesh("cylinder", (0.82, 0.06, 0.82), (0.2, 0.2, 0.2), offset=(0, 0.8, 0)), position=(x, 0, z)))
     bench = part("Bench", mesh("box", (3.2, 0.12, 1.0), (0.45, 0.3, 0.18), offset=(0, 1.0, 0)),
-                 mesh("box", (0.1, 1.0, 0.9), sg.GUNMETAL, offset=(-1.5, 0.5, 0)),
-                 mesh("box", (0.1, 1.0, 0.9), sg.GUNMETAL, offset=(1.5, 0.5, 0)),
+                 mesh("box", (0.1, 1.0, 0.9), models.GUNMETAL, offset=(-1.5, 0.5, 0)),
+                 mesh("box", (0.1, 1.0, 0.9), models.GUNMETAL, offset=(1.5, 0.5, 0)),
                  mesh("box", (0.5, 0.3, 0.3), (0.75, 0.1, 0.08), offset=(-0.8, 1.2, 0)),
                  position=(-3.2, 0, 5.3))
     # A roller door: slats across, so the stripes run along the door's height.
@@ -338,7 +337,7 @@ def garage():
                                      "color": list(AMBER), "bold": True}, position=(0, 0, -0.3))])
     # A zombie peers in through the window: the road outside is not safe.
     zombie = part("Peeker", position=(-5.4, 0, 7.2), rotation=(0, 200, 0),
-                  children=sg.zombie_figure(sg.SKIN[0], sg.RAGS[0]))
+                  children=models.zombie_figure(models.SKIN[0], models.RAGS[0]))
     window = part("Window", mesh("box", (1.8, 1.3, 0.05), (0.35, 0.45, 0.6), emission=0.35),
                   position=(-5.4, 2.1, 5.86))
     lamp_light = {"type": "Light", "lightType": "point", "color": [1, 0.85, 0.6], "intensity": 2.2, "range": 11}
@@ -391,14 +390,14 @@ SETTINGS = "/Canvas/SettingsPanel"
 
 def settings_panel():
     """The settings, over the main menu; the top bar's back button (and the back key) return."""
-    return __import__("settingsgen").settings_panel(SETTINGS, "/Canvas/MainPanel", False,
-                                                    comps=[show_back_on_enable()], top_room=100,
-                                                    title_top=TITLE_TOP)
+    return settingsgen.settings_panel(SETTINGS, "/Canvas/MainPanel", False,
+                                      comps=[show_back_on_enable()], top_room=100,
+                                      title_top=TITLE_TOP)
 
 
 def small_row(x, narrow_x):
     # One of the main menu's row of four small buttons.
-    return sg.narrow(rect((0.5, 0), pos=(x, 40), size=(160, 66)), (0.5, 0), pos=(narrow_x, 40), size=(148, 66))
+    return scenelib.narrow(rect((0.5, 0), pos=(x, 40), size=(160, 66)), (0.5, 0), pos=(narrow_x, 40), size=(148, 66))
 
 
 def main_panel():
@@ -408,17 +407,17 @@ def main_panel():
     return menu_panel("MainPanel", [
         promo_icon(),
         # Across, at the top edge, clear of the garage's sign; upright, below the top bar.
-        widget("Heading", sg.narrow(rect((0.5, 1), pos=(0, -72), size=(680, 136)), (0.5, 1), pos=(0, -185),
-                                    size=(680, 170)), children=[
+        widget("Heading", scenelib.narrow(rect((0.5, 1), pos=(0, -72), size=(680, 136)), (0.5, 1), pos=(0, -185),
+                                          size=(680, 170)), children=[
             widget("Name", rect((0, 0.35), (1, 1)), text("ROAD ROT", 96, WHITE, shrink=60)),
             widget("Tag", rect((0, 0), (1, 0.35)), text("DRIVE  -  SHOOT  -  SURVIVE", 26, AMBER, outline=True))]),
         # Along the bottom, so the vehicle on the turntable stays in view on every screen, and above
         # the banner's strip (BANNER_ROOM).
         # On the narrowest phones (652 reference pixels across at 9:19.5) the row narrows to fit.
-        widget("Buttons", sg.narrow(rect((0.5, 0), pos=(0, 120 + BANNER_ROOM), size=(680, 220)), (0.5, 0),
-                                    pos=(0, 120 + BANNER_ROOM), size=(630, 220)), *slide_in(), children=[
-            button("Play", sg.narrow(rect((0.5, 1), pos=(0, -52), size=(400, 100)), (0.5, 1), pos=(0, -52),
-                                     size=(366, 100)), "PLAY", menu, "OnButtunClick", "Play",
+        widget("Buttons", scenelib.narrow(rect((0.5, 0), pos=(0, 120 + BANNER_ROOM), size=(680, 220)), (0.5, 0),
+                                          pos=(0, 120 + BANNER_ROOM), size=(630, 220)), *slide_in(), children=[
+            button("Play", scenelib.narrow(rect((0.5, 1), pos=(0, -52), size=(400, 100)), (0.5, 1), pos=(0, -52),
+                                           size=(366, 100)), "PLAY", menu, "OnButtunClick", "Play",
                    color=GREEN, size=54, extra=pulse, first=True),
             button("Store", small_row(-255, -234), "NITROUS", menu, "OnButtunClick",
                    "Store", color=BLUE, size=24),
@@ -428,11 +427,11 @@ def main_panel():
                    color=STEEL, size=24),
             button("MoreGames", small_row(255, 234), "MORE GAMES", menu, "MoreGames",
                    color=STEEL, size=19),
-            button("Settings", sg.narrow(rect((0, 1), pos=(62, -52), size=(124, 100)), (0, 1), pos=(60, -52),
-                                         size=(120, 100)), "SETTINGS", SETTINGS + ":SettingsMenu",
+            button("Settings", scenelib.narrow(rect((0, 1), pos=(62, -52), size=(124, 100)), (0, 1), pos=(60, -52),
+                                               size=(120, 100)), "SETTINGS", SETTINGS + ":SettingsMenu",
                    "OnButtonClick", "Settings", color=STEEL, size=20),
-            button("Garage", sg.narrow(rect((1, 1), pos=(-62, -52), size=(124, 100)), (1, 1), pos=(-60, -52),
-                                       size=(120, 100)), "CLASSIC", "/Canvas/MainPanel/Buttons/Garage:SceneLink",
+            button("Garage", scenelib.narrow(rect((1, 1), pos=(-62, -52), size=(124, 100)), (1, 1), pos=(-60, -52),
+                                             size=(120, 100)), "CLASSIC", "/Canvas/MainPanel/Buttons/Garage:SceneLink",
                    "Load", color=BLUE, size=22, extra=({"type": "SceneLink", "sceneName": "Garage"},))])], active=True,
         # The main menu is the way out: the back key quits from here.
         comps=[{"type": "Zub_Event", "action": "Deactivate", "target": "/Canvas/TopBar/BackButton",
@@ -466,7 +465,7 @@ def gun_picture(index):
     barrel, body, stock = ((190, 16), (120, 44), (70, 30)), ((150, 12), (110, 40), (80, 34)), ((240, 10), (100, 36), (90, 28))
     b, d, s = barrel if index == 0 else body if index == 1 else stock
     parts = [widget("Barrel", rect((0.5, 0.5), pos=(40, 36), size=b), image((0.15, 0.15, 0.17), 1.0, "bar")),
-             widget("Body", rect((0.5, 0.5), pos=(-10, 28), size=d), image(sg.GUNMETAL, 1.0)),
+             widget("Body", rect((0.5, 0.5), pos=(-10, 28), size=d), image(models.GUNMETAL, 1.0)),
              widget("Stock", rect((0.5, 0.5), pos=(-95, 22), size=s), image((0.4, 0.26, 0.14), 1.0)),
              widget("Grip", rect((0.5, 0.5), pos=(-20, 0), size=(22, 44)), image((0.12, 0.12, 0.13), 1.0))]
     if index == 2:
@@ -537,8 +536,8 @@ def level_card(name, r, label, blurb, arg, color, soon=False):
 
 def card_place(x, narrow_x, size=(212, 300), narrow_w=200):
     # A card of a row of choices; on the narrowest phones the row closes up to fit.
-    return sg.narrow(rect((0.5, 0.5), pos=(x, 0), size=size), (0.5, 0.5), pos=(narrow_x, 0),
-                     size=(narrow_w, size[1]))
+    return scenelib.narrow(rect((0.5, 0.5), pos=(x, 0), size=size), (0.5, 0.5), pos=(narrow_x, 0),
+                           size=(narrow_w, size[1]))
 
 
 def level_panel():
@@ -628,10 +627,10 @@ def notice(name, label, then=None):
 
 
 def arrows(owner):
-    return [button("Previous", sg.narrow(rect((0.5, 0.5), pos=(-290, 30), size=(90, 120)), (0, 0.5), pos=(55, 30),
-                                         size=(90, 120)), "", owner, "OnButtonClick", "Previous", icon="arrowLeft"),
-            button("Next", sg.narrow(rect((0.5, 0.5), pos=(290, 30), size=(90, 120)), (1, 0.5), pos=(-55, 30),
-                                     size=(90, 120)), "", owner, "OnButtonClick", "Next", icon="arrowRight")]
+    return [button("Previous", scenelib.narrow(rect((0.5, 0.5), pos=(-290, 30), size=(90, 120)), (0, 0.5), pos=(55, 30),
+                                               size=(90, 120)), "", owner, "OnButtonClick", "Previous", icon="arrowLeft"),
+            button("Next", scenelib.narrow(rect((0.5, 0.5), pos=(290, 30), size=(90, 120)), (1, 0.5), pos=(-55, 30),
+                                           size=(90, 120)), "", owner, "OnButtonClick", "Next", icon="arrowRight")]
 
 
 # A showroom keeps to the bottom of the screen, just above the banner's strip, so the stage stays in
@@ -645,10 +644,10 @@ SHOWROOM_CARD_Y = BANNER_ROOM + 10 + 64 + 8 + 62
 def showroom_place(side):
     """The card (side 0) or a button (side -1 left, 1 right)."""
     if side == 0:
-        return sg.narrow(rect((0.5, 0), pos=(0, SHOWROOM_ROW_Y), size=(520, 106)), (0.5, 0),
-                         pos=(0, SHOWROOM_CARD_Y), size=(620, 124))
-    return sg.narrow(rect((0.5, 0), pos=(side * 390, SHOWROOM_ROW_Y), size=(240, 68)), (0.5, 0),
-                     pos=(side * 160, SHOWROOM_BUTTON_Y), size=(300, 64))
+        return scenelib.narrow(rect((0.5, 0), pos=(0, SHOWROOM_ROW_Y), size=(520, 106)), (0.5, 0),
+                               pos=(0, SHOWROOM_CARD_Y), size=(620, 124))
+    return scenelib.narrow(rect((0.5, 0), pos=(side * 390, SHOWROOM_ROW_Y), size=(240, 68)), (0.5, 0),
+                           pos=(side * 160, SHOWROOM_BUTTON_Y), size=(300, 64))
 
 
 def showroom_card(name_text, price_text, lines):
@@ -691,7 +690,7 @@ def vehicle_showroom():
             "gunMeshObjectParent": SHOWROOM_GUNS, "NotHAveCoins": VEHICLE_SHOWROOM + "/NotHAveCoins",
             "playerModels": SHOWROOM_VEHICLES, "Showcase": SHOWCASE, "carRotationSpeed": 14,
             "coins": "/Canvas/TopBar/Coins/Count:Text",
-            "vehicleMeshObjs": [SHOWCASE + "/Vehicle%d" % i for i in range(len(sg.VEHICLES))],
+            "vehicleMeshObjs": [SHOWCASE + "/Vehicle%d" % i for i in range(len(models.VEHICLES))],
             "Nitrous": [VEHICLE_SHOWROOM + "/Card/Lines/Nitrous%d" % i for i in range(len(VEHICLE_NITROUS))],
             "vehicleNameText": VEHICLE_SHOWROOM + "/Card/Name:Text",
             "vehiclePriceDisplayText": VEHICLE_SHOWROOM + "/Card/Price/Amount:Text",
@@ -805,16 +804,16 @@ def upgrade_row(vehicle, y):
     label, _ = VEHICLE_NAMES[vehicle]
     celebrate = {"type": "PurchaseCelebration", "pulse": row + "/Pips", "flash": row + "/BoughtFlash:Image",
                  "cue": "Purchase", "flashAlpha": 0.45, "pulseScale": 1.2}
-    return widget(line, sg.narrow(rect((0.5, 0.5), pos=(0, y), size=(680, 110)), (0.5, 0.5), pos=(0, y),
-                                  size=(630, 110)), image(PANEL, 0.9), celebrate, children=[
-        widget("Name", sg.narrow(rect((0, 0.5), pos=(150, 16), size=(270, 40)), (0, 0.5), pos=(130, 16), size=(230, 40)),
+    return widget(line, scenelib.narrow(rect((0.5, 0.5), pos=(0, y), size=(680, 110)), (0.5, 0.5), pos=(0, y),
+                                        size=(630, 110)), image(PANEL, 0.9), celebrate, children=[
+        widget("Name", scenelib.narrow(rect((0, 0.5), pos=(150, 16), size=(270, 40)), (0, 0.5), pos=(130, 16), size=(230, 40)),
                text(label, 26, WHITE, align="left", shrink=18)),
-        widget("Boosts", sg.narrow(rect((0, 0.5), pos=(150, -22), size=(270, 30)), (0, 0.5), pos=(130, -22),
-                                   size=(230, 30)),
+        widget("Boosts", scenelib.narrow(rect((0, 0.5), pos=(150, -22), size=(270, 30)), (0, 0.5), pos=(130, -22),
+                                         size=(230, 30)),
                text("BASE: %d BOOSTS A RUN" % (2 + vehicle), 17, DIM, align="left", bold=False,
                     outline=False)),
-        widget("Pips", sg.narrow(rect((0.5, 0.5), pos=(10, 0), size=(200, 40)), (0.5, 0.5), pos=(-12, 0),
-                                 size=(200, 40)), children=pips),
+        widget("Pips", scenelib.narrow(rect((0.5, 0.5), pos=(10, 0), size=(200, 40)), (0.5, 0.5), pos=(-12, 0),
+                                       size=(200, 40)), children=pips),
         button("Buy", rect((1, 0.5), pos=(-100, 0), size=(170, 80)), "", "/Canvas/StorePanel:StoreMenu",
                "OnButtonClick", line, color=AMBER_DARK, kids=[
                    coin_icon("Coin", rect((0, 0.5), pos=(30, 0), size=(32, 32)), 20),
@@ -921,7 +920,7 @@ def menu_canvas():
                    coin_shop(), settings_panel(),
                    loading_look("LoadingPanel", "/Canvas/LoadingPanel", active=False), top_bar(), coin_flight(),
                    # Over everything, the top bar and the settings too: it has a way back of its own.
-                   __import__("keysgen").keys_panel()])
+                   keysgen.keys_panel()])
 
 
 GUN_PICTURES = ["/Canvas/EquipmentPanel/Cards/GunCard/Pictures/Gun%d" % i for i in range(3)]
@@ -991,7 +990,7 @@ def menu_scene():
              {"type": "AudioListener"}, position=(4.6, 3.2, -6.4), rotation=(16, -34, 0), tag="MainCamera"),
         sound("/Camera"),
         # The menu theme: slower, in A minor, pads and a soft beat.
-        sg.music(tempo=100, key=45, minor=True, drive=25, seed=2, level=0.5),
+        driving.music(tempo=100, key=45, minor=True, drive=25, seed=2, level=0.5),
         menu_canvas(),
         controllers(),
         {"name": "Screenshots", "components": [{"type": "takeScreenShot"}]},  # G to L, with --dev
@@ -1000,12 +999,12 @@ def menu_scene():
 
 
 def build_order():
-    with open(sg.os.path.join(sg.SCENES, "build.json"), "w") as f:
-        f.write("// The build order: a scene's index here is its build index. The privacy gate must be 0 and\n"
-                "// the splash 1; the others are loaded by name.\n"
-                "// Written by tools/menugen.py (run python3 tools/scenegen.py).\n")
-        f.write('{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay", "Garage", "TestDrive",\n'
-                '  "cityGameplay", "NightGameplay"] }\n')
+    scenelib.write_text("build.json",
+                        "// The build order: a scene's index here is its build index. The privacy gate must be 0 and\n"
+                        "// the splash 1; the others are loaded by name.\n"
+                        "// Written by tools/menugen.py (run python3 tools/scenegen.py).\n"
+                        '{ "scenes": ["PrivacyGate", "Splash", "Mainmenu", "LoadingScen", "GamePlay", "Garage", "TestDrive",\n'
+                        '  "cityGameplay", "NightGameplay"] }\n')
 
 
 def main(animators=True):
@@ -1016,9 +1015,9 @@ def main(animators=True):
     sample_scene()
     loading_scene()
     menu_scene()
-    __import__("garagegen").main()
     build_order()
 
 
 if __name__ == "__main__":
+    scenelib.cli()
     main()

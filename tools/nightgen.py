@@ -10,8 +10,11 @@ scenes/templates/night.json.
 """
 import random
 
-import scenegen as sg
-from scenegen import GROUND_Y, ROAD_W, SEGMENT, mesh, part
+import driving
+import models
+import scenelib
+from scenelib import GROUND_Y, mesh, part
+from models import ROAD_W, SEGMENT
 
 NIGHT_FOG = (0.035, 0.045, 0.075)
 SODIUM = (1, 0.7, 0.38)
@@ -30,18 +33,18 @@ def look():
     # Dark, but not so dark that the road ahead, the cars and the zombies take a second look: a cold
     # ambient that lifts the vehicles' bodies off the road, and a fog that lets the road be read a
     # little beyond the headlights.
-    return sg.world({"ambientColor": [0.16, 0.17, 0.25], "fogColor": list(NIGHT_FOG), "fogStart": 22, "fogEnd": 95,
-                     "skyTop": [0.008, 0.012, 0.04], "skyHorizon": list(NIGHT_FOG), "groundColor": [0.02, 0.02, 0.03],
-                     "night": True, "moonDirection": [-0.28, 0.105, 1], "moonSize": 2.0,
-                     "moonColor": [0.86, 0.9, 1.0], "stars": 0.85},
-                    # Moonlight: faint and cold, from high at the left.
-                    part("Moon", {"type": "Light", "lightType": "directional", "color": [0.55, 0.65, 0.95],
+    return driving.world({"ambientColor": [0.16, 0.17, 0.25], "fogColor": list(NIGHT_FOG), "fogStart": 22, "fogEnd": 95,
+                          "skyTop": [0.008, 0.012, 0.04], "skyHorizon": list(NIGHT_FOG), "groundColor": [0.02, 0.02, 0.03],
+                          "night": True, "moonDirection": [-0.28, 0.105, 1], "moonSize": 2.0,
+                          "moonColor": [0.86, 0.9, 1.0], "stars": 0.85},
+                         # Moonlight: faint and cold, from high at the left.
+                         part("Moon", {"type": "Light", "lightType": "directional", "color": [0.55, 0.65, 0.95],
                                   "intensity": 0.5}, rotation=(40, 25, 0)))
 
 
 def music():
     # Slow and low in D minor: pads and a slow bass, a sparse beat under them.
-    return sg.music(tempo=84, key=38, minor=True, drive=40, seed=13, level=0.28, bars=8)
+    return driving.music(tempo=84, key=38, minor=True, drive=40, seed=13, level=0.28, bars=8)
 
 
 # --- the road -----------------------------------------------------------------------------------
@@ -253,7 +256,7 @@ def night_zombie(make, name, skin, rags):
 
 
 def templates_file():
-    loose = [night_zombie(sg.road_zombie, "GraveZombie%d" % i, NIGHT_SKIN[i], NIGHT_RAGS[i]) for i in range(3)]
+    loose = [night_zombie(models.road_zombie, "GraveZombie%d" % i, NIGHT_SKIN[i], NIGHT_RAGS[i]) for i in range(3)]
     for z in loose:
         z["components"].append({"type": "RemoveWhenUnseen"})
     blaze = gone_unseen("WreckBlaze",
@@ -274,8 +277,8 @@ def templates_file():
                                      [0, 3.5], [0.3, 2.6], [0.6, 3.8], [1, 3.5]]}},
                                  position=(0, 2.2, 0))])
     templates = [
-        night_zombie(sg.smart_zombie, "NightZombie", NIGHT_SKIN[0], NIGHT_RAGS[0]),
-        night_zombie(sg.road_zombie, "NightWalker", NIGHT_SKIN[1], NIGHT_RAGS[1]),
+        night_zombie(models.smart_zombie, "NightZombie", NIGHT_SKIN[0], NIGHT_RAGS[0]),
+        night_zombie(models.road_zombie, "NightWalker", NIGHT_SKIN[1], NIGHT_RAGS[1]),
         dead_tree("DeadTree", 5.0, 0.2), dead_tree("DeadTreeTall", 7.0, 0.8), dead_tree("DeadTreeBent", 4.2, 0.5),
         cottage("CottageLit", (0.3, 0.27, 0.24), (0.16, 0.1, 0.08), (True, False, True)),
         cottage("CottageDark", (0.26, 0.26, 0.27), (0.12, 0.12, 0.14), (False, False, False)),
@@ -284,9 +287,9 @@ def templates_file():
         graves("Graves", 1), graves("GravesOld", 2), crypt("Crypt"),
         bonfire("Bonfire"),
         blaze] + loose
-    sg.write("templates/night.json",
-             "The night road's own templates: its zombies, the dead village, the cemetery, the dead forest and\n"
-             "// what its traps leave behind.", {"templates": templates})
+    scenelib.write("templates/night.json",
+                   "The night road's own templates: its zombies, the dead village, the cemetery, the dead forest and\n"
+                   "// what its traps leave behind.", {"templates": templates})
 
 
 # --- roadside traps -------------------------------------------------------------------------------
@@ -333,25 +336,30 @@ def traps():
 def scene():
     # Each creator's x is its nearest to the centre line, outside the fence and the wall.
     scenery = [
-        sg.creator("DeadTreesLeft", ["DeadTree", "DeadTreeTall", "DeadTreeBent", "DeadTree"], -9.5, 12, 1.1),
-        sg.creator("DeadTreesRight", ["DeadTreeBent", "DeadTree", "DeadTreeTall", "DeadTreeBent"], 9.5, 12, 1.3, 0.4),
-        sg.creator("Cemetery", ["Graves", "GravesOld", "Crypt", "Graves"], -10, 6, 2.2, 0.2),
-        sg.creator("Village", ["CottageLit", "CottageDark", "CottageOneLamp", "CottageDark"], 17, 8, 3.4, 1.0),
-        sg.creator("Chapels", ["Chapel", "Crypt", "Chapel"], -22, 6, 14, 6.0),
-        sg.creator("Bonfires", ["Bonfire", "Bonfire"], 9.0, 2, 19, 4.0),
+        models.creator("DeadTreesLeft", ["DeadTree", "DeadTreeTall", "DeadTreeBent", "DeadTree"], -9.5, 12, 1.1),
+        models.creator("DeadTreesRight", ["DeadTreeBent", "DeadTree", "DeadTreeTall", "DeadTreeBent"], 9.5, 12, 1.3, 0.4),
+        models.creator("Cemetery", ["Graves", "GravesOld", "Crypt", "Graves"], -10, 6, 2.2, 0.2),
+        models.creator("Village", ["CottageLit", "CottageDark", "CottageOneLamp", "CottageDark"], 17, 8, 3.4, 1.0),
+        models.creator("Chapels", ["Chapel", "Crypt", "Chapel"], -22, 6, 14, 6.0),
+        models.creator("Bonfires", ["Bonfire", "Bonfire"], 9.0, 2, 19, 4.0),
     ]
-    sg.driving_scene("NightGameplay.json",
-                     "The night road: one run through the dead forest, the cemetery and the dead village, lit by\n"
-                     "// headlights and street lamps.",
-                     look(), music(),
-                     [segment("SegmentA", SEGMENT / 2 - 20, "SegmentB"),
+    driving.driving_scene("NightGameplay.json",
+                          "The night road: one run through the dead forest, the cemetery and the dead village, lit by\n"
+                          "// headlights and street lamps.",
+                          look(), music(),
+                          [segment("SegmentA", SEGMENT / 2 - 20, "SegmentB"),
                       segment("SegmentB", SEGMENT * 1.5 - 20, "SegmentA")],
-                     scenery, traps(), includes=["templates/night.json"],
-                     controller={"Zombies": ["#NightZombie"], "NormalZombie": ["#NightWalker"]},
-                     # Everything past the fog's end (95) is fog: no need to draw it.
-                     far_clip=120)
+                          scenery, traps(), includes=["templates/night.json"],
+                          controller={"Zombies": ["#NightZombie"], "NormalZombie": ["#NightWalker"]},
+                          # Everything past the fog's end (95) is fog: no need to draw it.
+                          far_clip=120)
 
 
 def main():
     templates_file()
     scene()
+
+
+if __name__ == "__main__":
+    scenelib.cli()
+    main()

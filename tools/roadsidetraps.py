@@ -4,9 +4,10 @@ topple into wreckage as the vehicle passes, and field gates that let a pack of z
 the road. Each is a scene trigger (Zub_Event) over the lane; they stand at fixed places along the
 first stretch of road, so they draw nothing from the run's random numbers.
 """
-import scenegen as sg
+import models
+import scenelib
 
-from scenegen import GROUND_Y, mesh, part
+from scenelib import GROUND_Y, mesh, part
 
 DRUM = [(0.7, 0.12, 0.08), (0.15, 0.35, 0.6), (0.55, 0.5, 0.12)]
 # Where they stand: (kind, side, z), side -1 the left verge.
@@ -27,11 +28,11 @@ def templates_file():
         drum("Drum%d" % i, x, z, DRUM[i % 3], lying=True) for i, (x, z) in enumerate(((0, 0), (0.9, 0.8), (-0.7, 1.4)))]
         + [part("Oil", mesh("plane", (1.8, 1, 2.4), (0.08, 0.08, 0.07)), position=(0.2, 0.02, 0.6))]}
     # The gates' zombies, gone once the vehicle has left them behind and no camera sees them.
-    loose = [sg.road_zombie("LooseZombie%d" % i, sg.SKIN[i], sg.RAGS[i]) for i in range(3)]
+    loose = [models.road_zombie("LooseZombie%d" % i, models.SKIN[i], models.RAGS[i]) for i in range(3)]
     for z in loose:
         z["components"].append({"type": "RemoveWhenUnseen"})
-    sg.write("templates/traps.json", "Roadside traps: what a toppled drum stack leaves, and the zombies a gate lets loose.",
-             {"templates": [toppled] + loose})
+    scenelib.write("templates/traps.json", "Roadside traps: what a toppled drum stack leaves, and the zombies a gate lets loose.",
+                   {"templates": [toppled] + loose})
 
 
 def drums(name, side, z):

@@ -3,7 +3,7 @@
 (tools/scenegen.py): sound, steering and screen in three columns side by side on a screen that is at
 least square, stacked below each other on one held upright. Every control is a button of the
 panel's SettingsMenu, named after what it does (MusicUp, Mute, Cap30, ...)."""
-from scenegen import AMBER, INK, PANEL, WHITE, fill, image, narrow, rect, text, widget
+from scenelib import AMBER, INK, PANEL, WHITE, fill, image, narrow, rect, text, widget
 
 STEEL = (0.3, 0.32, 0.38)
 GREEN = (0.16, 0.56, 0.26)

@@ -23,7 +23,7 @@ using namespace rr;
 
 namespace {
 
-// The road's half width and its surface's height (tools/scenegen.py: ROAD_W, GROUND_Y).
+// The road's half width and its surface's height (tools/models.py: ROAD_W, tools/scenelib.py: GROUND_Y).
 constexpr float kRoadHalfWidth = 3.8f, kRoadY = -0.45f;
 
 struct Shape {
