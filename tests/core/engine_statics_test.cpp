@@ -8,6 +8,7 @@
 
 #include "ads/AdsManager.h"
 #include "ads/PromoIcon.h"
+#include "gameplay/GameController.h"
 #include "gameplay/OnpointerDown.h"
 #include "gameplay/PlayerCamera.h"
 #include "gameplay/playerCarControl.h"
@@ -112,6 +113,26 @@ TEST(TwoEngines, ANestedEngineStartsAfreshAndTheOuterOneGetsItsOwnValuesBack) {
         SCOPED_TRACE(s.name);
         EXPECT_TRUE(s.asChanged()) << "the outer engine lost its value to the inner one";
     }
+}
+
+// A scene singleton says once in a run that it is not set; the next engine's run says so anew.
+TEST(TwoEngines, AnEmptySingletonSaysSoOnceInEachEnginesRun) {
+    rr::LogCapture log;
+    auto said = [&] {
+        size_t n = 0;
+        for (const auto& line : log.lines())
+            n += line.find("GameController.Static is not set") != std::string::npos;
+        return n;
+    };
+    {
+        Engine first;
+        EXPECT_EQ(GameController::Static.need("the first run"), nullptr);
+        EXPECT_EQ(GameController::Static.need("the first run"), nullptr);
+        EXPECT_EQ(said(), 1u);
+    }
+    Engine second;
+    EXPECT_EQ(GameController::Static.need("the second run"), nullptr);
+    EXPECT_EQ(said(), 2u) << "the first engine's warning held the second's back";
 }
 
 TEST(TwoEngines, ThePlatformsRunStateIsEachEnginesOwn) {
