@@ -6,6 +6,7 @@
 #include "platform/ads/house_ads.h"
 #include "platform/ads/splash_ad.h"
 #include "platform/app/application.h"
+#include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/core/scene.h"
 
@@ -13,6 +14,7 @@ using namespace rr;
 
 void AdsManager::describe(Describe<AdsManager>& d) {
     d.singleton("Instance", &AdsManager::_instance);
+    d.staticState(&AdsManager::OnRewardedVideoCompleted);
     d.field("sdkKey", &AdsManager::sdkKey);
     d.field("moreFun", &AdsManager::moreFun);
     d.enumField("bannerPosition", &AdsManager::bannerPosition, AdMediationSdk::bannerPositionNames());
@@ -42,9 +44,15 @@ AdMediationSdk& sdk() {
 }
 } // namespace
 
+namespace {
+// The run's live managers, made or not yet woken.
+struct Managers {
+    std::vector<AdsManager*> live;
+};
+} // namespace
+
 std::vector<AdsManager*>& AdsManager::all() {
-    static std::vector<AdsManager*> managers;
-    return managers;
+    return Engine::current().part<Managers>().live;
 }
 
 AdsManager::AdsManager() {

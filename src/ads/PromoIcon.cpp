@@ -16,6 +16,7 @@
 using namespace rr;
 
 void PromoIcon::describe(Describe<PromoIcon>& d) {
+    d.staticState(&PromoIcon::pickGame);
     d.field("promoText", &PromoIcon::promoText);
     d.field("thumbURL", &PromoIcon::thumbURL);
     d.field("link", &PromoIcon::link);

@@ -5,6 +5,8 @@
 using namespace rr;
 
 void OnpointerDown::describe(Describe<OnpointerDown>& d) {
+    d.staticState(&OnpointerDown::buttonDown);
+    d.staticState(&OnpointerDown::buttonUp);
     d.op("OnPointerDown", &OnpointerDown::OnPointerDown);
     d.op("OnPointerUp", &OnpointerDown::OnPointerUp);
 }

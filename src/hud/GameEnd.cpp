@@ -7,6 +7,7 @@
 using namespace rr;
 
 void GameEnd::describe(Describe<GameEnd>& d) {
+    d.staticState(&GameEnd::showAds);
     d.field("TargetCoinsCount", &GameEnd::TargetCoinsCount);
     d.field("TargetScoreCount", &GameEnd::TargetScoreCount);
     d.field("TargetBestDistanceCount", &GameEnd::TargetBestDistanceCount);

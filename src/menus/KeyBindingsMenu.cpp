@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "presentation/SoundController.h"
@@ -11,8 +12,14 @@ using namespace rr;
 
 namespace {
 
-int openPanels = 0;
-int64_t closedFrame = -1;
+// The run's open panels, and the frame the last one closed on (its back key is still the panel's).
+struct Panels {
+    int open = 0;
+    int64_t closedFrame = -1;
+};
+Panels& panels() {
+    return Engine::current().part<Panels>();
+}
 
 // A key's name as the panel's capitals show it ("Space" -> "SPACE", "Gamepad X" -> "GAMEPAD X").
 std::string shown(const std::string& key) {
@@ -38,11 +45,12 @@ void KeyBindingsMenu::describe(Describe<KeyBindingsMenu>& d) {
 RR_REGISTER_COMPONENT(KeyBindingsMenu)
 
 bool KeyBindingsMenu::ownsBackKey() {
-    return openPanels > 0 || closedFrame == Time::frameCount();
+    const Panels& p = panels();
+    return p.open > 0 || p.closedFrame == Time::frameCount();
 }
 
 void KeyBindingsMenu::onEnable() {
-    ++openPanels;
+    ++panels().open;
     // The game under the panel hears none of its actions' keys.
     Actions::holdOff(true);
     waiting_.clear();
@@ -53,9 +61,9 @@ void KeyBindingsMenu::onEnable() {
 }
 
 void KeyBindingsMenu::onDisable() {
-    --openPanels;
+    --panels().open;
     Actions::holdOff(false);
-    closedFrame = Time::frameCount();
+    panels().closedFrame = Time::frameCount();
     if (!waiting_.empty()) Actions::stopCapture();
     waiting_.clear();
 }

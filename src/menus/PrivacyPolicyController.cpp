@@ -9,7 +9,7 @@
 using namespace rr;
 
 void PrivacyPolicyController::describe(Describe<PrivacyPolicyController>& d) {
-    d.staticField("PrivacyPolicyLink", const_cast<std::string*>(&PrivacyPolicyLink));
+    d.staticField("PrivacyPolicyLink", &PrivacyPolicyLink);
     d.op("OnClickContinueButton", &PrivacyPolicyController::OnClickContinueButton);
     d.op("OnClickPrivayButton", &PrivacyPolicyController::OnClickPrivayButton);
     d.op("OnClickQuitButton", &PrivacyPolicyController::OnClickQuitButton);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <variant>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/storage/stored_settings.h"
 
@@ -15,10 +16,12 @@ namespace StoredKeys {
 namespace {
 
 // The bad values already told of, by key; a key leaves it once it reads well again, so a new damage
-// is told of anew. Keys read every frame would otherwise fill the log.
+// is told of anew, as it is in a new run. Keys read every frame would otherwise fill the log.
+struct Told {
+    std::map<std::string, double> keys;
+};
 std::map<std::string, double>& told() {
-    static std::map<std::string, double> keys;
-    return keys;
+    return rr::Engine::current().part<Told>().keys;
 }
 
 void readWell(const std::string& key) {

@@ -151,6 +151,18 @@ TEST_F(AdsManagerTest, ASecondManagerRemovesItselfAndTheFirstStaysTheOnlyOne) {
     EXPECT_EQ(managers, 1);
 }
 
+// The managers Instance searches are the run's own: another engine's run finds none of them.
+TEST_F(AdsManagerTest, AnotherEnginesRunFindsNoneOfThisRunsManagers) {
+    scene().setDeferActivation(true);
+    auto* m = scene().createEntity("AdsManager")->addComponent<AdsManager>();
+    {
+        Engine other;
+        EXPECT_EQ(AdsManager::Instance(), nullptr) << "the first engine's manager reached the second";
+    }
+    EXPECT_EQ(AdsManager::Instance(), m);
+    scene().setDeferActivation(false);
+}
+
 TEST_F(AdsManagerTest, InstanceFindsTheManagerOfASceneStillBeingBuiltWhichThenStartsUpAsUsual) {
     scene().setDeferActivation(true);
     Entity* e = scene().createEntity("AdsManager");

@@ -54,7 +54,6 @@ class Promo : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(server.running()) << "python3 could not start the test server";
-        PromoIcon::pickGame = 0;
         Application::Control::setUrlOpener([this](const std::string& a, std::string&) {
             opened.push_back(a);
             return true;
@@ -67,7 +66,6 @@ class Promo : public ::testing::Test {
     void TearDown() override {
         loop.reset();
         Application::Control::setUrlOpener({});
-        PromoIcon::pickGame = 0;
     }
 
     std::string site() const { return server.url(""); }

@@ -18,10 +18,6 @@ namespace {
 
 class NightRoad : public GameFixture {
   protected:
-    void TearDown() override {
-        levelSelection::levelName.clear();
-        GameFixture::TearDown();
-    }
     bool night() {
         const RenderSettings* look = RenderSettings::of(scene());
         return look && look->night;

@@ -40,7 +40,6 @@ class CarSelection : public ::testing::Test {
     Engine engine;
 
     void SetUp() override {
-        carSelection::carIndex = 0;
         store = StoredSettings::inMemory();
         StoredSettings::setCurrent(store.get());
         dir = testTempPath("rr-carsel");
@@ -49,7 +48,6 @@ class CarSelection : public ::testing::Test {
     void TearDown() override {
         loop.reset();
         StoredSettings::setCurrent(nullptr);
-        carSelection::carIndex = 0;
         fs::remove_all(dir);
     }
     SceneLoadResult load(const std::string& selection = "") {

@@ -19,10 +19,6 @@ namespace {
 
 class FrontEnd : public GameFixture {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        levelSelection::levelName.clear();
-    }
     // Clicks the active button bound with that name and runs the frame that carries out what it asked.
     void click(const std::string& name) {
         ASSERT_TRUE(Button::clickByName(scene(), name))

@@ -26,12 +26,7 @@ class Garage : public GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        carSelection::carIndex = 0;
         Canvas::setScreenSize(1280, 720);
-    }
-    void TearDown() override {
-        carSelection::carIndex = 0;
-        GameFixture::TearDown();
     }
     void click(const std::string& name) {
         ASSERT_TRUE(Button::clickByName(scene(), name))

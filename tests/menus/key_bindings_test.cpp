@@ -459,6 +459,22 @@ TEST_F(KeyBindingsTest, TheBackKeyClosesThePanelAndNothingElse) {
     EXPECT_EQ(Time::timeScale(), 1) << "the next back key is the pause's again";
 }
 
+// An open panel holds the back key in its own run only: another engine's run has no panel open.
+TEST_F(KeyBindingsTest, AnOpenPanelHoldsTheBackKeyOnlyInItsOwnEngine) {
+    run();
+    EXPECT_FALSE(KeyBindingsMenu::ownsBackKey());
+    open();
+    EXPECT_TRUE(KeyBindingsMenu::ownsBackKey());
+    {
+        Engine other;
+        EXPECT_FALSE(KeyBindingsMenu::ownsBackKey()) << "the first engine's open panel reached the second";
+    }
+    EXPECT_TRUE(KeyBindingsMenu::ownsBackKey());
+    click("KeysBack");
+    frames(1);
+    EXPECT_FALSE(KeyBindingsMenu::ownsBackKey());
+}
+
 TEST_F(KeyBindingsTest, InTheMenuTheBackKeyClosesThePanelWithoutQuitting) {
     load("Mainmenu");
     frames(3);

@@ -39,7 +39,6 @@ class MenuParts : public ::testing::Test {
     void SetUp() override {
         store = StoredSettings::inMemory();
         StoredSettings::setCurrent(store.get());
-        levelSelection::levelName.clear();
         dir = testTempPath("rr-menus");
         fs::create_directories(dir);
     }

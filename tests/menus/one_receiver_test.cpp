@@ -79,16 +79,7 @@ class OneReceiver : public GameFixture {
         // A player who has started the game before: the splash shows.
         store->setInt(HouseAdsSdk::kStartsKey, 1);
         Canvas::setScreenSize(1280, 720);
-        carSelection::carIndex = 0;
-        Playerselection::vehicleIndex = 0;
-        Gunselection::GunIndex = 0;
-        buyPopUPForVehicles::PlayerCost = 0;
-        buyPopUPForGun::PlayerCost = 0;
         Behind::heard().clear();
-    }
-    void TearDown() override {
-        carSelection::carIndex = 0;
-        GameFixture::TearDown();
     }
 
   public: // the cases' steps call these

@@ -40,15 +40,8 @@ class SceneExits : public GameFixture, public ::testing::WithParamInterface<Exit
 
     void SetUp() override {
         GameFixture::SetUp();
-        levelSelection::levelName.clear();
-        carSelection::carIndex = 0;
         Canvas::setScreenSize(1280, 720);
         store->setInt("PolicyAgreed", 1);
-    }
-    void TearDown() override {
-        carSelection::carIndex = 0;
-        levelSelection::levelName.clear();
-        GameFixture::TearDown();
     }
 
     void click(const std::string& name) {

@@ -40,14 +40,6 @@ const char* const kGunShowroom = "/Canvas/GunShowroom";
 
 class Showrooms : public GameFixture {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        // The showroom positions live for the app's whole run; every test starts a fresh app.
-        Playerselection::vehicleIndex = 0;
-        Gunselection::GunIndex = 0;
-        buyPopUPForVehicles::PlayerCost = 0;
-        buyPopUPForGun::PlayerCost = 0;
-    }
     void menu(int coins = 0) {
         store->setInt("TotalCoins", coins);
         load("Mainmenu");

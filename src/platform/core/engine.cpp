@@ -1,12 +1,16 @@
 #include "platform/core/engine.h"
 
+#include "platform/core/type_info.h"
+
 namespace rr {
 
 Engine* Engine::current_ = nullptr;
 
-Engine::Engine() : previous_(current_) {
+Engine::Engine() : previous_(current_), restoreStatics_(TypeRegistry::instance().resetStatics()) {
     current_ = this;
 }
+
+Engine::Engine(ProcessOwn) {}
 
 Engine::~Engine() {
     // Parts go newest first, as statics would; one that reaches for another while it goes finds
@@ -19,16 +23,15 @@ Engine::~Engine() {
         gone.reset();
     }
     if (current_ == this) current_ = previous_;
+    // After the parts: a component that goes with them still unsubscribes from this run's
+    // notifications, not from the ones brought back.
+    if (restoreStatics_) restoreStatics_();
 }
 
 Engine& Engine::processEngine() {
     // Never destroyed: components may still reach their subsystems while statics are torn down.
-    static Engine* e = [] {
-        Engine* made = new Engine;
-        current_ = made->previous_; // not a scope: the process's engine is only the fallback
-        made->previous_ = nullptr;
-        return made;
-    }();
+    // Not a scope: the process's engine is only the fallback, never current_.
+    static Engine* e = new Engine(ProcessOwn{});
     return *e;
 }
 

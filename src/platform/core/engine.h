@@ -9,13 +9,20 @@
 // rather than to the run (the renderer's lists of the scene's live components) is a part of that
 // scene instead (Scene::part), and goes with it.
 //
-// What the program is rather than what a run does stays the process's: the component types and
-// static fields it registers, the game's actions, the object table (handles in the game's static
-// fields outlive a run and must read empty in the next), the rendered sound clips and the network
-// worker (each with a thread of its own), the log's sink.
+// The game's components keep some of a run's state in static fields of their own (the level and the
+// car chosen, the scene singletons, the notifications). Each registers them with the type registry,
+// and a new engine puts every one back to its starting value; when the engine goes, they get back
+// the values they had before it, so the engine it nested in carries on with its own.
+//
+// What the program is rather than what a run does stays the process's: the component types it
+// registers, the game's actions, the object table (handles outlive a run and must read empty in the
+// next), the rendered sound clips and the network worker (each with a thread of its own), the log's
+// sink, and the version counters that caches compare (a counter that started again could match a
+// stale cache).
 //
 // One thread: the engine is current for the main loop's thread; workers never ask for it.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +63,9 @@ class Engine {
         adopt(slot, std::move(holder), &value);
         return value;
     }
+    struct ProcessOwn {};
+    // The process's own engine: the fallback before any run, which leaves the statics as they are.
+    explicit Engine(ProcessOwn);
     static Engine& processEngine();
     void adopt(size_t slot, std::unique_ptr<Part> part, void* value);
 
@@ -63,6 +73,7 @@ class Engine {
     std::vector<std::unique_ptr<Part>> parts_; // by slot
     std::vector<size_t> made_;                 // slots in the order their parts were made
     Engine* previous_ = nullptr;
+    std::function<void()> restoreStatics_; // the game's statics as they were before this engine
     static Engine* current_;
 };
 

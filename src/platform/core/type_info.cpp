@@ -38,4 +38,17 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
     return out;
 }
 
+std::function<void()> TypeRegistry::resetStatics() const {
+    std::vector<std::function<void()>> kept;
+    kept.reserve(statics_.size());
+    for (const auto& s : statics_) {
+        kept.push_back(s.keep());
+        s.reset();
+    }
+    return [kept = std::move(kept)] {
+        for (const auto& bringBack : kept)
+            bringBack();
+    };
+}
+
 } // namespace rr

@@ -43,6 +43,14 @@ struct TypeInfo {
     const FieldInfo* findField(std::string_view field) const;
 };
 
+// A static of a component class that a run changes (a choice carried from one scene to the next, a
+// scene singleton, a notification's handlers): how to put it back as the program started it, and
+// how to keep the value it has now and bring it back later.
+struct StaticState {
+    std::function<void()> reset;
+    std::function<std::function<void()>()> keep;
+};
+
 class TypeRegistry {
   public:
     static TypeRegistry& instance();
@@ -51,8 +59,19 @@ class TypeRegistry {
     const TypeInfo* find(std::string_view name) const;
     std::vector<const TypeInfo*> all() const;
 
+    // Registers the static at `address`; the value it holds now is its starting value.
+    template <class V> void addStatic(V* address) {
+        statics_.push_back(
+            {[address, start = *address] { *address = start; },
+             [address] { return std::function<void()>([address, kept = *address] { *address = kept; }); }});
+    }
+    // Puts every registered static back to its starting value (a new engine's run starts as the
+    // program did); returns what brings back the values they had before.
+    std::function<void()> resetStatics() const;
+
   private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::vector<StaticState> statics_;
 };
 
 } // namespace rr

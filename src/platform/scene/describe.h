@@ -280,18 +280,23 @@ template <class T> class Describe {
         return add(std::move(f));
     }
 
-    // A static field of the class, for the dump.
+    // A static field of the class: shown in the dump, and put back to the value it holds now when a
+    // new engine starts a run. A constant one is only shown.
     template <class V> void staticField(const char* name, V* address) {
-        if constexpr (isVector<V>::value) {
-            staticFields().push_back({info_.name + "." + name, ValueTraits<typename V::value_type>::type(),
-                                      address, [address] { return address->size(); },
+        using Plain = std::remove_const_t<V>;
+        if constexpr (isVector<Plain>::value) {
+            staticFields().push_back({info_.name + "." + name,
+                                      ValueTraits<typename Plain::value_type>::type(), address,
+                                      [address] { return address->size(); },
                                       [address](size_t i) -> const void* { return &(*address)[i]; }});
         } else {
-            staticFields().push_back({info_.name + "." + name, ValueTraits<V>::type(), address, {}, {}});
+            staticFields().push_back({info_.name + "." + name, ValueTraits<Plain>::type(), address, {}, {}});
         }
+        if constexpr (!std::is_const_v<V>) TypeRegistry::instance().addStatic(address);
     }
     template <class E> void staticEnum(const char* name, E* address, std::vector<std::string> names) {
         staticFields().push_back({info_.name + "." + name, enumType<E>(std::move(names)), address, {}, {}});
+        TypeRegistry::instance().addStatic(address);
     }
     // A scene singleton, shown in the dump as the path of the instance's entity.
     template <class C> void singleton(const char* name, Singleton<C>* s) {
@@ -301,7 +306,11 @@ template <class T> class Describe {
             return c ? c->entity().id() : ObjectId{};
         };
         staticFields().push_back({info_.name + "." + name, t, s, {}, {}});
+        TypeRegistry::instance().addStatic(s);
     }
+    // A static the dump does not show (a notification, a value of no scene-data kind), put back to
+    // the value it holds now when a new engine starts a run, as the static fields are.
+    template <class V> void staticState(V* address) { TypeRegistry::instance().addStatic(address); }
 
     void op(const char* name, void (T::*fn)()) {
         info_.ops.push_back(
