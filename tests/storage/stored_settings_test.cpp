@@ -1255,7 +1255,7 @@ TEST_F(StoredSettingsTest, OnARealFullDiskNothingIsLostAndSavingComesBack) {
 }
 
 // A real disk that is full at start, then gets room: the session's changes reach it and the player
-// is told once that saving is back. Needs the right to mount; skipped without it.
+// is told once that saving is back. Skipped only where the kernel lets nobody mount it.
 TEST_F(StoredSettingsTest, OnARealDiskFullAtStartTheSessionIsSavedOnceThereIsRoom) {
     fs::create_directories(folder_);
     const fs::path folder = folder_;
