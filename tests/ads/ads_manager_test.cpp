@@ -453,13 +453,8 @@ TEST_P(BannerRoom, OnThePauseItsSettingsAndTheScorecardOfEveryRoad) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BannerRoom,
-                         ::testing::Values(std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1280, 720},
-                                           std::pair{2340, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, BannerRoom, ::testing::ValuesIn(screen_rects::kPhoneShapes),
+                         [](const auto& info) { return screen_rects::shapeName(info.param); });
 
 } // namespace
 

@@ -112,12 +112,7 @@ TEST_P(MenuViews, EveryPanelFitsTheScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MenuViews,
-                         ::testing::Values(std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1280, 720},
-                                           std::pair{2340, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" +
-                                    std::to_string(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, MenuViews, ::testing::ValuesIn(screen_rects::kPhoneShapes),
+                         [](const auto& info) { return screen_rects::shapeName(info.param); });
 
 } // namespace

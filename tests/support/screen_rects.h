@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/entity.h"
@@ -104,6 +105,13 @@ inline std::vector<Shown> pressedOrRead(const rr::Canvas& canvas) {
         }
     }
     return out;
+}
+
+// The phone shapes every screen is checked at: upright and sideways, a small and a tall phone.
+inline const std::pair<int, int> kPhoneShapes[] = {{720, 1280}, {1080, 2340}, {1280, 720}, {2340, 1080}};
+// A shape as a test's name gives it ("720x1280").
+inline std::string shapeName(const std::pair<int, int>& shape) {
+    return std::to_string(shape.first) + "x" + std::to_string(shape.second);
 }
 
 } // namespace screen_rects
