@@ -25,6 +25,7 @@ struct AudioClip {
 template <> struct ValueTraits<AudioClip> {
     static ValueType type() {
         ValueType t(ValueKind::Asset);
+        t.assetKind = "sound clip";
         t.getName = [](const void* p) { return static_cast<const AudioClip*>(p)->name; };
         // An unknown name is logged here, at load, and later plays nothing: a missing sound is no
         // reason to refuse a scene.

@@ -22,6 +22,10 @@ struct FieldInfo {
     // The scene data must give this array at least one entry.
     bool nonEmpty = false;
     virtual ~FieldInfo() = default;
+    // What scene data writes as the field's value ("number", "array of entity", ...).
+    virtual std::string typeName() const = 0;
+    // The value a default-made component holds, written as scene data would write it (JSON).
+    virtual std::string defaultValue() const = 0;
     // Rewrites the handles this field holds after its component was copied out of a template.
     virtual void remap(Component&, const IdRemap&) const {}
 };

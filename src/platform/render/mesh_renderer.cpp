@@ -9,6 +9,7 @@ namespace rr {
 
 ValueType ValueTraits<TextureName>::type() {
     ValueType t(ValueKind::Asset);
+    t.assetKind = "texture";
     t.getName = [](const void* p) { return static_cast<const TextureName*>(p)->name; };
     t.setName = [](void* p, const std::string& n) {
         int layer = textureLayer(n);

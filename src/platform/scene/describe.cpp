@@ -1,5 +1,14 @@
 #include "platform/scene/describe.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/check.h"
+#include "platform/scene/scene_data.h"
+
 namespace rr {
 
 std::vector<StaticField>& staticFields() {
@@ -31,7 +40,108 @@ void remapValue(const ValueType& t, void* p, const IdRemap& map) {
     if (to != id) t.setRef(p, Object::resolve(to));
 }
 
+// A float in the fewest digits that read back as the same float ("0.05", not 0.0500000007...),
+// written out in full ("60", "1280") unless that runs long.
+std::string floatText(double value) {
+    const auto f = static_cast<float>(value);
+    if (!std::isfinite(f)) return "null";
+    char text[64];
+    auto [end, failed] = std::to_chars(text, text + sizeof text, f, std::chars_format::fixed);
+    if (failed != std::errc() || end - text > 16) end = std::to_chars(text, text + sizeof text, f).ptr;
+    return std::string(text, end);
+}
+
+// JSON on one line, spaced as the scene files are: [1, 2, 3], {"keys": [...]}.
+std::string jsonText(const nlohmann::json& v) {
+    if (v.is_number_float()) return floatText(v.get<double>());
+    if (v.is_array() || v.is_object()) {
+        std::string s = v.is_array() ? "[" : "{";
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (it != v.begin()) s += ", ";
+            if (v.is_object()) s += nlohmann::json(it.key()).dump() + ": ";
+            s += jsonText(*it);
+        }
+        return s + (v.is_array() ? "]" : "}");
+    }
+    return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A handle to a base class (Component, Collider) holds any of the registered classes made from it.
+std::string acceptedClasses(const ValueType& t) {
+    std::vector<const TypeInfo*> all = TypeRegistry::instance().all();
+    std::vector<std::string> names;
+    for (const TypeInfo* type : all)
+        if (t.accepts(type->create().get())) names.push_back(type->name);
+    if (names.size() == all.size()) return "any component";
+    std::sort(names.begin(), names.end());
+    std::string s = "component ";
+    for (size_t i = 0; i < names.size(); ++i)
+        s += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return s;
+}
+
 } // namespace
+
+std::string sceneTypeName(const ValueType& t) {
+    switch (t.kind) {
+    case ValueKind::Bool:
+        return "bool";
+    case ValueKind::Int:
+        return "integer";
+    case ValueKind::Float:
+        return "number";
+    case ValueKind::String:
+        return "string";
+    case ValueKind::Vec3:
+        return "vector3";
+    case ValueKind::Enum: {
+        std::string names;
+        for (const auto& n : t.enumNames)
+            names += (names.empty() ? "" : ", ") + ("\"" + n + "\"");
+        return "enum (" + names + ")";
+    }
+    case ValueKind::Entity:
+        return "entity";
+    case ValueKind::ComponentRef:
+        return TypeRegistry::instance().find(t.refType) ? "component " + t.refType : acceptedClasses(t);
+    case ValueKind::ObjectRef:
+        return "entity or component";
+    case ValueKind::Curve:
+        return "curve";
+    case ValueKind::Asset:
+        return (t.assetKind.empty() ? std::string("asset") : t.assetKind) + " name";
+    case ValueKind::Record: {
+        std::string members;
+        for (const auto& m : t.members)
+            members += (members.empty() ? "" : ", ") + m.name + ": " + sceneTypeName(m.type);
+        return "object {" + members + "}";
+    }
+    }
+    return "unknown";
+}
+
+std::string sceneValueText(const ValueType& t, const void* value) {
+    if (t.kind != ValueKind::Record) return jsonText(valueToJson(t, value));
+    std::string s = "{";
+    for (const auto& m : t.members)
+        s += (s.size() > 1 ? ", " : "") + nlohmann::json(m.name).dump() + ": " +
+             sceneValueText(m.type, m.at(const_cast<void*>(value)));
+    return s + "}";
+}
+
+std::string DataField::typeName() const {
+    return (isArray ? "array of " : "") + sceneTypeName(value);
+}
+
+std::string DataField::defaultValue() const {
+    RR_ASSERT(owner, "a field declared outside Describe has no class to make a default from");
+    std::unique_ptr<Component> made = owner->create();
+    if (!isArray) return sceneValueText(value, scalar(*made));
+    std::string s = "[";
+    for (size_t i = 0, n = size(*made); i < n; ++i)
+        s += (i ? ", " : "") + sceneValueText(value, at(*made, i));
+    return s + "]";
+}
 
 void DataField::remap(Component& c, const IdRemap& map) const {
     if (!holdsHandles(value)) return;

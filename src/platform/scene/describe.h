@@ -55,6 +55,7 @@ struct ValueType {
     ValueKind kind = ValueKind::Float;
     std::vector<std::string> enumNames; // Enum: names of the values 0, 1, 2, ...
     std::string refType;                // ComponentRef: the component class it must be
+    std::string assetKind;              // Asset: what its name names ("sound clip", "texture")
     // Entity and ComponentRef: read and write the handle held at a value's address.
     std::function<ObjectId(const void*)> getId;
     std::function<bool(void*, Object*)> setRef; // false if the object is of the wrong kind
@@ -82,13 +83,23 @@ inline ValueType::ValueType(ValueKind k) : kind(k) {}
 struct DataField : FieldInfo {
     ValueType value;
     bool isArray = false;
+    // The class that declared the field: its default-made component holds the field's default.
+    const TypeInfo* owner = nullptr;
     std::function<void*(Component&)> scalar;
     std::function<size_t(const Component&)> size;
     std::function<void(Component&, size_t)> resize;
     std::function<void*(Component&, size_t)> at;
 
     void remap(Component& c, const IdRemap& map) const override;
+    std::string typeName() const override;
+    std::string defaultValue() const override;
 };
+
+// What scene data writes as one value of this type: "number", "vector3", "component Car", ...
+std::string sceneTypeName(const ValueType& type);
+// A value as scene data writes it, on one line: a record's members in their declared order, a
+// number in the fewest digits that read back as the same float.
+std::string sceneValueText(const ValueType& type, const void* value);
 
 // How a C++ type is written in scene data.
 template <class V, class = void> struct ValueTraits;
@@ -335,6 +346,7 @@ template <class T> class Describe {
     }
 
     FieldBuilder add(std::unique_ptr<DataField> f) {
+        f->owner = &info_;
         DataField& ref = *f;
         info_.fields.push_back(std::move(f));
         return FieldBuilder(ref);

@@ -112,6 +112,7 @@ std::vector<uint8_t> makeFocusRingTexture() {
 
 ValueType ValueTraits<UiTexture>::type() {
     ValueType t(ValueKind::Asset);
+    t.assetKind = "UI texture";
     t.getName = [](const void* p) { return static_cast<const UiTexture*>(p)->name; };
     t.setName = [](void* p, const std::string& n) {
         int index = uiTextureIndex(n);
