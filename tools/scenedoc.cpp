@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/assets.h"
+#include "platform/core/scene.h"
 #include "platform/core/type_info.h"
 #include "platform/scene/describe.h"
+#include "platform/scene/scene_data.h"
 
 namespace {
 
@@ -63,9 +66,9 @@ A component is an object: `{"type": "Light", "enabled": true, "intensity": 0.7, 
 - `type` (required) names a registered component class, below.
 - `enabled` (bool, default `true`): a disabled component is attached but not run.
 - Every other key is one of the class's fields. A field left out keeps its default; an unknown one
-  is a mistake. A field marked "at least one entry" must be given a non-empty array. Some classes
-  check more when they load (a button's `operation` must be one its `target` has): those checks
-  are reported as the class's own lines.
+  is a mistake. A field marked "at least one entry" must be given a non-empty array.
+- Some classes check more when they load (a button's `operation` must be one its `target` has, a
+  curve must have a key): below, each class lists what loading says of one left at its defaults.
 
 ## Values
 
@@ -147,7 +150,38 @@ void memberRows(std::string& out, const rr::DataField& field) {
                     code(rr::sceneValueText(m.type, m.at(record))), ""});
 }
 
-std::string component(const rr::TypeInfo& type) {
+// One scene file held in memory: a lone component of a class, every field left at its default.
+class LoneComponent : public rr::AssetSource {
+  public:
+    static constexpr const char* kName = "Defaults.json";
+    std::string text;
+    rr::AssetData readAsset(const std::string& name) override {
+        if (name == kName) return {text, {}, false};
+        return {{}, "no such file", false};
+    }
+    bool hasAsset(const std::string& name) override { return name == kName; }
+    std::vector<std::string> listAssets(const std::string&) override { return {kName}; }
+    rr::FontFile findFont(const std::string&, bool) override { return {}; }
+};
+
+// What loading says of a component of the class left at its defaults, beyond the arrays its
+// declaration says need an entry: the checks the class makes of itself.
+std::vector<std::string> defaultsRefused(const rr::TypeInfo& type, LoneComponent& source) {
+    source.text = R"({"entities": [{"components": [{"type": ")" + type.name + "\"}]}]}";
+    rr::Scene scene;
+    rr::SceneLoadResult r = rr::loadSceneFile(scene, LoneComponent::kName, {.activate = false});
+    const std::string at = std::string(LoneComponent::kName) + ": /entities/0/components/0";
+    std::vector<std::string> out;
+    for (std::string e : r.errors) {
+        if (e.find("needs at least one entry") != std::string::npos) continue;
+        if (e.rfind(at, 0) == 0) e = e.substr(at.size());
+        if (e.rfind(": " + type.name + ": ", 0) == 0) e = e.substr(type.name.size() + 4);
+        out.push_back(e);
+    }
+    return out;
+}
+
+std::string component(const rr::TypeInfo& type, LoneComponent& source) {
     std::string out = "\n### " + type.name + "\n\n";
     if (type.fields.empty()) {
         out += "No fields.\n";
@@ -159,6 +193,12 @@ std::string component(const rr::TypeInfo& type) {
             const auto* data = dynamic_cast<const rr::DataField*>(f.get());
             if (data && data->value.kind == rr::ValueKind::Record) memberRows(out, *data);
         }
+    }
+    std::vector<std::string> refused = defaultsRefused(type, source);
+    if (!refused.empty()) {
+        out += "\nLoading refuses one left at its defaults:\n\n";
+        for (const auto& why : refused)
+            out += "- " + why + "\n";
     }
     if (!type.ops.empty()) {
         out += "\n" + row({"operation", "string argument"}) + row({"---", "---"});
@@ -180,8 +220,11 @@ int main(int argc, char**) {
               [](const rr::TypeInfo* a, const rr::TypeInfo* b) { return a->name < b->name; });
     std::string out = kShape;
     out += "\n" + std::to_string(types.size()) + " classes, in alphabetical order.\n";
+    LoneComponent source;
+    rr::Assets::setCurrent(&source);
     for (const rr::TypeInfo* t : types)
-        out += component(*t);
+        out += component(*t, source);
+    rr::Assets::setCurrent(nullptr);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -133,14 +133,17 @@ std::string DataField::typeName() const {
     return (isArray ? "array of " : "") + sceneTypeName(value);
 }
 
+std::string sceneFieldText(const DataField& field, Component& c) {
+    if (!field.isArray) return sceneValueText(field.value, field.scalar(c));
+    std::string s = "[";
+    for (size_t i = 0, n = field.size(c); i < n; ++i)
+        s += (i ? ", " : "") + sceneValueText(field.value, field.at(c, i));
+    return s + "]";
+}
+
 std::string DataField::defaultValue() const {
     RR_ASSERT(owner, "a field declared outside Describe has no class to make a default from");
-    std::unique_ptr<Component> made = owner->create();
-    if (!isArray) return sceneValueText(value, scalar(*made));
-    std::string s = "[";
-    for (size_t i = 0, n = size(*made); i < n; ++i)
-        s += (i ? ", " : "") + sceneValueText(value, at(*made, i));
-    return s + "]";
+    return sceneFieldText(*this, *owner->create());
 }
 
 void DataField::remap(Component& c, const IdRemap& map) const {

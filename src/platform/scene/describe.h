@@ -100,6 +100,8 @@ std::string sceneTypeName(const ValueType& type);
 // A value as scene data writes it, on one line: a record's members in their declared order, a
 // number in the fewest digits that read back as the same float.
 std::string sceneValueText(const ValueType& type, const void* value);
+// A field's value in a component, as scene data writes it.
+std::string sceneFieldText(const DataField& field, Component& component);
 
 // How a C++ type is written in scene data.
 template <class V, class = void> struct ValueTraits;

@@ -628,7 +628,12 @@ json valueToJson(const ValueType& type, const void* p) {
         json keys = json::array();
         for (const auto& k : c.keys())
             keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
-        return json{{"keys", keys}};
+        json out{{"keys", keys}};
+        // Written only when they are not the "clamp" that scene data leaves out.
+        const char* wraps[] = {"clamp", "loop", "pingpong"};
+        if (c.preWrap() != CurveWrap::Clamp) out["pre"] = wraps[static_cast<int>(c.preWrap())];
+        if (c.postWrap() != CurveWrap::Clamp) out["post"] = wraps[static_cast<int>(c.postWrap())];
+        return out;
     }
     case ValueKind::Asset: {
         std::string name = type.getName(p);
