@@ -2,9 +2,11 @@
 // of a scene file, then every registered component with its fields and bindable operations.
 // docs/scene-format.md is its output; a test regenerates it and fails when the two differ.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -216,10 +218,21 @@ int main(int argc, char**) {
         return 2;
     }
     std::vector<const rr::TypeInfo*> types = rr::TypeRegistry::instance().all();
-    std::sort(types.begin(), types.end(),
-              [](const rr::TypeInfo* a, const rr::TypeInfo* b) { return a->name < b->name; });
+    // Alphabetical whatever the letter case ("carSelection" beside "Car", not after "Zub_Event").
+    auto folded = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    std::sort(types.begin(), types.end(), [&](const rr::TypeInfo* a, const rr::TypeInfo* b) {
+        return std::pair(folded(a->name), a->name) < std::pair(folded(b->name), b->name);
+    });
     std::string out = kShape;
-    out += "\n" + std::to_string(types.size()) + " classes, in alphabetical order.\n";
+    out += "\n" + std::to_string(types.size()) + " classes, in alphabetical order:\n";
+    // A link to each one's heading (a heading's anchor is its text in lower case).
+    for (size_t i = 0; i < types.size(); ++i)
+        out += std::string(i == 0 ? "" : ",") + (i % 6 == 0 ? "\n" : " ") + "[" + types[i]->name + "](#" +
+               folded(types[i]->name) + ")";
+    out += ".\n";
     LoneComponent source;
     rr::Assets::setCurrent(&source);
     for (const rr::TypeInfo* t : types)
