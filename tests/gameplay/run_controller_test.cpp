@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <set>
 
 #include "gameplay/GameController.h"
@@ -167,6 +168,10 @@ struct CrowdCase {
     int32_t cap;
     size_t zombies; // left-verge zombies over 200 units, a unit a frame
 };
+
+void PrintTo(const CrowdCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Crowd : public RunControllerTest, public ::testing::WithParamInterface<CrowdCase> {};
 

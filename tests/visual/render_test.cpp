@@ -831,6 +831,10 @@ struct CountCase {
     int64_t draws, triangles, passes;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DrawCounts : public RenderLook, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(DrawCounts, TheTableCountsEachDrawItsTrianglesAndTheFullScreenPasses) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct StatsCase {
     const char* script; // the input script, if any
     bool panel, figures;
 };
+
+void PrintTo(const StatsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StatsScreens : public ::testing::TestWithParam<StatsCase> {};
 
