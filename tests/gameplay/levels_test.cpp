@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "gameplay/GameController.h"
+#include "menus/levelSelection.h"
 #include "platform/render/mesh_renderer.h"
 #include "presentation/TrafficSignal.h"
 #include "support/game_fixture.h"
@@ -112,6 +113,25 @@ TEST_F(Levels, TheStressLevelBringsTenTimesTheHighwaysCarsAndZombies) {
         << stressCars << " cars against the highway's " << highwayCars;
     EXPECT_GE(static_cast<double>(stressZombies), 8.0 * static_cast<double>(highwayZombies))
         << stressZombies << " zombies against the highway's " << highwayZombies;
+}
+
+// The stress level is for benchmarks: it loads by its name, but it is in no build order, so the
+// loading scene a run starts from never plays it, even if the level's name were the one chosen.
+TEST_F(Levels, NoMenuLeadsToTheStressLevel) {
+    EXPECT_FALSE(SceneManager::inBuild("StressHighway"));
+    LogCapture log;
+    levelSelection::levelName = "StressHighway";
+    load("LoadingScen");
+    frames(2);
+    EXPECT_EQ(scene().name, "GamePlay");
+    EXPECT_TRUE(log.contains("Level StressHighway is not in this build; playing GamePlay"));
+    load("Mainmenu");
+    frames(1);
+    std::vector<Entity*> named;
+    scene().forEachEntity([&](Entity& e) {
+        if (e.name.find("Stress") != std::string::npos) named.push_back(&e);
+    });
+    EXPECT_TRUE(named.empty()) << "the menu names it nowhere: " << named.front()->path();
 }
 
 // The city's street: nothing the vehicle or a car on the centre line could touch stands within the
