@@ -15,6 +15,8 @@ void GameController::describe(Describe<GameController>& d) {
     d.field("Zombies", &GameController::Zombies).nonEmpty();
     d.field("car", &GameController::car).nonEmpty();
     d.field("carSpacing", &GameController::carSpacing);
+    d.field("zombieSpacing", &GameController::zombieSpacing);
+    d.field("sideZombieCap", &GameController::sideZombieCap);
     d.field("playerobject", &GameController::playerobject);
     d.field("LastPosition", &GameController::LastPosition);
     d.field("finalposition", &GameController::finalposition);
@@ -38,9 +40,30 @@ void GameController::describe(Describe<GameController>& d) {
 }
 RR_REGISTER_COMPONENT(GameController)
 
+namespace {
+bool goodSpacing(float spacing) {
+    return spacing >= GameController::kMinSpacing && spacing <= GameController::kMaxSpacing; // NaN too
+}
+bool goodCap(int32_t cap) {
+    return cap >= 0 && cap <= GameController::kMaxSideZombieCap;
+}
+} // namespace
+
 void GameController::validate(std::vector<std::string>& problems) const {
-    // A spacing of nothing would put a car on the road every frame.
-    if (!(carSpacing >= 1 && carSpacing <= 1e6f)) problems.push_back("carSpacing must be 1 to 1000000 units");
+    if (!goodSpacing(carSpacing)) problems.push_back("carSpacing must be 1 to 1000000 units");
+    if (!goodSpacing(zombieSpacing)) problems.push_back("zombieSpacing must be 1 to 1000000 units");
+    if (!goodCap(sideZombieCap))
+        problems.push_back("sideZombieCap must be 0 to " + std::to_string(kMaxSideZombieCap) + " zombies");
+}
+
+float GameController::carSpacingInForce() const {
+    return goodSpacing(carSpacing) ? carSpacing : kCarSpacing;
+}
+float GameController::zombieSpacingInForce() const {
+    return goodSpacing(zombieSpacing) ? zombieSpacing : kZombieSpacing;
+}
+int32_t GameController::sideZombieCapInForce() const {
+    return goodCap(sideZombieCap) ? sideZombieCap : kSideZombieCap;
 }
 
 void GameController::onEnable() {
@@ -88,12 +111,12 @@ void GameController::update() {
     if (!isGameStarted || isgameOver) return;
     float z;
     if (!vehicleZ(z)) return;
-    if (z - LastPosition > carSpacing) {
+    if (z - LastPosition > carSpacingInForce()) {
         CreateCars();
         vehicleZ(LastPosition);
         return;
     }
-    if (z - finalposition > kZombieSpacing) {
+    if (z - finalposition > zombieSpacingInForce()) {
         ZombieCreating();
         vehicleZ(finalposition);
     }
@@ -148,14 +171,14 @@ void GameController::ZombieCreating() {
         }
         break;
     case ZombieCreateStates::right:
-        if (numberofzombiesright > 1) return;
+        if (numberofzombiesright >= sideZombieCapInForce()) return;
         if (Entity* t = pick(Zombies, "Zombies")) {
             scene().instantiate(*t, {3.5f, kZombieHeight, z + 30.0f}, Quat::identity());
             ++numberofzombiesright;
         }
         break;
     case ZombieCreateStates::left:
-        if (numberofzombiesleft > 1) return;
+        if (numberofzombiesleft >= sideZombieCapInForce()) return;
         if (Entity* t = pick(Zombies, "Zombies")) {
             scene().instantiate(*t, {-3.5f, kZombieHeight, z + 40.0f}, Quat::identity());
             ++numberofzombiesleft;

@@ -1,5 +1,5 @@
-// Every level as a program plays it: a minute on the autopilot with nothing logged that signals a
-// fault, and the city's own street and traffic on a run held at a lane limit.
+// Every level as a program plays it (the stress level too): a minute on the autopilot with nothing logged
+// that signals a fault, and the city's own street and traffic on a run held at a lane limit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,7 +60,7 @@ TEST_P(LevelRuns, AMinuteOnTheAutopilotPlaysTheLevelWithNothingAmiss) {
     EXPECT_EQ(fields(*gc, "GameController")["isGameStarted"], true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelRuns, ::testing::Values("GamePlay", "cityGameplay"),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelRuns, ::testing::Values("GamePlay", "cityGameplay", "StressHighway"),
                          [](const auto& info) { return std::string(info.param); });
 
 class CityRun : public LevelRuns {};

@@ -1,11 +1,13 @@
-// The levels: each driving scene sets its own traffic, and the city's comes closer together than
-// the highway's over the same road.
+// The levels: each driving scene sets its own traffic and crowds; the city's traffic comes closer
+// together than the highway's over the same road, and the stress level brings ten times both.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
+#include <utility>
 
 #include "gameplay/GameController.h"
+#include "menus/levelSelection.h"
 #include "platform/render/mesh_renderer.h"
 #include "presentation/TrafficSignal.h"
 #include "support/game_fixture.h"
@@ -37,6 +39,22 @@ class Levels : public GameFixture {
             });
         }
         return seen.size();
+    }
+    // Drives the stand-in at a highway pace for a whole side cycle and counts the enemy cars and the
+    // zombies of both kinds that appeared.
+    std::pair<size_t, size_t> carsAndZombiesOverACycle() {
+        std::set<const Entity*> cars, zombies;
+        const float pace = 0.4f; // units a frame: 24 a second
+        for (int frame = 1; frame <= 15 * 60; ++frame) {
+            standIn->setPosition({0, -0.443f, pace * static_cast<float>(frame)});
+            frames(1);
+            scene().forEachEntity([&](Entity& e) {
+                if (e.isPendingRemoval() || e.parent()) return;
+                if (e.tag == "EnemyCars") cars.insert(&e);
+                if (e.name == "SmartZombie" || e.name == "RoadZombie") zombies.insert(&e);
+            });
+        }
+        return {cars.size(), zombies.size()};
     }
     Entity* standIn = nullptr;
 };
@@ -70,6 +88,51 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSpacing,
                          [](const ::testing::TestParamInfo<SpacingCase>& info) {
                              return std::string(info.param.level);
                          });
+
+// The stress level spaces its cars and zombie attempts ten times closer and lets ten times the
+// smart zombies onto each verge, and over the same drive that really brings the crowd.
+TEST_F(Levels, TheStressLevelBringsTenTimesTheHighwaysCarsAndZombies) {
+    std::pair<size_t, size_t> counts[2];
+    const char* const levels[] = {"GamePlay", "StressHighway"};
+    for (int i = 0; i < 2; ++i) {
+        if (i) SetUp(); // a fresh game, as a new run of the app
+        GameController* gc = start(levels[i]);
+        ASSERT_NE(gc, nullptr);
+        if (i) {
+            EXPECT_FLOAT_EQ(gc->carSpacing, GameController::kCarSpacing / 10);
+            EXPECT_FLOAT_EQ(gc->zombieSpacing, GameController::kZombieSpacing / 10);
+            EXPECT_EQ(gc->sideZombieCap, GameController::kSideZombieCap * 10);
+        }
+        counts[i] = carsAndZombiesOverACycle();
+    }
+    auto [highwayCars, highwayZombies] = counts[0];
+    auto [stressCars, stressZombies] = counts[1];
+    ASSERT_GT(highwayCars, 0u);
+    ASSERT_GT(highwayZombies, 0u);
+    EXPECT_GE(static_cast<double>(stressCars), 8.0 * static_cast<double>(highwayCars))
+        << stressCars << " cars against the highway's " << highwayCars;
+    EXPECT_GE(static_cast<double>(stressZombies), 8.0 * static_cast<double>(highwayZombies))
+        << stressZombies << " zombies against the highway's " << highwayZombies;
+}
+
+// The stress level is for benchmarks: it loads by its name, but it is in no build order, so the
+// loading scene a run starts from never plays it, even if the level's name were the one chosen.
+TEST_F(Levels, NoMenuLeadsToTheStressLevel) {
+    EXPECT_FALSE(SceneManager::inBuild("StressHighway"));
+    LogCapture log;
+    levelSelection::levelName = "StressHighway";
+    load("LoadingScen");
+    frames(2);
+    EXPECT_EQ(scene().name, "GamePlay");
+    EXPECT_TRUE(log.contains("Level StressHighway is not in this build; playing GamePlay"));
+    load("Mainmenu");
+    frames(1);
+    std::vector<Entity*> named;
+    scene().forEachEntity([&](Entity& e) {
+        if (e.name.find("Stress") != std::string::npos) named.push_back(&e);
+    });
+    EXPECT_TRUE(named.empty()) << "the menu names it nowhere: " << named.front()->path();
+}
 
 // The city's street: nothing the vehicle or a car on the centre line could touch stands within the
 // highway's guard rails, and the road surface is where the driving code expects it.

@@ -1,7 +1,9 @@
 // The run controller: setting a run up, the side cycle, and spawning by distance.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
+#include <ostream>
 #include <set>
 
 #include "gameplay/GameController.h"
@@ -157,6 +159,49 @@ TEST_F(RunControllerTest, TwoSmartZombiesOnASideBlockThatSideButTheAttemptStillM
     EXPECT_EQ(count("SmartZombie"), 1u);
     EXPECT_EQ(gc->numberofzombiesleft, 2);
 }
+
+// A level's crowd: its travel between zombie attempts and its smart zombies per verge, and the
+// highway's in force wherever a figure is out of range.
+struct CrowdCase {
+    const char* name;
+    float spacing;
+    int32_t cap;
+    size_t zombies; // left-verge zombies over 200 units, a unit a frame
+};
+
+void PrintTo(const CrowdCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Crowd : public RunControllerTest, public ::testing::WithParamInterface<CrowdCase> {};
+
+TEST_P(Crowd, SpacingAndCapSetHowManySideZombiesComeAndBadFiguresPlayAsTheHighway) {
+    const CrowdCase& c = GetParam();
+    loadWithStandIn();
+    gc->isGameStarted = true;
+    gc->zombieSpacing = c.spacing;
+    gc->sideZombieCap = c.cap;
+    for (float z = 1; z <= 200; z += 1) {
+        gc->presentstate = Side::left;
+        moveTo(z);
+    }
+    EXPECT_EQ(count("SmartZombie"), c.zombies);
+    EXPECT_EQ(gc->numberofzombiesleft, static_cast<int32_t>(c.zombies));
+}
+
+// An attempt every spacing + 1 units: 200 / 26 is 7 at the highway's 25, 200 / 11 is 18 at 10.
+INSTANTIATE_TEST_SUITE_P(
+    Figures, Crowd,
+    ::testing::Values(CrowdCase{"TheHighways", GameController::kZombieSpacing, GameController::kSideZombieCap,
+                                2},
+                      CrowdCase{"TighterAndHigher", 10, 50, 18},
+                      CrowdCase{"HighCapAtTheHighwaysSpacing", 25, 50, 7},
+                      CrowdCase{"NoSideZombies", 10, 0, 0},
+                      CrowdCase{"NotANumberSpacing", std::numeric_limits<float>::quiet_NaN(), 50, 7},
+                      CrowdCase{"ZeroSpacing", 0, 50, 7}, CrowdCase{"NegativeSpacing", -10, 50, 7},
+                      CrowdCase{"InfiniteSpacing", std::numeric_limits<float>::infinity(), 50, 7},
+                      CrowdCase{"NegativeCap", 10, -1, 2}, CrowdCase{"CapPastTheMost", 10, 1000, 2}),
+    [](const ::testing::TestParamInfo<CrowdCase>& info) { return std::string(info.param.name); });
 
 struct SideCase {
     Side side;

@@ -23,6 +23,7 @@
 #include "platform/render/anti_aliasing.h"
 #include "platform/render/blob_shadow.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_stats.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
@@ -819,6 +820,86 @@ TEST_F(RenderLook, AStaticBatchDrawsTheSamePictureWithFarFewerDraws) {
     for (size_t i = 0; i < a.rgb.size(); ++i)
         if (std::abs(a.rgb[i] - b.rgb[i]) > 3) ++differing;
     EXPECT_LT(differing, 40) << "of " << a.rgb.size() << " channels";
+}
+
+// The draw statistics of a known tiny scene: a camera over the sky and a few boxes of one shape,
+// drawn as one instanced draw, with and without the edge smoothing's two passes.
+struct CountCase {
+    const char* name;
+    int boxes;
+    bool smoothed;
+    int64_t draws, triangles, passes;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DrawCounts : public RenderLook, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(DrawCounts, TheTableCountsEachDrawItsTrianglesAndTheFullScreenPasses) {
+    const CountCase& c = GetParam();
+    Scene s;
+    Camera* cam = addCamera(s, {0, 1.5f, -6}, {8.5f, 0, 0});
+    if (c.smoothed) cam->entity().addComponent<AntiAliasing>();
+    for (int i = 0; i < c.boxes; ++i)
+        addMesh(s, MeshShape::box, {static_cast<float>(i) * 2 - 2, 0, 4}, {1, 1, 1}, {0.8f, 0.2f, 0.2f});
+    draw(s); // the first frame builds what the scene needs
+    const gl::Counts before = gl::counts();
+    renderer->render(s, kW, kH);
+    const gl::Counts n = gl::counts() - before;
+    EXPECT_EQ(n.drawCalls, c.draws);
+    EXPECT_EQ(n.drawCalls, renderer->stats().drawCalls) << "the renderer's own count agrees";
+    EXPECT_EQ(n.triangles, c.triangles) << "a box is 12, the sky's one triangle covers the screen";
+    EXPECT_EQ(n.fullScreenPasses, c.passes);
+    EXPECT_GE(n.programBinds, c.smoothed ? 4 : 2)
+        << "the sky's, the meshes'" << (c.smoothed ? ", the smoothing's" : "");
+    EXPECT_GE(n.bufferBinds, 2);
+    EXPECT_GT(n.stateToggles, 0);
+    EXPECT_EQ(n.stateChanges(), n.programBinds + n.textureBinds + n.bufferBinds + n.stateToggles);
+}
+
+// The sky and the copy to the window are a full-screen pass each; smoothing straight into the
+// window takes the copy's place with its edge pass and its blend.
+INSTANTIATE_TEST_SUITE_P(Scenes, DrawCounts,
+                         ::testing::Values(CountCase{"SkyAlone", 0, false, 1, 1, 2},
+                                           CountCase{"OneBox", 1, false, 2, 13, 2},
+                                           CountCase{"ThreeBoxesOneDraw", 3, false, 2, 37, 2},
+                                           CountCase{"ThreeBoxesSmoothed", 3, true, 4, 39, 3}),
+                         [](const ::testing::TestParamInfo<CountCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The GPU's time comes in a few frames late, never waited for, and only while someone looks.
+TEST_F(RenderLook, TheGpuTimeComesInAFewFramesLaterWhileTheStatisticsAreWanted) {
+    ASSERT_TRUE(gl::hasTimer()) << "OpenGL 3.3 core times the GPU";
+    Scene s;
+    addCamera(s, {0, 1.5f, -6}, {8.5f, 0, 0});
+    addMesh(s, MeshShape::box, {0, 0, 4}, {1, 1, 1}, {0.8f, 0.2f, 0.2f});
+    DrawStats::Recorder recorder;
+    auto frame = [&] {
+        recorder.begin();
+        renderer->render(s, kW, kH);
+        recorder.end();
+        SDL_GL_SwapWindow(window);
+    };
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_FALSE(DrawStats::last().gpuMs) << "nobody looks: no query is made";
+    EXPECT_EQ(DrawStats::last().counts.drawCalls, 2);
+    DrawStats::setShown(true);
+    frame();
+    EXPECT_FALSE(DrawStats::last().gpuMs) << "the first frame's result cannot be in before it was asked for";
+    int frames = 1;
+    for (; frames < 60 && !DrawStats::last().gpuMs; ++frames) {
+        gl::glFinish(); // the driver's work done, so its result comes in without the recorder waiting
+        frame();
+    }
+    ASSERT_TRUE(DrawStats::last().gpuMs) << "after " << frames << " frames";
+    EXPECT_GT(*DrawStats::last().gpuMs, 0.0);
+    EXPECT_LT(*DrawStats::last().gpuMs, 1000.0);
+    EXPECT_GT(DrawStats::last().cpuMs, 0.0);
+    EXPECT_NE(DrawStats::last().overlayText().find(" ms  gpu "), std::string::npos);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/net/download.h"
+#include "platform/render/draw_stats.h"
 #include "platform/render/procedural_textures.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
@@ -158,6 +159,8 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     Random::global().reseed(seed);
     AdsPlatform::reset(seed);
     Application::Control::setDevMode(o.dev);
+    DrawStats::setShown(o.stats);
+    DrawStats::setLogged(o.stats && o.frameLog);
     keepDownloadsLocal(o.localNetworkOnly);
     Application::Control::setAutopilot(o.autopilot);
     FramePacing::Control::setCommandLine(o.fpsGiven ? std::optional<int>(o.fps) : std::nullopt);

@@ -15,6 +15,7 @@
 #include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/render/draw_stats.h"
 #include "platform/render/screen.h"
 
 namespace rr {
@@ -116,7 +117,8 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
         backend.present();
     };
 
-    // --frame-log: the time each drawn frame took to simulate, draw and present, one line a frame.
+    // --frame-log: the time each drawn frame took to simulate, draw and present, one line a frame;
+    // with --stats, its draw statistics after it.
     FILE* frameLog = nullptr;
     if (realTime && o.frameLog) {
         // Looked at again before the open: a FIFO put there since the start would hold the window.
@@ -159,7 +161,10 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
         lastStart = start;
         loop.frame(
             dt, [&] { backend.pollInput(dt, feedScript); }, render);
-        if (frameLog) std::fprintf(frameLog, "%.6f\n", clock.now() - start);
+        if (frameLog && o.stats)
+            std::fprintf(frameLog, "%.6f %s\n", clock.now() - start, DrawStats::last().logColumns().c_str());
+        else if (frameLog)
+            std::fprintf(frameLog, "%.6f\n", clock.now() - start);
         ++frame;
         now += frameTime;
 

@@ -87,7 +87,8 @@ std::string usageText() {
            "  --window-size WxH     the window's size at start (default 1280x720)\n"
            "  --gl desktop|es       the OpenGL the window asks for: 3.3 core (the default; ES 3.0\n"
            "                        where that cannot be had) or ES 3.0\n"
-           "  --dev                 developer mode: the debugging keys are active\n"
+           "  --dev                 developer mode: the debugging keys are active (F3: --stats)\n"
+           "  --stats               draw statistics on screen and in the frame log\n"
            "  --local-network-only  downloads reach only this machine (localhost, 127.x, [::1])\n"
            "  --version             the game's version\n"
            "  --help                this text\n";
@@ -117,6 +118,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             o.autopilot = true;
         else if (a == "--dev")
             o.dev = true;
+        else if (a == "--stats")
+            o.stats = true;
         else if (a == "--draw-captures-only")
             o.drawCapturesOnly = true;
         else if (a == "--local-network-only")

@@ -36,6 +36,8 @@ struct Options {
     bool fpsGiven = false;
     bool autopilot = false;
     bool dev = false;
+    // The draw statistics on screen and in the frame log.
+    bool stats = false;
     bool help = false;
     bool version = false;
     struct Screenshot {

@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_stats.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
@@ -84,6 +85,8 @@ struct WindowBackend::Parts {
     std::unique_ptr<Window> window;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<UiRenderer> ui;
+    // Its timer queries belong to the window's context: gone before it is.
+    std::optional<DrawStats::Recorder> stats;
     // Addresses go to the system's browser while the window lives; afterwards nothing opens them.
     struct OpenerReset {
         ~OpenerReset() { Application::Control::setUrlOpener({}); }
@@ -149,6 +152,7 @@ std::unique_ptr<WindowBackend> WindowBackend::open(GameLoop& loop, const Options
     }
     // Every program the game draws with is built by now.
     gl::releaseShaderCompiler();
+    p->stats.emplace();
     Parts* parts = p.get();
     // 3D text is drawn into the main camera's own pass, where the scene's depth can hide it.
     p->renderer->setMainCameraPassHook([parts](const Camera& camera, int width, int height) {
@@ -207,9 +211,11 @@ void WindowBackend::draw() {
     Parts& p = *parts_;
     int pw, ph;
     p.window->drawableSize(pw, ph);
+    p.stats->begin();
     p.renderer->render(p.loop.scene(), pw, ph);
     p.ui->render(p.loop.scene(), pw, ph);
     p.ui->renderOverlay(AdOverlay::scene(), pw, ph);
+    p.stats->end();
     Screen::Control::setSize(pw, ph);
     p.drawnWidth = pw;
     p.drawnHeight = ph;

@@ -3,6 +3,136 @@
 #include <SDL.h>
 
 namespace rr::gl {
+namespace {
+
+Counts g_counts;
+bool g_timer = false, g_disjoint = false;
+
+int64_t trianglesOf(GLenum mode, GLsizei count) {
+    if (mode == GL_TRIANGLES) return count / 3;
+    if (mode == GL_TRIANGLE_STRIP || mode == GL_TRIANGLE_FAN) return count > 2 ? count - 2 : 0;
+    return 0;
+}
+
+// The drivers' own entry points behind the counting ones the table holds.
+struct Real {
+#define RR_GL_REAL(type, name) type name = nullptr;
+    RR_GL_FUNCTIONS(RR_GL_REAL)
+#undef RR_GL_REAL
+} real;
+
+void APIENTRY drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    ++g_counts.drawCalls;
+    g_counts.triangles += trianglesOf(mode, count);
+    real.glDrawElements(mode, count, type, indices);
+}
+void APIENTRY drawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei n) {
+    ++g_counts.drawCalls;
+    g_counts.triangles += trianglesOf(mode, count) * n;
+    real.glDrawElementsInstanced(mode, count, type, indices, n);
+}
+void APIENTRY drawArrays(GLenum mode, GLint first, GLsizei count) {
+    ++g_counts.drawCalls;
+    g_counts.triangles += trianglesOf(mode, count);
+    if (mode == GL_TRIANGLES && first == 0 && count == 3) ++g_counts.fullScreenPasses;
+    real.glDrawArrays(mode, first, count);
+}
+void APIENTRY blitFramebuffer(GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h,
+                              GLbitfield m, GLenum filter) {
+    ++g_counts.fullScreenPasses;
+    real.glBlitFramebuffer(a, b, c, d, e, f, g, h, m, filter);
+}
+
+// The rest only count the call: one of these for each, through its own parameter list.
+#define RR_GL_COUNT(counter, name, params, args)                                                             \
+    void APIENTRY counted_##name params {                                                                    \
+        ++g_counts.counter;                                                                                  \
+        real.name args;                                                                                      \
+    }
+RR_GL_COUNT(programBinds, glUseProgram, (GLuint p), (p))
+RR_GL_COUNT(textureBinds, glBindTexture, (GLenum t, GLuint x), (t, x))
+RR_GL_COUNT(bufferBinds, glBindBuffer, (GLenum t, GLuint b), (t, b))
+RR_GL_COUNT(bufferBinds, glBindVertexArray, (GLuint a), (a))
+RR_GL_COUNT(bufferBinds, glBindFramebuffer, (GLenum t, GLuint f), (t, f))
+RR_GL_COUNT(bufferBinds, glBindRenderbuffer, (GLenum t, GLuint r), (t, r))
+RR_GL_COUNT(stateToggles, glEnable, (GLenum c), (c))
+RR_GL_COUNT(stateToggles, glDisable, (GLenum c), (c))
+RR_GL_COUNT(stateToggles, glDepthMask, (GLboolean f), (f))
+RR_GL_COUNT(stateToggles, glDepthFunc, (GLenum f), (f))
+RR_GL_COUNT(stateToggles, glColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a), (r, g, b, a))
+RR_GL_COUNT(stateToggles, glBlendFunc, (GLenum s, GLenum d), (s, d))
+RR_GL_COUNT(stateToggles, glBlendFuncSeparate, (GLenum a, GLenum b, GLenum c, GLenum d), (a, b, c, d))
+RR_GL_COUNT(stateToggles, glBlendEquation, (GLenum m), (m))
+RR_GL_COUNT(stateToggles, glCullFace, (GLenum m), (m))
+RR_GL_COUNT(stateToggles, glFrontFace, (GLenum m), (m))
+RR_GL_COUNT(stateToggles, glPolygonOffset, (GLfloat f, GLfloat u), (f, u))
+RR_GL_COUNT(stateToggles, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))
+RR_GL_COUNT(stateToggles, glActiveTexture, (GLenum t), (t))
+#undef RR_GL_COUNT
+
+void countCalls() {
+#define RR_GL_KEEP(type, name) real.name = name;
+    RR_GL_FUNCTIONS(RR_GL_KEEP)
+#undef RR_GL_KEEP
+    glDrawElements = drawElements;
+    glDrawElementsInstanced = drawElementsInstanced;
+    glDrawArrays = drawArrays;
+    glBlitFramebuffer = blitFramebuffer;
+#define RR_GL_SWAP(name) name = counted_##name;
+    RR_GL_SWAP(glUseProgram)
+    RR_GL_SWAP(glBindTexture)
+    RR_GL_SWAP(glBindBuffer)
+    RR_GL_SWAP(glBindVertexArray)
+    RR_GL_SWAP(glBindFramebuffer)
+    RR_GL_SWAP(glBindRenderbuffer)
+    RR_GL_SWAP(glEnable)
+    RR_GL_SWAP(glDisable)
+    RR_GL_SWAP(glDepthMask)
+    RR_GL_SWAP(glDepthFunc)
+    RR_GL_SWAP(glColorMask)
+    RR_GL_SWAP(glBlendFunc)
+    RR_GL_SWAP(glBlendFuncSeparate)
+    RR_GL_SWAP(glBlendEquation)
+    RR_GL_SWAP(glCullFace)
+    RR_GL_SWAP(glFrontFace)
+    RR_GL_SWAP(glPolygonOffset)
+    RR_GL_SWAP(glViewport)
+    RR_GL_SWAP(glActiveTexture)
+#undef RR_GL_SWAP
+}
+
+// The timer's entry points, by their core names or, on ES, by the extension's.
+void loadTimer() {
+    Version v;
+    std::string text;
+    const bool known = currentVersion(v, text);
+    const bool has =
+        known && (v.es ? SDL_GL_ExtensionSupported("GL_EXT_disjoint_timer_query") == SDL_TRUE
+                       : v.atLeast(3, 3) || SDL_GL_ExtensionSupported("GL_ARB_timer_query") == SDL_TRUE);
+    bool all = true;
+#define RR_GL_LOAD_TIMER(type, name)                                                                         \
+    name = has ? reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)) : nullptr;                             \
+    if (has && !name) name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name "EXT"));                     \
+    all = all && name;
+    RR_GL_TIMER_FUNCTIONS(RR_GL_LOAD_TIMER)
+#undef RR_GL_LOAD_TIMER
+    g_timer = has && all;
+    g_disjoint = g_timer && v.es;
+}
+
+} // namespace
+
+bool hasTimer() {
+    return g_timer;
+}
+
+bool timerCanBeDisjoint() {
+    return g_disjoint;
+}
+
+const Counts& counts() {
+    return g_counts;
+}
 
 bool load(std::string& error) {
     std::string missing;
@@ -24,6 +154,8 @@ bool load(std::string& error) {
         error = "OpenGL functions missing: " + missing;
         return false;
     }
+    countCalls();
+    loadTimer();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // from the current context, and the one reading of the context's version. Only what OpenGL ES 3.0
 // also has (no polygon modes, border clamping, 1D textures or read-buffer choices), so one set of
 // calls draws on a desktop's OpenGL 3.3 core and a phone's ES 3.0 alike.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -92,14 +93,57 @@
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                                                   \
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)
 
+// Query objects time the GPU's work on a frame where the driver has a timer (desktop OpenGL 3.3;
+// ES only with EXT_disjoint_timer_query, whose ...EXT names are taken in their place): none of
+// them is needed to draw, so a context without them loads all the same.
+#define RR_GL_TIMER_FUNCTIONS(X)                                                                             \
+    X(PFNGLGENQUERIESPROC, glGenQueries)                                                                     \
+    X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                                                               \
+    X(PFNGLBEGINQUERYPROC, glBeginQuery)                                                                     \
+    X(PFNGLENDQUERYPROC, glEndQuery)                                                                         \
+    X(PFNGLGETQUERYOBJECTUIVPROC, glGetQueryObjectuiv)                                                       \
+    X(PFNGLGETQUERYOBJECTUI64VPROC, glGetQueryObjectui64v)
+
 namespace rr::gl {
 
 #define RR_GL_DECLARE(type, name) inline type name = nullptr;
 RR_GL_FUNCTIONS(RR_GL_DECLARE)
+RR_GL_TIMER_FUNCTIONS(RR_GL_DECLARE)
 #undef RR_GL_DECLARE
 
 // Loads every entry point from the current context; false (with `error`) if one is missing.
 bool load(std::string& error);
+
+// Whether the loaded context can time the GPU's work (GL_TIME_ELAPSED queries), and whether its
+// timings can be thrown off (ES's disjoint operations: a reading taken across one is dropped).
+bool hasTimer();
+bool timerCanBeDisjoint();
+
+// What the table's calls did since it was loaded, counted as they pass through it, so that the 3D
+// renderer's and the interface's draws are counted alike and no draw site keeps a count of its
+// own. A full-screen pass is a draw of the one triangle that covers the target (three vertices
+// from the first, the way the renderer draws the sky and the edge smoothing), or a blit.
+struct Counts {
+    int64_t drawCalls = 0;
+    int64_t triangles = 0;
+    int64_t programBinds = 0;
+    int64_t textureBinds = 0;
+    int64_t bufferBinds = 0; // vertex and index buffers, vertex arrays, framebuffers, renderbuffers
+    int64_t stateToggles =
+        0; // switches, masks, depth and blend functions, faces, the viewport, the texture unit
+    int64_t fullScreenPasses = 0;
+    int64_t stateChanges() const { return programBinds + textureBinds + bufferBinds + stateToggles; }
+    Counts operator-(const Counts& o) const {
+        return {drawCalls - o.drawCalls,
+                triangles - o.triangles,
+                programBinds - o.programBinds,
+                textureBinds - o.textureBinds,
+                bufferBinds - o.bufferBinds,
+                stateToggles - o.stateToggles,
+                fullScreenPasses - o.fullScreenPasses};
+    }
+};
+const Counts& counts();
 
 // What a context's GL_VERSION says: desktop OpenGL ("3.3 (Core Profile) Mesa ...") or OpenGL ES
 // ("OpenGL ES 3.2 Mesa ..."), and which version.

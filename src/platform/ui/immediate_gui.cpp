@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/notice.h"
+#include "platform/ui/stats_overlay.h"
 
 namespace rr {
 namespace {
@@ -53,8 +54,9 @@ void ImmediateGui::run(int screenWidth, int screenHeight) {
                                       [&](const Entry& r) { return r.owner == e.owner; });
         if (c && registered && c->isActiveAndEnabled() && e.callback) e.callback();
     }
-    // The platform's own notice goes over everything the scene drew.
+    // The platform's own notice and the draw statistics go over everything the scene drew.
     Notice::draw(screenWidth, screenHeight);
+    StatsOverlay::draw(screenWidth, screenHeight);
 }
 
 int ImmediateGui::screenWidth() {
