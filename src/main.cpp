@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "gameplay/RunSummary.h"
+#include "hud/RunSummary.h"
 #include "menus/SettingsMenu.h"
 #include "platform/app/app.h"
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "menus/ShowroomStock.h"
 #include "platform/ads/house_ads.h"
 #include "platform/ads/splash_ad.h"
 #include "platform/app/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/entity.h"
 #include "platform/core/scene.h"
+#include "progress/StoredKeys.h"
 
 using namespace rr;
 
@@ -141,7 +141,7 @@ void AdsManager::Initialiaze() {
     // The house ads never offer what the player has (item 0 is everyone's) or what the showrooms
     // do not sell.
     HouseAdsSdk::setItemsForSale(
-        [](int item) { return ShowroomStock::known(item) && !ShowroomStock::owned(item); });
+        [](int item) { return StoredKeys::selectable(item) && !StoredKeys::owns(item); });
 }
 
 void AdsManager::unsubscribe() {

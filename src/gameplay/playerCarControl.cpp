@@ -4,7 +4,6 @@
 #include "gameplay/GameController.h"
 #include "gameplay/InputController.h"
 #include "gameplay/PlayerCamera.h"
-#include "hud/Zub_IngameUiControl.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
@@ -131,7 +130,7 @@ void playerCarControl::die() {
     if (GameController* gc = GameController::Static.need("playerCarControl.die"))
         gc->CreateExplosion(entity().position(), entity().rotation());
     PlayerCamera::currentCamState = PlayerCamera::CameraStates::gameEnd;
-    if (Zub_IngameUiControl* hud = Zub_IngameUiControl::Static.need("playerCarControl.die")) hud->GameEnd();
+    died.raise();
     if (SoundController* s = SoundController::Static.need("playerCarControl.die"))
         if (AudioSource* booster = s->Booster.get()) booster->volume = 0;
     turnSpeed = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/anim/animator.h"
+#include "platform/core/notification.h"
 #include "platform/core/singleton.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/trail_renderer.h"
@@ -34,6 +35,10 @@ class playerCarControl : public rr::ComponentOf<playerCarControl> {
     rr::EntityRef thisTrans;
     rr::Vec3 thisPosition;
     static inline rr::Singleton<playerCarControl> Static{"playerCarControl.Static"};
+    // Raised as the vehicle dies, after its explosion and before its engine note stops: the HUD
+    // (which sits above gameplay) ends the run. Constant-initialised, so a listener may subscribe
+    // while the program starts.
+    static constinit inline rr::Notification<> died;
     int32_t leftslots = 0;
     int32_t rightslots = 0;
     BulletPositionType PresentBulletPosition = BulletPositionType::one;

@@ -15,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
+#include "presentation/MusicController.h"
 #include "presentation/SoundController.h"
 #include "progress/StoredKeys.h"
 
@@ -59,6 +60,15 @@ void Zub_IngameUiControl::describe(Describe<Zub_IngameUiControl>& d) {
 RR_REGISTER_COMPONENT(Zub_IngameUiControl)
 
 namespace {
+// The vehicle's death ends the run of the scene's HUD, heard from the start of the program on.
+[[maybe_unused]] const bool kEndsRunOnDeath = [] {
+    playerCarControl::died.subscribe(ObjectId{}, [] {
+        if (Zub_IngameUiControl* hud = Zub_IngameUiControl::Static.need("playerCarControl.die"))
+            hud->GameEnd();
+    });
+    return true;
+}();
+
 bool shown(const EntityRef& e) {
     return e && e->activeSelf();
 }
@@ -88,6 +98,11 @@ void Zub_IngameUiControl::onDisable() {
 
 void Zub_IngameUiControl::start() {
     Static.set(this);
+    // The music rises in a boost of the newest HUD to start.
+    MusicController::boosting = [] {
+        const Zub_IngameUiControl* hud = Static.get();
+        return hud && hud->isN2o;
+    };
     // A damaged store's selection and counts read as the vehicle the run drives and at most four
     // upgrades, so the stock is always that of a vehicle the showroom sells.
     int32_t vehicle = StoredKeys::selectedVehicle();

@@ -24,7 +24,7 @@ void setText(Text* t, const std::string& s) {
 } // namespace
 
 bool known(int index) {
-    return index >= 0 && index < kItems;
+    return StoredKeys::selectable(index);
 }
 
 const std::string& priceText(int index) {
@@ -37,8 +37,7 @@ int price(int index) {
 }
 
 bool owned(int index) {
-    if (index == 0) return true;
-    return known(index) && StoredKeys::isPlayerPurchased(index).get() == 1;
+    return StoredKeys::owns(index);
 }
 
 void show(int index, const std::string& nameText, const Page& page) {

@@ -103,11 +103,10 @@ void carSelection::update() {
 
 bool carSelection::castPointer(Vec3 position) {
     Camera* cam = uiCamera.get();
-    PhysicsWorld* world = PhysicsWorld::current();
-    if (!cam || !world) return false;
+    if (!cam) return false;
     Ray ray = cam->screenPointToRay(position.x, position.y, Canvas::screenWidth(), Canvas::screenHeight());
     RaycastHit found;
-    if (!world->raycast(ray.origin, ray.direction, kRayLength, found)) return false;
+    if (!Physics::raycast(ray.origin, ray.direction, kRayLength, found)) return false;
     hit = found;
     return true;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/physics_world.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/describe.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "hud/Zub_IngameUiControl.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/clip_library.h"
 #include "platform/audio/music.h"
@@ -23,6 +22,7 @@ void MusicController::describe(Describe<MusicController>& d) {
     d.field("boostGain", &MusicController::boostGain);
     d.field("pauseGain", &MusicController::pauseGain);
     d.field("fadeSeconds", &MusicController::fadeSeconds);
+    d.staticState(&MusicController::boosting);
 }
 RR_REGISTER_COMPONENT(MusicController)
 
@@ -60,9 +60,8 @@ void MusicController::start() {
 }
 
 float MusicController::targetVolume() const {
-    const Zub_IngameUiControl* hud = Zub_IngameUiControl::Static.get();
     float v = StoredKeys::MusicVolume.get() * level;
-    if (hud && hud->isN2o) v *= boostGain;
+    if (boosting && boosting()) v *= boostGain;
     if (Time::timeScale() == 0) v *= pauseGain;
     return v;
 }

@@ -5,6 +5,7 @@
 // scorecard), every change eased so none is heard as a step. The theme is rendered on the clip
 // library's worker; the music starts when it is ready and no frame waits for it. Without a sound
 // device nothing is rendered, and the music is silent as every other sound is.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ class MusicController : public rr::ComponentOf<MusicController> {
     float boostGain = 1.5f;   // the rise while a boost runs
     float pauseGain = 0.3f;   // the duck while the time scale is 0
     float fadeSeconds = 0.3f; // how quickly the level follows a change (unscaled time)
+    // Whether a boost runs: the HUD, which runs the boosts and sits above this folder, answers once
+    // it has started. Without an answer nothing boosts.
+    static inline std::function<bool()> boosting;
 
     void start() override;
     void update() override;

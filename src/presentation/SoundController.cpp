@@ -1,8 +1,18 @@
 #include "presentation/SoundController.h"
 
 #include "platform/core/log.h"
+#include "progress/TotalCoins.h"
 
 using namespace rr;
+
+namespace {
+// The wallet's coin-shop button clicks as every other button does, heard from the start of the
+// program on.
+[[maybe_unused]] const bool kCoinShopClicks = [] {
+    TotalCoins::coinShopOpened.subscribe(ObjectId{}, [] { SoundController::Click("TotalCoins"); });
+    return true;
+}();
+} // namespace
 
 void SoundController::describe(Describe<SoundController>& d) {
     d.field("ClickSound", &SoundController::ClickSound);

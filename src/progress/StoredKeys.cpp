@@ -164,6 +164,14 @@ int32_t nitrousUpgrades(int vehicle) {
     return Nitrous(vehicle).get();
 }
 
+bool selectable(int index) {
+    return index >= 0 && index < kSelectableItems;
+}
+bool owns(int index) {
+    if (index == 0) return true;
+    return selectable(index) && isPlayerPurchased(index).get() == 1;
+}
+
 int32_t frameCap() {
     // Judged past the key's own range check, which would count a 45 as well read.
     Reading r = readInt(FrameCap);

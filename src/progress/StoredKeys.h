@@ -116,6 +116,11 @@ inline const KeyBinding keyBindings[] = {
 inline constexpr int32_t kMaxNitrousUpgrades = 4;
 // The vehicles and guns a run can use: 0 to kSelectableItems - 1.
 inline constexpr int32_t kSelectableItems = 3;
+// Whether `index` names one of them.
+bool selectable(int index);
+// Whether the player owns item `index`: item 0 is everyone's, the others are owned once their
+// purchase flag is 1. False for an index that names no item a run can use.
+bool owns(int index);
 
 // The stored selection and upgrade counts as a run may use them. A damaged or hand-edited store can
 // hold anything: an index outside 0..2 reads as 0 and a count is taken to the nearest of 0..4, each

@@ -9,7 +9,6 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/rect_transform.h"
-#include "presentation/SoundController.h"
 #include "progress/StoredKeys.h"
 
 using namespace rr;
@@ -206,7 +205,7 @@ void TotalCoins::OnButtonClic(const std::string& ButtonName) {
     if (ButtonName != "BuyCoins") return;
     DeActive();
     if (Entity* e = InnAppMenuParent.get()) e->setActive(true);
-    SoundController::Click("TotalCoins");
+    coinShopOpened.raise();
 }
 
 void TotalCoins::DeActive() {

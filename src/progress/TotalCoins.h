@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/notification.h"
 #include "platform/core/singleton.h"
 #include "platform/scene/describe.h"
 #include "platform/ui/text.h"
@@ -27,6 +28,9 @@ class TotalCoins : public rr::ComponentOf<TotalCoins> {
     rr::EntityRef UnsufficentCoinsForPlayerselectionMenu;
     // The scene's wallet; set when it starts, after its first refresh, and never cleared.
     static inline rr::Singleton<TotalCoins> Static{"TotalCoins.Static"};
+    // Raised as the wallet opens the coin shop: the sound controller (which sits above this folder)
+    // clicks. Constant-initialised, so a listener may subscribe while the program starts.
+    static constinit inline rr::Notification<> coinShopOpened;
     rr::Ref<rr::Text> TotalCoinstext;
     // The stored total as of the last UpdateCoins(); the shops check prices against this copy.
     int totalCoins = 0;

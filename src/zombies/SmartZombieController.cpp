@@ -7,7 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/physics/physics_world.h"
+#include "platform/physics/physics.h"
 #include "presentation/SoundController.h"
 #include "progress/StoredKeys.h"
 #include "zombies/ZombiestargetLeft.h"
@@ -115,8 +115,7 @@ void SmartZombieController::update() {
         Entity* player = PlayerTransform.get();
         if (distance < kLeapDistance && player) {
             RaycastHit hit;
-            PhysicsWorld* world = PhysicsWorld::current();
-            if (world && world->raycast(entity().position(), entity().forward(), kLeapRayLength, hit) &&
+            if (Physics::raycast(entity().position(), entity().forward(), kLeapRayLength, hit) &&
                 hit.entity && hit.entity->tag.find("Player") != std::string::npos) {
                 float x = entity().position().x, px = player->position().x;
                 if ((isLeft && x > px) || (isRight && x < px)) break; // already past the centre line

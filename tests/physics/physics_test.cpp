@@ -1,5 +1,6 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -734,6 +735,25 @@ TEST_F(PhysicsTest, RaycastSeesCollidersMovedAddedAndDisabledByCode) {
     EXPECT_TRUE(world.raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
     wall->setActive(false);
     EXPECT_FALSE(world.raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+}
+
+// The game's ray cast (the car selection's pointer, the smart zombie's leap) goes to the current
+// world; without one it finds nothing and leaves the hit as it was.
+TEST_F(PhysicsTest, TheGamesRayCastGoesToTheCurrentWorldAndFindsNothingWithoutOne) {
+    box("wall", {0, 0.5f, 5});
+    box("ghost", {0, 0.5f, 2})->getComponent<Collider>()->setTrigger(true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0.5f, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_EQ(hit.entity->name, "wall");
+    ASSERT_TRUE(Physics::raycast({0, 0.5f, 0}, {0, 0, 1}, 100, hit, true));
+    EXPECT_EQ(hit.entity->name, "ghost") << "triggers too when asked";
+    EXPECT_FALSE(Physics::raycast({0, 0.5f, 0}, {0, 0, 1}, 1, hit)) << "nothing within 1";
+    PhysicsWorld::setCurrent(nullptr);
+    RaycastHit kept;
+    kept.distance = 42;
+    EXPECT_FALSE(Physics::raycast({0, 0.5f, 0}, {0, 0, 1}, 100, kept));
+    EXPECT_EQ(kept.distance, 42);
+    EXPECT_EQ(kept.entity, nullptr);
 }
 
 TEST_F(PhysicsTest, RaysBetweenStepsSeeWhatCodeChangedSinceTheLastRayAndNothingStale) {

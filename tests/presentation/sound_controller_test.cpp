@@ -3,6 +3,7 @@
 
 #include "platform/audio/audio.h"
 #include "presentation/SoundController.h"
+#include "progress/TotalCoins.h"
 #include "support/game_fixture.h"
 
 using namespace rr;
@@ -103,6 +104,19 @@ TEST_F(SoundTest, StopBGSilencesTheBackgroundUntilItsEntityIsActiveAgainAndStopS
     EXPECT_FALSE(bg->isActiveAndEnabled());
     bg->entity().setActive(true);
     EXPECT_TRUE(bg->isActiveAndEnabled());
+}
+
+// The wallet sits below the sound controller and only tells that it opened the coin shop; the
+// click is the scene's sound controller's, as for every other button.
+TEST_F(SoundTest, TheWalletsCoinShopButtonClicksAndNoOtherButtonOfItsDoes) {
+    auto* wallet = scene().createEntity("Wallet")->addComponent<TotalCoins>();
+    frames(1);
+    wallet->OnButtonClic("Home");
+    for (auto* p : pool)
+        EXPECT_TRUE(p->played().empty());
+    wallet->OnButtonClic("BuyCoins");
+    EXPECT_EQ(pool[2]->played(), std::vector<std::string>{"Click"});
+    EXPECT_TRUE(pool[1]->played().empty());
 }
 
 TEST_F(SoundTest, ATooSmallPoolIsASceneDataMistake) {

@@ -1,4 +1,4 @@
-#include "gameplay/Autopilot.h"
+#include "hud/Autopilot.h"
 
 #include <cmath>
 

@@ -8,16 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/app/app.h"
 #include "platform/app/backend.h"
 #include "platform/app/game_loop.h"
 #include "platform/app/input_script.h"
 #include "platform/app/options.h"
 
 namespace rr {
-
-// What the game says of the scene a run stopped on ("run over at 412 m, 7 kills, 105 cash"); empty
-// for nothing to add.
-using RunSummary = std::function<std::string(const Scene& scene)>;
 
 int runMainLoop(GameLoop& loop, Backend& backend, const Options& options, InputScriptPlayer* script,
                 const RunSummary& summary = {});

@@ -1,4 +1,4 @@
-#include "gameplay/RunSummary.h"
+#include "hud/RunSummary.h"
 
 #include <cstdint>
 

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/main_loop.h"
-
 namespace rr {
+
+class Scene;
+
+// What the game says of the scene a run stopped on ("run over at 412 m, 7 kills, 105 cash"); empty
+// for nothing to add.
+using RunSummary = std::function<std::string(const Scene& scene)>;
 
 // `storeOpened` runs once the player's store is open, before the first scene loads: where the game
 // applies the player's stored settings (sound, frame pacing, fullscreen) to the platform. `summary`

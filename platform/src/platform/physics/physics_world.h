@@ -5,19 +5,9 @@
 #include <memory>
 
 #include "platform/core/math.h"
+#include "platform/physics/physics.h"
 
 namespace rr {
-
-class Collider;
-class Entity;
-
-struct RaycastHit {
-    Collider* collider = nullptr;
-    Entity* entity = nullptr; // the collider's entity
-    Vec3 point;
-    Vec3 normal; // the surface normal at the point, facing the ray's origin
-    float distance = 0;
-};
 
 class PhysicsWorld {
   public:
