@@ -57,10 +57,9 @@ struct BulletStepTimer {
 int main(int argc, char** argv) {
     double simulated = argc > 1 ? std::stod(argv[1]) : 300.0;
     const std::string sceneName = argc > 2 ? argv[2] : "GamePlay";
-    std::string error;
     long logLines = 0;
     setLogSink([&](std::string_view) { ++logLines; });
-    Audio::init(false, error);
+    Audio::init();
     auto store = StoredSettings::inMemory();
     StoredSettings::setCurrent(store.get());
     Random::global().reseed(21);

@@ -27,10 +27,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class Headless : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(Audio::init(false, error));
-    }
+    void SetUp() override { Audio::init(); }
     void TearDown() override { Audio::shutdown(); }
 
     AudioSource* source(const std::string& name = "Source") {
@@ -56,10 +53,8 @@ class Headless : public ::testing::Test {
 
 TEST_F(Headless, InitWithoutADeviceOpensNothingAndSaysNothing) {
     LogCapture log;
-    std::string error;
-    EXPECT_TRUE(Audio::init(false, error));
+    Audio::init();
     EXPECT_FALSE(Audio::hasDevice());
-    EXPECT_TRUE(error.empty());
     EXPECT_TRUE(log.lines().empty());
 }
 
