@@ -17,51 +17,11 @@ float moveTowards(float from, float to, float step) {
     return from < to ? std::min(to, from + step) : std::max(to, from - step);
 }
 
-// The key's name as the game knows it; SDL names a few keys (an unmapped one, say) only by their
-// scancode.
-std::string keyName(const SDL_Keysym& k) {
-    if (k.scancode == SDL_SCANCODE_AC_BACK || k.sym == SDLK_AC_BACK) return "AC Back";
-    std::string name = k.sym != SDLK_UNKNOWN ? Input::canonicalKey(SDL_GetKeyName(k.sym)) : std::string();
-    if (name.empty()) name = Input::canonicalKey(SDL_GetScancodeName(k.scancode));
-    return name;
-}
-
 // A key is held by its place on the keyboard, so that its release finds it even if the layout
 // changed in between; a key SDL cannot place is held by its code.
 std::pair<int, int64_t> keySource(const SDL_Keysym& k) {
     if (k.scancode != SDL_SCANCODE_UNKNOWN) return {kKeyboard, int64_t{k.scancode}};
     return {kKeyboard, int64_t{SDL_NUM_SCANCODES} + int64_t{k.sym}};
-}
-
-const char* buttonName(Uint8 button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-        return "Gamepad A";
-    case SDL_CONTROLLER_BUTTON_B:
-        return "Gamepad B";
-    case SDL_CONTROLLER_BUTTON_X:
-        return "Gamepad X";
-    case SDL_CONTROLLER_BUTTON_Y:
-        return "Gamepad Y";
-    case SDL_CONTROLLER_BUTTON_START:
-        return "Gamepad Start";
-    case SDL_CONTROLLER_BUTTON_BACK:
-        return "Gamepad Back";
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return "Gamepad LB";
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return "Gamepad RB";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return "Gamepad Up";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return "Gamepad Down";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return "Gamepad Left";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return "Gamepad Right";
-    default:
-        return nullptr;
-    }
 }
 
 } // namespace
@@ -223,12 +183,13 @@ SdlInput::Command SdlInput::handle(const SDL_Event& e) {
         bool enter = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER;
         // Window commands, not the game's keys: Alt+Enter must not also confirm a menu.
         if (k.sym == SDLK_F11 || (enter && (k.mod & KMOD_ALT))) return Command::ToggleFullscreen;
-        std::string name = keyName(k);
-        if (name.empty()) break;
-        std::vector<std::string> names{name};
-        if (name == "AC Back") names = {"Escape"};
+        const Key key = keyOf(k);
+        if (key == Key::None) break;
+        // The phone's back key is the game's back key, Escape.
+        std::vector<std::string> names{keyName(key == Key::ACBack ? Key::Escape : key)};
         // M is the mouse tilt's only while no action has it, and not while a key is being chosen.
-        const bool mouseTiltKey = name == "M" && !Actions::capturing() && Actions::holder("M").empty();
+        const bool mouseTiltKey =
+            key == characterKey(U'm') && !Actions::capturing() && Actions::holder("M").empty();
         press(keySource(k), names);
         if (mouseTiltKey) {
             tilt_.setMouseTilt(!tilt_.mouseTilt());
@@ -300,9 +261,9 @@ SdlInput::Command SdlInput::handle(const SDL_Event& e) {
     }
 
     case SDL_CONTROLLERBUTTONDOWN: {
-        const char* name = buttonName(e.cbutton.button);
-        if (!name) break;
-        std::vector<std::string> names{name};
+        const Key button = keyOfButton(e.cbutton.button);
+        if (button == Key::None) break;
+        std::vector<std::string> names{keyName(button)};
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
             names.push_back("Escape");
         press({e.cbutton.which, e.cbutton.button}, names);

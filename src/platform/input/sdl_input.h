@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "platform/core/math.h"
+#include "platform/input/keys.h"
 
 namespace rr {
 
@@ -58,6 +59,14 @@ float stickValue(Sint16 raw);
 // in the display's orientation: x is to the right of the screen as the player sees it, and tilting
 // the right edge down gives +x.
 Vec3 accelerationFromSensor(const float data[3], SDL_DisplayOrientation orientation);
+
+// SDL's keys as the game's (sdl_keys.cpp). A key is the one its code names (what the layout puts
+// at that place), else the one at its place on the keyboard; Key::None for one the game does not
+// know. SDL's back key (a phone's) is Key::ACBack.
+Key keyOf(const SDL_Keysym& key);
+Key keyOfScancode(SDL_Scancode scancode);
+// A gamepad's button as its key ("Gamepad A", ...); Key::None for one the game does not use.
+Key keyOfButton(Uint8 button);
 
 class SdlInput {
   public:
