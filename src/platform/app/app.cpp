@@ -23,6 +23,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/net/download.h"
+#include "platform/net/download_transport.h"
 #include "platform/render/procedural_textures.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
@@ -161,6 +162,9 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     AdsPlatform::reset(seed);
     Application::Control::setDevMode(o.dev);
     keepDownloadsLocal(o.localNetworkOnly);
+    if (kind.downloads)
+        if (Status taken = useDownloadTransport(kind.downloads); !taken)
+            logLine("downloads stay on the transport they began on (" + taken.error() + ")");
     Application::Control::setAutopilot(o.autopilot);
     FramePacing::Control::setCommandLine(o.fpsGiven ? std::optional<int>(o.fps) : std::nullopt);
 
