@@ -164,7 +164,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     keepDownloadsLocal(o.localNetworkOnly);
     if (kind.downloads)
         if (Status taken = useDownloadTransport(kind.downloads); !taken)
-            logLine("downloads stay on the transport they began on (" + taken.error() + ")");
+            logLine("downloads stay on the transport before (" + taken.error() + ")");
     Application::Control::setAutopilot(o.autopilot);
     FramePacing::Control::setCommandLine(o.fpsGiven ? std::optional<int>(o.fps) : std::nullopt);
 

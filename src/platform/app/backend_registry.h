@@ -44,8 +44,7 @@ struct BackendKind {
     // The sound output; empty, or a null device, for a kind that plays silently. A failure is a
     // run without sound, not a run refused.
     std::function<Result<std::unique_ptr<AudioDevice>>()> openAudio;
-    // What carries the downloads' bytes; empty for the desktop's (libcurl). It is the program's:
-    // taken before the first download, and kept.
+    // What carries the downloads' bytes; empty for the desktop's (libcurl). Taken as a run starts.
     DownloadTransportMaker downloads;
     // The backend of a run: loads and input read through it from here on.
     std::function<Result<std::unique_ptr<Backend>>(const BackendSetup&)> open;

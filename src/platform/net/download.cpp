@@ -24,21 +24,32 @@ DownloadPosts& posts() {
     return p;
 }
 
-DownloadTransport& transport() {
+// The transport made, for the program's life (or until another is asked for).
+std::unique_ptr<DownloadTransport>& made() {
     // The posts are made first, so they outlive the transport that reports to them.
     posts();
     struct Held {
         std::unique_ptr<DownloadTransport> transport;
-        explicit Held(std::unique_ptr<DownloadTransport> t) : transport(std::move(t)) {
-            RR_ASSERT(transport != nullptr, "a download transport's maker made none");
-            gTransport = transport.get();
+        Held() = default;
+        ~Held() {
+            gTransport = nullptr;
+            transport.reset();
         }
-        ~Held() { gTransport = nullptr; }
         Held(const Held&) = delete;
         Held& operator=(const Held&) = delete;
     };
-    static Held held(maker()(posts()));
-    return *held.transport;
+    static Held held;
+    return held.transport;
+}
+
+DownloadTransport& transport() {
+    std::unique_ptr<DownloadTransport>& t = made();
+    if (!t) {
+        t = maker()(posts());
+        RR_ASSERT(t != nullptr, "a download transport's maker made none");
+        gTransport = t.get();
+    }
+    return *t;
 }
 
 const std::string kNone;
@@ -176,8 +187,12 @@ void DownloadPosts::deliver() {
 }
 
 Status useDownloadTransport(DownloadTransportMaker make) {
-    if (gTransport) return fail("downloads have begun on another transport");
     RR_ASSERT(static_cast<bool>(make), "no maker of a download transport");
+    if (gTransport && gTransport->inFlight() > 0)
+        return fail("downloads are under way on the transport they began on");
+    // What the old one finished and posted is still delivered: the posts stay.
+    gTransport = nullptr;
+    made().reset();
     maker() = std::move(make);
     return {};
 }

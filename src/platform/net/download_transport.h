@@ -72,8 +72,8 @@ class DownloadTransport {
 
 using DownloadTransportMaker = std::function<std::unique_ptr<DownloadTransport>(DownloadPosts& posts)>;
 
-// The transport the first download makes (the desktop's libcurl one unless told). It lives for the
-// program; a later call, once one is made, changes nothing and fails.
+// The transport the next download makes (the desktop's libcurl one unless told); the one before
+// goes. Refused, changing nothing, while downloads are under way on it.
 Status useDownloadTransport(DownloadTransportMaker make);
 
 } // namespace rr
