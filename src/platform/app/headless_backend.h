@@ -4,7 +4,7 @@
 // whoever asked). Assets and fonts come from the data it is given. Registered as the backend
 // "headless" (--headless).
 #include "platform/app/backend.h"
-#include "platform/input/sdl_input.h"
+#include "platform/input/tilt_emulation.h"
 
 namespace rr {
 
