@@ -4,6 +4,8 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "platform/ui/utf8.h"
+
 namespace rr {
 namespace {
 
@@ -236,42 +238,9 @@ bool isSurrogate(char32_t c) {
 
 // `s` as one well-formed UTF-8 character; 0 when it is not exactly one.
 char32_t oneCharacter(std::string_view s) {
-    auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    if (s.size() == 1) return b(0) < 0x80 ? b(0) : 0;
-    const size_t n = s.empty()                      ? 0
-                     : b(0) >= 0xF0 && b(0) <= 0xF4 ? 4
-                     : b(0) >= 0xE0                 ? 3
-                     : b(0) >= 0xC2                 ? 2
-                                                    : 0;
-    if (n == 0 || s.size() != n) return 0;
-    char32_t c = b(0) & (0x7F >> n);
-    for (size_t i = 1; i < n; ++i) {
-        if ((b(i) & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (b(i) & 0x3F);
-    }
-    // Overlong forms and surrogates are no characters.
-    const char32_t least = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
-    return c < least || c > kLastCharacter || isSurrogate(c) ? 0 : c;
-}
-
-std::string utf8(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
+    const std::u32string decoded = decodeUtf8(s);
+    // What is ill-formed decodes as U+FFFD, whose own form it is not.
+    return decoded.size() == 1 && encodeUtf8(decoded[0]) == s ? decoded[0] : 0;
 }
 
 } // namespace
@@ -294,7 +263,7 @@ std::string keyName(Key key) {
     const auto c = static_cast<char32_t>(code);
     if (characterKey(c) != key) return {}; // a capital letter's number, a control character
     if (c < 0x80) return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    return utf8(c);
+    return encodeUtf8(c);
 }
 
 Key keyFromName(std::string_view name) {
