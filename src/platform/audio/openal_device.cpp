@@ -44,7 +44,8 @@ class OpenAlDevice : public AudioDevice {
   public:
     OpenAlDevice(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
     ~OpenAlDevice() override {
-        alcMakeContextCurrent(nullptr);
+        // A device opened after this one, and current, stays so.
+        if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
         alcCloseDevice(device_);
     }
