@@ -23,6 +23,8 @@ namespace {
 // named. It plays as the headless backend does and counts what the app asked of it.
 struct FakePlatform {
     std::filesystem::path dataFolder;
+    std::string unavailable; // why it cannot start here, when it cannot
+    std::string openFails;   // why its backend does not open, when it does not
     int audioOpened = 0;
     int opened = 0;
     int frames = 0;
@@ -46,6 +48,10 @@ BackendKind fakeKind() {
     k.name = "test-fake";
     k.priority = 100; // the highest there is, yet it fits no command line: only its name takes it
     k.fits = [](const Options&) { return false; };
+    k.available = []() -> Status {
+        if (!fake().unavailable.empty()) return fail(fake().unavailable);
+        return {};
+    };
     k.dataFolder = [] { return fake().dataFolder; };
     k.openAudio = []() -> Result<std::unique_ptr<AudioDevice>> {
         ++fake().audioOpened;
@@ -53,6 +59,7 @@ BackendKind fakeKind() {
     };
     k.open = [](const BackendSetup& s) -> Result<std::unique_ptr<Backend>> {
         ++fake().opened;
+        if (!fake().openFails.empty()) return fail(fake().openFails);
         return std::unique_ptr<Backend>(std::make_unique<CountingBackend>(s.data));
     };
     return k;
@@ -124,6 +131,27 @@ TEST(BackendRegistry, TheAppRunsOnTheKindItIsAskedForAndTakesItsFacilities) {
     EXPECT_EQ(fake().frames, 12) << "every frame went through the kind's backend";
     EXPECT_EQ(fake().audioOpened, 1) << "a sound output that fails is a silent run, not a refused one";
     EXPECT_TRUE(std::filesystem::exists(fake().dataFolder)) << "the store opened in the kind's folder";
+}
+
+TEST(BackendRegistry, AKindThatCannotStartEndsTheRunBeforeItsSoundOrItsStore) {
+    TempFolder folder("roadrot-backend-registry");
+    fake() = FakePlatform{};
+    fake().dataFolder = folder.path() / "fake-data";
+    fake().unavailable = "no screen on this machine";
+    EXPECT_EQ(runApp(gameArguments({"--backend", "test-fake", "--frames", "1"}), ROADROT_SCENES_DIR), 1);
+    EXPECT_EQ(fake().audioOpened, 0) << "said first and alone";
+    EXPECT_EQ(fake().opened, 0);
+    EXPECT_FALSE(std::filesystem::exists(fake().dataFolder));
+}
+
+TEST(BackendRegistry, ABackendThatDoesNotOpenEndsTheRunWithItsReason) {
+    TempFolder folder("roadrot-backend-registry");
+    fake() = FakePlatform{};
+    fake().dataFolder = folder.path() / "fake-data";
+    fake().openFails = "the canvas is gone";
+    EXPECT_EQ(runApp(gameArguments({"--backend", "test-fake", "--frames", "1"}), ROADROT_SCENES_DIR), 1);
+    EXPECT_EQ(fake().opened, 1);
+    EXPECT_EQ(fake().frames, 0);
 }
 
 TEST(BackendRegistry, TheAppRefusesAnUnknownKindAsABadCommandLine) {
