@@ -20,6 +20,7 @@
 #include "platform/app/application.h"
 #include "platform/app/game_loop.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -57,10 +58,9 @@ struct BulletStepTimer {
 int main(int argc, char** argv) {
     double simulated = argc > 1 ? std::stod(argv[1]) : 300.0;
     const std::string sceneName = argc > 2 ? argv[2] : "GamePlay";
-    std::string error;
     long logLines = 0;
     setLogSink([&](std::string_view) { ++logLines; });
-    Audio::init(false, error);
+    Audio::init();
     auto store = StoredSettings::inMemory();
     StoredSettings::setCurrent(store.get());
     Random::global().reseed(21);

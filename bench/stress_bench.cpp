@@ -17,6 +17,7 @@
 #include "platform/app/application.h"
 #include "platform/app/game_loop.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/clip_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -99,8 +100,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 2 ? std::max(1, std::stoi(argv[2])) : 3;
     long logLines = 0;
     setLogSink([&](std::string_view) { ++logLines; });
-    std::string error;
-    Audio::init(false, error);
+    Audio::init();
     ClipLibrary::prepareAll();
 
     const char* const levels[] = {"GamePlay", "StressHighway"};

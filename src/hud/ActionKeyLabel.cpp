@@ -12,7 +12,7 @@ using namespace rr;
 
 namespace {
 
-// SDL's names of the arrow keys, and the glyphs a caption draws for them.
+// The arrow keys' names, and the glyphs a caption draws for them.
 constexpr std::array<std::pair<const char*, const char*>, 4> kArrows = {
     {{"Left", "\u2190"}, {"Right", "\u2192"}, {"Up", "\u2191"}, {"Down", "\u2193"}}};
 

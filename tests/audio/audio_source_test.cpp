@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
@@ -27,10 +28,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class Headless : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(Audio::init(false, error));
-    }
+    void SetUp() override { Audio::init(); }
     void TearDown() override { Audio::shutdown(); }
 
     AudioSource* source(const std::string& name = "Source") {
@@ -56,10 +54,8 @@ class Headless : public ::testing::Test {
 
 TEST_F(Headless, InitWithoutADeviceOpensNothingAndSaysNothing) {
     LogCapture log;
-    std::string error;
-    EXPECT_TRUE(Audio::init(false, error));
+    Audio::init();
     EXPECT_FALSE(Audio::hasDevice());
-    EXPECT_TRUE(error.empty());
     EXPECT_TRUE(log.lines().empty());
 }
 

@@ -22,9 +22,11 @@
 #include "audio/sound_analysis.h"
 #include "audio/wave_output.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_library.h"
+#include "platform/audio/openal_device.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 
@@ -67,8 +69,7 @@ constexpr int kWrongPlayingState = 10;
 // The child's whole life: plays the steps on a live device writing to the wave file.
 int renderInChild(const HeardCase& c, const WaveOutput& out) {
     out.useInThisProcess();
-    std::string error;
-    if (!Audio::init(true, error)) return 3;
+    if (!Audio::init(openOpenAlDevice())) return 3;
     {
         Scene scene;
         auto* listener = scene.createEntity("Camera")->addComponent<AudioListener>();
@@ -232,7 +233,9 @@ TEST(NoDevice, TheGameSaysSoInOneLineAndGoesOnSilently) {
         std::string error;
         {
             LogCapture log;
-            if (Audio::init(true, error)) return kOpened;
+            Status opened = Audio::init(openOpenAlDevice());
+            if (opened) return kOpened;
+            error = opened.error();
             lines = log.lines();
         }
         if (error.empty()) return kNoErrorText;

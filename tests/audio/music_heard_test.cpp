@@ -22,6 +22,8 @@
 #include "platform/ads/house_ads.h"
 #include "platform/app/game_loop.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/openal_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -131,8 +133,7 @@ int playInChild(const MusicCase& c, const WaveOutput& out, const std::filesystem
     out.useInThisProcess();
     // The child's game plays on an engine of its own, as a run of the app does.
     Engine engine;
-    std::string error;
-    if (!Audio::init(true, error)) return kNoDevice;
+    if (!Audio::init(openOpenAlDevice())) return kNoDevice;
     using Clock = std::chrono::steady_clock;
     const auto opened = Clock::now();
     Random::global().reseed(7);

@@ -224,6 +224,47 @@ TEST(KeyNameTable, EveryNameSdlGivesIsAKeyInAnyLetterCase) {
         EXPECT_FALSE(Input::canonicalKey(SDL_GetKeyName(k)).empty()) << k;
 }
 
+// How the window named and stored keys while it read SDL's names directly: the name SDL gives, in
+// the game's letter case, and the number that name led back to.
+std::string nameAsSdlGaveIt(const char* sdlName) {
+    const std::string n(sdlName ? sdlName : "");
+    if (n.size() == 1) {
+        const auto c = static_cast<unsigned char>(n[0]);
+        return std::isalnum(c)   ? std::string(1, static_cast<char>(std::toupper(c)))
+               : std::ispunct(c) ? n
+                                 : std::string();
+    }
+    if (n.empty()) return {};
+    for (int i = 0; i < SDL_NUM_SCANCODES; ++i)
+        if (SDL_strcasecmp(SDL_GetScancodeName(static_cast<SDL_Scancode>(i)), n.c_str()) == 0)
+            return SDL_GetScancodeName(static_cast<SDL_Scancode>(i));
+    return n; // a character beyond ASCII, as it is
+}
+
+TEST(KeyNameTable, EverySdlKeyIsTheGameKeyItWasBefore) {
+    int places = 0;
+    for (int i = 0; i < SDL_NUM_SCANCODES; ++i) {
+        const auto sc = static_cast<SDL_Scancode>(i);
+        const std::string before = nameAsSdlGaveIt(SDL_GetScancodeName(sc));
+        if (before.empty() || before.size() == 1) continue;
+        ++places;
+        const Key key = keyOfScancode(sc);
+        EXPECT_EQ(keyName(key), before) << "scancode " << i;
+        SDL_Keycode code = SDL_GetKeyFromName(before.c_str());
+        if (nameAsSdlGaveIt(SDL_GetKeyName(code)) != before) code = SDL_SCANCODE_TO_KEYCODE(sc);
+        EXPECT_EQ(static_cast<int32_t>(key), code) << before << ": stored as SDL's number before";
+    }
+    EXPECT_GT(places, 170);
+    // Characters as a layout's keys give them, the first planes whole.
+    for (char32_t c = 1; c < 0x30000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const std::string before = nameAsSdlGaveIt(SDL_GetKeyName(static_cast<SDL_Keycode>(c)));
+        SDL_Keysym k{};
+        k.sym = static_cast<SDL_Keycode>(c);
+        ASSERT_EQ(keyName(keyOf(k)), before) << "character " << static_cast<uint32_t>(c);
+    }
+}
+
 TEST(KeyNameTable, TheKeysScriptsAlreadyNameKeepTheirNames) {
     for (const char* k :
          {"Left",        "Right",     "Up",         "Down",     "Escape",    "Space",        "Return",

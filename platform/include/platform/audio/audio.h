@@ -1,10 +1,16 @@
 #pragma once
-// The sound system: the device (OpenAL Soft), the voices the sources play on, and the once-a-frame
-// refresh. Without a device (headless runs, tests, a machine with no sound) everything goes on in
-// silence with the same state: sources play, finish and report it on the same frames.
+// The sound system: the device (audio_device.h: OpenAL Soft on the desktop), the voices the sources
+// play on, and the once-a-frame refresh. Without a device (headless runs, tests, a machine with no sound)
+// everything goes on in silence with the same state: sources play, finish and report it on the same frames.
+#include <memory>
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace rr {
+
+// The output a backend opens (audio/audio_device.h, the engine's own).
+class AudioDevice;
 
 // What a sound is, for its own volume control: every source belongs to one group, whose gain
 // multiplies the source's own volume (music, the effects and the engine note each have a slider).
@@ -13,10 +19,12 @@ inline constexpr int kAudioGroups = 3;
 
 class Audio {
   public:
-    // Opens the default sound device and a context. Without `withDevice` opens nothing and logs
-    // nothing. When no device can be opened it logs one line, puts the reason in `error` and
-    // returns false; the game goes on silently.
-    static bool init(bool withDevice, std::string& error);
+    // Plays through `device` from now on (closing the one before); without one, silently, and
+    // nothing is logged.
+    static void init(std::unique_ptr<AudioDevice> device = nullptr);
+    // The device a backend opened, or why none could be: then one line is logged, the failure is
+    // given back and the game goes on silently.
+    static Status init(Result<std::unique_ptr<AudioDevice>> opened);
     // Stops every sound and closes the device; sources keep their fields and what they played.
     static void shutdown();
     // Once a frame: applies the sources' fields and the listener's switch, notes which sounds have

@@ -83,8 +83,8 @@ class AudioSource : public ComponentOf<AudioSource> {
     struct Voice {
         std::string name;
         const Clip* clip = nullptr; // without a device: looked up once the length is needed
-        unsigned al = 0;            // AL source; 0 without a device, when the time is counted instead
-        double position = 0;        // seconds into the clip, counted when there is no AL source
+        unsigned device = 0;        // the device's voice; 0 without one, when the time is counted instead
+        double position = 0;        // seconds into the clip, counted when there is no device's voice
         float volumeScale = 1;
         bool loops = false;
         bool fresh = true; // started since the last refresh: that frame's time is not its own
@@ -95,7 +95,7 @@ class AudioSource : public ComponentOf<AudioSource> {
     // Advances the voice by dt; false once it has ended.
     bool advance(Voice& v, float dt) const;
     static void silence(Voice& v);
-    // Brings AL in line with the fields, and drops what has ended (Audio::update).
+    // Brings the device in line with the fields, and drops what has ended (Audio::update).
     void refresh(float dt);
     // Brings the gain of every voice in line with the fields and the mute switch.
     void applyAll() const;

@@ -1,7 +1,8 @@
 #pragma once
 // The sound clips the game plays, found by name. A clip is rendered by the synthesiser the first
 // time it is asked for (or ahead of that, by prepareAll or prepareInBackground) and kept for the
-// rest of the run; while a sound device is open it is also uploaded, once, to an AL buffer.
+// rest of the run; while a sound device is open it is also uploaded, once, to the device
+// (audio_device.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +25,7 @@ class ClipLibrary {
     static const Clip* get(std::string_view name);
     // Whether a clip of that name exists; the first time an unknown name is met it is logged.
     static bool check(std::string_view name);
-    // The AL buffer holding the clip, uploaded on first use; 0 while there is no sound device.
+    // The device's buffer holding the clip, uploaded on first use; 0 while there is no sound device.
     static unsigned buffer(const Clip& clip);
     // Renders every clip now: one-time costs out of the way before something is measured.
     static void prepareAll();
@@ -38,7 +39,7 @@ class ClipLibrary {
     static bool ready(std::string_view name);
     // Waits for the worker, if one is running (before the sound device closes).
     static void finishPreparing();
-    // Deletes every AL buffer, for the device to close; the rendered samples stay.
+    // Lets go of every buffer of the device's, for the device to close; the rendered samples stay.
     static void releaseBuffers();
 };
 

@@ -3,8 +3,8 @@
 // acceleration and the axis "Horizontal". A backend (the SDL window, or the headless input script)
 // feeds events between frames through Input::Feed; the main loop calls beginFrame first.
 //
-// Keys are named as SDL names them ("Left", "Escape", "Space", "A", "1", "Keypad 7"), matched
-// without regard to letter case; a gamepad's buttons are the keys "Gamepad A", "Gamepad B",
+// Keys are read by the game's own names (keys.h: "Left", "Escape", "Space", "A", "1", "Keypad 7"),
+// matched without regard to letter case; a gamepad's buttons are the keys "Gamepad A", "Gamepad B",
 // "Gamepad X", "Gamepad Y", "Gamepad Start", "Gamepad Back", "Gamepad LB", "Gamepad RB" (and
 // "Gamepad Up", "Gamepad Down", "Gamepad Left", "Gamepad Right" for its pad). The back key (Escape,
 // a phone's back key, a gamepad's Back or B) always also arrives as "Escape".
@@ -53,12 +53,12 @@ class Input {
     static bool getMouseButtonUp(int button);
 
     // The canonical form of a key name ("left" -> "Left", "keypad 7" -> "Keypad 7"); empty if it
-    // names no key. Every name SDL_GetKeyName can give is a key, and so is every single character.
+    // names no key. Every named key of keys.h is a key, and so is every single character.
     static std::string canonicalKey(std::string_view name);
 
-    // A key name as a number that names it for good (a stored binding): SDL's key code for a key,
-    // a code of the game's own for a gamepad button; 0 for a name that is no key. keyFromCode gives
-    // the canonical name back, empty for a code that names no key.
+    // A key name as the number that names it for good (a stored binding: the key's number, keys.h);
+    // 0 for a name that is no key. keyFromCode gives the canonical name back, empty for a code that
+    // names no key.
     static int32_t keyCode(std::string_view name);
     static std::string keyFromCode(int32_t code);
 

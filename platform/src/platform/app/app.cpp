@@ -9,22 +9,22 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ads_platform.h"
 #include "platform/app/application.h"
+#include "platform/app/backend_registry.h"
 #include "platform/app/data_folder.h"
 #include "platform/app/dump.h"
 #include "platform/app/frame_pacing.h"
 #include "platform/app/game_loop.h"
-#include "platform/app/headless_backend.h"
 #include "platform/app/input_script.h"
 #include "platform/app/main_loop.h"
 #include "platform/app/options.h"
-#include "platform/app/window.h"
-#include "platform/app/window_backend.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_read.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/net/download.h"
+#include "platform/net/download_transport.h"
 #include "platform/render/draw_stats.h"
 #include "platform/render/procedural_textures.h"
 #include "platform/scene/scene_manager.h"
@@ -39,12 +39,14 @@ void say(const std::string& s) {
     std::fprintf(stderr, "road-rot: %s\n", s.c_str());
 }
 
-void sayNoWindow(const std::string& why) {
+// A backend that cannot start: for one that draws, the player also hears how to play without it.
+void sayCannotStart(const BackendKind& kind, const std::string& why) {
     say(why);
-    say("to play without a window: ./play --headless (add --seconds S or --input FILE)");
+    if (kind.draws) say("to play without a window: ./play --headless (add --seconds S or --input FILE)");
 }
 
-int run(const Options& o, InputScriptPlayer* script, AssetSource& data, const RunSummary& summary) {
+int run(const BackendKind& kind, const Options& o, InputScriptPlayer* script, AssetSource& data,
+        const RunSummary& summary) {
     GameLoop loop;
     bool started =
         o.scene ? SceneManager::loadNow(loop.scene(), *o.scene) : SceneManager::loadNow(loop.scene(), 0);
@@ -52,17 +54,12 @@ int run(const Options& o, InputScriptPlayer* script, AssetSource& data, const Ru
         say("the first scene did not load (see the lines above)");
         return 1;
     }
-    std::unique_ptr<Backend> backend;
-    if (o.headless) {
-        backend = std::make_unique<HeadlessBackend>(data);
-    } else {
-        std::string error;
-        backend = WindowBackend::open(loop, o, data, error);
-        if (!backend) {
-            sayNoWindow(error);
-            return 1;
-        }
+    auto opened = kind.open(BackendSetup{loop, o, data});
+    if (!opened) {
+        sayCannotStart(kind, opened.error());
+        return 1;
     }
+    std::unique_ptr<Backend> backend = std::move(*opened);
     // What loads from here on reads through the backend.
     Assets::setCurrent(backend.get());
     int status = runMainLoop(loop, *backend, o, script, summary);
@@ -113,13 +110,20 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         say(why);
         return 2;
     }
-    // Said first and alone: a player without a display needs to hear that, not about sound or saves.
-    if (std::string why; !o.headless && !Window::displayAvailable(why)) {
-        sayNoWindow(why);
-        return 1;
+    auto chosen = BackendRegistry::choose(o);
+    if (!chosen) {
+        say(chosen.error());
+        return 2;
     }
+    const BackendKind& kind = **chosen;
+    // Said first and alone: a player without a display needs to hear that, not about sound or saves.
+    if (kind.available)
+        if (Status ready = kind.available(); !ready) {
+            sayCannotStart(kind, ready.error());
+            return 1;
+        }
     // The renderer's textures are painted while the scenes are read and the window opens.
-    if (!o.headless) paintTextureArrayAhead();
+    if (kind.draws) paintTextureArrayAhead();
 
     std::optional<InputScriptPlayer> script;
     if (o.inputFile) {
@@ -162,6 +166,9 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     DrawStats::setShown(o.stats);
     DrawStats::setLogged(o.stats && o.frameLog);
     keepDownloadsLocal(o.localNetworkOnly);
+    if (kind.downloads)
+        if (Status taken = useDownloadTransport(kind.downloads); !taken)
+            logLine("downloads stay on the transport before (" + taken.error() + ")");
     Application::Control::setAutopilot(o.autopilot);
     FramePacing::Control::setCommandLine(o.fpsGiven ? std::optional<int>(o.fps) : std::nullopt);
 
@@ -176,7 +183,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         }
     } assetsReset;
     // The interface's fonts are read and their glyphs drawn while the scene loads and the window opens.
-    if (!o.headless) Ui::loadFontsAhead();
+    if (kind.draws) Ui::loadFontsAhead();
     SceneLoadResult cfg = SceneManager::configure("");
     for (const auto& e : cfg.errors)
         logLine(e);
@@ -185,7 +192,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         return 1;
     }
 
-    const std::filesystem::path dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : defaultDataFolder();
+    const std::filesystem::path dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : kind.dataFolder();
     Application::Control::setDataFolder(dataDir.string());
     auto store = StoredSettings::open(dataDir);
     if (store->refused()) {
@@ -211,9 +218,11 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     if (storeOpened) storeOpened();
 
     // Without a device (headless, or a machine with no sound) the game plays silently.
-    std::string audioError;
-    Audio::init(!o.headless, audioError);
-    int status = run(o, script ? &*script : nullptr, data, summary);
+    if (kind.openAudio)
+        (void)Audio::init(kind.openAudio());
+    else
+        Audio::init();
+    int status = run(kind, o, script ? &*script : nullptr, data, summary);
     AdOverlay::reset();
     Audio::shutdown();
     StoredSettings::setCurrent(nullptr);

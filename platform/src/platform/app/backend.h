@@ -2,7 +2,8 @@
 // A backend: what the app's one main loop (main_loop.h) runs its frames through. It brings this
 // frame's input, shows the frame, tells the drawable's size, and serves the game's assets and
 // fonts. The desktop's is the SDL window (window_backend.h), a run without a window the headless
-// one (headless_backend.h); another device is one more class.
+// one (headless_backend.h); another device is one more class, registered with its kind in its own
+// file (backend_registry.h).
 #include <functional>
 #include <string>
 

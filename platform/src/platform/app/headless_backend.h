@@ -1,9 +1,10 @@
 #pragma once
 // The headless backend: no window and no sound device; input comes from the input script, frames
 // are a fixed time apart, and nothing is drawn (a screenshot asked for fails with one log line from
-// whoever asked). Assets and fonts come from the data it is given.
+// whoever asked). Assets and fonts come from the data it is given. Registered as the backend
+// "headless" (--headless).
 #include "platform/app/backend.h"
-#include "platform/input/sdl_input.h"
+#include "platform/input/tilt_emulation.h"
 
 namespace rr {
 

@@ -68,7 +68,8 @@ std::string checkOptionFiles(const Options& o) {
 
 std::string usageText() {
     return "usage: roadrot [options]\n"
-           "  --headless            no window and no sound device\n"
+           "  --headless            no window and no sound device (the backend \"headless\")\n"
+           "  --backend NAME        the backend to run on (window, headless; default: the window)\n"
            "  --scene NAME          start at that scene instead of build index 0\n"
            "  --seed N              seed of every random draw, for a repeatable run\n"
            "  --frames N            stop after N frames\n"
@@ -166,6 +167,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--input") {
             if (!value(v)) return r;
             o.inputFile = v;
+        } else if (a == "--backend") {
+            if (!value(v)) return r;
+            if (v.empty()) return r.error = "--backend needs a backend's name, got \"\"", r;
+            o.backend = v;
         } else if (a == "--data-dir") {
             if (!value(v)) return r;
             o.dataDir = v;
@@ -212,6 +217,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (o.headless && o.backend && *o.backend != "headless")
+        return r.error = "--headless and --backend " + *o.backend + " ask for two backends; give one", r;
     // Without a fixed frame time the frames skipped would still cost their time on the clock.
     if (o.drawCapturesOnly && !o.frameTime) r.error = "--draw-captures-only needs --frame-time";
     return r;

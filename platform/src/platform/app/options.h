@@ -14,7 +14,10 @@ enum class GlApi { desktop, es };
 constexpr double kMinFrameTime = 1e-4;
 
 struct Options {
+    // --headless: the backend "headless".
     bool headless = false;
+    // The backend's kind by name (backend_registry.h); without it the kinds choose by the options.
+    std::optional<std::string> backend;
     std::optional<std::string> scene;
     std::optional<uint64_t> seed;
     std::optional<int64_t> frames;

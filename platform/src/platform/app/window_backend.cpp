@@ -7,8 +7,10 @@
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/app/application.h"
+#include "platform/app/backend_registry.h"
 #include "platform/app/browser.h"
 #include "platform/app/window.h"
+#include "platform/audio/openal_device.h"
 #include "platform/core/log.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/camera.h"
@@ -17,6 +19,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/screen_capture.h"
+#include "platform/storage/stored_settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/immediate_gui.h"
 #include "platform/ui/ui_renderer.h"
@@ -76,6 +79,26 @@ class Devices {
     SDL_Sensor* accel_ = nullptr;
 };
 
+BackendKind windowKind() {
+    BackendKind k;
+    k.name = "window";
+    k.fits = [](const Options& o) { return !o.headless; };
+    k.available = []() -> Status {
+        if (std::string why; !Window::displayAvailable(why)) return fail(why);
+        return {};
+    };
+    k.draws = true;
+    k.dataFolder = defaultDataFolder;
+    k.openAudio = openOpenAlDevice;
+    k.open = [](const BackendSetup& s) -> Result<std::unique_ptr<Backend>> {
+        auto opened = WindowBackend::open(s.loop, s.options, s.data);
+        if (!opened) return fail(opened.error());
+        return std::unique_ptr<Backend>(std::move(*opened));
+    };
+    return k;
+}
+RR_REGISTER_BACKEND(windowKind());
+
 } // namespace
 
 struct WindowBackend::Parts {
@@ -134,22 +157,16 @@ struct WindowBackend::Parts {
     }
 };
 
-std::unique_ptr<WindowBackend> WindowBackend::open(GameLoop& loop, const Options& o, AssetSource& data,
-                                                   std::string& error) {
+Result<std::unique_ptr<WindowBackend>> WindowBackend::open(GameLoop& loop, const Options& o,
+                                                           AssetSource& data) {
     auto p = std::make_unique<Parts>(loop, data);
-    p->window = Window::open("Road Rot", o.windowWidth, o.windowHeight, error, o.gl);
-    if (!p->window) return nullptr;
     std::string why;
+    p->window = Window::open("Road Rot", o.windowWidth, o.windowHeight, why, o.gl);
+    if (!p->window) return fail(why);
     p->renderer = Renderer::create(why);
-    if (!p->renderer) {
-        error = "no OpenGL context the renderer can use: " + why;
-        return nullptr;
-    }
+    if (!p->renderer) return fail("no OpenGL context the renderer can use: " + why);
     p->ui = UiRenderer::create(why);
-    if (!p->ui) {
-        error = "the interface cannot be drawn: " + why;
-        return nullptr;
-    }
+    if (!p->ui) return fail("the interface cannot be drawn: " + why);
     // Every program the game draws with is built by now.
     gl::releaseShaderCompiler();
     p->stats.emplace();

@@ -8,15 +8,17 @@
 #include "platform/app/backend.h"
 #include "platform/app/game_loop.h"
 #include "platform/app/options.h"
+#include "platform/core/result.h"
 
 namespace rr {
 
 class WindowBackend : public Backend {
   public:
-    // Opens the window and what draws into it; null when no window could be made at all (no
-    // display, no OpenGL 3.3), with `error` saying why in one line.
-    static std::unique_ptr<WindowBackend> open(GameLoop& loop, const Options& options, AssetSource& data,
-                                               std::string& error);
+    // Opens the window and what draws into it; fails, saying why in one line, when no window could
+    // be made at all (no display, no OpenGL 3.3). Registered as the backend "window", which a run
+    // takes unless it is --headless.
+    static Result<std::unique_ptr<WindowBackend>> open(GameLoop& loop, const Options& options,
+                                                       AssetSource& data);
     ~WindowBackend() override;
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;

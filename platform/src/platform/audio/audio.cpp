@@ -1,16 +1,10 @@
 #include "platform/audio/audio.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 
+#include "platform/audio/audio_device.h"
 #include "platform/audio/audio_internal.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
@@ -23,12 +17,11 @@ namespace rr {
 namespace {
 
 struct State {
-    ALCdevice* device = nullptr;
-    ALCcontext* context = nullptr;
-    std::vector<ALuint> idleVoices;
+    std::unique_ptr<AudioDevice> device;
+    std::vector<unsigned> idleVoices;
     std::vector<AudioSource*> sources;
     std::vector<AudioListener*> listeners;
-    float listenerGain = -1; // what AL was last told
+    float listenerGain = -1; // what the device was last told
     bool silenced = false;
     bool mutedApplied = false; // the mute switch the voices' gains were last set for
     float groupGains[kAudioGroups] = {1, 1, 1};
@@ -41,58 +34,13 @@ State& state() {
     return Engine::current().part<State>();
 }
 
-// The sound libraries underneath OpenAL (ALSA above all) write their own complaints to standard
-// error when there is no sound card; the game says it once, in its own words. Someone chasing a
-// sound problem sets ALSOFT_LOGLEVEL and sees everything.
-class QuietStandardError {
-  public:
-    QuietStandardError() {
-        if (std::getenv("ALSOFT_LOGLEVEL")) return;
-        std::fflush(stderr);
-        int null = ::open("/dev/null", O_WRONLY);
-        if (null < 0) return;
-        saved_ = ::dup(STDERR_FILENO);
-        if (saved_ >= 0) ::dup2(null, STDERR_FILENO);
-        ::close(null);
-    }
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-  private:
-    int saved_ = -1;
-};
-
-bool openDevice(std::string& error) {
-    State& s = state();
-    QuietStandardError quiet;
-    s.device = alcOpenDevice(nullptr);
-    if (!s.device) {
-        error = "no sound output could be opened";
-        return false;
-    }
-    s.context = alcCreateContext(s.device, nullptr);
-    if (!s.context || !alcMakeContextCurrent(s.context)) {
-        error = "the sound device would not start";
-        if (s.context) alcDestroyContext(s.context);
-        alcCloseDevice(s.device);
-        s.context = nullptr;
-        s.device = nullptr;
-        return false;
-    }
-    s.mutedApplied = false;
-    s.listenerGain = -1;
-    return true;
-}
-
 } // namespace
 
 namespace audio_internal {
+
+AudioDevice* device() {
+    return state().device.get();
+}
 
 void addSource(AudioSource* src) {
     state().sources.push_back(src);
@@ -119,14 +67,14 @@ std::vector<AudioListener*>& listeners() {
     return state().listeners;
 }
 
-// The mute switch is applied voice by voice rather than by AL's listener gain, so that music can
-// play on under it; a full-screen ad silences everything, music too, through the listener's gain.
+// The mute switch is applied voice by voice rather than by the device's gain, so that music can
+// play on under it; a full-screen ad silences everything, music too, through the device's gain.
 void applyListener() {
     State& s = state();
-    if (!s.context) return;
+    if (!s.device) return;
     float gain = s.silenced ? 0.0f : 1.0f;
     if (gain != s.listenerGain) {
-        alListenerf(AL_GAIN, gain);
+        s.device->setMasterGain(gain);
         s.listenerGain = gain;
     }
     bool muted = Audio::muted();
@@ -138,41 +86,42 @@ void applyListener() {
 
 unsigned acquireVoice() {
     State& s = state();
-    if (!s.context) return 0;
+    if (!s.device) return 0;
     if (!s.idleVoices.empty()) {
-        ALuint v = s.idleVoices.back();
+        unsigned v = s.idleVoices.back();
         s.idleVoices.pop_back();
         return v;
     }
-    alGetError();
-    ALuint v = 0;
-    alGenSources(1, &v);
-    if (alGetError() != AL_NO_ERROR) return 0;
-    // The game's sounds are not placed in the world: every voice sits on the listener.
-    alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(v, AL_POSITION, 0, 0, 0);
-    alSourcef(v, AL_ROLLOFF_FACTOR, 0);
-    return v;
+    return s.device->newVoice();
 }
 
 void releaseVoice(unsigned voice) {
-    if (!voice || !state().context) return;
-    alSourceStop(voice);
-    alSourcei(voice, AL_BUFFER, 0);
-    state().idleVoices.push_back(voice);
+    State& s = state();
+    if (!voice || !s.device) return;
+    s.device->stop(voice);
+    s.idleVoices.push_back(voice);
 }
 
 } // namespace audio_internal
 
-bool Audio::init(bool withDevice, std::string& error) {
+void Audio::init(std::unique_ptr<AudioDevice> device) {
     if (hasDevice()) shutdown();
-    if (!withDevice) return true;
-    if (openDevice(error)) {
-        ClipLibrary::prepareInBackground();
-        return true;
+    if (!device) return;
+    State& s = state();
+    s.device = std::move(device);
+    s.mutedApplied = false;
+    s.listenerGain = -1;
+    ClipLibrary::prepareInBackground();
+}
+
+Status Audio::init(Result<std::unique_ptr<AudioDevice>> opened) {
+    if (!opened) {
+        if (hasDevice()) shutdown();
+        logLine("No sound device: playing silently (" + opened.error() + ")");
+        return fail(opened.error());
     }
-    logLine("No sound device: playing silently (" + error + ")");
-    return false;
+    init(std::move(*opened));
+    return {};
 }
 
 void Audio::shutdown() {
@@ -180,16 +129,12 @@ void Audio::shutdown() {
     State& s = state();
     for (AudioSource* src : s.sources)
         src->stop();
-    if (!s.context) return;
-    if (!s.idleVoices.empty())
-        alDeleteSources(static_cast<ALsizei>(s.idleVoices.size()), s.idleVoices.data());
+    if (!s.device) return;
+    for (unsigned v : s.idleVoices)
+        s.device->deleteVoice(v);
     s.idleVoices.clear();
     ClipLibrary::releaseBuffers();
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(s.context);
-    alcCloseDevice(s.device);
-    s.context = nullptr;
-    s.device = nullptr;
+    s.device.reset();
 }
 
 void Audio::update() {
@@ -205,7 +150,7 @@ void Audio::update(float unscaledDt) {
 }
 
 bool Audio::hasDevice() {
-    return state().context != nullptr;
+    return state().device != nullptr;
 }
 
 void Audio::setSilenced(bool silenced) {
@@ -224,7 +169,7 @@ void Audio::setGroupGain(AudioGroup group, float gain) {
     if (state().groupGains[i] == g) return;
     state().groupGains[i] = g;
     // Applied on the spot, so a slider is heard as it moves, in a pause too.
-    if (state().context)
+    if (state().device)
         for (AudioSource* src : state().sources)
             src->applyAll();
 }
@@ -237,7 +182,7 @@ float Audio::groupGain(AudioGroup group) {
 void Audio::setAllMuted(bool muted) {
     if (state().allMuted == muted) return;
     state().allMuted = muted;
-    if (state().context)
+    if (state().device)
         for (AudioSource* src : state().sources)
             src->applyAll();
 }

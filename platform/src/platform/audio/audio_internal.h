@@ -5,17 +5,20 @@
 
 namespace rr {
 
+class AudioDevice;
 class AudioSource;
 class AudioListener;
 
 namespace audio_internal {
 
+// The device sounds go to; null while the game plays silently.
+AudioDevice* device();
 // Every AudioSource alive, for the frame's refresh.
 void addSource(AudioSource* s);
 void removeSource(AudioSource* s);
 // Every AudioListener that has awoken and not yet gone.
 std::vector<AudioListener*>& listeners();
-// Sets the AL listener's gain from the listeners' switches at once (when there is a device).
+// Sets the device's gain from the listeners' switches at once (when there is a device).
 void applyListener();
 
 // Whether a one-shot of `clip` starting now is to be heard. The same clip started again within a
@@ -23,7 +26,7 @@ void applyListener();
 // clip the output: the voice already sounding carries it, and the new one runs its course unheard.
 bool admitShot(const std::string& clip);
 
-// An AL source ready to play, not placed in space; 0 without a device or when AL has none left.
+// A device's voice ready to play, not placed in space; 0 without a device or when it has none left.
 unsigned acquireVoice();
 // Stops it and keeps it for the next sound.
 void releaseVoice(unsigned voice);

@@ -1,11 +1,10 @@
 #include "platform/audio/audio_source.h"
 
-#include <AL/al.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
 #include "platform/audio/audio_internal.h"
 
 namespace rr {
@@ -113,14 +112,13 @@ bool AudioSource::startVoice(Voice& v, const AudioClip& c, float volumeScale, bo
     v.clip = data;
     v.volumeScale = volumeScale;
     v.loops = loops;
-    // Without a buffer or a free AL source the voice still runs its course, unheard.
+    // Without a buffer or a free voice of the device's it still runs its course, unheard.
     if (!loops && !audio_internal::admitShot(c.name)) return true;
     if (unsigned buffer = ClipLibrary::buffer(*data)) {
-        v.al = audio_internal::acquireVoice();
-        if (v.al) {
-            alSourcei(v.al, AL_BUFFER, static_cast<ALint>(buffer));
+        v.device = audio_internal::acquireVoice();
+        if (v.device) {
             apply(v);
-            alSourcePlay(v.al);
+            audio_internal::device()->play(v.device, buffer);
         }
     }
     return true;
@@ -132,18 +130,13 @@ float AudioSource::heardGain() const {
 }
 
 void AudioSource::apply(const Voice& v) const {
-    if (!v.al) return;
-    alSourcef(v.al, AL_GAIN, heardGain() * gainOf(1.0f, v.volumeScale));
-    alSourcef(v.al, AL_PITCH, pitchOf(pitch));
-    alSourcei(v.al, AL_LOOPING, v.loops ? AL_TRUE : AL_FALSE);
+    if (!v.device) return;
+    audio_internal::device()->set(v.device, heardGain() * gainOf(1.0f, v.volumeScale), pitchOf(pitch),
+                                  v.loops);
 }
 
 bool AudioSource::advance(Voice& v, float dt) const {
-    if (v.al) {
-        ALint st = AL_STOPPED;
-        alGetSourcei(v.al, AL_SOURCE_STATE, &st);
-        return st == AL_PLAYING || st == AL_PAUSED;
-    }
+    if (v.device) return audio_internal::device()->playing(v.device);
     if (v.fresh) {
         v.fresh = false;
         return true;
@@ -160,7 +153,7 @@ bool AudioSource::advance(Voice& v, float dt) const {
 }
 
 void AudioSource::silence(Voice& v) {
-    audio_internal::releaseVoice(v.al);
+    audio_internal::releaseVoice(v.device);
     v = Voice{};
 }
 

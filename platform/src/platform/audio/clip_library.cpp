@@ -1,7 +1,5 @@
 #include "platform/audio/clip_library.h"
 
-#include <AL/al.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
@@ -13,6 +11,8 @@
 #include <thread>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_internal.h"
 #include "platform/audio/synth.h"
 #include "platform/core/log.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 struct Entry {
     Clip clip;
-    ALuint buffer = 0;
+    unsigned buffer = 0; // the device's, 0 before the upload
 };
 
 struct Library {
@@ -144,19 +144,7 @@ unsigned ClipLibrary::buffer(const Clip& clip) {
     if (!Audio::hasDevice()) return 0;
     Entry* e = entry(clip.name);
     if (!e) return 0;
-    if (e->buffer == 0) {
-        alGetError();
-        ALuint b = 0;
-        alGenBuffers(1, &b);
-        if (alGetError() != AL_NO_ERROR) return 0;
-        alBufferData(b, AL_FORMAT_MONO16, e->clip.samples.data(),
-                     static_cast<ALsizei>(e->clip.samples.size() * sizeof(int16_t)), e->clip.sampleRate);
-        if (alGetError() != AL_NO_ERROR) {
-            alDeleteBuffers(1, &b);
-            return 0;
-        }
-        e->buffer = b;
-    }
+    if (e->buffer == 0) e->buffer = audio_internal::device()->upload(e->clip);
     return e->buffer;
 }
 
@@ -189,7 +177,7 @@ void ClipLibrary::releaseBuffers() {
     std::lock_guard lock(lib.mutex);
     for (auto& [name, e] : lib.entries)
         if (e->buffer) {
-            alDeleteBuffers(1, &e->buffer);
+            if (AudioDevice* device = audio_internal::device()) device->release(e->buffer);
             e->buffer = 0;
         }
 }

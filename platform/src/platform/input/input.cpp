@@ -1,16 +1,12 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <set>
-#include <unordered_map>
-
-#include <SDL.h>
 
 #include "platform/core/engine.h"
+#include "platform/input/keys.h"
 #include "platform/storage/stored_settings.h"
 
 namespace rr {
@@ -36,50 +32,6 @@ struct State {
 State& st() {
     return Engine::current().part<State>();
 }
-
-// The gamepad's buttons, as keys of their own (SDL gives them no key names).
-const std::array<const char*, 12> kGamepadKeys = {
-    "Gamepad A",  "Gamepad B",  "Gamepad X",  "Gamepad Y",    "Gamepad Start", "Gamepad Back",
-    "Gamepad LB", "Gamepad RB", "Gamepad Up", "Gamepad Down", "Gamepad Left",  "Gamepad Right"};
-
-std::string lower(std::string_view s) {
-    std::string r(s);
-    for (char& c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
-
-// Every key name longer than one character, by its lower-case form. SDL's scancode names are also
-// the names SDL_GetKeyName gives every key that is not a character, whatever the layout.
-const std::unordered_map<std::string, std::string>& namedKeys() {
-    static const auto names = [] {
-        std::unordered_map<std::string, std::string> m;
-        auto add = [&](const char* name) {
-            if (name && std::strlen(name) > 1) m.emplace(lower(name), name);
-        };
-        for (int i = 0; i < SDL_NUM_SCANCODES; ++i)
-            add(SDL_GetScancodeName(static_cast<SDL_Scancode>(i)));
-        for (const char* k : kGamepadKeys)
-            add(k);
-        return m;
-    }();
-    return names;
-}
-
-// True when `s` is exactly one well-formed UTF-8 character of two to four bytes (a letter of a
-// layout beyond ASCII, which SDL names by the character itself).
-bool oneWideCharacter(std::string_view s) {
-    auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    size_t n = s.empty() ? 0 : b(0) >= 0xF0 && b(0) <= 0xF4 ? 4 : b(0) >= 0xE0 ? 3 : b(0) >= 0xC2 ? 2 : 0;
-    if (n == 0 || s.size() != n) return false;
-    for (size_t i = 1; i < n; ++i)
-        if ((b(i) & 0xC0) != 0x80) return false;
-    return true;
-}
-
-// Gamepad buttons' codes: clear of SDL's key codes (characters up to 0x10FFFF, and keys known
-// only by their place, which carry SDLK_SCANCODE_MASK).
-constexpr int32_t kGamepadCode = 0x20000000;
 
 // The game's actions are the program's: defined before any scene is read (and before any engine
 // is made), so they are kept for the process. Where their keys were brought back from is the run's.
@@ -149,46 +101,15 @@ bool iequals(std::string_view a, std::string_view b) {
 } // namespace
 
 std::string Input::canonicalKey(std::string_view name) {
-    if (name.size() == 1) {
-        auto c = static_cast<unsigned char>(name[0]);
-        if (std::isalnum(c)) return std::string(1, static_cast<char>(std::toupper(c)));
-        if (std::ispunct(c)) return std::string(name);
-        return {};
-    }
-    if (oneWideCharacter(name)) return std::string(name);
-    const auto& names = namedKeys();
-    auto it = names.find(lower(name));
-    return it == names.end() ? std::string() : it->second;
+    return keyName(keyFromName(name));
 }
 
 int32_t Input::keyCode(std::string_view name) {
-    const std::string k = canonicalKey(name);
-    if (k.empty()) return 0;
-    for (size_t i = 0; i < kGamepadKeys.size(); ++i)
-        if (k == kGamepadKeys[i]) return kGamepadCode + static_cast<int32_t>(i);
-    // SDL's own code where its name comes back the same; else the key's place on the keyboard.
-    SDL_Keycode c = SDL_GetKeyFromName(k.c_str());
-    if (c != SDLK_UNKNOWN && canonicalKey(SDL_GetKeyName(c)) == k) return c;
-    SDL_Scancode sc = SDL_GetScancodeFromName(k.c_str());
-    if (sc != SDL_SCANCODE_UNKNOWN) {
-        c = SDL_SCANCODE_TO_KEYCODE(sc);
-        if (canonicalKey(SDL_GetKeyName(c)) == k) return c;
-    }
-    return 0;
+    return static_cast<int32_t>(keyFromName(name));
 }
 
 std::string Input::keyFromCode(int32_t code) {
-    if (code >= kGamepadCode && code < kGamepadCode + static_cast<int32_t>(kGamepadKeys.size()))
-        return kGamepadKeys[static_cast<size_t>(code - kGamepadCode)];
-    if (code <= 0) return {};
-    if (code & SDLK_SCANCODE_MASK) {
-        if ((code & ~SDLK_SCANCODE_MASK) >= SDL_NUM_SCANCODES) return {};
-    } else if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        return {}; // no character
-    }
-    // Only a code that names its key for good: the name must lead back to the same code.
-    std::string name = canonicalKey(SDL_GetKeyName(code));
-    return !name.empty() && keyCode(name) == code ? name : std::string();
+    return keyName(rr::keyFromCode(code));
 }
 
 namespace {

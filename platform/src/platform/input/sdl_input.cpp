@@ -13,19 +13,6 @@ constexpr float kStandardGravity = 9.80665f;
 constexpr float kDeadZone = 0.15f;
 constexpr int kKeyboard = -1;
 
-float moveTowards(float from, float to, float step) {
-    return from < to ? std::min(to, from + step) : std::max(to, from - step);
-}
-
-// The key's name as the game knows it; SDL names a few keys (an unmapped one, say) only by their
-// scancode.
-std::string keyName(const SDL_Keysym& k) {
-    if (k.scancode == SDL_SCANCODE_AC_BACK || k.sym == SDLK_AC_BACK) return "AC Back";
-    std::string name = k.sym != SDLK_UNKNOWN ? Input::canonicalKey(SDL_GetKeyName(k.sym)) : std::string();
-    if (name.empty()) name = Input::canonicalKey(SDL_GetScancodeName(k.scancode));
-    return name;
-}
-
 // A key is held by its place on the keyboard, so that its release finds it even if the layout
 // changed in between; a key SDL cannot place is held by its code.
 std::pair<int, int64_t> keySource(const SDL_Keysym& k) {
@@ -33,73 +20,7 @@ std::pair<int, int64_t> keySource(const SDL_Keysym& k) {
     return {kKeyboard, int64_t{SDL_NUM_SCANCODES} + int64_t{k.sym}};
 }
 
-const char* buttonName(Uint8 button) {
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-        return "Gamepad A";
-    case SDL_CONTROLLER_BUTTON_B:
-        return "Gamepad B";
-    case SDL_CONTROLLER_BUTTON_X:
-        return "Gamepad X";
-    case SDL_CONTROLLER_BUTTON_Y:
-        return "Gamepad Y";
-    case SDL_CONTROLLER_BUTTON_START:
-        return "Gamepad Start";
-    case SDL_CONTROLLER_BUTTON_BACK:
-        return "Gamepad Back";
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-        return "Gamepad LB";
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-        return "Gamepad RB";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return "Gamepad Up";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return "Gamepad Down";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return "Gamepad Left";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return "Gamepad Right";
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace
-
-void TiltEmulation::setStick(float x) {
-    // A resting stick keeps reporting small moves inside its dead zone; they must not cut short
-    // the keys' ramp back to 0.
-    if (x == stick_) return;
-    stick_ = x;
-    if (keys_ == 0) value_ = x;
-}
-
-void TiltEmulation::setMouseFraction(float f) {
-    mouse_ = std::clamp(f, 0.0f, 1.0f);
-}
-
-float TiltEmulation::advance(float dt) {
-    if (keys_ != 0)
-        value_ = moveTowards(value_, static_cast<float>(keys_), kRate * dt);
-    else if (stick_ != 0)
-        value_ = stick_;
-    else if (mouseTilt_)
-        value_ = mouse_ * 2 - 1;
-    else
-        value_ = moveTowards(value_, 0, kRate * dt);
-    return value_;
-}
-
-int TiltEmulation::heldKeys() {
-    return Actions::steering();
-}
-
-void TiltEmulation::feed(float dt) {
-    setKeys(heldKeys());
-    float v = advance(dt);
-    if (v != 0 || v != lastFed_) Input::Feed::acceleration({v, 0, 0});
-    lastFed_ = v;
-}
 
 float stickValue(Sint16 raw) {
     float v = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
@@ -223,12 +144,13 @@ SdlInput::Command SdlInput::handle(const SDL_Event& e) {
         bool enter = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER;
         // Window commands, not the game's keys: Alt+Enter must not also confirm a menu.
         if (k.sym == SDLK_F11 || (enter && (k.mod & KMOD_ALT))) return Command::ToggleFullscreen;
-        std::string name = keyName(k);
-        if (name.empty()) break;
-        std::vector<std::string> names{name};
-        if (name == "AC Back") names = {"Escape"};
+        const Key key = keyOf(k);
+        if (key == Key::None) break;
+        // The phone's back key is the game's back key, Escape.
+        std::vector<std::string> names{keyName(key == Key::ACBack ? Key::Escape : key)};
         // M is the mouse tilt's only while no action has it, and not while a key is being chosen.
-        const bool mouseTiltKey = name == "M" && !Actions::capturing() && Actions::holder("M").empty();
+        const bool mouseTiltKey =
+            key == characterKey(U'm') && !Actions::capturing() && Actions::holder("M").empty();
         press(keySource(k), names);
         if (mouseTiltKey) {
             tilt_.setMouseTilt(!tilt_.mouseTilt());
@@ -300,9 +222,9 @@ SdlInput::Command SdlInput::handle(const SDL_Event& e) {
     }
 
     case SDL_CONTROLLERBUTTONDOWN: {
-        const char* name = buttonName(e.cbutton.button);
-        if (!name) break;
-        std::vector<std::string> names{name};
+        const Key button = keyOfButton(e.cbutton.button);
+        if (button == Key::None) break;
+        std::vector<std::string> names{keyName(button)};
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
             names.push_back("Escape");
         press({e.cbutton.which, e.cbutton.button}, names);

@@ -11,44 +11,10 @@
 #include <SDL.h>
 
 #include "platform/core/math.h"
+#include "platform/input/keys.h"
+#include "platform/input/tilt_emulation.h"
 
 namespace rr {
-
-// The tilt of a virtual phone, for machines without an accelerometer: -1 (left) .. 1 (right).
-class TiltEmulation {
-  public:
-    // Ramp speed of the keys, in units per second, towards their side and back to 0.
-    static constexpr float kRate = 3.0f;
-
-    // The keys' direction: -1, 0 or 1.
-    void setKeys(int direction) { keys_ = direction; }
-    // A stick's value, dead zone applied; it sets the tilt at once.
-    void setStick(float x);
-    // Mouse tilt: the mouse's x across the window, 0..1.
-    void setMouseFraction(float f);
-    void setMouseTilt(bool on) { mouseTilt_ = on; }
-    bool mouseTilt() const { return mouseTilt_; }
-
-    // Advances the keys' ramp by dt seconds; returns the tilt.
-    float advance(float dt);
-    float value() const { return value_; }
-
-    // The direction of the steering keys the game holds now (the steering actions' keys, and A or
-    // D while no action has them), whoever pressed them: the keyboard, a gamepad or an input script.
-    static int heldKeys();
-    // Once a frame, after the frame's input: takes the held keys, advances, and feeds the tilt as
-    // the device's acceleration. A phone resting at 0 is not fed again, so a script's tilt stands
-    // until the player tilts.
-    void feed(float dt);
-
-  private:
-    int keys_ = 0;
-    float stick_ = 0;
-    float mouse_ = 0.5f;
-    bool mouseTilt_ = false;
-    float value_ = 0;
-    float lastFed_ = 0;
-};
 
 // A stick's raw axis value (-32768..32767) as -1..1 with a dead zone of 0.15 around the centre,
 // rescaled so that the value rises from 0 at the dead zone's edge.
@@ -58,6 +24,14 @@ float stickValue(Sint16 raw);
 // in the display's orientation: x is to the right of the screen as the player sees it, and tilting
 // the right edge down gives +x.
 Vec3 accelerationFromSensor(const float data[3], SDL_DisplayOrientation orientation);
+
+// SDL's keys as the game's (sdl_keys.cpp). A key is the one its code names (what the layout puts
+// at that place), else the one at its place on the keyboard; Key::None for one the game does not
+// know. SDL's back key (a phone's) is Key::ACBack.
+Key keyOf(const SDL_Keysym& key);
+Key keyOfScancode(SDL_Scancode scancode);
+// A gamepad's button as its key ("Gamepad A", ...); Key::None for one the game does not use.
+Key keyOfButton(Uint8 button);
 
 class SdlInput {
   public:

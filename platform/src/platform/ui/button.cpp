@@ -89,7 +89,7 @@ void Button::validate(std::vector<std::string>& problems) const {
     for (const std::string& key : shortcuts)
         if (Input::canonicalKey(key).empty())
             problems.push_back("shortcut \"" + key +
-                               "\" names no key (keys are named as SDL names them: \"Space\", "
+                               "\" names no key (keys go by the game's names: \"Space\", "
                                "\"1\", \"P\", \"Gamepad A\")");
     for (const std::string& a : actions)
         if (!Actions::defined(a)) problems.push_back("action \"" + a + "\" is no action of the game");
