@@ -330,7 +330,27 @@ int scenery(Scene& scene) {
     return n;
 }
 
-TEST_F(Settings, LowQualityTurnsOffEdgeSmoothingAndBlobShadowsAndThinsTheRoadside) {
+// Low quality chosen in a paused run applies at once: no edge smoothing, and no blob shadows, on
+// what the run makes later too.
+TEST_F(Settings, LowQualityChosenInAPausedRunTurnsOffEdgeSmoothingAndBlobShadows) {
+    load();
+    seconds(3);
+    click("Pause");
+    click("Settings");
+    click("Quality");
+    EXPECT_EQ(StoredKeys::Quality.get(), StoredKeys::kQualityLow);
+    EXPECT_EQ(text("/Canvas/SettingsPanel/Screen/QualityRow/Quality/Label"), "LOW");
+    resumeRun();
+    AntiAliasing* aa = Camera::main(scene())->entity().getComponent<AntiAliasing>();
+    EXPECT_FALSE(aa->smooths()) << "no edge smoothing";
+    EXPECT_FALSE(BlobShadow::enabledShadows(scene()).empty());
+    EXPECT_TRUE(BlobShadow::drawnShadows(scene()).empty()) << "no blob shadows, on what comes later too";
+    EXPECT_FALSE(RenderQuality::blobShadows());
+}
+
+// A run at high quality smooths its edges and draws its blob shadows; a run at low quality from its
+// start has about half the scenery of the same drive at high.
+TEST_F(Settings, LowQualityThinsTheRoadsideToAboutHalf) {
     load();
     seconds(8);
     const int high = scenery(scene());
@@ -341,23 +361,7 @@ TEST_F(Settings, LowQualityTurnsOffEdgeSmoothingAndBlobShadowsAndThinsTheRoadsid
     ASSERT_FALSE(BlobShadow::enabledShadows(scene()).empty());
     EXPECT_EQ(BlobShadow::drawnShadows(scene()).size(), BlobShadow::enabledShadows(scene()).size());
 
-    SetUp();
-    load();
-    seconds(3);
-    click("Pause");
-    click("Settings");
-    click("Quality");
-    EXPECT_EQ(StoredKeys::Quality.get(), StoredKeys::kQualityLow);
-    EXPECT_EQ(text("/Canvas/SettingsPanel/Screen/QualityRow/Quality/Label"), "LOW");
-    resumeRun();
-    aa = Camera::main(scene())->entity().getComponent<AntiAliasing>();
-    EXPECT_FALSE(aa->smooths()) << "no edge smoothing";
-    EXPECT_FALSE(BlobShadow::enabledShadows(scene()).empty());
-    EXPECT_TRUE(BlobShadow::drawnShadows(scene()).empty()) << "no blob shadows, on what comes later too";
-    EXPECT_FALSE(RenderQuality::blobShadows());
-
-    // A run at low quality from its start: about half the scenery.
-    SetUp();
+    newRun();
     StoredKeys::Quality.set(StoredKeys::kQualityLow);
     SettingsMenu::applyStored();
     load();

@@ -24,8 +24,10 @@
 
 class GameFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        // A test that sets up again mid-way plays on a fresh engine too, its old game gone first.
+    void SetUp() override { newRun(); }
+    // A fresh game, as a new run of the app: the old game and its engine gone, a new engine, a new
+    // in-memory store and the same seeds. A test that compares two runs starts the second with it.
+    void newRun() {
         loop.reset();
         engine.reset();
         engine.emplace();
