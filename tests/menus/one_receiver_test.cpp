@@ -79,17 +79,15 @@ class OneReceiver : public GameFixture {
     }
 
   public: // the cases' steps call these
+    using GameFixture::click;
+    using GameFixture::key;
     using GameFixture::scene;
     using GameFixture::seconds;
+    using GameFixture::shown;
     bool shown(Scene& s, const std::string& path) {
         Entity* e = s.find(path);
         EXPECT_NE(e, nullptr) << path;
         return e && e->activeInHierarchy();
-    }
-    bool shown(const std::string& path) { return shown(scene(), path); }
-    void click(const std::string& name) {
-        ASSERT_TRUE(Button::clickByName(scene(), name)) << "no active button \"" << name << "\"";
-        frames(1);
     }
     Vec3 centre(Scene& s, const std::string& path) {
         Rect r = s.find(path)->getComponent<RectTransform>()->worldRect();
@@ -102,10 +100,6 @@ class OneReceiver : public GameFixture {
     void tap(int pointer, Vec3 at) {
         frames(1, [&] { Input::Feed::pointerDown(pointer, at.x, at.y); });
         frames(1, [&] { Input::Feed::pointerUp(pointer, at.x, at.y); });
-    }
-    void key(const char* k) {
-        frames(1, [k] { Input::Feed::keyDown(k); });
-        frames(1, [k] { Input::Feed::keyUp(k); });
     }
 
     // The menu with its showrooms, or the garage, ready for a pop-up.

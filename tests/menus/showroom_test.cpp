@@ -45,10 +45,6 @@ class Showrooms : public GameFixture {
         load("Mainmenu");
         frames(1);
     }
-    void click(const std::string& name) {
-        ASSERT_TRUE(Button::clickByName(scene(), name)) << "no active button \"" << name << "\"";
-        frames(1);
-    }
     void openVehicles() {
         click("Play");
         click("vehicle");
@@ -56,11 +52,6 @@ class Showrooms : public GameFixture {
     void openGuns() {
         click("Play");
         click("Gun");
-    }
-    bool shown(const std::string& path) {
-        Entity* e = scene().find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e && e->activeInHierarchy();
     }
     std::string text(const std::string& path) {
         Entity* e = scene().find(path);

@@ -21,6 +21,7 @@
 #include "platform/net/download.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
+#include "platform/ui/button.h"
 
 class GameFixture : public ::testing::Test {
   protected:
@@ -69,6 +70,23 @@ class GameFixture : public ::testing::Test {
         return t;
     }
     rr::Scene& scene() { return loop->scene(); }
+    // Clicks the active button bound with that name and runs the frame that carries out what it asked.
+    void click(const std::string& name) {
+        ASSERT_TRUE(rr::Button::clickByName(scene(), name))
+            << "no active button \"" << name << "\" in " << scene().name;
+        frames(1);
+    }
+    // A key pressed in one frame and let go in the next.
+    void key(const char* k) {
+        frames(1, [k] { rr::Input::Feed::keyDown(k); });
+        frames(1, [k] { rr::Input::Feed::keyUp(k); });
+    }
+    // Whether the entity at `path` shows; one that is not there at all fails the test.
+    bool shown(const std::string& path) {
+        rr::Entity* e = scene().find(path);
+        EXPECT_NE(e, nullptr) << path;
+        return e && e->activeInHierarchy();
+    }
     void adsOn() { rr::HouseAdsSdk::Control::failLoads(false); }
 
     // The game's data as a run of the app reads it (its scenes, then its own assets): a build
