@@ -84,11 +84,6 @@ class OneReceiver : public GameFixture {
     using GameFixture::scene;
     using GameFixture::seconds;
     using GameFixture::shown;
-    bool shown(Scene& s, const std::string& path) {
-        Entity* e = s.find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e && e->activeInHierarchy();
-    }
     Vec3 centre(Scene& s, const std::string& path) {
         Rect r = s.find(path)->getComponent<RectTransform>()->worldRect();
         return {r.x + r.width / 2, r.y + r.height / 2, 0};

@@ -82,11 +82,12 @@ class GameFixture : public ::testing::Test {
         frames(1, [k] { rr::Input::Feed::keyUp(k); });
     }
     // Whether the entity at `path` shows; one that is not there at all fails the test.
-    bool shown(const std::string& path) {
-        rr::Entity* e = scene().find(path);
+    bool shown(rr::Scene& s, const std::string& path) {
+        rr::Entity* e = s.find(path);
         EXPECT_NE(e, nullptr) << path;
         return e && e->activeInHierarchy();
     }
+    bool shown(const std::string& path) { return shown(scene(), path); }
     void adsOn() { rr::HouseAdsSdk::Control::failLoads(false); }
 
     // The game's data as a run of the app reads it (its scenes, then its own assets): a build
