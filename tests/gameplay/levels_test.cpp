@@ -95,7 +95,7 @@ TEST_F(Levels, TheStressLevelBringsTenTimesTheHighwaysCarsAndZombies) {
     std::pair<size_t, size_t> counts[2];
     const char* const levels[] = {"GamePlay", "StressHighway"};
     for (int i = 0; i < 2; ++i) {
-        if (i) SetUp(); // a fresh game, as a new run of the app
+        if (i) newRun();
         GameController* gc = start(levels[i]);
         ASSERT_NE(gc, nullptr);
         if (i) {

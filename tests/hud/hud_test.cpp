@@ -453,35 +453,39 @@ TEST_F(HudTest, FortyMetresAgainstABestOfThirtyNineIsANewBest) {
 
 // The new-best sticker is on the scorecard only for a run that is a best, and then only once the
 // buttons show: not in any frame before, not even the frame the scorecard appears in.
-TEST_F(HudTest, TheNewBestStickerShowsInNoFrameOfARunThatIsNoBest) {
-    for (bool best : {false, true}) {
-        SetUp();
-        store->setFloat("BestDistance", best ? 1 : 999999);
-        start();
-        quietRoad();
-        seconds(2.5);
-        while (hud->inGameDistance < 3)
-            frames(1);
-        playerCarControl::Static->health = 0;
-        int framesShown = 0, stickerFrames = 0, stickerBeforeButtons = 0;
-        for (int i = 0; i < 700; ++i) {
-            frames(1);
-            if (!active("/Canvas/GameEndMenu")) continue;
-            ++framesShown;
-            if (active("/Canvas/GameEndMenu/Panel/NewBest")) {
-                ++stickerFrames;
-                stickerBeforeButtons += !active("/Canvas/GameEndMenu/Panel/Buttons");
-            }
+class NewBestSticker : public HudTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewBestSticker, TheNewBestStickerShowsInNoFrameOfARunThatIsNoBest) {
+    const bool best = GetParam();
+    store->setFloat("BestDistance", best ? 1 : 999999);
+    start();
+    quietRoad();
+    seconds(2.5);
+    while (hud->inGameDistance < 3)
+        frames(1);
+    playerCarControl::Static->health = 0;
+    int framesShown = 0, stickerFrames = 0, stickerBeforeButtons = 0;
+    for (int i = 0; i < 700; ++i) {
+        frames(1);
+        if (!active("/Canvas/GameEndMenu")) continue;
+        ++framesShown;
+        if (active("/Canvas/GameEndMenu/Panel/NewBest")) {
+            ++stickerFrames;
+            stickerBeforeButtons += !active("/Canvas/GameEndMenu/Panel/Buttons");
         }
-        ASSERT_GT(framesShown, 100) << best;
-        EXPECT_EQ(stickerBeforeButtons, 0) << best;
-        if (best)
-            EXPECT_GT(stickerFrames, 0);
-        else
-            EXPECT_EQ(stickerFrames, 0) << "a run short of the best";
-        TearDown();
     }
+    ASSERT_GT(framesShown, 100) << best;
+    EXPECT_EQ(stickerBeforeButtons, 0) << best;
+    if (best)
+        EXPECT_GT(stickerFrames, 0);
+    else
+        EXPECT_EQ(stickerFrames, 0) << "a run short of the best";
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, NewBestSticker, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "ANewBest" : "ShortOfTheBest");
+                         });
 
 TEST_F(HudTest, TheTestButtonShowsTheScorecardOnTheRunningGameAndStopsTime) {
     start();

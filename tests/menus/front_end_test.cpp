@@ -19,21 +19,6 @@ namespace {
 
 class FrontEnd : public GameFixture {
   protected:
-    // Clicks the active button bound with that name and runs the frame that carries out what it asked.
-    void click(const std::string& name) {
-        ASSERT_TRUE(Button::clickByName(scene(), name))
-            << "no active button \"" << name << "\" in " << scene().name;
-        frames(1);
-    }
-    void key(const char* k) {
-        frames(1, [k] { Input::Feed::keyDown(k); });
-        frames(1, [k] { Input::Feed::keyUp(k); });
-    }
-    bool active(const char* path) {
-        Entity* e = scene().find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e && e->activeInHierarchy();
-    }
     std::string text(const char* path) { return scene().find(path)->getComponent<Text>()->text; }
     // The menu scene as a player reaches it, one frame in.
     void menu() {
@@ -60,7 +45,7 @@ TEST_F(FrontEnd, TheGateShowsUntilTheConsentIsGivenThenTheSplashFollowsUnasked) 
 TEST_F(FrontEnd, ContinueStoresTheConsentAndLoadsTheSplash) {
     ASSERT_TRUE(SceneManager::loadNow(scene(), 0));
     frames(1);
-    EXPECT_TRUE(active("/Canvas/Gate"));
+    EXPECT_TRUE(shown("/Canvas/Gate"));
     click("OnClickContinueButton");
     EXPECT_EQ(scene().name, "Splash");
     EXPECT_EQ(store->getInt("PolicyAgreed", 0), 1);
@@ -115,17 +100,17 @@ TEST_F(FrontEnd, TheRunSetUpStoresTheSteeringAndTheLevelAndStartsTheRun) {
         SCOPED_TRACE(c.level);
         menu();
         click("Play");
-        EXPECT_TRUE(active("/Canvas/EquipmentPanel"));
-        EXPECT_FALSE(active("/Canvas/MainPanel"));
+        EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
+        EXPECT_FALSE(shown("/Canvas/MainPanel"));
         click("ControlSelectionMenu");
-        EXPECT_TRUE(active("/Canvas/LevelPanel"));
+        EXPECT_TRUE(shown("/Canvas/LevelPanel"));
         ASSERT_TRUE(Button::clickByName(scene(), c.level));
         EXPECT_EQ(levelSelection::levelName, c.levelName);
-        EXPECT_TRUE(active("/Canvas/ControlPanel"));
-        EXPECT_FALSE(active("/Canvas/LevelPanel"));
+        EXPECT_TRUE(shown("/Canvas/ControlPanel"));
+        EXPECT_FALSE(shown("/Canvas/LevelPanel"));
         ASSERT_TRUE(Button::clickByName(scene(), c.layout));
-        EXPECT_TRUE(active("/Canvas/LoadingPanel")) << "the loading panel shows while the run loads";
-        EXPECT_FALSE(active("/Canvas/TopBar/Coins"));
+        EXPECT_TRUE(shown("/Canvas/LoadingPanel")) << "the loading panel shows while the run loads";
+        EXPECT_FALSE(shown("/Canvas/TopBar/Coins"));
         frames(1);
         EXPECT_EQ(scene().name, "LoadingScen");
         EXPECT_EQ(store->getInt("control", 0), c.control);
@@ -139,14 +124,14 @@ TEST_F(FrontEnd, TheBackKeyStepsBackOnePanelAtATimeAndQuitsFromTheMainMenu) {
     click("Play");
     click("ControlSelectionMenu");
     click("Level1");
-    ASSERT_TRUE(active("/Canvas/ControlPanel"));
+    ASSERT_TRUE(shown("/Canvas/ControlPanel"));
     const char* expected[] = {"/Canvas/LevelPanel", "/Canvas/EquipmentPanel", "/Canvas/MainPanel"};
     for (const char* panel : expected) {
         key("Escape");
-        EXPECT_TRUE(active(panel)) << panel;
+        EXPECT_TRUE(shown(panel)) << panel;
         EXPECT_FALSE(Application::quitRequested());
     }
-    EXPECT_FALSE(active("/Canvas/TopBar/BackButton")) << "on the main menu the back key quits";
+    EXPECT_FALSE(shown("/Canvas/TopBar/BackButton")) << "on the main menu the back key quits";
     key("Escape");
     EXPECT_TRUE(Application::quitRequested());
 }
@@ -154,12 +139,12 @@ TEST_F(FrontEnd, TheBackKeyStepsBackOnePanelAtATimeAndQuitsFromTheMainMenu) {
 TEST_F(FrontEnd, TheOnScreenBackButtonStepsBackLikeTheKey) {
     menu();
     click("Credits");
-    EXPECT_TRUE(active("/Canvas/CreditsPanel"));
-    EXPECT_TRUE(active("/Canvas/TopBar/BackButton")) << "a sub-panel shows the back button";
+    EXPECT_TRUE(shown("/Canvas/CreditsPanel"));
+    EXPECT_TRUE(shown("/Canvas/TopBar/BackButton")) << "a sub-panel shows the back button";
     click("Action");
-    EXPECT_TRUE(active("/Canvas/MainPanel"));
-    EXPECT_FALSE(active("/Canvas/CreditsPanel"));
-    EXPECT_FALSE(active("/Canvas/TopBar/BackButton"));
+    EXPECT_TRUE(shown("/Canvas/MainPanel"));
+    EXPECT_FALSE(shown("/Canvas/CreditsPanel"));
+    EXPECT_FALSE(shown("/Canvas/TopBar/BackButton"));
 }
 
 TEST_F(FrontEnd, TheWalletShowsTheStoredCoinsAndARunsCashComesHomeWithThePlayer) {
@@ -202,7 +187,7 @@ TEST_F(FrontEnd, TheBackKeyAfterARunLeadsThroughTheSplashToTheMenu) {
     seconds(3);
     EXPECT_EQ(scene().name, "Mainmenu") << "the splash moves on as it does at every start";
     click("Play");
-    EXPECT_TRUE(active("/Canvas/EquipmentPanel")) << "and the menu takes the player's input";
+    EXPECT_TRUE(shown("/Canvas/EquipmentPanel")) << "and the menu takes the player's input";
 }
 
 TEST_F(FrontEnd, TheEquipmentPanelShowsTheStoredSelection) {

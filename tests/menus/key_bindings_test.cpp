@@ -117,10 +117,6 @@ class KeyBindingsTest : public GameFixture {
         frames(1);
         ASSERT_TRUE(shows("/Canvas/KeysPanel"));
     }
-    void click(const std::string& name) {
-        ASSERT_TRUE(Button::clickByName(scene(), name)) << name;
-        frames(1);
-    }
     void tap(const std::string& key) {
         frames(1, [&] { Input::Feed::keyDown(key); });
         frames(1, [&] { Input::Feed::keyUp(key); });

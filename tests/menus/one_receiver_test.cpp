@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "ads/AdsManager.h"
 #include "menus/Gunselection.h"
@@ -26,6 +29,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_mesh.h"
 #include "support/game_fixture.h"
+#include "support/test_names.h"
 
 using namespace rr;
 
@@ -64,14 +68,6 @@ const char* wayName(Way w) {
     return w == Way::Mouse ? "mouse" : w == Way::Touch ? "touch" : "keyboard";
 }
 
-// What stands over the scene in a case, made by `open`, and which of its buttons to press.
-struct Over {
-    const char* name;
-    std::function<void()> open;
-    const char* popUp = nullptr; // the pop-up's entity; null for an ad
-    std::vector<const char*> buttons;
-};
-
 class OneReceiver : public GameFixture {
   protected:
     void SetUp() override {
@@ -83,18 +79,11 @@ class OneReceiver : public GameFixture {
     }
 
   public: // the cases' steps call these
+    using GameFixture::click;
+    using GameFixture::key;
     using GameFixture::scene;
     using GameFixture::seconds;
-    bool shown(Scene& s, const std::string& path) {
-        Entity* e = s.find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e && e->activeInHierarchy();
-    }
-    bool shown(const std::string& path) { return shown(scene(), path); }
-    void click(const std::string& name) {
-        ASSERT_TRUE(Button::clickByName(scene(), name)) << "no active button \"" << name << "\"";
-        frames(1);
-    }
+    using GameFixture::shown;
     Vec3 centre(Scene& s, const std::string& path) {
         Rect r = s.find(path)->getComponent<RectTransform>()->worldRect();
         return {r.x + r.width / 2, r.y + r.height / 2, 0};
@@ -106,10 +95,6 @@ class OneReceiver : public GameFixture {
     void tap(int pointer, Vec3 at) {
         frames(1, [&] { Input::Feed::pointerDown(pointer, at.x, at.y); });
         frames(1, [&] { Input::Feed::pointerUp(pointer, at.x, at.y); });
-    }
-    void key(const char* k) {
-        frames(1, [k] { Input::Feed::keyDown(k); });
-        frames(1, [k] { Input::Feed::keyUp(k); });
     }
 
     // The menu with its showrooms, or the garage, ready for a pop-up.
@@ -172,278 +157,255 @@ class OneReceiver : public GameFixture {
     }
 };
 
-// Every button of every pop-up, by every way: the pop-up answers, and nothing behind hears it.
-TEST_F(OneReceiver, APopUpsButtonsReachNothingBehindIt) {
-    const std::vector<Over> overs = {
-        {"vehicle pop-up",
-         [&] {
-             menu(1000);
-             click("Play");
-             click("vehicle");
-             click("Next");
-             click("Buy");
-         },
-         "/Canvas/VehiclePopUp",
-         {"/Canvas/VehiclePopUp/Card/YES", "/Canvas/VehiclePopUp/Card/NO"}},
-        {"gun pop-up",
-         [&] {
-             menu(1000);
-             click("Play");
-             click("Gun");
-             click("Next");
-             click("Buy");
-         },
-         "/Canvas/GunPopUp",
-         {"/Canvas/GunPopUp/Card/YES", "/Canvas/GunPopUp/Card/NO"}},
-        {"no-coins panel",
-         [&] {
-             menu(0);
-             click("Play");
-             click("Gun");
-             click("Next");
-             click("Buy");
-             seconds(ShowroomStock::kNoticeSeconds + 0.1); // the notice, then the panel
-         },
-         "/Canvas/GunShowroom/NoCoins",
-         {"/Canvas/GunShowroom/NoCoins/Card/Ok", "/Canvas/GunShowroom/NoCoins/Card/NotNow"}},
-        {"garage pop-up",
-         [&] {
-             garage(3500);
-             garageBuy();
-         },
-         "/Canvas/BuyPopUp",
-         {"/Canvas/BuyPopUp/Card/Close"}},
-        {"garage coin shop",
-         [&] {
-             garage(0);
-             garageBuy();
-         },
-         "/Canvas/CoinShop",
-         {"/Canvas/CoinShop/Card/Close"}},
-    };
-    for (const Over& over : overs)
-        for (const char* button : over.buttons)
-            for (Way way : {Way::Mouse, Way::Touch, Way::Keyboard}) {
-                SCOPED_TRACE(std::string(over.name) + ", " + button + ", " + wayName(way));
-                SetUp();
-                over.open();
-                ASSERT_TRUE(shown(over.popUp));
-                frames(1);
-                recordBehind(scene(), scene().find(over.popUp));
-                const std::string heading =
-                    scene().find("/Selection/Heading")
-                        ? scene().find("/Selection/Heading")->getComponent<TextMesh>()->text
-                        : "";
-                pressIn(scene(), button, way);
-                frames(2);
-                EXPECT_EQ(Behind::heard(), std::vector<std::string>{});
-                EXPECT_FALSE(shown(over.popUp)) << "each of its buttons closes it";
-                if (!heading.empty()) {
-                    EXPECT_EQ(scene().find("/Selection/Heading")->getComponent<TextMesh>()->text, heading);
-                }
-                TearDown();
-            }
+// The ways a pop-up is opened, each on a fresh game.
+void showroomBuy(OneReceiver& t, int coins, const char* showroom) {
+    t.menu(coins);
+    t.click("Play");
+    t.click(showroom);
+    t.click("Next");
+    t.click("Buy");
 }
+void vehiclePopUp(OneReceiver& t) {
+    showroomBuy(t, 1000, "vehicle");
+}
+void gunPopUp(OneReceiver& t) {
+    showroomBuy(t, 1000, "Gun");
+}
+void vehicleNoCoins(OneReceiver& t) {
+    showroomBuy(t, 0, "vehicle");
+    t.seconds(ShowroomStock::kNoticeSeconds + 0.1); // the notice, then the panel
+}
+void gunNoCoins(OneReceiver& t) {
+    showroomBuy(t, 0, "Gun");
+    t.seconds(ShowroomStock::kNoticeSeconds + 0.1); // the notice, then the panel
+}
+void garagePopUp(OneReceiver& t) {
+    t.garage(3500);
+    t.garageBuy();
+}
+void garageCoinShop(OneReceiver& t) {
+    t.garage(0);
+    t.garageBuy();
+}
+
+// What stands over the scene in a case, made by `open`.
+struct PopUp {
+    const char* name;
+    void (*open)(OneReceiver&);
+    const char* path; // the pop-up's entity
+};
+const PopUp kVehiclePopUp{"vehicle pop-up", vehiclePopUp, "/Canvas/VehiclePopUp"};
+const PopUp kGunPopUp{"gun pop-up", gunPopUp, "/Canvas/GunPopUp"};
+const PopUp kVehicleNoCoins{"vehicle no-coins panel", vehicleNoCoins, "/Canvas/VehicleShowroom/NoCoins"};
+const PopUp kGunNoCoins{"gun no-coins panel", gunNoCoins, "/Canvas/GunShowroom/NoCoins"};
+const PopUp kGaragePopUp{"garage pop-up", garagePopUp, "/Canvas/BuyPopUp"};
+const PopUp kGarageCoinShop{"garage coin shop", garageCoinShop, "/Canvas/CoinShop"};
+
+// The last step of a path ("/Canvas/BuyPopUp/Card/Close": "Close").
+std::string lastStep(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// A button of a pop-up, pressed one way.
+struct ButtonPress {
+    PopUp popUp;
+    const char* button;
+};
+
+class PopUpButton : public OneReceiver, public ::testing::WithParamInterface<std::tuple<ButtonPress, Way>> {};
+
+// Every button of every pop-up, by every way: the pop-up answers, and nothing behind hears it.
+TEST_P(PopUpButton, APopUpsButtonsReachNothingBehindIt) {
+    const auto& [press, way] = GetParam();
+    const PopUp& over = press.popUp;
+    over.open(*this);
+    ASSERT_TRUE(shown(over.path));
+    frames(1);
+    recordBehind(scene(), scene().find(over.path));
+    const std::string heading = scene().find("/Selection/Heading")
+                                    ? scene().find("/Selection/Heading")->getComponent<TextMesh>()->text
+                                    : "";
+    pressIn(scene(), press.button, way);
+    frames(2);
+    EXPECT_EQ(Behind::heard(), std::vector<std::string>{});
+    EXPECT_FALSE(shown(over.path)) << "each of its buttons closes it";
+    if (!heading.empty()) {
+        EXPECT_EQ(scene().find("/Selection/Heading")->getComponent<TextMesh>()->text, heading);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PopUps, PopUpButton,
+    ::testing::Combine(::testing::Values(ButtonPress{kVehiclePopUp, "/Canvas/VehiclePopUp/Card/YES"},
+                                         ButtonPress{kVehiclePopUp, "/Canvas/VehiclePopUp/Card/NO"},
+                                         ButtonPress{kGunPopUp, "/Canvas/GunPopUp/Card/YES"},
+                                         ButtonPress{kGunPopUp, "/Canvas/GunPopUp/Card/NO"},
+                                         ButtonPress{kGunNoCoins, "/Canvas/GunShowroom/NoCoins/Card/Ok"},
+                                         ButtonPress{kGunNoCoins, "/Canvas/GunShowroom/NoCoins/Card/NotNow"},
+                                         ButtonPress{kGaragePopUp, "/Canvas/BuyPopUp/Card/Close"},
+                                         ButtonPress{kGarageCoinShop, "/Canvas/CoinShop/Card/Close"}),
+                       ::testing::Values(Way::Mouse, Way::Touch, Way::Keyboard)),
+    [](const ::testing::TestParamInfo<std::tuple<ButtonPress, Way>>& info) {
+        const ButtonPress& press = std::get<0>(info.param);
+        const Way way = std::get<1>(info.param);
+        return caseName(press.popUp.name) + "_" + lastStep(press.button) + "_" + caseName(wayName(way));
+    });
+
+// A spot beside an open pop-up: the centre of a UI element, or a 3D button's place on the screen.
+struct Spot {
+    const char* path;
+    bool world = false;
+};
+
+struct PressBeside {
+    PopUp popUp;
+    Spot spot;
+};
+
+class BesideAPopUp : public OneReceiver,
+                     public ::testing::WithParamInterface<std::tuple<PressBeside, Way>> {};
 
 // A press behind an open pop-up (the top bar drawn over it, the panel and the 3D buttons under it)
 // reaches nothing: the pop-up stays, and so does everything behind.
-TEST_F(OneReceiver, PressesBesideAnOpenPopUpReachNothing) {
-    struct Case {
-        const char* name;
-        std::function<void(OneReceiver&)> open;
-        const char* popUp;
-        std::vector<std::function<Vec3(OneReceiver&)>> spots;
-    };
-    auto ui = [](const char* path) { return [path](OneReceiver& t) { return t.centre(t.scene(), path); }; };
-    auto world = [](const char* path) { return [path](OneReceiver& t) { return t.onScreen(path); }; };
-    const std::vector<Case> cases = {
-        {"vehicle pop-up",
-         [](OneReceiver& t) {
-             t.menu(1000);
-             t.click("Play");
-             t.click("vehicle");
-             t.click("Next");
-             t.click("Buy");
-         },
-         "/Canvas/VehiclePopUp",
-         {ui("/Canvas/TopBar/Coins"), ui("/Canvas/TopBar/BackButton"), ui("/Canvas/VehicleShowroom/Next"),
-          ui("/Canvas/VehicleShowroom/Previous"), ui("/Canvas/VehicleShowroom/WatchAd")}},
-        {"garage pop-up",
-         [](OneReceiver& t) {
-             t.garage(3500);
-             t.garageBuy();
-         },
-         "/Canvas/BuyPopUp",
-         {world("/Selection/next"), world("/Selection/previous"), world("/Selection/wwq"),
-          ui("/Canvas/TopBar/BackButton"), ui("/Canvas/TopBar/Coins")}},
-    };
-    for (const Case& c : cases)
-        for (size_t spot = 0; spot < c.spots.size(); ++spot)
-            for (Way way : {Way::Mouse, Way::Touch}) {
-                SCOPED_TRACE(std::string(c.name) + ", spot " + std::to_string(spot) + ", " + wayName(way));
-                SetUp();
-                c.open(*this);
-                ASSERT_TRUE(shown(c.popUp));
-                recordBehind(scene(), scene().find(c.popUp));
-                tap(way == Way::Mouse ? 0 : 1, c.spots[spot](*this));
-                frames(2);
-                EXPECT_EQ(Behind::heard(), std::vector<std::string>{});
-                EXPECT_TRUE(shown(c.popUp));
-                TearDown();
-            }
+TEST_P(BesideAPopUp, PressesBesideAnOpenPopUpReachNothing) {
+    const auto& [press, way] = GetParam();
+    const PopUp& c = press.popUp;
+    c.open(*this);
+    ASSERT_TRUE(shown(c.path));
+    recordBehind(scene(), scene().find(c.path));
+    tap(way == Way::Mouse ? 0 : 1,
+        press.spot.world ? onScreen(press.spot.path) : centre(scene(), press.spot.path));
+    frames(2);
+    EXPECT_EQ(Behind::heard(), std::vector<std::string>{});
+    EXPECT_TRUE(shown(c.path));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PopUps, BesideAPopUp,
+    ::testing::Combine(::testing::Values(PressBeside{kVehiclePopUp, {"/Canvas/TopBar/Coins"}},
+                                         PressBeside{kVehiclePopUp, {"/Canvas/TopBar/BackButton"}},
+                                         PressBeside{kVehiclePopUp, {"/Canvas/VehicleShowroom/Next"}},
+                                         PressBeside{kVehiclePopUp, {"/Canvas/VehicleShowroom/Previous"}},
+                                         PressBeside{kVehiclePopUp, {"/Canvas/VehicleShowroom/WatchAd"}},
+                                         PressBeside{kGaragePopUp, {"/Selection/next", true}},
+                                         PressBeside{kGaragePopUp, {"/Selection/previous", true}},
+                                         PressBeside{kGaragePopUp, {"/Selection/wwq", true}},
+                                         PressBeside{kGaragePopUp, {"/Canvas/TopBar/BackButton"}},
+                                         PressBeside{kGaragePopUp, {"/Canvas/TopBar/Coins"}}),
+                       ::testing::Values(Way::Mouse, Way::Touch)),
+    [](const ::testing::TestParamInfo<std::tuple<PressBeside, Way>>& info) {
+        const PressBeside& press = std::get<0>(info.param);
+        const Way way = std::get<1>(info.param);
+        return caseName(press.popUp.name) + "_" + caseName(lastStep(press.spot.path)) + "_" +
+               caseName(wayName(way));
+    });
+
+struct AdPress {
+    const char* name;
+    bool splash;
+    const char* button; // "" for a press held on SKIP while the ad closes itself
+};
+
+class AdButton : public OneReceiver, public ::testing::WithParamInterface<std::tuple<AdPress, Way>> {};
 
 // The buttons of a full-screen ad over the menu (the splash's SKIP and the call to action, an
 // interstitial's), by every way, and a press held on the ad as it closes by itself: the menu
 // behind hears none of it, the press nor its release, and the coin shop under SKIP stays shut.
-TEST_F(OneReceiver, AnAdsPressesEndOnTheAd) {
-    struct Case {
-        const char* name;
-        bool splash;
-        const char* button; // "" for a press held on SKIP while the ad closes itself
-    };
-    const std::vector<Case> cases = {{"splash", true, "Close"},
-                                     {"splash", true, "Action"},
-                                     {"interstitial", false, "Close"},
-                                     {"interstitial", false, "Action"},
-                                     {"splash closing itself", true, ""}};
-    for (const Case& c : cases)
-        for (Way way : {Way::Mouse, Way::Touch, Way::Keyboard}) {
-            SCOPED_TRACE(std::string(c.name) + ", " + c.button + ", " + wayName(way));
-            SetUp();
-            adsOn();
-            menu(300);
-            recordBehind(scene(), nullptr);
-            if (c.splash) {
-                AdsManager::Instance()->ShowSplashAd();
-            } else {
-                AdOverlay::FullScreen ad;
-                ad.ad = testAd();
-                AdOverlay::present(ad, {});
-            }
-            ASSERT_TRUE(AdOverlay::covering());
-            seconds(SplashAdSdk::kSkipAfter + 0.2);
-            Scene& overlay = AdOverlay::scene();
-            const std::string root = "/FullScreenAd";
-            if (*c.button) {
-                const std::string path =
-                    root + (std::string(c.button) == "Close" ? "/Close" : "/Card/Action");
-                pressIn(overlay, path, way);
-                if (std::string(c.button) == "Action") {
-                    EXPECT_TRUE(AdOverlay::covering()) << "the call to action leaves the ad up";
-                    AdOverlay::clickByName("CloseAd");
-                }
-            } else {
-                // Held from before the ad closes itself, let go over the coin display after.
-                const Vec3 at = centre(overlay, root + "/Close");
-                const int pointer = way == Way::Touch ? 1 : 0;
-                if (way == Way::Keyboard)
-                    frames(1, [] { Input::Feed::keyDown("Escape"); });
-                else
-                    frames(1, [&] { Input::Feed::pointerDown(pointer, at.x, at.y); });
-                until([] { return !AdOverlay::covering(); });
-                frames(2);
-                const Vec3 coins = centre(scene(), "/Canvas/TopBar/Coins");
-                if (way == Way::Keyboard)
-                    frames(1, [] { Input::Feed::keyUp("Escape"); });
-                else
-                    frames(1, [&] { Input::Feed::pointerUp(pointer, coins.x, coins.y); });
-            }
-            frames(3);
-            EXPECT_FALSE(AdOverlay::covering());
-            EXPECT_EQ(Behind::heard(), std::vector<std::string>{});
-            EXPECT_TRUE(shown("/Canvas/MainPanel"));
-            TearDown();
+TEST_P(AdButton, AnAdsPressesEndOnTheAd) {
+    const auto& [c, way] = GetParam();
+    adsOn();
+    menu(300);
+    recordBehind(scene(), nullptr);
+    if (c.splash) {
+        AdsManager::Instance()->ShowSplashAd();
+    } else {
+        AdOverlay::FullScreen ad;
+        ad.ad = testAd();
+        AdOverlay::present(ad, {});
+    }
+    ASSERT_TRUE(AdOverlay::covering());
+    seconds(SplashAdSdk::kSkipAfter + 0.2);
+    Scene& overlay = AdOverlay::scene();
+    const std::string root = "/FullScreenAd";
+    if (*c.button) {
+        const std::string path = root + (std::string(c.button) == "Close" ? "/Close" : "/Card/Action");
+        pressIn(overlay, path, way);
+        if (std::string(c.button) == "Action") {
+            EXPECT_TRUE(AdOverlay::covering()) << "the call to action leaves the ad up";
+            AdOverlay::clickByName("CloseAd");
         }
+    } else {
+        // Held from before the ad closes itself, let go over the coin display after.
+        const Vec3 at = centre(overlay, root + "/Close");
+        const int pointer = way == Way::Touch ? 1 : 0;
+        if (way == Way::Keyboard)
+            frames(1, [] { Input::Feed::keyDown("Escape"); });
+        else
+            frames(1, [&] { Input::Feed::pointerDown(pointer, at.x, at.y); });
+        until([] { return !AdOverlay::covering(); });
+        frames(2);
+        const Vec3 coins = centre(scene(), "/Canvas/TopBar/Coins");
+        if (way == Way::Keyboard)
+            frames(1, [] { Input::Feed::keyUp("Escape"); });
+        else
+            frames(1, [&] { Input::Feed::pointerUp(pointer, coins.x, coins.y); });
+    }
+    frames(3);
+    EXPECT_FALSE(AdOverlay::covering());
+    EXPECT_EQ(Behind::heard(), std::vector<std::string>{});
+    EXPECT_TRUE(shown("/Canvas/MainPanel"));
 }
 
+INSTANTIATE_TEST_SUITE_P(Ads, AdButton,
+                         ::testing::Combine(::testing::Values(AdPress{"splash", true, "Close"},
+                                                              AdPress{"splash", true, "Action"},
+                                                              AdPress{"interstitial", false, "Close"},
+                                                              AdPress{"interstitial", false, "Action"},
+                                                              AdPress{"splash closing itself", true, ""}),
+                                            ::testing::Values(Way::Mouse, Way::Touch, Way::Keyboard)),
+                         [](const ::testing::TestParamInfo<std::tuple<AdPress, Way>>& info) {
+                             const AdPress& c = std::get<0>(info.param);
+                             const Way way = std::get<1>(info.param);
+                             return caseName(c.name) + (*c.button ? "_" + caseName(c.button) : "") + "_" +
+                                    caseName(wayName(way));
+                         });
+
+struct BackKeyCase {
+    PopUp popUp;
+    std::vector<const char*> stays;
+};
+
+class BackKeyOnAPopUp : public OneReceiver, public ::testing::WithParamInterface<BackKeyCase> {};
+
 // The back key on a pop-up closes it alone: the panel behind stays, and nothing behind hears the key.
-TEST_F(OneReceiver, TheBackKeyClosesThePopUpAlone) {
-    struct Case {
-        const char* name;
-        std::function<void(OneReceiver&)> open;
-        const char* popUp;
-        std::vector<const char*> stays;
-    };
-    const std::vector<Case> cases = {
-        {"vehicle pop-up",
-         [](OneReceiver& t) {
-             t.menu(1000);
-             t.click("Play");
-             t.click("vehicle");
-             t.click("Next");
-             t.click("Buy");
-         },
-         "/Canvas/VehiclePopUp",
-         {"/Canvas/VehicleShowroom", "/Showroom/Vehicles"}},
-        {"gun pop-up",
-         [](OneReceiver& t) {
-             t.menu(1000);
-             t.click("Play");
-             t.click("Gun");
-             t.click("Next");
-             t.click("Buy");
-         },
-         "/Canvas/GunPopUp",
-         {"/Canvas/GunShowroom", "/Showroom/Guns"}},
-        {"vehicle no-coins panel",
-         [](OneReceiver& t) {
-             t.menu(0);
-             t.click("Play");
-             t.click("vehicle");
-             t.click("Next");
-             t.click("Buy");
-             t.seconds(ShowroomStock::kNoticeSeconds + 0.1); // the notice, then the panel
-         },
-         "/Canvas/VehicleShowroom/NoCoins",
-         {"/Canvas/VehicleShowroom"}},
-        {"gun no-coins panel",
-         [](OneReceiver& t) {
-             t.menu(0);
-             t.click("Play");
-             t.click("Gun");
-             t.click("Next");
-             t.click("Buy");
-             t.seconds(ShowroomStock::kNoticeSeconds + 0.1); // the notice, then the panel
-         },
-         "/Canvas/GunShowroom/NoCoins",
-         {"/Canvas/GunShowroom"}},
-        {"garage pop-up",
-         [](OneReceiver& t) {
-             t.garage(3500);
-             t.garageBuy();
-         },
-         "/Canvas/BuyPopUp",
-         {"/Selection"}},
-        {"garage coin shop",
-         [](OneReceiver& t) {
-             t.garage(0);
-             t.garageBuy();
-         },
-         "/Canvas/CoinShop",
-         {"/Selection"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SetUp();
-        c.open(*this);
-        ASSERT_TRUE(shown(c.popUp));
-        const std::string sceneName = scene().name;
-        Entity* ear = scene().createEntity("Ear");
-        ear->addComponent<Behind>()->readsInput = true;
-        key("Escape");
-        frames(1);
-        EXPECT_EQ(scene().name, sceneName);
-        EXPECT_FALSE(shown(c.popUp));
-        for (const char* p : c.stays)
-            EXPECT_TRUE(shown(p)) << p;
-        EXPECT_EQ(Behind::heard(), std::vector<std::string>{}) << "the key was the pop-up's";
-        // With the pop-up gone the back key is the scene's again.
-        key("Escape");
-        EXPECT_TRUE(scene().name != sceneName || !shown(c.stays.front())) << "the next back key steps back";
-        TearDown();
-    }
+TEST_P(BackKeyOnAPopUp, TheBackKeyClosesThePopUpAlone) {
+    const BackKeyCase& c = GetParam();
+    c.popUp.open(*this);
+    ASSERT_TRUE(shown(c.popUp.path));
+    const std::string sceneName = scene().name;
+    Entity* ear = scene().createEntity("Ear");
+    ear->addComponent<Behind>()->readsInput = true;
+    key("Escape");
+    frames(1);
+    EXPECT_EQ(scene().name, sceneName);
+    EXPECT_FALSE(shown(c.popUp.path));
+    for (const char* p : c.stays)
+        EXPECT_TRUE(shown(p)) << p;
+    EXPECT_EQ(Behind::heard(), std::vector<std::string>{}) << "the key was the pop-up's";
+    // With the pop-up gone the back key is the scene's again.
+    key("Escape");
+    EXPECT_TRUE(scene().name != sceneName || !shown(c.stays.front())) << "the next back key steps back";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PopUps, BackKeyOnAPopUp,
+    ::testing::Values(BackKeyCase{kVehiclePopUp, {"/Canvas/VehicleShowroom", "/Showroom/Vehicles"}},
+                      BackKeyCase{kGunPopUp, {"/Canvas/GunShowroom", "/Showroom/Guns"}},
+                      BackKeyCase{kVehicleNoCoins, {"/Canvas/VehicleShowroom"}},
+                      BackKeyCase{kGunNoCoins, {"/Canvas/GunShowroom"}},
+                      BackKeyCase{kGaragePopUp, {"/Selection"}},
+                      BackKeyCase{kGarageCoinShop, {"/Selection"}}),
+    [](const ::testing::TestParamInfo<BackKeyCase>& info) { return caseName(info.param.popUp.name); });
 
 // A pop-up takes the focus to its first button as it opens, keeps it among its own buttons, and
 // gives it back to the button it came from as it closes.

@@ -36,6 +36,8 @@ void PrintTo(const Exit& e, std::ostream* os) {
 class SceneExits : public GameFixture, public ::testing::WithParamInterface<Exit> {
   public:
     using GameFixture::frames;
+    using GameFixture::click;
+    using GameFixture::key;
     using GameFixture::seconds;
 
     void SetUp() override {
@@ -44,15 +46,6 @@ class SceneExits : public GameFixture, public ::testing::WithParamInterface<Exit
         store->setInt("PolicyAgreed", 1);
     }
 
-    void click(const std::string& name) {
-        ASSERT_TRUE(Button::clickByName(scene(), name))
-            << "no active button \"" << name << "\" in " << scene().name;
-        frames(1);
-    }
-    void key(const char* k) {
-        frames(1, [k] { Input::Feed::keyDown(k); });
-        frames(1, [k] { Input::Feed::keyUp(k); });
-    }
     void tap(float x, float y) {
         frames(1, [&] { Input::Feed::pointerDown(0, x, y); });
         frames(1, [&] { Input::Feed::pointerUp(0, x, y); });

@@ -39,19 +39,9 @@ namespace {
 
 class Settings : public GameFixture {
   protected:
-    void click(const std::string& name) {
-        ASSERT_TRUE(Button::clickByName(scene(), name))
-            << "no active button \"" << name << "\" in " << scene().name;
-        frames(1);
-    }
     void clicks(const std::string& name, int times) {
         for (int i = 0; i < times; ++i)
             click(name);
-    }
-    bool active(const char* path) {
-        Entity* e = scene().find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e && e->activeInHierarchy();
     }
     std::string text(const std::string& path) { return scene().find(path)->getComponent<Text>()->text; }
     AudioSource* source(const char* path) { return scene().find(path)->getComponent<AudioSource>(); }
@@ -60,7 +50,7 @@ class Settings : public GameFixture {
         load("Mainmenu");
         frames(1);
         click("Settings");
-        ASSERT_TRUE(active("/Canvas/SettingsPanel"));
+        ASSERT_TRUE(shown("/Canvas/SettingsPanel"));
     }
     // A run under way, paused, with the settings open over the pause.
     void runSettings() {
@@ -68,8 +58,8 @@ class Settings : public GameFixture {
         seconds(3);
         click("Pause");
         click("Settings");
-        ASSERT_TRUE(active("/Canvas/SettingsPanel"));
-        ASSERT_FALSE(active("/Canvas/PauseMenu"));
+        ASSERT_TRUE(shown("/Canvas/SettingsPanel"));
+        ASSERT_FALSE(shown("/Canvas/PauseMenu"));
     }
     // Back from the settings to the run.
     void resumeRun() {
@@ -330,7 +320,27 @@ int scenery(Scene& scene) {
     return n;
 }
 
-TEST_F(Settings, LowQualityTurnsOffEdgeSmoothingAndBlobShadowsAndThinsTheRoadside) {
+// Low quality chosen in a paused run applies at once: no edge smoothing, and no blob shadows, on
+// what the run makes later too.
+TEST_F(Settings, LowQualityChosenInAPausedRunTurnsOffEdgeSmoothingAndBlobShadows) {
+    load();
+    seconds(3);
+    click("Pause");
+    click("Settings");
+    click("Quality");
+    EXPECT_EQ(StoredKeys::Quality.get(), StoredKeys::kQualityLow);
+    EXPECT_EQ(text("/Canvas/SettingsPanel/Screen/QualityRow/Quality/Label"), "LOW");
+    resumeRun();
+    AntiAliasing* aa = Camera::main(scene())->entity().getComponent<AntiAliasing>();
+    EXPECT_FALSE(aa->smooths()) << "no edge smoothing";
+    EXPECT_FALSE(BlobShadow::enabledShadows(scene()).empty());
+    EXPECT_TRUE(BlobShadow::drawnShadows(scene()).empty()) << "no blob shadows, on what comes later too";
+    EXPECT_FALSE(RenderQuality::blobShadows());
+}
+
+// A run at high quality smooths its edges and draws its blob shadows; a run at low quality from its
+// start has about half the scenery of the same drive at high.
+TEST_F(Settings, LowQualityThinsTheRoadsideToAboutHalf) {
     load();
     seconds(8);
     const int high = scenery(scene());
@@ -341,23 +351,7 @@ TEST_F(Settings, LowQualityTurnsOffEdgeSmoothingAndBlobShadowsAndThinsTheRoadsid
     ASSERT_FALSE(BlobShadow::enabledShadows(scene()).empty());
     EXPECT_EQ(BlobShadow::drawnShadows(scene()).size(), BlobShadow::enabledShadows(scene()).size());
 
-    SetUp();
-    load();
-    seconds(3);
-    click("Pause");
-    click("Settings");
-    click("Quality");
-    EXPECT_EQ(StoredKeys::Quality.get(), StoredKeys::kQualityLow);
-    EXPECT_EQ(text("/Canvas/SettingsPanel/Screen/QualityRow/Quality/Label"), "LOW");
-    resumeRun();
-    aa = Camera::main(scene())->entity().getComponent<AntiAliasing>();
-    EXPECT_FALSE(aa->smooths()) << "no edge smoothing";
-    EXPECT_FALSE(BlobShadow::enabledShadows(scene()).empty());
-    EXPECT_TRUE(BlobShadow::drawnShadows(scene()).empty()) << "no blob shadows, on what comes later too";
-    EXPECT_FALSE(RenderQuality::blobShadows());
-
-    // A run at low quality from its start: about half the scenery.
-    SetUp();
+    newRun();
     StoredKeys::Quality.set(StoredKeys::kQualityLow);
     SettingsMenu::applyStored();
     load();
@@ -397,16 +391,16 @@ TEST_F(Settings, TheBackKeyClosesThePanelInTheMenuAndInThePauseWithoutResuming) 
         frames(1, [] { Input::Feed::keyUp("Escape"); });
     };
     menuSettings();
-    EXPECT_TRUE(active("/Canvas/TopBar/BackButton"));
+    EXPECT_TRUE(shown("/Canvas/TopBar/BackButton"));
     backKey();
-    EXPECT_FALSE(active("/Canvas/SettingsPanel"));
-    EXPECT_TRUE(active("/Canvas/MainPanel"));
+    EXPECT_FALSE(shown("/Canvas/SettingsPanel"));
+    EXPECT_TRUE(shown("/Canvas/MainPanel"));
     EXPECT_FALSE(Application::quitRequested());
 
     runSettings();
     backKey();
-    EXPECT_FALSE(active("/Canvas/SettingsPanel"));
-    EXPECT_TRUE(active("/Canvas/PauseMenu")) << "back to the pause";
+    EXPECT_FALSE(shown("/Canvas/SettingsPanel"));
+    EXPECT_TRUE(shown("/Canvas/PauseMenu")) << "back to the pause";
     EXPECT_EQ(Time::timeScale(), 0.0f) << "still paused";
     backKey();
     EXPECT_EQ(Time::timeScale(), 1.0f) << "the next back key resumes";
@@ -443,39 +437,39 @@ TEST_F(Settings, TheKeyboardAndTheGamepadWorkThePanel) {
 TEST_F(Settings, TheCoinShopOpenedFromThePanelReplacesIt) {
     menuSettings();
     click("BuyCoins");
-    EXPECT_TRUE(active("/Canvas/CoinShop"));
-    EXPECT_FALSE(active("/Canvas/SettingsPanel"));
+    EXPECT_TRUE(shown("/Canvas/CoinShop"));
+    EXPECT_FALSE(shown("/Canvas/SettingsPanel"));
 }
 
 TEST_F(Settings, TheKeysButtonOpensTheKeysPanelAndIsHiddenWithoutOne) {
     menuSettings();
-    ASSERT_TRUE(active("/Canvas/SettingsPanel/Steering/KeysRow"));
+    ASSERT_TRUE(shown("/Canvas/SettingsPanel/Steering/KeysRow"));
     click("Keys");
-    EXPECT_TRUE(active("/Canvas/KeysPanel"));
-    EXPECT_TRUE(active("/Canvas/SettingsPanel")) << "the keys panel opens over the settings";
+    EXPECT_TRUE(shown("/Canvas/KeysPanel"));
+    EXPECT_TRUE(shown("/Canvas/SettingsPanel")) << "the keys panel opens over the settings";
 
     // A scene whose settings name no keys panel shows no button for one.
     Entity* panel = scene().find("/Canvas/SettingsPanel");
     panel->setActive(false);
     panel->getComponent<SettingsMenu>()->keysPanel = {};
     panel->setActive(true);
-    EXPECT_FALSE(active("/Canvas/SettingsPanel/Steering/KeysRow"));
+    EXPECT_FALSE(shown("/Canvas/SettingsPanel/Steering/KeysRow"));
 }
 
 // In a run the keys panel over the settings takes its own back key: the settings stay open under it.
 TEST_F(Settings, InARunTheBackKeyOfTheKeysPanelLeavesTheSettingsOpen) {
     runSettings();
     click("Keys");
-    ASSERT_TRUE(active("/Canvas/KeysPanel"));
+    ASSERT_TRUE(shown("/Canvas/KeysPanel"));
     frames(1, [] { Input::Feed::keyDown("Escape"); });
     frames(1, [] { Input::Feed::keyUp("Escape"); });
-    EXPECT_FALSE(active("/Canvas/KeysPanel"));
-    EXPECT_TRUE(active("/Canvas/SettingsPanel"));
+    EXPECT_FALSE(shown("/Canvas/KeysPanel"));
+    EXPECT_TRUE(shown("/Canvas/SettingsPanel"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
     frames(5);
     frames(1, [] { Input::Feed::keyDown("Escape"); });
     frames(1, [] { Input::Feed::keyUp("Escape"); });
-    EXPECT_TRUE(active("/Canvas/PauseMenu")) << "the next back key closes the settings";
+    EXPECT_TRUE(shown("/Canvas/PauseMenu")) << "the next back key closes the settings";
 }
 
 // --- the store ----------------------------------------------------------------------------------------

@@ -45,10 +45,6 @@ class Showrooms : public GameFixture {
         load("Mainmenu");
         frames(1);
     }
-    void click(const std::string& name) {
-        ASSERT_TRUE(Button::clickByName(scene(), name)) << "no active button \"" << name << "\"";
-        frames(1);
-    }
     void openVehicles() {
         click("Play");
         click("vehicle");
@@ -56,11 +52,6 @@ class Showrooms : public GameFixture {
     void openGuns() {
         click("Play");
         click("Gun");
-    }
-    bool shown(const std::string& path) {
-        Entity* e = scene().find(path);
-        EXPECT_NE(e, nullptr) << path;
-        return e && e->activeInHierarchy();
     }
     std::string text(const std::string& path) {
         Entity* e = scene().find(path);
@@ -547,44 +538,48 @@ TEST_F(Showrooms, APurchaseChecksTheStoredTotalAtTheMomentOfBuying) {
 
 // A sale is celebrated on the page of what was bought: the purchase chime, a flash over the card
 // that fades and the price swelling and settling, all over in 0.6 s; "NO" celebrates nothing.
-TEST_F(Showrooms, APurchaseIsCelebratedOnTheBoughtItemsPageAndADeclineIsNot) {
-    for (const char* showroom : {kVehicleShowroom, kGunShowroom}) {
-        SCOPED_TRACE(showroom);
-        SetUp();
-        menu(5000);
-        showroom == kVehicleShowroom ? openVehicles() : openGuns();
-        click("Next");
-        SoundController* sound = SoundController::Static.get();
-        auto chimes = [&] {
-            size_t n = 0;
-            for (const auto& src : sound->audioSources)
-                n += static_cast<size_t>(std::count(src->played().begin(), src->played().end(), "Purchase"));
-            return n;
-        };
-        std::string page = showroom;
-        Image* flash = scene().find(page + "/BoughtFlash")->getComponent<Image>();
-        Entity* priceLabel = scene().find(page + "/Card/Price");
-        EXPECT_FALSE(flash->raycastTarget) << "the flash never takes a press";
-        click("Buy");
-        click("NO");
-        seconds(0.1);
-        EXPECT_EQ(chimes(), 0u);
-        EXPECT_EQ(flash->alpha, 0);
-        EXPECT_EQ(priceLabel->localScale().x, 1);
-        click("Buy");
-        click("YES");
-        EXPECT_EQ(price(showroom), "UnLocked ");
-        EXPECT_EQ(chimes(), 1u);
-        EXPECT_GT(flash->alpha, 0.5f) << "it flashes as it sells";
-        seconds(0.2);
-        EXPECT_GT(priceLabel->localScale().x, 1.15f) << "the price swells";
-        seconds(0.5);
-        EXPECT_EQ(flash->alpha, 0);
-        EXPECT_EQ(priceLabel->localScale().x, 1) << "and settles back";
-        EXPECT_EQ(chimes(), 1u);
-        TearDown();
-    }
+class PurchaseCelebration : public Showrooms, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PurchaseCelebration, APurchaseIsCelebratedOnTheBoughtItemsPageAndADeclineIsNot) {
+    const char* showroom = GetParam();
+    menu(5000);
+    showroom == kVehicleShowroom ? openVehicles() : openGuns();
+    click("Next");
+    SoundController* sound = SoundController::Static.get();
+    auto chimes = [&] {
+        size_t n = 0;
+        for (const auto& src : sound->audioSources)
+            n += static_cast<size_t>(std::count(src->played().begin(), src->played().end(), "Purchase"));
+        return n;
+    };
+    std::string page = showroom;
+    Image* flash = scene().find(page + "/BoughtFlash")->getComponent<Image>();
+    Entity* priceLabel = scene().find(page + "/Card/Price");
+    EXPECT_FALSE(flash->raycastTarget) << "the flash never takes a press";
+    click("Buy");
+    click("NO");
+    seconds(0.1);
+    EXPECT_EQ(chimes(), 0u);
+    EXPECT_EQ(flash->alpha, 0);
+    EXPECT_EQ(priceLabel->localScale().x, 1);
+    click("Buy");
+    click("YES");
+    EXPECT_EQ(price(showroom), "UnLocked ");
+    EXPECT_EQ(chimes(), 1u);
+    EXPECT_GT(flash->alpha, 0.5f) << "it flashes as it sells";
+    seconds(0.2);
+    EXPECT_GT(priceLabel->localScale().x, 1.15f) << "the price swells";
+    seconds(0.5);
+    EXPECT_EQ(flash->alpha, 0);
+    EXPECT_EQ(priceLabel->localScale().x, 1) << "and settles back";
+    EXPECT_EQ(chimes(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Showrooms, PurchaseCelebration, ::testing::Values(kVehicleShowroom, kGunShowroom),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.param == kVehicleShowroom ? std::string("Vehicles")
+                                                                   : std::string("Guns");
+                         });
 
 TEST_F(Showrooms, BuyingAGunUnlocksItsVehicleAndNoReturnsWithoutBuying) {
     menu(3500);

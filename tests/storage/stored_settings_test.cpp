@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "support/full_disk_vfs.h"
 #include "support/temp_folder.h"
+#include "support/test_names.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -338,54 +339,59 @@ const Breakage kBreakages[] = {
      }},
 };
 
-TEST_F(StoredSettingsTest, BrokenStoreIsMovedAsideWithOneLogLine) {
-    for (const Breakage& breakage : kBreakages) {
-        SCOPED_TRACE(breakage.name);
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        breakage.make(storeFile());
-        std::vector<std::pair<std::string, std::string>> before; // suffix -> bytes
-        for (const char* side : {"", "-wal", "-shm"})
-            if (fs::is_regular_file(fs::path(storeFile()) += side))
-                before.emplace_back(side, readBytes(fs::path(storeFile()) += side));
-        const bool wasFolder = fs::is_directory(storeFile());
+class BrokenStore : public StoredSettingsTest, public ::testing::WithParamInterface<Breakage> {};
 
-        LogCapture log;
-        {
-            auto store = openStore();
-            EXPECT_TRUE(store->all().empty());
-            EXPECT_EQ(store->file(), storeFile());
-            store->setInt("after", 5);
-            store->setFloat("after float", 0.1f);
-        }
-        ASSERT_EQ(log.lines().size(), 1u);
-        const auto moved = filesStartingWith(folder_, "settings.db.corrupt-");
-        ASSERT_FALSE(moved.empty());
-        const fs::path aside = moved.front();
-        EXPECT_TRUE(log.contains(storeFile().string())) << log.lines()[0];
-        EXPECT_TRUE(log.contains(aside.string())) << log.lines()[0];
-        if (wasFolder) {
-            EXPECT_EQ(readBytes(aside / "inside"), "kept");
-        }
-        // Compared as a whole: printing a mismatch of kilobytes of garbage helps nobody. The -shm
-        // file is only an index SQLite rebuilds from the -wal whenever it looks, so it merely has to
-        // go along.
-        for (const auto& [side, bytes] : before) {
-            const fs::path moved = fs::path(aside) += side;
-            if (side == "-shm")
-                EXPECT_TRUE(fs::exists(moved));
-            else
-                EXPECT_TRUE(readBytes(moved) == bytes) << "bytes of " << side << " changed";
-        }
-        EXPECT_EQ(moved.size(), before.empty() ? 1u : before.size());
+TEST_P(BrokenStore, BrokenStoreIsMovedAsideWithOneLogLine) {
+    const Breakage& breakage = GetParam();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    breakage.make(storeFile());
+    std::vector<std::pair<std::string, std::string>> before; // suffix -> bytes
+    for (const char* side : {"", "-wal", "-shm"})
+        if (fs::is_regular_file(fs::path(storeFile()) += side))
+            before.emplace_back(side, readBytes(fs::path(storeFile()) += side));
+    const bool wasFolder = fs::is_directory(storeFile());
 
-        auto reopened = openStore();
-        EXPECT_EQ(reopened->getInt("after"), 5);
-        EXPECT_EQ(bits(reopened->getFloat("after float")), bits(0.1f));
-        EXPECT_EQ(reopened->all().size(), 2u);
-        EXPECT_EQ(log.lines().size(), 1u);
+    LogCapture log;
+    {
+        auto store = openStore();
+        EXPECT_TRUE(store->all().empty());
+        EXPECT_EQ(store->file(), storeFile());
+        store->setInt("after", 5);
+        store->setFloat("after float", 0.1f);
     }
+    ASSERT_EQ(log.lines().size(), 1u);
+    const auto moved = filesStartingWith(folder_, "settings.db.corrupt-");
+    ASSERT_FALSE(moved.empty());
+    const fs::path aside = moved.front();
+    EXPECT_TRUE(log.contains(storeFile().string())) << log.lines()[0];
+    EXPECT_TRUE(log.contains(aside.string())) << log.lines()[0];
+    if (wasFolder) {
+        EXPECT_EQ(readBytes(aside / "inside"), "kept");
+    }
+    // Compared as a whole: printing a mismatch of kilobytes of garbage helps nobody. The -shm
+    // file is only an index SQLite rebuilds from the -wal whenever it looks, so it merely has to
+    // go along.
+    for (const auto& [side, bytes] : before) {
+        const fs::path moved = fs::path(aside) += side;
+        if (side == "-shm")
+            EXPECT_TRUE(fs::exists(moved));
+        else
+            EXPECT_TRUE(readBytes(moved) == bytes) << "bytes of " << side << " changed";
+    }
+    EXPECT_EQ(moved.size(), before.empty() ? 1u : before.size());
+
+    auto reopened = openStore();
+    EXPECT_EQ(reopened->getInt("after"), 5);
+    EXPECT_EQ(bits(reopened->getFloat("after float")), bits(0.1f));
+    EXPECT_EQ(reopened->all().size(), 2u);
+    EXPECT_EQ(log.lines().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Breakages, BrokenStore, ::testing::ValuesIn(kBreakages),
+                         [](const ::testing::TestParamInfo<Breakage>& info) {
+                             return caseName(info.param.name);
+                         });
 
 fs::path backupFile(const fs::path& folder) {
     return folder / "settings.db.backup";
@@ -393,45 +399,49 @@ fs::path backupFile(const fs::path& folder) {
 
 // A store found damaged starts again from the copy kept at the last clean start, and the player is
 // told what was kept, whichever way the store was broken.
-TEST_F(StoredSettingsTest, DamagedStoreStartsFromItsLastGoodCopy) {
-    for (const Breakage& breakage : kBreakages) {
-        SCOPED_TRACE(breakage.name);
-        TearDown();
-        {
-            auto store = openStore();
-            store->setInt("TotalCoins", 1234);
-            store->setFloat("BestDistance", 321.5f);
-        }
-        openStore(); // a clean start keeps the copy
-        const std::string copy = readBytes(backupFile(folder_));
-        ASSERT_FALSE(copy.empty());
-        fs::remove(storeFile());
-        breakage.make(storeFile());
-        writeBytes(backupFile(folder_), copy); // as the last clean start left it
+class DamagedStoreWithACopy : public StoredSettingsTest, public ::testing::WithParamInterface<Breakage> {};
 
-        LogCapture log;
-        {
-            auto store = openStore();
-            EXPECT_EQ(store->getInt("TotalCoins"), 1234);
-            EXPECT_EQ(bits(store->getFloat("BestDistance")), bits(321.5f));
-            EXPECT_EQ(store->all().size(), 2u);
-            EXPECT_EQ(store->savingProblem(), "");
-            const auto moved = filesStartingWith(folder_, "settings.db.corrupt-");
-            ASSERT_EQ(moved.size() >= 1, true);
-            const std::string& notice = store->recoveryNotice();
-            EXPECT_NE(notice.find("last good copy"), std::string::npos) << notice;
-            EXPECT_NE(notice.find("restored"), std::string::npos) << notice;
-            EXPECT_NE(notice.find(moved.front().filename().string()), std::string::npos) << notice;
-            store->setInt("after", 1);
-        }
-        ASSERT_EQ(log.lines().size(), 1u);
-        EXPECT_TRUE(log.contains("last good copy")) << log.lines()[0];
+TEST_P(DamagedStoreWithACopy, DamagedStoreStartsFromItsLastGoodCopy) {
+    const Breakage& breakage = GetParam();
+    {
         auto store = openStore();
-        EXPECT_EQ(store->getInt("TotalCoins"), 1234) << "the restored settings are on disk";
-        EXPECT_EQ(store->getInt("after"), 1);
-        EXPECT_EQ(store->recoveryNotice(), "");
+        store->setInt("TotalCoins", 1234);
+        store->setFloat("BestDistance", 321.5f);
     }
+    openStore(); // a clean start keeps the copy
+    const std::string copy = readBytes(backupFile(folder_));
+    ASSERT_FALSE(copy.empty());
+    fs::remove(storeFile());
+    breakage.make(storeFile());
+    writeBytes(backupFile(folder_), copy); // as the last clean start left it
+
+    LogCapture log;
+    {
+        auto store = openStore();
+        EXPECT_EQ(store->getInt("TotalCoins"), 1234);
+        EXPECT_EQ(bits(store->getFloat("BestDistance")), bits(321.5f));
+        EXPECT_EQ(store->all().size(), 2u);
+        EXPECT_EQ(store->savingProblem(), "");
+        const auto moved = filesStartingWith(folder_, "settings.db.corrupt-");
+        ASSERT_EQ(moved.size() >= 1, true);
+        const std::string& notice = store->recoveryNotice();
+        EXPECT_NE(notice.find("last good copy"), std::string::npos) << notice;
+        EXPECT_NE(notice.find("restored"), std::string::npos) << notice;
+        EXPECT_NE(notice.find(moved.front().filename().string()), std::string::npos) << notice;
+        store->setInt("after", 1);
+    }
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("last good copy")) << log.lines()[0];
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("TotalCoins"), 1234) << "the restored settings are on disk";
+    EXPECT_EQ(store->getInt("after"), 1);
+    EXPECT_EQ(store->recoveryNotice(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Breakages, DamagedStoreWithACopy, ::testing::ValuesIn(kBreakages),
+                         [](const ::testing::TestParamInfo<Breakage>& info) {
+                             return caseName(info.param.name);
+                         });
 
 // Damage found on a full disk: the store is moved aside, the session plays on the last good copy,
 // and once there is room the new store starts from that copy and the session's changes.
@@ -468,55 +478,60 @@ TEST_F(StoredSettingsTest, DamagedStoreOnAFullDiskStartsFromItsCopyOnceThereIsRo
 
 // With the copy damaged too, or none kept, the store starts empty and the player hears that nothing
 // could be kept, and where the damaged file went.
-TEST_F(StoredSettingsTest, DamagedStoreWithoutAGoodCopyStartsEmpty) {
-    struct CopyBreakage {
-        const char* name;
-        void (*make)(const fs::path& copy);
-    };
-    const CopyBreakage copies[] = {
-        {"no copy", [](const fs::path& c) { fs::remove(c); }},
-        {"garbage", [](const fs::path& c) { writeBytes(c, garbage(5000, 11)); }},
-        {"a text file", [](const fs::path& c) { writeBytes(c, "TotalCoins=1234\n"); }},
-        {"cut short inside its header", [](const fs::path& c) { writeBytes(c, readBytes(c).substr(0, 60)); }},
-        {"damaged pages",
-         [](const fs::path& c) {
-             std::string bytes = readBytes(c);
-             const std::string noise = garbage(bytes.size() - 100, 12);
-             bytes.replace(100, noise.size(), noise);
-             writeBytes(c, bytes);
-         }},
-        {"a folder in its place",
-         [](const fs::path& c) {
-             fs::remove(c);
-             fs::create_directories(c);
-         }},
-    };
-    for (const CopyBreakage& copy : copies) {
-        SCOPED_TRACE(copy.name);
-        TearDown();
-        {
-            auto store = openStore();
-            store->setInt("TotalCoins", 1234);
-        }
-        openStore();
-        ASSERT_TRUE(fs::exists(backupFile(folder_)));
-        copy.make(backupFile(folder_));
-        writeBytes(storeFile(), garbage(4096, 13));
-        LogCapture log;
-        {
-            auto store = openStore();
-            EXPECT_TRUE(store->all().empty());
-            EXPECT_EQ(store->file(), storeFile());
-            const auto moved = filesStartingWith(folder_, "settings.db.corrupt-");
-            ASSERT_EQ(moved.size(), 1u);
-            const std::string& notice = store->recoveryNotice();
-            EXPECT_NE(notice.find("could not be recovered"), std::string::npos) << notice;
-            EXPECT_NE(notice.find(moved.front().filename().string()), std::string::npos) << notice;
-            EXPECT_EQ(notice.find("restored"), std::string::npos) << notice;
-        }
-        EXPECT_EQ(log.lines().size(), 1u);
+struct CopyBreakage {
+    const char* name;
+    void (*make)(const fs::path& copy);
+};
+const CopyBreakage kCopyBreakages[] = {
+    {"no copy", [](const fs::path& c) { fs::remove(c); }},
+    {"garbage", [](const fs::path& c) { writeBytes(c, garbage(5000, 11)); }},
+    {"a text file", [](const fs::path& c) { writeBytes(c, "TotalCoins=1234\n"); }},
+    {"cut short inside its header", [](const fs::path& c) { writeBytes(c, readBytes(c).substr(0, 60)); }},
+    {"damaged pages",
+     [](const fs::path& c) {
+         std::string bytes = readBytes(c);
+         const std::string noise = garbage(bytes.size() - 100, 12);
+         bytes.replace(100, noise.size(), noise);
+         writeBytes(c, bytes);
+     }},
+    {"a folder in its place",
+     [](const fs::path& c) {
+         fs::remove(c);
+         fs::create_directories(c);
+     }},
+};
+
+class DamagedCopy : public StoredSettingsTest, public ::testing::WithParamInterface<CopyBreakage> {};
+
+TEST_P(DamagedCopy, DamagedStoreWithoutAGoodCopyStartsEmpty) {
+    const CopyBreakage& copy = GetParam();
+    {
+        auto store = openStore();
+        store->setInt("TotalCoins", 1234);
     }
+    openStore();
+    ASSERT_TRUE(fs::exists(backupFile(folder_)));
+    copy.make(backupFile(folder_));
+    writeBytes(storeFile(), garbage(4096, 13));
+    LogCapture log;
+    {
+        auto store = openStore();
+        EXPECT_TRUE(store->all().empty());
+        EXPECT_EQ(store->file(), storeFile());
+        const auto moved = filesStartingWith(folder_, "settings.db.corrupt-");
+        ASSERT_EQ(moved.size(), 1u);
+        const std::string& notice = store->recoveryNotice();
+        EXPECT_NE(notice.find("could not be recovered"), std::string::npos) << notice;
+        EXPECT_NE(notice.find(moved.front().filename().string()), std::string::npos) << notice;
+        EXPECT_EQ(notice.find("restored"), std::string::npos) << notice;
+    }
+    EXPECT_EQ(log.lines().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Copies, DamagedCopy, ::testing::ValuesIn(kCopyBreakages),
+                         [](const ::testing::TestParamInfo<CopyBreakage>& info) {
+                             return caseName(info.param.name);
+                         });
 
 // The copy is only ever a whole store: written under another name and renamed once complete, left
 // as it was when the disk cannot take a new one, and never a reason for the store not to open.
@@ -769,20 +784,7 @@ TEST_P(StoreLockout, StoreThatCannotBeWrittenIsReadAndLeftInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Lockouts, StoreLockout, ::testing::ValuesIn(kLockouts),
                          [](const ::testing::TestParamInfo<Lockout>& info) {
-                             // "a read-only file": "AReadOnlyFile"
-                             std::string name;
-                             bool upper = true;
-                             for (const char* c = info.param.name; *c; ++c) {
-                                 if (!std::isalnum(static_cast<unsigned char>(*c))) {
-                                     upper = true;
-                                     continue;
-                                 }
-                                 name += upper
-                                             ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c)))
-                                             : *c;
-                                 upper = false;
-                             }
-                             return name;
+                             return caseName(info.param.name);
                          });
 
 TEST_F(StoredSettingsTest, BrokenStoreInALockedFolderGivesAnInMemoryStore) {
@@ -845,91 +847,96 @@ TEST_F(StoredSettingsTest, FullDiskAtStartLeavesTheStoreInPlace) {
 // A store that cannot be opened for writing at start is tried again every so often, never at every
 // set, and once it can be written every change of the session reaches it in one go, over the keys
 // the session left alone.
-TEST_F(StoredSettingsTest, StoreOutOfReachAtStartIsTriedAgainAndTakesTheSession) {
+struct Session {
+    const char* name;
+    bool storeBefore; // a store from earlier sessions, or a first start
+    std::function<void(StoredSettings&)> play;
+    std::map<std::string, StoredSettings::Value> expected; // on disk at the end, with "after"
+};
+const Session kSessions[] = {
+    {"sets over a store read at start",
+     true,
+     [](StoredSettings& s) {
+         s.setInt("TotalCoins", 800);
+         s.setFloat("best", 2.5f);
+     },
+     {{"TotalCoins", 800}, {"kept", 5}, {"best", 2.5f}}},
+    {"every key deleted, then a set",
+     true,
+     [](StoredSettings& s) {
+         s.setInt("TotalCoins", 900);
+         s.deleteAll();
+         s.setInt("VehicleIndex", 2);
+     },
+     {{"VehicleIndex", 2}}},
+    {"a purchase in one batch",
+     true,
+     [](StoredSettings& s) {
+         StoredSettings::Batch purchase(s);
+         s.setInt("TotalCoins", 277);
+         s.setInt("isPlayer1Purchased", 1);
+     },
+     {{"TotalCoins", 277}, {"kept", 5}, {"isPlayer1Purchased", 1}}},
+    {"a first start", false, [](StoredSettings& s) { s.setInt("TotalCoins", 50); }, {{"TotalCoins", 50}}},
+};
+
+class OutOfReachAtStart : public StoredSettingsTest, public ::testing::WithParamInterface<Session> {};
+
+TEST_P(OutOfReachAtStart, StoreOutOfReachAtStartIsTriedAgainAndTakesTheSession) {
     using Clock = std::chrono::steady_clock;
-    struct Session {
-        const char* name;
-        bool storeBefore; // a store from earlier sessions, or a first start
-        std::function<void(StoredSettings&)> play;
-        std::map<std::string, StoredSettings::Value> expected; // on disk at the end, with "after"
-    };
-    const Session sessions[] = {
-        {"sets over a store read at start",
-         true,
-         [](StoredSettings& s) {
-             s.setInt("TotalCoins", 800);
-             s.setFloat("best", 2.5f);
-         },
-         {{"TotalCoins", 800}, {"kept", 5}, {"best", 2.5f}}},
-        {"every key deleted, then a set",
-         true,
-         [](StoredSettings& s) {
-             s.setInt("TotalCoins", 900);
-             s.deleteAll();
-             s.setInt("VehicleIndex", 2);
-         },
-         {{"VehicleIndex", 2}}},
-        {"a purchase in one batch",
-         true,
-         [](StoredSettings& s) {
-             StoredSettings::Batch purchase(s);
-             s.setInt("TotalCoins", 277);
-             s.setInt("isPlayer1Purchased", 1);
-         },
-         {{"TotalCoins", 277}, {"kept", 5}, {"isPlayer1Purchased", 1}}},
-        {"a first start", false, [](StoredSettings& s) { s.setInt("TotalCoins", 50); }, {{"TotalCoins", 50}}},
-    };
-    for (const Session& session : sessions) {
-        SCOPED_TRACE(session.name);
-        TearDown();
-        if (session.storeBefore) {
-            auto store = openStore();
-            store->setInt("TotalCoins", 777);
-            store->setInt("kept", 5);
-        }
-        LogCapture log;
-        int resumed = 0;
-        std::vector<std::string> stopped;
-        {
-            FullDiskVfs disk(0);
-            auto store = openStore();
-            ASSERT_EQ(store->savingProblem(), "the disk is full");
-            store->onSavingStopped([&](const std::string& why) { stopped.push_back(why); });
-            store->onSavingResumed([&] { ++resumed; });
-            const Clock::time_point start = Clock::now();
-            const int tries = disk.refusals();
-            session.play(*store);
-            store->poll(start);
-            EXPECT_EQ(disk.refusals(), tries) << "tried again at once, not every few seconds";
-
-            store->poll(start + 2 * StoredSettings::kRetryEvery); // still full
-            EXPECT_GT(disk.refusals(), tries);
-            EXPECT_EQ(resumed, 0);
-            EXPECT_EQ(store->savingProblem(), "the disk is full");
-            EXPECT_FALSE(store->lastChangeSaved());
-
-            disk.setFree(1 << 20);
-            store->poll(start + 2 * StoredSettings::kRetryEvery); // the last try was just now
-            EXPECT_EQ(resumed, 0);
-            store->poll(start + 3 * StoredSettings::kRetryEvery);
-            EXPECT_EQ(resumed, 1);
-            EXPECT_EQ(store->savingProblem(), "");
-            EXPECT_EQ(store->file(), storeFile());
-            std::map<std::string, StoredSettings::Value> seen = session.expected;
-            EXPECT_EQ(store->all(), seen) << "the session reads what the disk now holds";
-            store->setInt("after", 1);
-            EXPECT_TRUE(store->lastChangeSaved());
-        }
-        EXPECT_EQ(resumed, 1);
-        EXPECT_EQ(stopped, std::vector<std::string>{"the disk is full"});
-        ASSERT_EQ(log.lines().size(), 2u);
-        EXPECT_TRUE(log.contains("again"));
-        std::map<std::string, StoredSettings::Value> expected = session.expected;
-        expected["after"] = 1;
-        EXPECT_EQ(openStore()->all(), expected);
-        EXPECT_TRUE(filesStartingWith(folder_, "settings.db.corrupt-").empty());
+    const Session& session = GetParam();
+    if (session.storeBefore) {
+        auto store = openStore();
+        store->setInt("TotalCoins", 777);
+        store->setInt("kept", 5);
     }
+    LogCapture log;
+    int resumed = 0;
+    std::vector<std::string> stopped;
+    {
+        FullDiskVfs disk(0);
+        auto store = openStore();
+        ASSERT_EQ(store->savingProblem(), "the disk is full");
+        store->onSavingStopped([&](const std::string& why) { stopped.push_back(why); });
+        store->onSavingResumed([&] { ++resumed; });
+        const Clock::time_point start = Clock::now();
+        const int tries = disk.refusals();
+        session.play(*store);
+        store->poll(start);
+        EXPECT_EQ(disk.refusals(), tries) << "tried again at once, not every few seconds";
+
+        store->poll(start + 2 * StoredSettings::kRetryEvery); // still full
+        EXPECT_GT(disk.refusals(), tries);
+        EXPECT_EQ(resumed, 0);
+        EXPECT_EQ(store->savingProblem(), "the disk is full");
+        EXPECT_FALSE(store->lastChangeSaved());
+
+        disk.setFree(1 << 20);
+        store->poll(start + 2 * StoredSettings::kRetryEvery); // the last try was just now
+        EXPECT_EQ(resumed, 0);
+        store->poll(start + 3 * StoredSettings::kRetryEvery);
+        EXPECT_EQ(resumed, 1);
+        EXPECT_EQ(store->savingProblem(), "");
+        EXPECT_EQ(store->file(), storeFile());
+        std::map<std::string, StoredSettings::Value> seen = session.expected;
+        EXPECT_EQ(store->all(), seen) << "the session reads what the disk now holds";
+        store->setInt("after", 1);
+        EXPECT_TRUE(store->lastChangeSaved());
+    }
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(stopped, std::vector<std::string>{"the disk is full"});
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_TRUE(log.contains("again"));
+    std::map<std::string, StoredSettings::Value> expected = session.expected;
+    expected["after"] = 1;
+    EXPECT_EQ(openStore()->all(), expected);
+    EXPECT_TRUE(filesStartingWith(folder_, "settings.db.corrupt-").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, OutOfReachAtStart, ::testing::ValuesIn(kSessions),
+                         [](const ::testing::TestParamInfo<Session>& info) {
+                             return caseName(info.param.name);
+                         });
 
 // A batch is one change: a store that becomes writable in the middle of it is opened only once the
 // change is whole.
@@ -1074,73 +1081,76 @@ TEST_F(StoredSettingsTest, SecondCopyOnOneFolderIsRefused) {
 // The one-copy lock holds whatever is in the lock file's place: what can be opened (even only for
 // reading, or a folder) still locks, and what is there but cannot be opened refuses the copy, since
 // nothing would keep a second one off the folder. Checked as the player (see playerUid).
-TEST_F(StoredSettingsTest, LockFileThatCannotBeOpenedRefusesTheCopy) {
-    struct LockTrouble {
-        const char* name;
-        void (*make)(const fs::path& lock);
-        bool refused;
-    };
-    const LockTrouble troubles[] = {
-        {"a link to itself", [](const fs::path& l) { fs::create_symlink(l.filename(), l); }, true},
-        {"a link into a missing folder",
-         [](const fs::path& l) { fs::create_symlink("missing/settings.db.lock", l); }, true},
-        {"a file of another user the player may not open",
-         [](const fs::path& l) {
-             writeBytes(l, "");
-             fs::permissions(l, fs::perms::none);
-         },
-         true},
-        {"a file the player may only read",
-         [](const fs::path& l) {
-             writeBytes(l, "");
-             fs::permissions(l, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-         },
-         false},
-        {"a folder", [](const fs::path& l) { fs::create_directories(l); }, false},
-    };
-    for (const LockTrouble& trouble : troubles) {
-        SCOPED_TRACE(trouble.name);
-        TearDown();
-        {
-            auto store = openStore();
-            store->setInt("TotalCoins", 40);
-        }
-        giveToPlayer(folder_);
-        giveToPlayer(storeFile());
-        fs::remove(folder_ / "settings.db.lock");
-        trouble.make(folder_ / "settings.db.lock");
-        const fs::path folder = folder_;
-        auto seen = asPlayer([&] {
-            LogCapture log;
-            auto store = StoredSettings::open(folder);
-            std::ostringstream out;
-            out << "refused=" << store->refused() << "\nanother copy=" << store->heldByAnotherCopy()
-                << "\ncoins=" << store->getInt("TotalCoins") << "\nproblem=" << store->savingProblem()
-                << "\n";
-            if (!store->refused())
-                out << "second refused=" << StoredSettings::open(folder)->refused() << "\n";
-            out << "log lines=" << log.lines().size() << "\n";
-            for (const auto& line : log.lines())
-                out << "log=" << line << "\n";
-            return out.str();
-        });
-        ASSERT_FALSE(seen.contains("failed")) << seen["failed"];
-        EXPECT_EQ(seen["refused"], trouble.refused ? "1" : "0") << seen["log"];
-        if (trouble.refused) {
-            EXPECT_EQ(seen["coins"], "0") << "a refused copy reads nothing";
-            EXPECT_EQ(seen["another copy"], "0");
-            EXPECT_NE(seen["problem"].find("settings.db.lock"), std::string::npos) << seen["problem"];
-            EXPECT_NE(seen["problem"].find("cannot be opened"), std::string::npos) << seen["problem"];
-            EXPECT_EQ(seen["log lines"], "1");
-            EXPECT_NE(seen["log"].find("second copy"), std::string::npos) << seen["log"];
-        } else {
-            EXPECT_EQ(seen["coins"], "40");
-            EXPECT_EQ(seen["second refused"], "1") << "the lock held";
-        }
-        fs::remove_all(folder_ / "settings.db.lock");
-        EXPECT_EQ(openStore()->getInt("TotalCoins"), 40) << "the store is as it was";
+struct LockTrouble {
+    const char* name;
+    void (*make)(const fs::path& lock);
+    bool refused;
+};
+const LockTrouble kLockTroubles[] = {
+    {"a link to itself", [](const fs::path& l) { fs::create_symlink(l.filename(), l); }, true},
+    {"a link into a missing folder",
+     [](const fs::path& l) { fs::create_symlink("missing/settings.db.lock", l); }, true},
+    {"a file of another user the player may not open",
+     [](const fs::path& l) {
+         writeBytes(l, "");
+         fs::permissions(l, fs::perms::none);
+     },
+     true},
+    {"a file the player may only read",
+     [](const fs::path& l) {
+         writeBytes(l, "");
+         fs::permissions(l, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+     },
+     false},
+    {"a folder", [](const fs::path& l) { fs::create_directories(l); }, false},
+};
+
+class LockFileTrouble : public StoredSettingsTest, public ::testing::WithParamInterface<LockTrouble> {};
+
+TEST_P(LockFileTrouble, LockFileThatCannotBeOpenedRefusesTheCopy) {
+    const LockTrouble& trouble = GetParam();
+    {
+        auto store = openStore();
+        store->setInt("TotalCoins", 40);
     }
+    giveToPlayer(folder_);
+    giveToPlayer(storeFile());
+    fs::remove(folder_ / "settings.db.lock");
+    trouble.make(folder_ / "settings.db.lock");
+    const fs::path folder = folder_;
+    auto seen = asPlayer([&] {
+        LogCapture log;
+        auto store = StoredSettings::open(folder);
+        std::ostringstream out;
+        out << "refused=" << store->refused() << "\nanother copy=" << store->heldByAnotherCopy()
+            << "\ncoins=" << store->getInt("TotalCoins") << "\nproblem=" << store->savingProblem() << "\n";
+        if (!store->refused()) out << "second refused=" << StoredSettings::open(folder)->refused() << "\n";
+        out << "log lines=" << log.lines().size() << "\n";
+        for (const auto& line : log.lines())
+            out << "log=" << line << "\n";
+        return out.str();
+    });
+    ASSERT_FALSE(seen.contains("failed")) << seen["failed"];
+    EXPECT_EQ(seen["refused"], trouble.refused ? "1" : "0") << seen["log"];
+    if (trouble.refused) {
+        EXPECT_EQ(seen["coins"], "0") << "a refused copy reads nothing";
+        EXPECT_EQ(seen["another copy"], "0");
+        EXPECT_NE(seen["problem"].find("settings.db.lock"), std::string::npos) << seen["problem"];
+        EXPECT_NE(seen["problem"].find("cannot be opened"), std::string::npos) << seen["problem"];
+        EXPECT_EQ(seen["log lines"], "1");
+        EXPECT_NE(seen["log"].find("second copy"), std::string::npos) << seen["log"];
+    } else {
+        EXPECT_EQ(seen["coins"], "40");
+        EXPECT_EQ(seen["second refused"], "1") << "the lock held";
+    }
+    fs::remove_all(folder_ / "settings.db.lock");
+    EXPECT_EQ(openStore()->getInt("TotalCoins"), 40) << "the store is as it was";
 }
+
+INSTANTIATE_TEST_SUITE_P(Troubles, LockFileTrouble, ::testing::ValuesIn(kLockTroubles),
+                         [](const ::testing::TestParamInfo<LockTrouble>& info) {
+                             return caseName(info.param.name);
+                         });
 
 // Fills the file system holding `folder` to the last byte; returns the filler's path.
 fs::path fillTheDisk(const fs::path& folder) {

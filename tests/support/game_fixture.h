@@ -21,11 +21,14 @@
 #include "platform/net/download.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/storage/stored_settings.h"
+#include "platform/ui/button.h"
 
 class GameFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        // A test that sets up again mid-way plays on a fresh engine too, its old game gone first.
+    void SetUp() override { newRun(); }
+    // A fresh game, as a new run of the app: the old game and its engine gone, a new engine, a new
+    // in-memory store and the same seeds. A test that compares two runs starts the second with it.
+    void newRun() {
         loop.reset();
         engine.reset();
         engine.emplace();
@@ -67,6 +70,24 @@ class GameFixture : public ::testing::Test {
         return t;
     }
     rr::Scene& scene() { return loop->scene(); }
+    // Clicks the active button bound with that name and runs the frame that carries out what it asked.
+    void click(const std::string& name) {
+        ASSERT_TRUE(rr::Button::clickByName(scene(), name))
+            << "no active button \"" << name << "\" in " << scene().name;
+        frames(1);
+    }
+    // A key pressed in one frame and let go in the next.
+    void key(const char* k) {
+        frames(1, [k] { rr::Input::Feed::keyDown(k); });
+        frames(1, [k] { rr::Input::Feed::keyUp(k); });
+    }
+    // Whether the entity at `path` shows; one that is not there at all fails the test.
+    bool shown(rr::Scene& s, const std::string& path) {
+        rr::Entity* e = s.find(path);
+        EXPECT_NE(e, nullptr) << path;
+        return e && e->activeInHierarchy();
+    }
+    bool shown(const std::string& path) { return shown(scene(), path); }
     void adsOn() { rr::HouseAdsSdk::Control::failLoads(false); }
 
     // The game's data as a run of the app reads it (its scenes, then its own assets): a build

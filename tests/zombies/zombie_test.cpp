@@ -212,50 +212,68 @@ INSTANTIATE_TEST_SUITE_P(VehiclesAndGuns, GunAtMuzzle,
 // A zombie keeping pace beside a front gun is hit by every bullet of a second's fire, whether its
 // body sits round the muzzle (the bullets start inside it) or a metre further out, and whether it
 // came from a verge (a solid body) or down the middle (a trigger on a kinematic body).
-TEST_F(ZombieTest, AZombieKeepingPaceAtAFrontGunTakesEveryShot) {
-    struct Case {
-        int vehicle;
-        int gun;
-        Side side;
-        float out; // from the muzzle, away from the vehicle
-    };
-    const Case cases[] = {{0, 1, Side::left, 0},   {0, 1, Side::left, 0.5f},   {0, 1, Side::left, 1},
-                          {0, 1, Side::middle, 0}, {0, 1, Side::middle, 1},    {0, 3, Side::right, 0},
-                          {0, 3, Side::right, 1},  {0, 3, Side::middle, 0.5f}, {1, 1, Side::left, 0},
-                          {1, 3, Side::right, 1},  {2, 1, Side::left, 1},      {2, 3, Side::right, 0}};
-    for (float frame : {1.0f / 30, 1.0f / 60, 1.0f / 144})
-        for (const Case& c : cases) {
-            SetUp();
-            frameTime = frame;
-            store->setInt("VehicleIndex", c.vehicle);
-            start();
-            seconds(1); // the vehicle under way
-            const EntityRef& muzzle = c.gun == 1 ? car->BulletPosition1 : car->BulletPosition3;
-            float sx = c.gun == 1 ? -1.0f : 1.0f;
-            auto beside = [&] {
-                Vec3 at = muzzle->position();
-                return Vec3{at.x + sx * c.out, -0.406f, at.z};
-            };
-            Smart* z = spawn(c.side, beside());
-            z->PresentState = Smart::ZombieStates::none; // it keeps pace by the test's hand
-            Image* bar = z->entity().findChild("HealthBar")->getComponent<Image>();
-            int hits = 0;
-            // Twenty shots a second, each given its twentieth of a second to land.
-            const int perShot = std::max(1, static_cast<int>(std::lround(0.05f / frame)));
-            for (int shot = 0; shot < 20; ++shot) {
-                bar->setFillAmount(1); // no shot empties it, so every hit shows
-                c.gun == 1 ? car->Bulletegenerateinposition1() : car->Bulletegenerateinposition3();
-                for (int f = 0; f < perShot; ++f) {
-                    z->entity().setPosition(beside());
-                    frames(1);
-                }
-                hits += z->barFill() < 1;
-            }
-            EXPECT_EQ(hits, 20) << 1 / frame << " fps, vehicle " << c.vehicle << ", gun " << c.gun << ", "
-                                << c.out << " m out, side " << static_cast<int>(c.side);
-            TearDown();
-        }
+struct PaceCase {
+    int vehicle;
+    int gun;
+    Side side;
+    float out; // from the muzzle, away from the vehicle
+};
+
+const char* sideName(Side side) {
+    return side == Side::left ? "Left" : side == Side::right ? "Right" : "Middle";
 }
+
+class KeepingPace : public ZombieTest, public ::testing::WithParamInterface<std::tuple<int, PaceCase>> {};
+
+TEST_P(KeepingPace, AZombieKeepingPaceAtAFrontGunTakesEveryShot) {
+    const int fps = std::get<0>(GetParam());
+    const PaceCase& c = std::get<1>(GetParam());
+    const float frame = 1.0f / static_cast<float>(fps);
+    frameTime = frame;
+    store->setInt("VehicleIndex", c.vehicle);
+    start();
+    seconds(1); // the vehicle under way
+    const EntityRef& muzzle = c.gun == 1 ? car->BulletPosition1 : car->BulletPosition3;
+    float sx = c.gun == 1 ? -1.0f : 1.0f;
+    auto beside = [&] {
+        Vec3 at = muzzle->position();
+        return Vec3{at.x + sx * c.out, -0.406f, at.z};
+    };
+    Smart* z = spawn(c.side, beside());
+    z->PresentState = Smart::ZombieStates::none; // it keeps pace by the test's hand
+    Image* bar = z->entity().findChild("HealthBar")->getComponent<Image>();
+    int hits = 0;
+    // Twenty shots a second, each given its twentieth of a second to land.
+    const int perShot = std::max(1, static_cast<int>(std::lround(0.05f / frame)));
+    for (int shot = 0; shot < 20; ++shot) {
+        bar->setFillAmount(1); // no shot empties it, so every hit shows
+        c.gun == 1 ? car->Bulletegenerateinposition1() : car->Bulletegenerateinposition3();
+        for (int f = 0; f < perShot; ++f) {
+            z->entity().setPosition(beside());
+            frames(1);
+        }
+        hits += z->barFill() < 1;
+    }
+    EXPECT_EQ(hits, 20) << 1 / frame << " fps, vehicle " << c.vehicle << ", gun " << c.gun << ", " << c.out
+                        << " m out, side " << static_cast<int>(c.side);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameRates, KeepingPace,
+    ::testing::Combine(::testing::Values(30, 60, 144),
+                       ::testing::Values(PaceCase{0, 1, Side::left, 0}, PaceCase{0, 1, Side::left, 0.5f},
+                                         PaceCase{0, 1, Side::left, 1}, PaceCase{0, 1, Side::middle, 0},
+                                         PaceCase{0, 1, Side::middle, 1}, PaceCase{0, 3, Side::right, 0},
+                                         PaceCase{0, 3, Side::right, 1}, PaceCase{0, 3, Side::middle, 0.5f},
+                                         PaceCase{1, 1, Side::left, 0}, PaceCase{1, 3, Side::right, 1},
+                                         PaceCase{2, 1, Side::left, 1}, PaceCase{2, 3, Side::right, 0})),
+    [](const ::testing::TestParamInfo<std::tuple<int, PaceCase>>& info) {
+        const int fps = std::get<0>(info.param);
+        const PaceCase& c = std::get<1>(info.param);
+        return std::to_string(fps) + "Fps_Vehicle" + std::to_string(c.vehicle) + "Gun" +
+               std::to_string(c.gun) + "_" + sideName(c.side) + std::to_string(std::lround(c.out * 100)) +
+               "cmOut";
+    });
 
 // A clinger's health bar is seen centred over its head, full or half drained, on either flank.
 TEST_F(ZombieTest, AClingersHealthBarIsCentredOverItsHead) {
@@ -324,62 +342,79 @@ TEST_P(GunDamage, GunsTakeAQuarterHalfOrTheWholeBarPerBullet) {
 
 // Every kill shows its cash over the zombie, riding with the vehicle, and the pop-up swells in,
 // rises, fades and is gone 0.8 s later; a zombie struck again after its death shows nothing more.
-TEST_F(ZombieTest, AKillShowsItsCashOverTheZombieForAMomentOnly) {
-    enum class How { bullet, damagingObject, runOver, boostAtItsPoint };
-    struct Case {
-        How how;
-        const char* text;
-    };
-    for (Case c : {Case{How::bullet, "+5"}, Case{How::damagingObject, "+15"}, Case{How::runOver, "+5"},
-                   Case{How::boostAtItsPoint, "+15"}}) {
-        SCOPED_TRACE(c.text);
-        SetUp();
-        store->setInt("gunindex", 2);
-        start();
-        Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
-        Vec3 at = z->entity().position();
-        EXPECT_TRUE(popups().empty());
-        switch (c.how) {
-        case How::bullet:
-            z->onTriggerEnter(striker("Bullet", "Bullets"));
-            z->onTriggerEnter(striker("Bullet", "Bullets"));
-            break;
-        case How::damagingObject:
-            z->onTriggerEnter(striker("EnemyZone", "Damagecars"));
-            z->onTriggerEnter(striker("EnemyZone", "Damagecars"));
-            break;
-        case How::runOver:
-            z->onTriggerEnter(striker("carTrigger", "Player"));
-            break;
-        case How::boostAtItsPoint:
-            hud->isN2o = true;
-            z->onTriggerEnter(colliderOf(z->zombiepositionLeft));
-            break;
-        }
-        std::vector<KillPopup*> shown = popups();
-        ASSERT_EQ(shown.size(), 1u) << "one pop-up, however often the dead zombie is struck";
-        KillPopup* p = shown[0];
-        EXPECT_EQ(p->label->text, c.text);
-        EXPECT_EQ(p->entity().parent(), &car->entity()) << "it rides with the vehicle";
-        Vec3 where = p->entity().position();
-        EXPECT_NEAR(where.x, at.x, 1e-3);
-        EXPECT_GT(where.y, at.y + 1.5f) << "over the zombie's head";
-        float size = p->entity().localScale().x;
-        EXPECT_GT(size, 1.2f) << "it swells in";
-        EXPECT_FLOAT_EQ(p->label->alpha, 1);
-        EntityRef ref(&p->entity());
-        Vec3 carAt = car->entity().position();
-        seconds(0.6);
-        ASSERT_TRUE(ref);
-        EXPECT_GT(p->entity().position().y, where.y + 0.5f) << "it rises";
-        EXPECT_NEAR(p->entity().position().z - car->entity().position().z, where.z - carAt.z, 0.05f);
-        EXPECT_NEAR(p->entity().localScale().x, 1, 1e-3) << "settled to its size";
-        EXPECT_LT(p->label->alpha, 0.6f) << "fading";
-        seconds(0.25);
-        EXPECT_FALSE(ref) << "gone 0.8 s after the kill";
-        TearDown();
+enum class How { bullet, damagingObject, runOver, boostAtItsPoint };
+
+struct KillCase {
+    How how;
+    const char* text;
+};
+
+class KillPopUp : public ZombieTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(KillPopUp, AKillShowsItsCashOverTheZombieForAMomentOnly) {
+    const KillCase& c = GetParam();
+    store->setInt("gunindex", 2);
+    start();
+    Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
+    Vec3 at = z->entity().position();
+    EXPECT_TRUE(popups().empty());
+    switch (c.how) {
+    case How::bullet:
+        z->onTriggerEnter(striker("Bullet", "Bullets"));
+        z->onTriggerEnter(striker("Bullet", "Bullets"));
+        break;
+    case How::damagingObject:
+        z->onTriggerEnter(striker("EnemyZone", "Damagecars"));
+        z->onTriggerEnter(striker("EnemyZone", "Damagecars"));
+        break;
+    case How::runOver:
+        z->onTriggerEnter(striker("carTrigger", "Player"));
+        break;
+    case How::boostAtItsPoint:
+        hud->isN2o = true;
+        z->onTriggerEnter(colliderOf(z->zombiepositionLeft));
+        break;
     }
+    std::vector<KillPopup*> shown = popups();
+    ASSERT_EQ(shown.size(), 1u) << "one pop-up, however often the dead zombie is struck";
+    KillPopup* p = shown[0];
+    EXPECT_EQ(p->label->text, c.text);
+    EXPECT_EQ(p->entity().parent(), &car->entity()) << "it rides with the vehicle";
+    Vec3 where = p->entity().position();
+    EXPECT_NEAR(where.x, at.x, 1e-3);
+    EXPECT_GT(where.y, at.y + 1.5f) << "over the zombie's head";
+    float size = p->entity().localScale().x;
+    EXPECT_GT(size, 1.2f) << "it swells in";
+    EXPECT_FLOAT_EQ(p->label->alpha, 1);
+    EntityRef ref(&p->entity());
+    Vec3 carAt = car->entity().position();
+    seconds(0.6);
+    ASSERT_TRUE(ref);
+    EXPECT_GT(p->entity().position().y, where.y + 0.5f) << "it rises";
+    EXPECT_NEAR(p->entity().position().z - car->entity().position().z, where.z - carAt.z, 0.05f);
+    EXPECT_NEAR(p->entity().localScale().x, 1, 1e-3) << "settled to its size";
+    EXPECT_LT(p->label->alpha, 0.6f) << "fading";
+    seconds(0.25);
+    EXPECT_FALSE(ref) << "gone 0.8 s after the kill";
 }
+
+INSTANTIATE_TEST_SUITE_P(Kills, KillPopUp,
+                         ::testing::Values(KillCase{How::bullet, "+5"}, KillCase{How::damagingObject, "+15"},
+                                           KillCase{How::runOver, "+5"},
+                                           KillCase{How::boostAtItsPoint, "+15"}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) {
+                             switch (info.param.how) {
+                             case How::bullet:
+                                 return std::string("Bullet");
+                             case How::damagingObject:
+                                 return std::string("DamagingObject");
+                             case How::runOver:
+                                 return std::string("RunOver");
+                             case How::boostAtItsPoint:
+                                 break;
+                             }
+                             return std::string("BoostAtItsPoint");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Guns, GunDamage, ::testing::Values(GunCase{0, 4}, GunCase{1, 2}, GunCase{2, 1}),
                          [](const ::testing::TestParamInfo<GunCase>& info) {
