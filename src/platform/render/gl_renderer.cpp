@@ -127,6 +127,7 @@ class GlRenderer final : public Renderer {
     ~GlRenderer() override;
     bool init(std::string& error);
     void render(const Scene& scene, int width, int height) override;
+    void renderPixelFloor(const Scene& scene, int width, int height) override;
     bool screenshot(const std::string& file, std::string& error) override;
     const RenderStats& stats() const override { return stats_; }
 
@@ -140,6 +141,7 @@ class GlRenderer final : public Renderer {
     void freeTargets();
     void prepareBatches(const Scene& scene);
     void gatherLights(const Scene& scene, const RenderSettings& look);
+    View makeView(const Camera& cam, const RenderSettings& look) const;
     void drawCamera(const Scene& scene, const Camera& cam, const RenderSettings& look);
     void drawMeshes(const Scene& scene, const View& view);
     void addInstance(const View& view, const MeshRenderer& r, const Mat4& m, const Bounds& b,
@@ -170,6 +172,10 @@ class GlRenderer final : public Renderer {
     // The mesh shader, and the same without point lights for what none reaches.
     GLuint unlitProgram_ = 0;
     MeshUniforms unlit_{};
+    // The pixel floor's: the mesh shader's vertices, each pixel only its colour.
+    GLuint floorProgram_ = 0;
+    GLint floorViewProjection_ = -1;
+    bool floor_ = false; // drawing the pixel floor
     GLuint meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0, fxaaProgram_ = 0, fxaaEdgeProgram_ = 0;
     MeshUniforms mu_{};
     SkyUniforms su_{};
@@ -282,7 +288,8 @@ bool GlRenderer::init(std::string& error) {
                       edges = std::string(kFxaaNeighbourhood) + kFxaaEdgeMain;
     fxaaProgram_ = spriteProgram_ ? compile(kFullscreenVertex, blend.c_str(), error) : 0;
     fxaaEdgeProgram_ = fxaaProgram_ ? compile(kFullscreenVertex, edges.c_str(), error) : 0;
-    if (!fxaaEdgeProgram_) return false;
+    floorProgram_ = fxaaEdgeProgram_ ? compile(kMeshVertex, kFloorFragment, error) : 0;
+    if (!floorProgram_) return false;
 
     auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     auto meshUniforms = [&](GLuint p) {
@@ -306,6 +313,7 @@ bool GlRenderer::init(std::string& error) {
     pu_ = {loc(spriteProgram_, "u_viewProjection"), loc(spriteProgram_, "u_softness"),
            loc(spriteProgram_, "u_fadeInFog"),      loc(spriteProgram_, "u_cameraPosition"),
            loc(spriteProgram_, "u_fogColor"),       loc(spriteProgram_, "u_fog")};
+    floorViewProjection_ = loc(floorProgram_, "u_viewProjection");
     fxaaScene_ = loc(fxaaProgram_, "u_scene");
     fxaaTexel_ = loc(fxaaProgram_, "u_texel");
     glUseProgram(meshProgram_);
@@ -359,7 +367,7 @@ bool GlRenderer::init(std::string& error) {
 GlRenderer::~GlRenderer() {
     if (!loaded_) return;
     for (GLuint p : {meshProgram_, unlitProgram_, skyProgram_, daySkyProgram_, spriteProgram_, fxaaProgram_,
-                     fxaaEdgeProgram_})
+                     fxaaEdgeProgram_, floorProgram_})
         if (p) glDeleteProgram(p);
     for (auto& level : shapes_)
         for (GpuMesh& m : level) {
@@ -657,6 +665,38 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     restoreState();
 }
 
+void GlRenderer::renderPixelFloor(const Scene& scene, int width, int height) {
+    if (width <= 0 || height <= 0 || width != width_ || height != height_) return;
+    const RenderSettings* settings = RenderSettings::of(scene);
+    const RenderSettings& look = settings ? *settings : RenderSettings::defaults();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    const RenderStats frameStats = stats_; // the frame's, not the floor's
+    floor_ = true;
+    // The cameras the last frame drew, in its order.
+    for (const Camera* cam : cameras_) {
+        const View view = makeView(*cam, look);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(floorProgram_);
+        glUniformMatrix4fv(floorViewProjection_, 1, GL_FALSE, view.viewProjection.m);
+        drawBatches(scene, view);
+        glUseProgram(floorProgram_);
+        drawMeshes(scene, view);
+    }
+    floor_ = false;
+    stats_ = frameStats;
+    restoreState();
+}
+
 void GlRenderer::antiAlias(GLuint toFramebuffer, int from) {
     glBindFramebuffer(GL_FRAMEBUFFER, toFramebuffer);
     glDisable(GL_BLEND);
@@ -701,7 +741,7 @@ void GlRenderer::restoreState() {
     glFrontFace(GL_CCW);
 }
 
-void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderSettings& look) {
+View GlRenderer::makeView(const Camera& cam, const RenderSettings& look) const {
     View view;
     view.aspect = static_cast<float>(width_) / static_cast<float>(height_);
     view.pose = worldPose(cam.entity());
@@ -717,7 +757,11 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     view.fog[1] = 1.0f / span;
     view.fog[2] = look.fog ? 1.0f : 0.0f;
     view.fogColor = look.fogColor;
+    return view;
+}
 
+void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderSettings& look) {
+    const View view = makeView(cam, look);
     switch (cam.clearFlags) {
     case Camera::ClearFlags::color:
         glClearColor(cam.clearColor.x, cam.clearColor.y, cam.clearColor.z, 1);
@@ -882,7 +926,7 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
 }
 
 void GlRenderer::drawBatches(const Scene& scene, const View& view) {
-    GLuint bound = meshProgram_; // as drawCamera leaves it
+    GLuint bound = floor_ ? floorProgram_ : meshProgram_; // as the camera's pass leaves it
     for (const StaticBatch* b : StaticBatch::enabledBatches(scene)) {
         if (b->indices().empty()) continue;
         auto it = batches_.find(batchKey(*b));
@@ -931,7 +975,7 @@ void GlRenderer::drawBatches(const Scene& scene, const View& view) {
                 ++stats_.batchChunks;
                 ++i;
             }
-            GLuint program = lit ? meshProgram_ : unlitProgram_;
+            GLuint program = floor_ ? floorProgram_ : lit ? meshProgram_ : unlitProgram_;
             if (program != bound) glUseProgram(bound = program);
             const float pieceLights[4] = {0, 0, static_cast<float>(lit), 0};
             glVertexAttrib4fv(aLights0, lights);

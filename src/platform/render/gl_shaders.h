@@ -114,6 +114,15 @@ void main() {
 }
 )";
 
+// The frame benchmark's pixel floor: the mesh shader's geometry, each pixel its flat colour alone.
+inline const char* kFloorFragment = R"(
+flat in vec4 v_color;
+out vec4 o_color;
+void main() {
+    o_color = vec4(v_color.rgb, 1.0);
+}
+)";
+
 // One triangle over the whole viewport, from gl_VertexID alone.
 inline const char* kFullscreenVertex = R"(
 out vec2 v_ndc;

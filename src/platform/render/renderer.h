@@ -30,6 +30,10 @@ class Renderer {
 
     // Draws every enabled camera of the scene into a drawable of width x height pixels.
     virtual void render(const Scene& scene, int width, int height) = 0;
+    // The pixel floor of the frame benchmark: the geometry the last render() drew (the same meshes
+    // and batch pieces, through the same cameras) drawn once straight into the window with an
+    // unlit shader, nothing else (no sky, sprites, smoothing). What no frame can cost less than.
+    virtual void renderPixelFloor(const Scene& scene, int width, int height) = 0;
     // Writes what the last render() drew to a PNG file; false (with `error`) if it could not.
     virtual bool screenshot(const std::string& file, std::string& error) = 0;
     virtual const RenderStats& stats() const = 0;
