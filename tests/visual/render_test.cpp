@@ -31,6 +31,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/static_batch.h"
 #include "platform/render/trail_renderer.h"
+#include "support/gl_query_counter.h"
 
 using namespace rr;
 namespace fs = std::filesystem;
@@ -316,6 +317,24 @@ TEST_F(RenderLook, EachSceneDrawsOnlyWhatIsItsOwn) {
     EXPECT_EQ(renderer->stats().meshes, 1);
     EXPECT_LT(diff(theirs.at(kW / 2, kH / 2), {1, 1, 0}), 0.01f) << "the yellow box";
     EXPECT_LT(diff(theirs.at(3, 3), {0, 0, 0}), 0.01f) << "black where the game has sky";
+}
+
+// A steady frame asks the driver nothing (each glGet waits for the driver to catch up), with its
+// edges smoothed and without, and so does the benchmark's pixel floor.
+TEST_F(RenderLook, ASteadyFrameAsksTheDriverNothing) {
+    LookScene ls;
+    buildLookScene(ls);
+    auto* aa = ls.camera->entity().addComponent<AntiAliasing>();
+    for (bool smooth : {false, true}) {
+        aa->setEnabled(smooth);
+        draw(ls.scene); // the first frame makes what it draws into
+        test::GlQueryCounter counter;
+        for (int i = 0; i < 3; ++i) {
+            renderer->render(ls.scene, kW, kH);
+            renderer->renderPixelFloor(ls.scene, kW, kH);
+        }
+        EXPECT_EQ(counter.queries(), 0) << (smooth ? "smoothed" : "not smoothed");
+    }
 }
 
 TEST_F(RenderLook, TheScreenshotIsThePictureDrawnAsAnRgbPngOfTheDrawableSize) {

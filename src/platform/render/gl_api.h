@@ -101,6 +101,15 @@ RR_GL_FUNCTIONS(RR_GL_DECLARE)
 // Loads every entry point from the current context; false (with `error`) if one is missing.
 bool load(std::string& error);
 
+// The state every pass of the 3D and the interface renderers leaves behind, and so may count on at
+// its start: no program, vertex array or array buffer bound; texture unit 0 active, no 2D texture
+// on units 0 and 1 and no array texture on unit 0; depth test, culling, blending, polygon offset
+// and scissor off; depth writes on, depth function LEQUAL; blending (when a pass turns it on)
+// straight alpha, added; front faces counter-clockwise; rows unpacked 4-byte aligned. Each pass sets
+// what it needs from there, so none asks the driver what the state is (a round trip that waits for
+// the driver, every frame). The framebuffer and the viewport are each pass's own to set.
+void rest();
+
 // What a context's GL_VERSION says: desktop OpenGL ("3.3 (Core Profile) Mesa ...") or OpenGL ES
 // ("OpenGL ES 3.2 Mesa ..."), and which version.
 struct Version {

@@ -728,17 +728,7 @@ void GlRenderer::antiAlias(GLuint toFramebuffer, int from) {
 
 void GlRenderer::restoreState() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthMask(GL_TRUE);
-    glFrontFace(GL_CCW);
+    rest();
 }
 
 View GlRenderer::makeView(const Camera& cam, const RenderSettings& look) const {

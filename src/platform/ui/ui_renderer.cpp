@@ -155,65 +155,6 @@ class SpriteAtlas {
     std::vector<uint8_t> pixels_;
 };
 
-// Saves the OpenGL state a pass touches and puts it back when it ends.
-class SavedState {
-  public:
-    SavedState() {
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
-        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao_);
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer_);
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
-        for (int i = 0; i < 2; ++i) {
-            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-            glGetIntegerv(GL_TEXTURE_BINDING_2D, &textures_[i]);
-        }
-        glGetIntegerv(GL_VIEWPORT, viewport_);
-        glGetIntegerv(GL_BLEND_SRC_RGB, &blend_[0]);
-        glGetIntegerv(GL_BLEND_DST_RGB, &blend_[1]);
-        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blend_[2]);
-        glGetIntegerv(GL_BLEND_DST_ALPHA, &blend_[3]);
-        glGetIntegerv(GL_BLEND_EQUATION_RGB, &equation_);
-        glGetIntegerv(GL_DEPTH_FUNC, &depthFunc_);
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask_);
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack_);
-        blendOn_ = glIsEnabled(GL_BLEND);
-        depthOn_ = glIsEnabled(GL_DEPTH_TEST);
-        cullOn_ = glIsEnabled(GL_CULL_FACE);
-        scissorOn_ = glIsEnabled(GL_SCISSOR_TEST);
-    }
-    ~SavedState() {
-        glUseProgram(static_cast<GLuint>(program_));
-        glBindVertexArray(static_cast<GLuint>(vao_));
-        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer_));
-        for (int i = 0; i < 2; ++i) {
-            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures_[i]));
-        }
-        glActiveTexture(static_cast<GLenum>(activeTexture_));
-        glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
-        glBlendFuncSeparate(static_cast<GLenum>(blend_[0]), static_cast<GLenum>(blend_[1]),
-                            static_cast<GLenum>(blend_[2]), static_cast<GLenum>(blend_[3]));
-        glBlendEquation(static_cast<GLenum>(equation_));
-        glDepthFunc(static_cast<GLenum>(depthFunc_));
-        glDepthMask(depthMask_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, unpack_);
-        set(GL_BLEND, blendOn_);
-        set(GL_DEPTH_TEST, depthOn_);
-        set(GL_CULL_FACE, cullOn_);
-        set(GL_SCISSOR_TEST, scissorOn_);
-    }
-    SavedState(const SavedState&) = delete;
-    SavedState& operator=(const SavedState&) = delete;
-
-  private:
-    void set(GLenum cap, GLboolean on) const { on ? glEnable(cap) : glDisable(cap); }
-    GLint program_ = 0, vao_ = 0, buffer_ = 0, activeTexture_ = GL_TEXTURE0, textures_[2] = {0, 0};
-    GLint viewport_[4] = {0, 0, 0, 0}, blend_[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
-    GLint equation_ = GL_FUNC_ADD, depthFunc_ = GL_LESS, unpack_ = 4;
-    GLboolean depthMask_ = GL_TRUE, blendOn_ = GL_FALSE, depthOn_ = GL_FALSE, cullOn_ = GL_FALSE,
-              scissorOn_ = GL_FALSE;
-};
-
 } // namespace
 
 struct UiRenderer::Impl {
@@ -332,6 +273,12 @@ struct UiRenderer::Impl {
         return true;
     }
 
+    // After an upload, the texture binding and the rows' alignment as they rest between passes.
+    static void uploaded() {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
+
     GLuint makeTexture(GLint internal, GLenum format, int w, int h, const void* pixels) {
         GLuint t = 0;
         glGenTextures(1, &t);
@@ -342,6 +289,7 @@ struct UiRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        uploaded();
         return t;
     }
 
@@ -358,6 +306,7 @@ struct UiRenderer::Impl {
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, atlas.width(), rows, GL_RED, GL_UNSIGNED_BYTE,
                                 atlas.pixels().data() +
                                     static_cast<size_t>(top) * static_cast<size_t>(atlas.width()));
+                uploaded();
             }
         } else {
             if (glyphTexture) glDeleteTextures(1, &glyphTexture);
@@ -648,7 +597,6 @@ struct UiRenderer::Impl {
         begin();
         worldText(scene, *fonts);
         if (vertices.empty()) return;
-        SavedState saved;
         uploadGlyphs(*fonts);
         glViewport(0, 0, width, height);
         blending();
@@ -656,6 +604,7 @@ struct UiRenderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         draw(viewProjection);
+        rest();
     }
 };
 
@@ -704,7 +653,6 @@ void UiRenderer::draw(const Scene& scene, int width, int height, bool game) {
     if (game) m.dropUnusedRawTextures();
     if (m.vertices.empty()) return;
 
-    SavedState saved;
     m.uploadGlyphs(*fonts);
     glViewport(0, 0, width, height);
     m.blending();
@@ -715,6 +663,7 @@ void UiRenderer::draw(const Scene& scene, int width, int height, bool game) {
     const float ortho[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
     vertices_ = static_cast<int>(m.vertices.size());
     drawCalls_ = m.draw(ortho);
+    rest();
 }
 
 void UiRenderer::renderWorldText(const Scene& scene, const float* viewProjection, int width, int height) {
