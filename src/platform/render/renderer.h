@@ -34,7 +34,9 @@ class Renderer {
     // and batch pieces, through the same cameras) drawn once straight into the window with an
     // unlit shader, nothing else (no sky, sprites, smoothing). What no frame can cost less than.
     virtual void renderPixelFloor(const Scene& scene, int width, int height) = 0;
-    // Writes what the last render() drew to a PNG file; false (with `error`) if it could not.
+    // Writes what the last render() drew to a PNG file; false (with `error`) if it could not. A
+    // frame with no smoothed camera is drawn straight into the window and read from there: take
+    // it before the frame is shown and before anything else is drawn over it.
     virtual bool screenshot(const std::string& file, std::string& error) = 0;
     virtual const RenderStats& stats() const = 0;
     // Called right after the main camera's pass, with that pass's picture and depth still bound:
