@@ -63,7 +63,7 @@ struct SpriteVertex {
 };
 
 // A mesh instance's sort key shifted by this leaves its group: the fields it is drawn by.
-constexpr int kGroupShift = 54;
+constexpr int kGroupShift = 53;
 
 struct GpuBatch;
 
@@ -75,6 +75,7 @@ struct Opaque {
     uint64_t group = 0;
     uint32_t first = 0, count = 0; // indices of the batch, or instances
     bool mirrored = false;
+    bool plain = false; // a batch run of plain members
     int lit = 0;
     float rows[3][4];
     float lights[kLightsPerMesh];
@@ -190,9 +191,9 @@ class GlRenderer final : public Renderer {
 
     bool loaded_ = false;
     bool es_ = false;
-    // The mesh shader's builds, one for each count of point lights (kLightCounts).
-    GLuint lightPrograms_[kLightBuilds] = {};
-    MeshUniforms lightUniforms_[kLightBuilds] = {};
+    // The mesh shader's builds, one for each count of point lights (kLightCounts), textured and plain.
+    GLuint meshPrograms_[kMeshBuilds] = {};
+    MeshUniforms meshUniforms_[kMeshBuilds] = {};
     // The pixel floor's: the mesh shader's vertices, each pixel only its colour.
     GLuint floorProgram_ = 0;
     GLint floorViewProjection_ = -1;
@@ -300,10 +301,10 @@ bool GlRenderer::init(std::string& error) {
         return false;
     }
 
-    for (int b = 0; b < kLightBuilds; ++b) {
-        const std::string build =
-            "#define POINT_LIGHTS " + std::to_string(kLightCounts[b]) + "\n" + std::string(kMeshFragment);
-        if (!(lightPrograms_[b] = compile(kMeshVertex, build.c_str(), error))) return false;
+    for (int b = 0; b < kMeshBuilds; ++b) {
+        const std::string build = "#define POINT_LIGHTS " + std::to_string(kLightCounts[b % kLightBuilds]) +
+                                  (b >= kLightBuilds ? "\n#define PLAIN\n" : "\n") + kMeshFragment;
+        if (!(meshPrograms_[b] = compile(kMeshVertex, build.c_str(), error))) return false;
     }
     skyProgram_ = compile(kFullscreenVertex, kSkyFragment, error);
     const std::string daySky = std::string("#define DAY_SKY\n") + kSkyFragment;
@@ -325,8 +326,8 @@ bool GlRenderer::init(std::string& error) {
                             loc(p, "u_fogColor"),         loc(p, "u_fog"),
                             loc(p, "u_textures")};
     };
-    for (int b = 0; b < kLightBuilds; ++b)
-        lightUniforms_[b] = meshUniforms(lightPrograms_[b]);
+    for (int b = 0; b < kMeshBuilds; ++b)
+        meshUniforms_[b] = meshUniforms(meshPrograms_[b]);
     auto skyUniforms = [&](GLuint p) {
         return SkyUniforms{loc(p, "u_right"),     loc(p, "u_up"),       loc(p, "u_forward"),
                            loc(p, "u_tan"),       loc(p, "u_top"),      loc(p, "u_horizon"),
@@ -341,9 +342,9 @@ bool GlRenderer::init(std::string& error) {
     floorViewProjection_ = loc(floorProgram_, "u_viewProjection");
     fxaaScene_ = loc(fxaaProgram_, "u_scene");
     fxaaTexel_ = loc(fxaaProgram_, "u_texel");
-    for (int b = 0; b < kLightBuilds; ++b) {
-        glUseProgram(lightPrograms_[b]);
-        glUniform1i(lightUniforms_[b].textures, 0);
+    for (int b = 0; b < kMeshBuilds; ++b) {
+        glUseProgram(meshPrograms_[b]);
+        glUniform1i(meshUniforms_[b].textures, 0);
     }
     glUseProgram(fxaaProgram_);
     glUniform1i(fxaaScene_, 0);
@@ -394,7 +395,7 @@ GlRenderer::~GlRenderer() {
     for (GLuint p :
          {skyProgram_, daySkyProgram_, spriteProgram_, fxaaProgram_, fxaaEdgeProgram_, floorProgram_})
         if (p) glDeleteProgram(p);
-    for (GLuint p : lightPrograms_)
+    for (GLuint p : meshPrograms_)
         if (p) glDeleteProgram(p);
     for (auto& level : shapes_)
         for (GpuMesh& m : level) {
@@ -797,9 +798,9 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     glEnable(GL_CULL_FACE);
 
     // The mesh program's per-camera uniforms: one upload each per camera.
-    for (int b = 0; b < kLightBuilds; ++b) {
-        const MeshUniforms& u = lightUniforms_[b];
-        glUseProgram(lightPrograms_[b]);
+    for (int b = 0; b < kMeshBuilds; ++b) {
+        const MeshUniforms& u = meshUniforms_[b];
+        glUseProgram(meshPrograms_[b]);
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, view.viewProjection.m);
         glUniform3f(u.cameraPosition, view.pose.position.x, view.pose.position.y, view.pose.position.z);
         glUniform3f(u.ambient, look.ambientColor.x, look.ambientColor.y, look.ambientColor.z);
@@ -840,9 +841,10 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     pointColor_.insert(pointColor_.end(), {0, 0, 0});
     pointSpot_.insert(pointSpot_.end(), {0, 0, 0, -1});
     RR_ASSERT(taken <= static_cast<size_t>(kPointLightSlots), "more point lights than the shader has slots");
-    for (int b = 1; b < kLightBuilds; ++b) {
-        const MeshUniforms& u = lightUniforms_[b];
-        glUseProgram(lightPrograms_[b]);
+    for (int b = 0; b < kMeshBuilds; ++b) {
+        if (b % kLightBuilds == 0) continue; // no point lights
+        const MeshUniforms& u = meshUniforms_[b];
+        glUseProgram(meshPrograms_[b]);
         glUniform4fv(u.pointPositionRange, kPointLightSlots + 1, pointData_.data());
         glUniform3fv(u.pointColor, kPointLightSlots + 1, pointColor_.data());
         glUniform4fv(u.pointSpot, kPointLightSlots + 1, pointSpot_.data());
@@ -875,18 +877,18 @@ void GlRenderer::addInstance(const View& view, const MeshRenderer& r, const Mat4
     const int lights = listLights(b, in.lights);
     in.pieceLights[2] = static_cast<float>(lights);
     // The key's fields, high bits first: shape (6 bits), coarse, mirrored, the shader's build for
-    // its lights (2 bits), depth (16 bits), and the instance's place in this frame's list (32
+    // its lights and texture (3 bits), depth (16 bits), and the instance's place in this frame's list (32
     // bits); a group is what shares the fields above the depth. One outgrowing its bits would sort
     // into its neighbour's and draw with the wrong mesh.
     static_assert(kMeshShapeCount <= 64, "the sort key holds the shape in 6 bits");
     static_assert(kMeshDetailLevels <= 2, "the sort key holds the detail level in 1 bit");
-    static_assert(kLightBuilds <= 4, "the sort key holds the shader's build in 2 bits");
+    static_assert(kMeshBuilds <= 8, "the sort key holds the shader's build in 3 bits");
     RR_ASSERT(static_cast<unsigned>(r.shape) < static_cast<unsigned>(kMeshShapeCount), "no such mesh shape");
     RR_ASSERT(instances_.size() <= 0xffffffffu, "the sort key holds the instance's place in 32 bits");
     uint64_t key = (static_cast<uint64_t>(r.shape) << 58) | (coarse << 57) |
                    (static_cast<uint64_t>(mirrored) << 56) |
-                   (static_cast<uint64_t>(lightBuild(lights)) << 54) | (std::min<uint64_t>(d, 0xffff) << 32) |
-                   instances_.size();
+                   (static_cast<uint64_t>(meshBuild(lights, r.texture.layer == 0)) << 53) |
+                   (std::min<uint64_t>(d, 0xffff) << 32) | instances_.size();
     order_.push_back({key, static_cast<uint32_t>(instances_.size())});
     instances_.push_back(in);
 }
@@ -985,6 +987,7 @@ void GlRenderer::gatherBatches(const Scene& scene, const View& view) {
             o.depth = nearest;
             o.first = chunks[i].firstIndex[level];
             o.count = chunks[i].indexCount[level];
+            uint32_t plainFirst = chunks[i].plainFirst[level], plainCount = chunks[i].plainCount[level];
             o.mirrored = m.determinant3() < 0;
             for (int row = 0; row < 3; ++row)
                 for (int c = 0; c < 4; ++c)
@@ -1001,11 +1004,19 @@ void GlRenderer::gatherBatches(const Scene& scene, const View& view) {
             while (lit == 0 && i < chunks.size() && visible(i, nextLevel, dist) && nextLevel == level &&
                    listLights(transformBounds(m, chunks[i].bounds), none) == 0) {
                 o.count += chunks[i].indexCount[level];
+                plainCount += chunks[i].plainCount[level];
                 o.depth = std::min(o.depth, dist);
                 ++stats_.batchChunks;
                 ++i;
             }
-            opaque_.push_back(o);
+            // The run's textured members, then its plain ones.
+            if (o.count > 0) opaque_.push_back(o);
+            if (plainCount > 0) {
+                o.first = plainFirst;
+                o.count = plainCount;
+                o.plain = true;
+                opaque_.push_back(o);
+            }
         }
     }
 }
@@ -1031,7 +1042,7 @@ void GlRenderer::drawOpaque(const Scene& scene, const View& view) {
             glVertexAttrib4fv(aLights0, o.lights);
             glVertexAttrib4fv(aLights1, o.lights + 4);
             glVertexAttrib4fv(aPieceLights, pieceLights);
-            use(floor_ ? floorProgram_ : lightPrograms_[lightBuild(o.lit)]);
+            use(floor_ ? floorProgram_ : meshPrograms_[meshBuild(o.lit, o.plain)]);
             glFrontFace(o.mirrored ? GL_CCW : GL_CW);
             glBindVertexArray(o.batch->vao);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(o.count), GL_UNSIGNED_INT,
@@ -1045,10 +1056,10 @@ void GlRenderer::drawOpaque(const Scene& scene, const View& view) {
             instancedBuffer = true;
         }
         const uint64_t group = o.group;
-        RR_ASSERT((group >> 4) < static_cast<uint64_t>(kMeshShapeCount), "a sort key with no mesh shape");
-        const GpuMesh& mesh = shapes_[(group >> 3) & 1][group >> 4];
-        use(floor_ ? floorProgram_ : lightPrograms_[group & 3]);
-        glFrontFace(((group >> 2) & 1) ? GL_CCW : GL_CW);
+        RR_ASSERT((group >> 5) < static_cast<uint64_t>(kMeshShapeCount), "a sort key with no mesh shape");
+        const GpuMesh& mesh = shapes_[(group >> 4) & 1][group >> 5];
+        use(floor_ ? floorProgram_ : meshPrograms_[group & 7]);
+        glFrontFace(((group >> 3) & 1) ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.vao);
         pointInstances(o.first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,

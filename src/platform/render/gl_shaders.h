@@ -30,9 +30,11 @@ constexpr int kLightsPerMesh = 8;
 // black light (the last of the point-light uniforms), which adds nothing.
 constexpr int kLightCounts[] = {0, 2, 4, kLightsPerMesh};
 constexpr int kLightBuilds = 4;
-// The build for `lights` listed lights.
-constexpr int lightBuild(int lights) {
-    return lights == 0 ? 0 : lights <= 2 ? 1 : lights <= 4 ? 2 : 3;
+// Each of those builds again for plain meshes (texture layer 0, white), sampling no texture.
+constexpr int kMeshBuilds = 2 * kLightBuilds;
+// The build for `lights` listed lights on a mesh textured or plain.
+constexpr int meshBuild(int lights, bool plain) {
+    return (lights == 0 ? 0 : lights <= 2 ? 1 : lights <= 4 ? 2 : 3) + (plain ? kLightBuilds : 0);
 }
 // Slots for a camera's point lights; the one after them is the black light.
 constexpr int kPointLightSlots = 16;
@@ -94,7 +96,12 @@ out vec4 o_color;
 void main() {
     // The world is left-handed (x right, y up, z forward), so dFdy x dFdx faces the viewer.
     vec3 n = normalize(cross(dFdy(v_world), dFdx(v_world)));
+    // A plain mesh's layer is white: its build (PLAIN defined) samples nothing.
+#ifdef PLAIN
+    vec3 albedo = v_color.rgb;
+#else
     vec3 albedo = v_color.rgb * texture(u_textures, vec3(v_uv, v_material.z)).rgb;
+#endif
     vec3 light = u_ambient;
     // Both directional slots, unused ones black: cheaper than a loop.
     light += u_directionalColor[0] * max(dot(n, -u_directionalDirection[0]), 0.0);
