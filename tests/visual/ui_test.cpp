@@ -200,7 +200,8 @@ TEST_F(UiVisual, AnImageAndATextAppearWhereTheirRectsAre) {
     const int all = target.count(0, 0, kW, kH, bright);
     EXPECT_EQ(all, inside) << "no text pixel outside the text's rect";
     EXPECT_TRUE(near(target.at(10, 10), kBackground));
-    EXPECT_EQ(renderer->lastDrawCalls(), 1) << "pictures and letters share one batch";
+    EXPECT_EQ(renderer->lastDrawCalls(), 2)
+        << "the picture in one draw, the letters (a shader of their own) in another";
 }
 
 TEST_F(UiVisual, ATurnedOrScaledWidgetIsDrawnTurnedOrScaledAboutItsPivot) {

@@ -67,7 +67,10 @@ void main() {
 }
 )";
 
-// Both textures are read before any branch: derivatives are only defined in uniform control flow.
+// Two builds: pictures, which read the picture alone, and letters (GLYPHS defined), which read
+// the distance field alone. Each pixel then samples one texture, where one shader for both would
+// sample both (a derivative needs uniform control flow, and a software rasterizer runs both sides
+// of a branch anyway).
 const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -76,22 +79,20 @@ uniform sampler2D uImage;
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() {
-    vec4 picture = texture(uImage, vUv);
+#ifndef GLYPHS
+    fragColor = texture(uImage, vUv) * vColor;
+#else
     float d = texture(uGlyphs, vUv).r;
     float w = max(fwidth(d) * 0.7, 1.0 / 255.0);
-    float mode = vParams.x * 255.0;
-    if (mode < 0.5) {
-        fragColor = picture * vColor;
+    float fill = smoothstep(0.5 - w, 0.5 + w, d);
+    if (vParams.x * 255.0 < 1.5) {
+        fragColor = vec4(vColor.rgb, vColor.a * fill);
     } else {
-        float fill = smoothstep(0.5 - w, 0.5 + w, d);
-        if (mode < 1.5) {
-            fragColor = vec4(vColor.rgb, vColor.a * fill);
-        } else {
-            float edge = 0.5 - vParams.y;
-            float ring = smoothstep(edge - w, edge + w, d);
-            fragColor = vec4(vColor.rgb * fill, vColor.a * ring);
-        }
+        float edge = 0.5 - vParams.y;
+        float ring = smoothstep(edge - w, edge + w, d);
+        fragColor = vec4(vColor.rgb * fill, vColor.a * ring);
     }
+#endif
 }
 )";
 
@@ -158,8 +159,10 @@ class SpriteAtlas {
 } // namespace
 
 struct UiRenderer::Impl {
-    GLuint program = 0, vao = 0, vbo = 0;
-    GLint matrixLocation = -1;
+    // The shader's builds for pictures and for letters.
+    GLuint programs[2] = {0, 0};
+    GLint matrixLocations[2] = {-1, -1};
+    GLuint vao = 0, vbo = 0;
     GLuint spriteTexture = 0, glyphTexture = 0;
     SpriteAtlas sprites;
     uint64_t glyphVersion = 0;
@@ -173,10 +176,12 @@ struct UiRenderer::Impl {
     };
     std::unordered_map<uint64_t, RawTexture> rawTextures;
 
-    // This frame's geometry: vertices, and runs of them that share the picture texture.
+    // This frame's geometry: vertices, and runs of them that share the picture texture and are
+    // all pictures or all letters.
     struct Batch {
         GLuint texture;
         size_t first, count;
+        bool glyphs = false;
     };
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
@@ -192,7 +197,8 @@ struct UiRenderer::Impl {
         if (glyphTexture) glDeleteTextures(1, &glyphTexture);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
-        if (program) glDeleteProgram(program);
+        for (GLuint p : programs)
+            if (p) glDeleteProgram(p);
     }
 
     bool init(std::string& error) {
@@ -244,31 +250,33 @@ struct UiRenderer::Impl {
     }
 
     bool link(bool es, std::string& error) {
-        GLuint vs = compile(GL_VERTEX_SHADER, shaders::glslSource(kVertexShader, es), error);
-        if (!vs) return false;
-        GLuint fs = compile(GL_FRAGMENT_SHADER, shaders::glslSource(kFragmentShader, es), error);
-        if (!fs) {
+        for (int glyphs = 0; glyphs < 2; ++glyphs) {
+            GLuint vs = compile(GL_VERTEX_SHADER, shaders::glslSource(kVertexShader, es), error);
+            if (!vs) return false;
+            const std::string fragment = std::string(glyphs ? "#define GLYPHS\n" : "") + kFragmentShader;
+            GLuint fs = compile(GL_FRAGMENT_SHADER, shaders::glslSource(fragment.c_str(), es), error);
+            if (!fs) {
+                glDeleteShader(vs);
+                return false;
+            }
+            GLuint program = programs[glyphs] = glCreateProgram();
+            glAttachShader(program, vs);
+            glAttachShader(program, fs);
+            glLinkProgram(program);
             glDeleteShader(vs);
-            return false;
+            glDeleteShader(fs);
+            GLint ok = 0;
+            glGetProgramiv(program, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                char log[1024] = {};
+                glGetProgramInfoLog(program, sizeof log, nullptr, log);
+                error = std::string("the UI shader does not link: ") + log;
+                return false;
+            }
+            matrixLocations[glyphs] = glGetUniformLocation(program, "uMatrix");
+            glUseProgram(program);
+            glUniform1i(glGetUniformLocation(program, glyphs ? "uGlyphs" : "uImage"), glyphs ? 1 : 0);
         }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            error = std::string("the UI shader does not link: ") + log;
-            return false;
-        }
-        matrixLocation = glGetUniformLocation(program, "uMatrix");
-        glUseProgram(program);
-        glUniform1i(glGetUniformLocation(program, "uImage"), 0);
-        glUniform1i(glGetUniformLocation(program, "uGlyphs"), 1);
         glUseProgram(0);
         return true;
     }
@@ -352,6 +360,12 @@ struct UiRenderer::Impl {
     }
     void vertex(float x, float y, float z, float u, float v, Color c, uint8_t mode) {
         if (placing) placement.apply(x, y);
+        if (const bool glyphs = mode != kPicture; batches.back().glyphs != glyphs) {
+            if (batches.back().count == 0)
+                batches.back().glyphs = glyphs;
+            else
+                batches.push_back({batches.back().texture, vertices.size(), 0, glyphs});
+        }
         vertices.push_back({x, y, z, u, v, c.r, c.g, c.b, c.a, mode,
                             static_cast<uint8_t>(mode == kOutlinedGlyph ? unit(kOutlineWidth) : 0), 0, 0});
         ++batches.back().count;
@@ -558,8 +572,10 @@ struct UiRenderer::Impl {
     // Uploads this frame's vertices (one buffer) and draws its batches.
     int draw(const float* matrix) {
         if (vertices.empty()) return 0;
-        glUseProgram(program);
-        glUniformMatrix4fv(matrixLocation, 1, GL_FALSE, matrix);
+        for (int glyphs = 0; glyphs < 2; ++glyphs) {
+            glUseProgram(programs[glyphs]);
+            glUniformMatrix4fv(matrixLocations[glyphs], 1, GL_FALSE, matrix);
+        }
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
@@ -568,9 +584,12 @@ struct UiRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, glyphTexture);
         glActiveTexture(GL_TEXTURE0);
         int calls = 0;
+        int bound = 1; // as the loop above leaves it
+        GLuint picture = 0;
         for (const Batch& b : batches) {
             if (b.count == 0) continue;
-            glBindTexture(GL_TEXTURE_2D, b.texture);
+            if (bound != static_cast<int>(b.glyphs)) glUseProgram(programs[bound = b.glyphs ? 1 : 0]);
+            if (!b.glyphs && b.texture != picture) glBindTexture(GL_TEXTURE_2D, picture = b.texture);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
             ++calls;
         }
