@@ -672,6 +672,59 @@ TEST_F(RenderLook, AntiAliasingSmoothsEdgesOnlyWhileItIsEnabled) {
     EXPECT_GT(blendedPixels(both), 100) << "the first camera's edges still smoothed";
 }
 
+// Where multisampling is chosen (a GPU's at start; here told), a smoothed camera's picture is drawn
+// with four samples a pixel and resolved into the window: the edges get in-between shades, the rest
+// stays as it is, the screenshot is what the window shows, and a camera after it draws over it.
+TEST_F(RenderLook, MultisamplingSmoothsEdgesWhereItIsChosen) {
+    std::string error;
+    std::unique_ptr<Renderer> multisampling = Renderer::create(error, Renderer::Smoothing::multisample);
+    ASSERT_TRUE(multisampling) << error;
+    std::swap(renderer, multisampling); // draw() draws with it
+    struct Back {
+        std::unique_ptr<Renderer>& a;
+        std::unique_ptr<Renderer>& b;
+        ~Back() { std::swap(a, b); }
+    } back{renderer, multisampling};
+
+    Scene s;
+    Camera* cam = addCamera(s, {0, 0, -4}, {}, Camera::ClearFlags::color);
+    cam->clearColor = {0, 0, 0};
+    MeshRenderer* m = addMesh(s, MeshShape::box, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {1, 1, 1});
+    m->shadeless = true;
+    m->rotation = {0, 0, 27};
+    auto* aa = cam->entity().addComponent<AntiAliasing>();
+    aa->setEnabled(false);
+    EXPECT_EQ(blendedPixels(draw(s)), 0);
+    EXPECT_FALSE(renderer->stats().multisampled);
+
+    aa->setEnabled(true);
+    Picture smooth = draw(s);
+    EXPECT_TRUE(renderer->stats().antiAliased);
+    EXPECT_TRUE(renderer->stats().multisampled);
+    EXPECT_GT(blendedPixels(smooth), 100) << "the slanted edges get in-between shades";
+    EXPECT_LT(diff(smooth.at(kW / 2, kH / 2), {1, 1, 1}), 0.01f);
+    EXPECT_LT(diff(smooth.at(3, 3), {0, 0, 0}), 0.01f);
+
+    fs::path file = fs::temp_directory_path() / ("rr-render-ms-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(renderer->screenshot(file.string(), error)) << error;
+    Picture shot;
+    ASSERT_TRUE(readPng(file.string(), shot, error)) << error;
+    fs::remove(file);
+    ASSERT_EQ(shot.rgb.size(), smooth.rgb.size());
+    int differing = 0;
+    for (size_t i = 0; i < shot.rgb.size(); ++i)
+        differing += shot.rgb[i] != smooth.rgb[i];
+    EXPECT_EQ(differing, 0) << "channels";
+
+    Camera* overlay = addCamera(s, {50, 0, -4}, {}, Camera::ClearFlags::depthOnly);
+    overlay->depth = 1;
+    MeshRenderer* dot = addMesh(s, MeshShape::box, {50, 0, 0}, {0.3f, 0.3f, 0.3f}, {1, 0, 0});
+    dot->shadeless = true;
+    Picture both = draw(s);
+    EXPECT_LT(diff(both.at(kW / 2, kH / 2), {1, 0, 0}), 0.01f) << "the overlay's box";
+    EXPECT_GT(blendedPixels(both), 100) << "the first camera's edges still smoothed";
+}
+
 // Lottes' FXAA worked out on the CPU from the unsmoothed picture, in OpenGL's rows (bottom up),
 // as the window's smoothing is meant to give it: the reference for the passes that share it out.
 Picture referenceSmoothing(const Picture& hard) {

@@ -145,7 +145,7 @@ struct View {
 class GlRenderer final : public Renderer {
   public:
     ~GlRenderer() override;
-    bool init(std::string& error);
+    bool init(std::string& error, Smoothing smoothing);
     void render(const Scene& scene, int width, int height) override;
     void renderPixelFloor(const Scene& scene, int width, int height) override;
     bool screenshot(const std::string& file, std::string& error) override;
@@ -156,6 +156,10 @@ class GlRenderer final : public Renderer {
     void makeShapes();
     void makeTextures();
     GLuint secondTarget();
+    void makeMultisampled();
+    // Smooths the frame's picture (the multisampled target's, or target `from`'s) into a
+    // framebuffer (0: the window).
+    void smooth(GLuint toFramebuffer, int from);
     void makeTarget(Target& t);
     void freeTargets();
     void prepareBatches(const Scene& scene);
@@ -205,6 +209,12 @@ class GlRenderer final : public Renderer {
     SpriteUniforms pu_{};
     GLint fxaaScene_ = -1, fxaaTexel_ = -1, fxaaEdgeTexel_ = -1;
     bool windowDepth_ = false; // the window has a depth buffer for the smoothing's edge marks
+    bool multisample_ = false; // smoothing by multisampling (chosen at start)
+    // The multisampled picture and depth, made the first time a smoothed frame needs them.
+    struct {
+        GLuint fbo = 0, color = 0, depth = 0;
+    } multisampled_;
+    bool multisampledFrame_ = false; // the last frame was drawn into it
     GpuMesh shapes_[kMeshDetailLevels][kMeshShapeCount];
     GLuint instanceVbo_ = 0;
     size_t instanceBytes_ = 0;
@@ -286,7 +296,7 @@ GLuint GlRenderer::compile(const char* vertex, const char* fragment, std::string
     return p;
 }
 
-bool GlRenderer::init(std::string& error) {
+bool GlRenderer::init(std::string& error, Smoothing smoothing) {
     if (!gl::load(error)) return false;
     loaded_ = true;
     Version version;
@@ -360,6 +370,19 @@ bool GlRenderer::init(std::string& error) {
     while (glGetError() != GL_NO_ERROR) {
     }
     windowDepth_ = depthBits > 0;
+    if (smoothing == Smoothing::automatic) {
+        // A software rasterizer names itself in the renderer's string.
+        const GLubyte* name = glGetString(GL_RENDERER);
+        const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+        bool software = false;
+        for (const char* kind : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
+            software = software || renderer.find(kind) != std::string::npos;
+        GLint samples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &samples);
+        multisample_ = !es_ && !software && samples >= 4;
+    } else {
+        multisample_ = smoothing == Smoothing::multisample;
+    }
 
     glGenBuffers(1, &instanceVbo_);
     makeShapes();
@@ -506,6 +529,10 @@ void GlRenderer::makeTextures() {
 }
 
 void GlRenderer::freeTargets() {
+    if (multisampled_.fbo) glDeleteFramebuffers(1, &multisampled_.fbo);
+    if (multisampled_.color) glDeleteRenderbuffers(1, &multisampled_.color);
+    if (multisampled_.depth) glDeleteRenderbuffers(1, &multisampled_.depth);
+    multisampled_ = {};
     for (Target& t : targets_) {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
         if (t.color) glDeleteTextures(1, &t.color);
@@ -520,6 +547,33 @@ void GlRenderer::freeTargets() {
 GLuint GlRenderer::secondTarget() {
     if (!targets_[1].fbo) makeTarget(targets_[1]);
     return targets_[1].fbo;
+}
+
+void GlRenderer::makeMultisampled() {
+    auto& m = multisampled_;
+    glGenRenderbuffers(1, &m.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, width_, height_);
+    glGenRenderbuffers(1, &m.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH_COMPONENT24, width_, height_);
+    glGenFramebuffers(1, &m.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::smooth(GLuint toFramebuffer, int from) {
+    if (!multisampledFrame_) return antiAlias(toFramebuffer, from);
+    // The resolve: each pixel the mean of its samples.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toFramebuffer);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, toFramebuffer);
+    glDepthMask(GL_TRUE);
+    if (toFramebuffer) glClear(GL_DEPTH_BUFFER_BIT); // later cameras draw over the smoothed picture
 }
 
 void GlRenderer::makeTarget(Target& t) {
@@ -649,9 +703,11 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     // With nothing smoothed, no camera's picture is needed as a texture: all of them are drawn
     // straight into the window (which needs its depth buffer for that).
     const bool direct = windowDepth_ && lastSmoothed < 0;
-    if (!direct && !targets_[0].fbo) makeTarget(targets_[0]);
+    multisampledFrame_ = multisample_ && lastSmoothed >= 0;
+    if (multisampledFrame_ && !multisampled_.fbo) makeMultisampled();
+    if (!direct && !multisampledFrame_ && !targets_[0].fbo) makeTarget(targets_[0]);
     int target = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : targets_[0].fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : multisampledFrame_ ? multisampled_.fbo : targets_[0].fbo);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -662,8 +718,9 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     // Smoothing after the last camera goes straight to the window (the usual case: one pass fewer)
     // where the window has a depth buffer for its edge marks; cameras drawn after a smoothed one
     // draw over its result in the second target.
-    bool smoothLast =
-        windowDepth_ && lastSmoothed >= 0 && lastSmoothed == static_cast<int>(cameras_.size()) - 1;
+    // (A resolve needs no depth buffer in the window.)
+    bool smoothLast = (windowDepth_ || multisampledFrame_) && lastSmoothed >= 0 &&
+                      lastSmoothed == static_cast<int>(cameras_.size()) - 1;
     const Camera* mainCamera = Camera::main(scene);
     for (size_t i = 0; i < cameras_.size(); ++i) {
         drawCamera(scene, *cameras_[i], look);
@@ -673,14 +730,15 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
             glFrontFace(GL_CW);
         }
         if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
-            antiAlias(secondTarget(), 0);
+            smooth(secondTarget(), 0);
             target = 1;
         }
     }
     stats_.antiAliased = lastSmoothed >= 0;
+    stats_.multisampled = multisampledFrame_;
 
     if (smoothLast) {
-        antiAlias(0, 0);
+        smooth(0, 0);
     } else if (!direct) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[target].fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -1277,7 +1335,7 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
         // Drawn straight into the window: read from there, before the frame is shown.
     } else if (smoothedToWindow_) {
         // The window may have swapped since; smoothing the kept picture again gives the same pixels.
-        antiAlias(secondTarget(), lastTarget_);
+        smooth(secondTarget(), lastTarget_);
         restoreState();
         from = 1;
     }
@@ -1302,9 +1360,9 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
 
 } // namespace
 
-std::unique_ptr<Renderer> Renderer::create(std::string& error) {
+std::unique_ptr<Renderer> Renderer::create(std::string& error, Smoothing smoothing) {
     auto r = std::make_unique<GlRenderer>();
-    if (!r->init(error)) return nullptr;
+    if (!r->init(error, smoothing)) return nullptr;
     return r;
 }
 

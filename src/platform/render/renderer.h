@@ -20,12 +20,18 @@ struct RenderStats {
     int batchChunks = 0; // pieces of StaticBatches drawn, summed over cameras
     int sprites = 0;     // particles, blob shadows and trail segments
     bool antiAliased = false;
+    bool multisampled = false; // smoothed by multisampling rather than FXAA
 };
 
 class Renderer {
   public:
+    // How a smoothed camera's edges are smoothed: chosen at start for the driver (automatic), or
+    // as told (tests). Multisampling (4 samples, resolved into the window by one blit) where a GPU
+    // does it cheaply, on a desktop's OpenGL; elsewhere (a software rasterizer, which would shade
+    // and store every sample, and OpenGL ES) FXAA, from the picture drawn into a texture.
+    enum class Smoothing { automatic, fxaa, multisample };
     // Needs a current OpenGL 3.3 context; nullptr with `error` set when it cannot work there.
-    static std::unique_ptr<Renderer> create(std::string& error);
+    static std::unique_ptr<Renderer> create(std::string& error, Smoothing smoothing = Smoothing::automatic);
     virtual ~Renderer() = default;
 
     // Draws every enabled camera of the scene into a drawable of width x height pixels.
