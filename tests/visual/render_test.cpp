@@ -121,6 +121,10 @@ class RenderLook : public ::testing::Test {
     // Renders and reads the window's pixels back (what the renderer copied there).
     Picture draw(const Scene& scene, int w = kW, int h = kH) {
         renderer->render(scene, w, h);
+        return readWindow(w, h);
+    }
+    // The window's pixels as they are now.
+    static Picture readWindow(int w = kW, int h = kH) {
         Picture p;
         p.width = w;
         p.height = h;
@@ -335,6 +339,25 @@ TEST_F(RenderLook, ASteadyFrameAsksTheDriverNothing) {
         }
         EXPECT_EQ(counter.queries(), 0) << (smooth ? "smoothed" : "not smoothed");
     }
+}
+
+// The frame benchmark's pixel floor: the frame's own meshes, each in its flat colour with no light,
+// fog or texture, on black (no sky), straight into the window; the frame's statistics stay its own.
+TEST_F(RenderLook, ThePixelFloorDrawsTheFramesMeshesInTheirFlatColoursOnBlack) {
+    Scene s;
+    addCamera(s, {0, 0, -4}, {});
+    addSun(s, {50, 30, 0})->color = {0, 0, 1};
+    MeshRenderer* box = addMesh(s, MeshShape::box, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {0.8f, 0.2f, 0.4f});
+    box->setTexture("brick");
+    Picture frame = draw(s);
+    const RenderStats stats = renderer->stats();
+    EXPECT_GT(diff(frame.at(3, 3), {0, 0, 0}), 0.1f) << "the frame has its sky";
+    renderer->renderPixelFloor(s, kW, kH);
+    Picture floor = readWindow();
+    EXPECT_LT(diff(floor.at(kW / 2, kH / 2), {0.8f, 0.2f, 0.4f}), 0.01f) << floor.at(kW / 2, kH / 2);
+    EXPECT_LT(diff(floor.at(3, 3), {0, 0, 0}), 0.01f) << "no sky";
+    EXPECT_EQ(renderer->stats().drawCalls, stats.drawCalls);
+    EXPECT_EQ(renderer->stats().meshes, stats.meshes);
 }
 
 TEST_F(RenderLook, TheScreenshotIsThePictureDrawnAsAnRgbPngOfTheDrawableSize) {
