@@ -250,6 +250,7 @@ TEST_F(HeadlessGame, CommandLinesThatCannotWorkAreRefusedAtStartWithTheReason) {
          "cannot write the dump to " + folder + "/no folder/out.json (No such file or directory)"},
         {{"--seconds", "1", "--dump", folder}, "cannot write the dump to " + folder + " (it is a folder)"},
         {{"--seconds", "1", "--frame-log", folder + "/no folder/frames.txt"}, "cannot write the frame log"},
+        {{"--seconds", "1", "--floor-log", folder + "/no folder/floor.txt"}, "cannot write the floor log"},
         {{"--gl", "vulkan"}, "--gl needs desktop or es, got \"vulkan\""},
         {{"--gl", "ES"}, "--gl needs desktop or es, got \"ES\""},
         {{"--gl"}, "--gl needs a value"},
@@ -285,6 +286,8 @@ TEST_F(HeadlessGame, FilesOnTheCommandLineThatAreNoPlainFilesOrCannotBeReadAreRe
          "cannot write the dump to /dev/null (it is a character device)"},
         {{"--seconds", "1", "--frame-log", fifo},
          "cannot write the frame log to " + fifo + " (it is a FIFO)"},
+        {{"--seconds", "1", "--floor-log", fifo},
+         "cannot write the floor log to " + fifo + " (it is a FIFO)"},
         {{"--seconds", "1", "--screenshot", "1:" + fifo},
          "cannot write the screenshot to " + fifo + " (it is a FIFO)"},
     };

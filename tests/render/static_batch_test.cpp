@@ -80,11 +80,40 @@ TEST_F(Batching, MergesTheStillRenderersOfTheSubtreeOnStart) {
     size_t indices = 0;
     for (const auto& chunk : batch->chunks())
         for (int l = 0; l < kMeshDetailLevels; ++l)
-            indices += chunk.indexCount[l];
+            indices += chunk.indexCount[l] + chunk.plainCount[l];
     EXPECT_EQ(indices, batch->indices().size());
     // The coarse level of the cylinder has fewer triangles than the full one.
     const auto& chunk = batch->chunks().front();
-    EXPECT_LT(chunk.indexCount[1], chunk.indexCount[0]);
+    EXPECT_LT(chunk.plainCount[1], chunk.plainCount[0]);
+}
+
+// The renderer draws a chunk's textured members apart from its plain ones (a shader that samples
+// no texture for those), and a run of neighbouring chunks as one draw of each kind.
+TEST_F(Batching, KeepsTexturedAndPlainMembersApartAndEachKindOfNeighboursTogether) {
+    thing(MeshShape::box, {0, 0, 0})->setTexture("brick");
+    thing(MeshShape::box, {2, 0, 0});
+    thing(MeshShape::box, {3, 0, 0})->setTexture("brick");
+    thing(MeshShape::box, {StaticBatch::kCellSize + 1, 0, 0});
+    auto* batch = root->addComponent<StaticBatch>();
+    loop->frame(1.0f / 60);
+    ASSERT_EQ(batch->chunks().size(), 2u);
+    const auto& first = batch->chunks()[0];
+    const auto& second = batch->chunks()[1];
+    const uint32_t box = static_cast<uint32_t>(primitiveMesh(MeshShape::box).indices.size());
+    for (int l = 0; l < kMeshDetailLevels; ++l) {
+        EXPECT_EQ(first.indexCount[l], 2 * box);
+        EXPECT_EQ(first.plainCount[l], box);
+        EXPECT_EQ(second.indexCount[l], 0u);
+        EXPECT_EQ(second.plainCount[l], box);
+        EXPECT_EQ(second.firstIndex[l], first.firstIndex[l] + first.indexCount[l]);
+        EXPECT_EQ(second.plainFirst[l], first.plainFirst[l] + first.plainCount[l]);
+        auto layers = [&](uint32_t from, uint32_t count, bool textured) {
+            for (uint32_t i = from; i < from + count; ++i)
+                EXPECT_EQ(batch->vertices()[batch->indices()[i]].layer != 0, textured) << "index " << i;
+        };
+        layers(first.firstIndex[l], first.indexCount[l], true);
+        layers(first.plainFirst[l], first.plainCount[l] + second.plainCount[l], false);
+    }
 }
 
 TEST_F(Batching, KeepsTheMeshesInTheBatchEntitysSpaceWithTheirLooks) {

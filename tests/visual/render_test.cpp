@@ -32,6 +32,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/static_batch.h"
 #include "platform/render/trail_renderer.h"
+#include "support/gl_query_counter.h"
 
 using namespace rr;
 namespace fs = std::filesystem;
@@ -121,6 +122,10 @@ class RenderLook : public ::testing::Test {
     // Renders and reads the window's pixels back (what the renderer copied there).
     Picture draw(const Scene& scene, int w = kW, int h = kH) {
         renderer->render(scene, w, h);
+        return readWindow(w, h);
+    }
+    // The window's pixels as they are now.
+    static Picture readWindow(int w = kW, int h = kH) {
         Picture p;
         p.width = w;
         p.height = h;
@@ -317,6 +322,43 @@ TEST_F(RenderLook, EachSceneDrawsOnlyWhatIsItsOwn) {
     EXPECT_EQ(renderer->stats().meshes, 1);
     EXPECT_LT(diff(theirs.at(kW / 2, kH / 2), {1, 1, 0}), 0.01f) << "the yellow box";
     EXPECT_LT(diff(theirs.at(3, 3), {0, 0, 0}), 0.01f) << "black where the game has sky";
+}
+
+// A steady frame asks the driver nothing (each glGet waits for the driver to catch up), with its
+// edges smoothed and without, and so does the benchmark's pixel floor.
+TEST_F(RenderLook, ASteadyFrameAsksTheDriverNothing) {
+    LookScene ls;
+    buildLookScene(ls);
+    auto* aa = ls.camera->entity().addComponent<AntiAliasing>();
+    for (bool smooth : {false, true}) {
+        aa->setEnabled(smooth);
+        draw(ls.scene); // the first frame makes what it draws into
+        test::GlQueryCounter counter;
+        for (int i = 0; i < 3; ++i) {
+            renderer->render(ls.scene, kW, kH);
+            renderer->renderPixelFloor(ls.scene, kW, kH);
+        }
+        EXPECT_EQ(counter.queries(), 0) << (smooth ? "smoothed" : "not smoothed");
+    }
+}
+
+// The frame benchmark's pixel floor: the frame's own meshes, each in its flat colour with no light,
+// fog or texture, on black (no sky), straight into the window; the frame's statistics stay its own.
+TEST_F(RenderLook, ThePixelFloorDrawsTheFramesMeshesInTheirFlatColoursOnBlack) {
+    Scene s;
+    addCamera(s, {0, 0, -4}, {});
+    addSun(s, {50, 30, 0})->color = {0, 0, 1};
+    MeshRenderer* box = addMesh(s, MeshShape::box, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {0.8f, 0.2f, 0.4f});
+    box->setTexture("brick");
+    Picture frame = draw(s);
+    const RenderStats stats = renderer->stats();
+    EXPECT_GT(diff(frame.at(3, 3), {0, 0, 0}), 0.1f) << "the frame has its sky";
+    renderer->renderPixelFloor(s, kW, kH);
+    Picture floor = readWindow();
+    EXPECT_LT(diff(floor.at(kW / 2, kH / 2), {0.8f, 0.2f, 0.4f}), 0.01f) << floor.at(kW / 2, kH / 2);
+    EXPECT_LT(diff(floor.at(3, 3), {0, 0, 0}), 0.01f) << "no sky";
+    EXPECT_EQ(renderer->stats().drawCalls, stats.drawCalls);
+    EXPECT_EQ(renderer->stats().meshes, stats.meshes);
 }
 
 TEST_F(RenderLook, TheScreenshotIsThePictureDrawnAsAnRgbPngOfTheDrawableSize) {
@@ -654,6 +696,59 @@ TEST_F(RenderLook, AntiAliasingSmoothsEdgesOnlyWhileItIsEnabled) {
     EXPECT_GT(blendedPixels(both), 100) << "the first camera's edges still smoothed";
 }
 
+// Where multisampling is chosen (a GPU's at start; here told), a smoothed camera's picture is drawn
+// with four samples a pixel and resolved into the window: the edges get in-between shades, the rest
+// stays as it is, the screenshot is what the window shows, and a camera after it draws over it.
+TEST_F(RenderLook, MultisamplingSmoothsEdgesWhereItIsChosen) {
+    std::string error;
+    std::unique_ptr<Renderer> multisampling = Renderer::create(error, Renderer::Smoothing::multisample);
+    ASSERT_TRUE(multisampling) << error;
+    std::swap(renderer, multisampling); // draw() draws with it
+    struct Back {
+        std::unique_ptr<Renderer>& a;
+        std::unique_ptr<Renderer>& b;
+        ~Back() { std::swap(a, b); }
+    } back{renderer, multisampling};
+
+    Scene s;
+    Camera* cam = addCamera(s, {0, 0, -4}, {}, Camera::ClearFlags::color);
+    cam->clearColor = {0, 0, 0};
+    MeshRenderer* m = addMesh(s, MeshShape::box, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {1, 1, 1});
+    m->shadeless = true;
+    m->rotation = {0, 0, 27};
+    auto* aa = cam->entity().addComponent<AntiAliasing>();
+    aa->setEnabled(false);
+    EXPECT_EQ(blendedPixels(draw(s)), 0);
+    EXPECT_FALSE(renderer->stats().multisampled);
+
+    aa->setEnabled(true);
+    Picture smooth = draw(s);
+    EXPECT_TRUE(renderer->stats().antiAliased);
+    EXPECT_TRUE(renderer->stats().multisampled);
+    EXPECT_GT(blendedPixels(smooth), 100) << "the slanted edges get in-between shades";
+    EXPECT_LT(diff(smooth.at(kW / 2, kH / 2), {1, 1, 1}), 0.01f);
+    EXPECT_LT(diff(smooth.at(3, 3), {0, 0, 0}), 0.01f);
+
+    fs::path file = fs::temp_directory_path() / ("rr-render-ms-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(renderer->screenshot(file.string(), error)) << error;
+    Picture shot;
+    ASSERT_TRUE(readPng(file.string(), shot, error)) << error;
+    fs::remove(file);
+    ASSERT_EQ(shot.rgb.size(), smooth.rgb.size());
+    int differing = 0;
+    for (size_t i = 0; i < shot.rgb.size(); ++i)
+        differing += shot.rgb[i] != smooth.rgb[i];
+    EXPECT_EQ(differing, 0) << "channels";
+
+    Camera* overlay = addCamera(s, {50, 0, -4}, {}, Camera::ClearFlags::depthOnly);
+    overlay->depth = 1;
+    MeshRenderer* dot = addMesh(s, MeshShape::box, {50, 0, 0}, {0.3f, 0.3f, 0.3f}, {1, 0, 0});
+    dot->shadeless = true;
+    Picture both = draw(s);
+    EXPECT_LT(diff(both.at(kW / 2, kH / 2), {1, 0, 0}), 0.01f) << "the overlay's box";
+    EXPECT_GT(blendedPixels(both), 100) << "the first camera's edges still smoothed";
+}
+
 // Lottes' FXAA worked out on the CPU from the unsmoothed picture, in OpenGL's rows (bottom up),
 // as the window's smoothing is meant to give it: the reference for the passes that share it out.
 Picture referenceSmoothing(const Picture& hard) {
@@ -859,12 +954,12 @@ TEST_P(DrawCounts, TheTableCountsEachDrawItsTrianglesAndTheFullScreenPasses) {
     EXPECT_EQ(n.stateChanges(), n.programBinds + n.textureBinds + n.bufferBinds + n.stateToggles);
 }
 
-// The sky and the copy to the window are a full-screen pass each; smoothing straight into the
-// window takes the copy's place with its edge pass and its blend.
+// The sky is a full-screen pass; a frame without smoothing is drawn straight into the window, with
+// no copy, and smoothing into the window adds its edge pass and its blend.
 INSTANTIATE_TEST_SUITE_P(Scenes, DrawCounts,
-                         ::testing::Values(CountCase{"SkyAlone", 0, false, 1, 1, 2},
-                                           CountCase{"OneBox", 1, false, 2, 13, 2},
-                                           CountCase{"ThreeBoxesOneDraw", 3, false, 2, 37, 2},
+                         ::testing::Values(CountCase{"SkyAlone", 0, false, 1, 1, 1},
+                                           CountCase{"OneBox", 1, false, 2, 13, 1},
+                                           CountCase{"ThreeBoxesOneDraw", 3, false, 2, 37, 1},
                                            CountCase{"ThreeBoxesSmoothed", 3, true, 4, 39, 3}),
                          [](const ::testing::TestParamInfo<CountCase>& info) {
                              return std::string(info.param.name);

@@ -23,6 +23,7 @@
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_renderer.h"
+#include "support/gl_query_counter.h"
 
 using namespace rr;
 
@@ -199,7 +200,8 @@ TEST_F(UiVisual, AnImageAndATextAppearWhereTheirRectsAre) {
     const int all = target.count(0, 0, kW, kH, bright);
     EXPECT_EQ(all, inside) << "no text pixel outside the text's rect";
     EXPECT_TRUE(near(target.at(10, 10), kBackground));
-    EXPECT_EQ(renderer->lastDrawCalls(), 1) << "pictures and letters share one batch";
+    EXPECT_EQ(renderer->lastDrawCalls(), 2)
+        << "the picture in one draw, the letters (a shader of their own) in another";
 }
 
 TEST_F(UiVisual, ATurnedOrScaledWidgetIsDrawnTurnedOrScaledAboutItsPivot) {
@@ -333,6 +335,34 @@ TEST_F(UiVisual, WorldTextStandsInTheSceneAndIsHiddenBehindNearerDepth) {
     EXPECT_EQ(target.count(0, 0, kW, kH, bright), middle) << "only around the sign's origin";
     drawWorld(0);
     EXPECT_EQ(target.count(0, 0, kW, kH, bright), 0) << "whatever is nearer hides it";
+}
+
+// A steady frame asks the driver nothing: the interface's passes set the state they need from the
+// state every pass leaves (gl::rest), where asking what it is would wait on the driver each time.
+TEST_F(UiVisual, AFrameOfTheInterfaceAsksTheDriverNothing) {
+    Entity* picture = widget("Picture", {300, 300, 0}, {200, 100, 0});
+    picture->addComponent<Image>()->color = {1, 0, 0};
+    Entity* label = widget("Label", {800, 300, 0}, {400, 100, 0});
+    label->addComponent<Text>()->text = "KILLS 12";
+    auto* sign = scene.createEntity("Sign")->addComponent<TextMesh>();
+    sign->text = "ROT";
+    const float viewProjection[16] = {0.25f, 0, 0, 0, 0, 1 / 2.25f, 0, 0, 0, 0, 0.01f, 0, 0, 0, 0, 1};
+    Scene overlay;
+    Entity* ad = overlay.createEntity("Ad");
+    ad->addComponent<Canvas>();
+    auto frame = [&] {
+        target.clear();
+        renderer->renderWorldText(scene, viewProjection, kW, kH);
+        renderer->render(scene, kW, kH);
+        renderer->renderOverlay(overlay, kW, kH);
+    };
+    frame(); // the first frame uploads the letters it needs
+    target.read();
+    ASSERT_GT(target.count(0, 0, kW, kH, bright), 100) << "the label and the sign were drawn";
+    test::GlQueryCounter counter;
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(counter.queries(), 0);
 }
 
 } // namespace

@@ -34,12 +34,16 @@ class StaticBatch : public ComponentOf<StaticBatch> {
     // culled on its own.
     static constexpr float kCellSize = 32.0f;
 
-    // The members of one cell, at each level of detail of their primitives (see primitiveMesh).
+    // The members of one cell, at each level of detail of their primitives (see primitiveMesh):
+    // the textured ones (firstIndex, indexCount) and the plain ones, with no texture (plainFirst,
+    // plainCount), which the renderer draws with a shader that samples none.
     struct Chunk {
         Bounds bounds;    // in the batch entity's space
         float radius = 0; // of its largest member, for choosing the level
         uint32_t firstIndex[kMeshDetailLevels] = {};
         uint32_t indexCount[kMeshDetailLevels] = {};
+        uint32_t plainFirst[kMeshDetailLevels] = {};
+        uint32_t plainCount[kMeshDetailLevels] = {};
     };
 
     // Rebuilds now if something changed since the last build (the renderer calls it each frame).
@@ -47,7 +51,8 @@ class StaticBatch : public ComponentOf<StaticBatch> {
     void markDirty() { dirty_.value = true; }
 
     const std::vector<BatchVertex>& vertices() const { return vertices_.value; }
-    // Level 0 of every chunk, then level 1 of every chunk, and so on.
+    // For each level of detail in turn: the textured members of every chunk, then the plain ones of
+    // every chunk (so neighbouring chunks' parts of each kind follow each other).
     const std::vector<uint32_t>& indices() const { return indices_.value; }
     const std::vector<Chunk>& chunks() const { return chunks_.value; }
     int memberCount() const { return static_cast<int>(members_.value.size()); }

@@ -31,6 +31,9 @@ class Backend : public AssetSource {
     }
     // Shows the drawn frame.
     virtual void present() = 0;
+    // The frame benchmark's pixel floor, after the frame is shown: the geometry it drew drawn again,
+    // unlit, straight into the drawable, and shown (nothing where nothing is drawn).
+    virtual void drawPixelFloor() {}
     // The drawable's size in pixels (0 by 0 where nothing is drawn).
     virtual void drawableSize(int& width, int& height) const = 0;
 

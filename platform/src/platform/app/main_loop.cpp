@@ -126,6 +126,13 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
         if (why.empty() && !(frameLog = std::fopen(o.frameLog->c_str(), "w"))) why = std::strerror(errno);
         if (!frameLog) logLine("cannot write the frame log " + *o.frameLog + " (" + why + ")");
     }
+    // --floor-log: the same frame's geometry drawn again, unlit, and shown, one line a frame.
+    FILE* floorLog = nullptr;
+    if (realTime && o.floorLog) {
+        std::string why = notAFileToWrite(*o.floorLog);
+        if (why.empty() && !(floorLog = std::fopen(o.floorLog->c_str(), "w"))) why = std::strerror(errno);
+        if (!floorLog) logLine("cannot write the floor log " + *o.floorLog + " (" + why + ")");
+    }
     for (;;) {
         if (o.frames && frame >= *o.frames) {
             stoppedBy = "--frames " + std::to_string(*o.frames);
@@ -165,6 +172,11 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
             std::fprintf(frameLog, "%.6f %s\n", clock.now() - start, DrawStats::last().logColumns().c_str());
         else if (frameLog)
             std::fprintf(frameLog, "%.6f\n", clock.now() - start);
+        if (floorLog) {
+            const double floorStart = clock.now();
+            backend.drawPixelFloor();
+            std::fprintf(floorLog, "%.6f\n", clock.now() - floorStart);
+        }
         ++frame;
         now += frameTime;
 
@@ -209,6 +221,7 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
         logLine("screenshot " + shots[nextShot].file + " not taken: the run ended at " + std::to_string(now) +
                 " s, before " + std::to_string(shots[nextShot].time) + " s");
     if (frameLog) std::fclose(frameLog);
+    if (floorLog) std::fclose(floorLog);
     if (!realTime) {
         // Nobody watched: one line says what was played and where it stopped.
         std::string line = "played " + seconds1(now) + " s (" + std::to_string(frame) +

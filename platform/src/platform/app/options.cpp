@@ -53,7 +53,7 @@ std::string checkOptionFiles(const Options& o) {
         if (ReadFile script(*o.inputFile); !script.ok())
             return "cannot read the input script " + *o.inputFile + ": " + script.error();
     const std::pair<const std::optional<std::string>*, const char*> outputs[] = {
-        {&o.dumpFile, "the dump"}, {&o.frameLog, "the frame log"}};
+        {&o.dumpFile, "the dump"}, {&o.frameLog, "the frame log"}, {&o.floorLog, "the floor log"}};
     for (const auto& [file, what] : outputs)
         if (*file)
             if (std::string why = cannotWrite(**file); !why.empty())
@@ -85,6 +85,8 @@ std::string usageText() {
            "  --draw-captures-only  with --frame-time: draw only the frames --screenshot saves\n"
            "  --scenes-dir DIR      read scene data from DIR instead of the game's own scenes\n"
            "  --frame-log FILE      write each frame's time in the window to FILE (benchmarks)\n"
+           "  --floor-log FILE      after each frame, draw its geometry again unlit and write that\n"
+           "                        time to FILE (the frame benchmark's pixel floor)\n"
            "  --window-size WxH     the window's size at start (default 1280x720)\n"
            "  --gl desktop|es       the OpenGL the window asks for: 3.3 core (the default; ES 3.0\n"
            "                        where that cannot be had) or ES 3.0\n"
@@ -199,6 +201,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--frame-log") {
             if (!value(v)) return r;
             o.frameLog = v;
+        } else if (a == "--floor-log") {
+            if (!value(v)) return r;
+            o.floorLog = v;
         } else if (a == "--scenes-dir") {
             if (!value(v)) return r;
             o.scenesDir = v;

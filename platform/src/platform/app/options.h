@@ -33,6 +33,10 @@ struct Options {
     GlApi gl = GlApi::desktop;
     // Where the window writes each frame's time (benchmarks).
     std::optional<std::string> frameLog;
+    // Where the window writes each frame's pixel floor (benchmarks): after each frame is shown, the
+    // geometry it drew is drawn again, unlit and straight into the window, and shown, and the time
+    // of that goes here, one line a frame.
+    std::optional<std::string> floorLog;
     // Frame cap of the window; 0 for none. Default 60 (with vsync).
     int fps = 60;
     // Whether --fps was given: only then are headless frames paced to real time.

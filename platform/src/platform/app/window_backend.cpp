@@ -252,6 +252,12 @@ void WindowBackend::present() {
     parts_->window->swap();
 }
 
+void WindowBackend::drawPixelFloor() {
+    Parts& p = *parts_;
+    p.renderer->renderPixelFloor(p.loop.scene(), p.drawnWidth, p.drawnHeight);
+    p.window->swap();
+}
+
 void WindowBackend::drawableSize(int& width, int& height) const {
     parts_->window->drawableSize(width, height);
 }

@@ -28,6 +28,7 @@ class WindowBackend : public Backend {
     void skipDraw() override;
     bool capture(const std::string& file, int factor, std::string& why) override;
     void present() override;
+    void drawPixelFloor() override;
     void drawableSize(int& width, int& height) const override;
     bool realTime() const override { return true; }
     bool closed() const override;

@@ -91,6 +91,7 @@
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)                                                   \
     X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                                                         \
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)                                                   \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, glRenderbufferStorageMultisample)                             \
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)
 
 // Query objects time the GPU's work on a frame where the driver has a timer (desktop OpenGL 3.3;
@@ -144,6 +145,15 @@ struct Counts {
     }
 };
 const Counts& counts();
+
+// The state every pass of the 3D and the interface renderers leaves behind, and so may count on at
+// its start: no program, vertex array or array buffer bound; texture unit 0 active, no 2D texture
+// on units 0 and 1 and no array texture on unit 0; depth test, culling, blending, polygon offset
+// and scissor off; depth writes on, depth function LEQUAL; blending (when a pass turns it on)
+// straight alpha, added; front faces counter-clockwise; rows unpacked 4-byte aligned. Each pass sets
+// what it needs from there, so none asks the driver what the state is (a round trip that waits for
+// the driver, every frame). The framebuffer and the viewport are each pass's own to set.
+void rest();
 
 // What a context's GL_VERSION says: desktop OpenGL ("3.3 (Core Profile) Mesa ...") or OpenGL ES
 // ("OpenGL ES 3.2 Mesa ..."), and which version.

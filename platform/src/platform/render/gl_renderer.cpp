@@ -1,9 +1,10 @@
 // The OpenGL renderer behind Renderer::create. Per camera: every MeshRenderer it can see goes into
-// one instance buffer, sorted by shape and level of detail (then near to far, so the depth test
-// rejects early), and each group is one instanced draw; StaticBatches draw their culled chunks; the
-// sky fills what is left; then trails, blob shadows and particles are blended on top. Every frame
-// is drawn off screen and then copied (or smoothed) into the window, so a screenshot has the last
-// frame whatever the window did since.
+// one instance buffer, sorted into groups by shape, level of detail and the mesh shader's build for
+// its lights (then near to far), and each group is one instanced draw; StaticBatches give runs of
+// their culled chunks; groups and runs are drawn near to far, so the depth test rejects what is
+// behind before it is shaded; the sky fills what is left (at the far plane, depth-tested); then
+// trails, blob shadows and particles are blended on top. A frame with no smoothed camera is drawn
+// straight into the window; a smoothed one is drawn into a target and smoothed into the window.
 //
 // What is tuned for a software rasterizer (llvmpipe) costs a GPU nothing: coarse facets far off,
 // large planes in pieces, per-mesh light lists, and a flush every so many triangles.
@@ -59,6 +60,25 @@ struct SpriteVertex {
     Vec3 position;
     float u, v;
     float r, g, b, a;
+};
+
+// A mesh instance's sort key shifted by this leaves its group: the fields it is drawn by.
+constexpr int kGroupShift = 53;
+
+struct GpuBatch;
+
+// One draw of the opaque scene: a run of a static batch's chunks, or a group of mesh instances
+// (`first` and `count` instances of the sorted instance buffer).
+struct Opaque {
+    float depth = 0; // of its nearest part, for drawing near to far
+    const GpuBatch* batch = nullptr;
+    uint64_t group = 0;
+    uint32_t first = 0, count = 0; // indices of the batch, or instances
+    bool mirrored = false;
+    bool plain = false; // a batch run of plain members
+    int lit = 0;
+    float rows[3][4];
+    float lights[kLightsPerMesh];
 };
 
 struct SortItem {
@@ -125,8 +145,9 @@ struct View {
 class GlRenderer final : public Renderer {
   public:
     ~GlRenderer() override;
-    bool init(std::string& error);
+    bool init(std::string& error, Smoothing smoothing);
     void render(const Scene& scene, int width, int height) override;
+    void renderPixelFloor(const Scene& scene, int width, int height) override;
     bool screenshot(const std::string& file, std::string& error) override;
     const RenderStats& stats() const override { return stats_; }
 
@@ -134,17 +155,24 @@ class GlRenderer final : public Renderer {
     GLuint compile(const char* vertex, const char* fragment, std::string& error);
     void makeShapes();
     void makeTextures();
-    void ensureTargets(int width, int height);
     GLuint secondTarget();
+    void makeMultisampled();
+    // Smooths the frame's picture (the multisampled target's, or target `from`'s) into a
+    // framebuffer (0: the window).
+    void smooth(GLuint toFramebuffer, int from);
     void makeTarget(Target& t);
     void freeTargets();
     void prepareBatches(const Scene& scene);
     void gatherLights(const Scene& scene, const RenderSettings& look);
+    View makeView(const Camera& cam, const RenderSettings& look) const;
     void drawCamera(const Scene& scene, const Camera& cam, const RenderSettings& look);
-    void drawMeshes(const Scene& scene, const View& view);
+    // Fill opaque_ with the draws of the camera's mesh instances and static batches; drawOpaque
+    // draws them all, near to far.
+    void gatherMeshes(const Scene& scene, const View& view);
+    void gatherBatches(const Scene& scene, const View& view);
+    void drawOpaque(const Scene& scene, const View& view);
     void addInstance(const View& view, const MeshRenderer& r, const Mat4& m, const Bounds& b,
                      const float* uvScale, const float* uvOffset);
-    void drawBatches(const Scene& scene, const View& view);
     void drawSky(const View& view, const RenderSettings& look);
     void drawSprites(const Scene& scene, const View& view);
     void flushSprites(const View& view, float softness, float fadeInFog, bool additive);
@@ -167,17 +195,26 @@ class GlRenderer final : public Renderer {
 
     bool loaded_ = false;
     bool es_ = false;
-    // The mesh shader, and the same without point lights for what none reaches.
-    GLuint unlitProgram_ = 0;
-    MeshUniforms unlit_{};
-    GLuint meshProgram_ = 0, skyProgram_ = 0, spriteProgram_ = 0, fxaaProgram_ = 0, fxaaEdgeProgram_ = 0;
-    MeshUniforms mu_{};
+    // The mesh shader's builds, one for each count of point lights (kLightCounts), textured and plain.
+    GLuint meshPrograms_[kMeshBuilds] = {};
+    MeshUniforms meshUniforms_[kMeshBuilds] = {};
+    // The pixel floor's: the mesh shader's vertices, each pixel only its colour.
+    GLuint floorProgram_ = 0;
+    GLint floorViewProjection_ = -1;
+    bool floor_ = false; // drawing the pixel floor
+    GLuint skyProgram_ = 0, spriteProgram_ = 0, fxaaProgram_ = 0, fxaaEdgeProgram_ = 0;
     SkyUniforms su_{};
     GLuint daySkyProgram_ = 0; // the sky without moon and stars
     SkyUniforms daySky_{};
     SpriteUniforms pu_{};
     GLint fxaaScene_ = -1, fxaaTexel_ = -1, fxaaEdgeTexel_ = -1;
     bool windowDepth_ = false; // the window has a depth buffer for the smoothing's edge marks
+    bool multisample_ = false; // smoothing by multisampling (chosen at start)
+    // The multisampled picture and depth, made the first time a smoothed frame needs them.
+    struct {
+        GLuint fbo = 0, color = 0, depth = 0;
+    } multisampled_;
+    bool multisampledFrame_ = false; // the last frame was drawn into it
     GpuMesh shapes_[kMeshDetailLevels][kMeshShapeCount];
     GLuint instanceVbo_ = 0;
     size_t instanceBytes_ = 0;
@@ -187,6 +224,8 @@ class GlRenderer final : public Renderer {
     GLuint emptyVao_ = 0;
     Target targets_[2];
     int width_ = 0, height_ = 0;
+    // Where the last frame's picture is: a target, the window alone (kWindow), or nowhere yet (-1).
+    static constexpr int kWindow = 2;
     int lastTarget_ = -1;
     bool smoothedToWindow_ = false; // the last frame's smoothing went to the window, not a target
     int lastWidth_ = 0, lastHeight_ = 0;
@@ -200,6 +239,7 @@ class GlRenderer final : public Renderer {
     std::vector<Instance> instances_;
     std::vector<Instance> sorted_;
     std::vector<SortItem> order_;
+    std::vector<Opaque> opaque_;
     std::vector<SpriteVertex> sprites_;
     std::vector<const Light*> points_, directionalLights_;
     std::vector<float> directional_, directionalColor_, pointData_, pointColor_, pointSpot_;
@@ -256,7 +296,7 @@ GLuint GlRenderer::compile(const char* vertex, const char* fragment, std::string
     return p;
 }
 
-bool GlRenderer::init(std::string& error) {
+bool GlRenderer::init(std::string& error, Smoothing smoothing) {
     if (!gl::load(error)) return false;
     loaded_ = true;
     Version version;
@@ -271,10 +311,12 @@ bool GlRenderer::init(std::string& error) {
         return false;
     }
 
-    meshProgram_ = compile(kMeshVertex, kMeshFragment, error);
-    const std::string unlit = std::string("#define NO_POINT_LIGHTS\n") + kMeshFragment;
-    unlitProgram_ = meshProgram_ ? compile(kMeshVertex, unlit.c_str(), error) : 0;
-    skyProgram_ = unlitProgram_ ? compile(kFullscreenVertex, kSkyFragment, error) : 0;
+    for (int b = 0; b < kMeshBuilds; ++b) {
+        const std::string build = "#define POINT_LIGHTS " + std::to_string(kLightCounts[b % kLightBuilds]) +
+                                  (b >= kLightBuilds ? "\n#define PLAIN\n" : "\n") + kMeshFragment;
+        if (!(meshPrograms_[b] = compile(kMeshVertex, build.c_str(), error))) return false;
+    }
+    skyProgram_ = compile(kFullscreenVertex, kSkyFragment, error);
     const std::string daySky = std::string("#define DAY_SKY\n") + kSkyFragment;
     daySkyProgram_ = skyProgram_ ? compile(kFullscreenVertex, daySky.c_str(), error) : 0;
     spriteProgram_ = daySkyProgram_ ? compile(kSpriteVertex, kSpriteFragment, error) : 0;
@@ -282,7 +324,8 @@ bool GlRenderer::init(std::string& error) {
                       edges = std::string(kFxaaNeighbourhood) + kFxaaEdgeMain;
     fxaaProgram_ = spriteProgram_ ? compile(kFullscreenVertex, blend.c_str(), error) : 0;
     fxaaEdgeProgram_ = fxaaProgram_ ? compile(kFullscreenVertex, edges.c_str(), error) : 0;
-    if (!fxaaEdgeProgram_) return false;
+    floorProgram_ = fxaaEdgeProgram_ ? compile(kMeshVertex, kFloorFragment, error) : 0;
+    if (!floorProgram_) return false;
 
     auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     auto meshUniforms = [&](GLuint p) {
@@ -293,8 +336,8 @@ bool GlRenderer::init(std::string& error) {
                             loc(p, "u_fogColor"),         loc(p, "u_fog"),
                             loc(p, "u_textures")};
     };
-    mu_ = meshUniforms(meshProgram_);
-    unlit_ = meshUniforms(unlitProgram_);
+    for (int b = 0; b < kMeshBuilds; ++b)
+        meshUniforms_[b] = meshUniforms(meshPrograms_[b]);
     auto skyUniforms = [&](GLuint p) {
         return SkyUniforms{loc(p, "u_right"),     loc(p, "u_up"),       loc(p, "u_forward"),
                            loc(p, "u_tan"),       loc(p, "u_top"),      loc(p, "u_horizon"),
@@ -306,12 +349,13 @@ bool GlRenderer::init(std::string& error) {
     pu_ = {loc(spriteProgram_, "u_viewProjection"), loc(spriteProgram_, "u_softness"),
            loc(spriteProgram_, "u_fadeInFog"),      loc(spriteProgram_, "u_cameraPosition"),
            loc(spriteProgram_, "u_fogColor"),       loc(spriteProgram_, "u_fog")};
+    floorViewProjection_ = loc(floorProgram_, "u_viewProjection");
     fxaaScene_ = loc(fxaaProgram_, "u_scene");
     fxaaTexel_ = loc(fxaaProgram_, "u_texel");
-    glUseProgram(meshProgram_);
-    glUniform1i(mu_.textures, 0);
-    glUseProgram(unlitProgram_);
-    glUniform1i(unlit_.textures, 0);
+    for (int b = 0; b < kMeshBuilds; ++b) {
+        glUseProgram(meshPrograms_[b]);
+        glUniform1i(meshUniforms_[b].textures, 0);
+    }
     glUseProgram(fxaaProgram_);
     glUniform1i(fxaaScene_, 0);
     glUseProgram(fxaaEdgeProgram_);
@@ -326,6 +370,19 @@ bool GlRenderer::init(std::string& error) {
     while (glGetError() != GL_NO_ERROR) {
     }
     windowDepth_ = depthBits > 0;
+    if (smoothing == Smoothing::automatic) {
+        // A software rasterizer names itself in the renderer's string.
+        const GLubyte* name = glGetString(GL_RENDERER);
+        const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+        bool software = false;
+        for (const char* kind : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
+            software = software || renderer.find(kind) != std::string::npos;
+        GLint samples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &samples);
+        multisample_ = !es_ && !software && samples >= 4;
+    } else {
+        multisample_ = smoothing == Smoothing::multisample;
+    }
 
     glGenBuffers(1, &instanceVbo_);
     makeShapes();
@@ -358,8 +415,10 @@ bool GlRenderer::init(std::string& error) {
 
 GlRenderer::~GlRenderer() {
     if (!loaded_) return;
-    for (GLuint p : {meshProgram_, unlitProgram_, skyProgram_, daySkyProgram_, spriteProgram_, fxaaProgram_,
-                     fxaaEdgeProgram_})
+    for (GLuint p :
+         {skyProgram_, daySkyProgram_, spriteProgram_, fxaaProgram_, fxaaEdgeProgram_, floorProgram_})
+        if (p) glDeleteProgram(p);
+    for (GLuint p : meshPrograms_)
         if (p) glDeleteProgram(p);
     for (auto& level : shapes_)
         for (GpuMesh& m : level) {
@@ -470,6 +529,10 @@ void GlRenderer::makeTextures() {
 }
 
 void GlRenderer::freeTargets() {
+    if (multisampled_.fbo) glDeleteFramebuffers(1, &multisampled_.fbo);
+    if (multisampled_.color) glDeleteRenderbuffers(1, &multisampled_.color);
+    if (multisampled_.depth) glDeleteRenderbuffers(1, &multisampled_.depth);
+    multisampled_ = {};
     for (Target& t : targets_) {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
         if (t.color) glDeleteTextures(1, &t.color);
@@ -478,20 +541,39 @@ void GlRenderer::freeTargets() {
     }
 }
 
-void GlRenderer::ensureTargets(int width, int height) {
-    if (width == width_ && height == height_ && targets_[0].fbo) return;
-    freeTargets();
-    width_ = width;
-    height_ = height;
-    makeTarget(targets_[0]);
-}
-
 // The second target holds a smoothed picture for cameras drawn after it, or the screenshot's: most
 // frames smooth straight into the window and never need it, so it is made (a window's size of
 // colour and depth) the first time it is.
 GLuint GlRenderer::secondTarget() {
     if (!targets_[1].fbo) makeTarget(targets_[1]);
     return targets_[1].fbo;
+}
+
+void GlRenderer::makeMultisampled() {
+    auto& m = multisampled_;
+    glGenRenderbuffers(1, &m.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, width_, height_);
+    glGenRenderbuffers(1, &m.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH_COMPONENT24, width_, height_);
+    glGenFramebuffers(1, &m.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::smooth(GLuint toFramebuffer, int from) {
+    if (!multisampledFrame_) return antiAlias(toFramebuffer, from);
+    // The resolve: each pixel the mean of its samples.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toFramebuffer);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, toFramebuffer);
+    glDepthMask(GL_TRUE);
+    if (toFramebuffer) glClear(GL_DEPTH_BUFFER_BIT); // later cameras draw over the smoothed picture
 }
 
 void GlRenderer::makeTarget(Target& t) {
@@ -596,7 +678,11 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     if (width <= 0 || height <= 0) return;
     ++frame_;
     Camera::setDrawableSize(width, height);
-    ensureTargets(width, height);
+    if (width != width_ || height != height_) {
+        freeTargets();
+        width_ = width;
+        height_ = height;
+    }
     prepareBatches(scene);
     const RenderSettings* settings = RenderSettings::of(scene);
     const RenderSettings& look = settings ? *settings : RenderSettings::defaults();
@@ -614,8 +700,14 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
         if (const auto* aa = cameras_[i]->entity().getComponent<AntiAliasing>(); aa && aa->smooths())
             lastSmoothed = static_cast<int>(i);
 
+    // With nothing smoothed, no camera's picture is needed as a texture: all of them are drawn
+    // straight into the window (which needs its depth buffer for that).
+    const bool direct = windowDepth_ && lastSmoothed < 0;
+    multisampledFrame_ = multisample_ && lastSmoothed >= 0;
+    if (multisampledFrame_ && !multisampled_.fbo) makeMultisampled();
+    if (!direct && !multisampledFrame_ && !targets_[0].fbo) makeTarget(targets_[0]);
     int target = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_[0].fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : multisampledFrame_ ? multisampled_.fbo : targets_[0].fbo);
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -626,8 +718,9 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     // Smoothing after the last camera goes straight to the window (the usual case: one pass fewer)
     // where the window has a depth buffer for its edge marks; cameras drawn after a smoothed one
     // draw over its result in the second target.
-    bool smoothLast =
-        windowDepth_ && lastSmoothed >= 0 && lastSmoothed == static_cast<int>(cameras_.size()) - 1;
+    // (A resolve needs no depth buffer in the window.)
+    bool smoothLast = (windowDepth_ || multisampledFrame_) && lastSmoothed >= 0 &&
+                      lastSmoothed == static_cast<int>(cameras_.size()) - 1;
     const Camera* mainCamera = Camera::main(scene);
     for (size_t i = 0; i < cameras_.size(); ++i) {
         drawCamera(scene, *cameras_[i], look);
@@ -637,23 +730,54 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
             glFrontFace(GL_CW);
         }
         if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
-            antiAlias(secondTarget(), 0);
+            smooth(secondTarget(), 0);
             target = 1;
         }
     }
     stats_.antiAliased = lastSmoothed >= 0;
+    stats_.multisampled = multisampledFrame_;
 
     if (smoothLast) {
-        antiAlias(0, 0);
-    } else {
+        smooth(0, 0);
+    } else if (!direct) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[target].fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    lastTarget_ = target;
+    lastTarget_ = direct ? kWindow : target;
     smoothedToWindow_ = smoothLast;
     lastWidth_ = width;
     lastHeight_ = height;
+    restoreState();
+}
+
+void GlRenderer::renderPixelFloor(const Scene& scene, int width, int height) {
+    if (width <= 0 || height <= 0 || width != width_ || height != height_) return;
+    const RenderSettings* settings = RenderSettings::of(scene);
+    const RenderSettings& look = settings ? *settings : RenderSettings::defaults();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    const RenderStats frameStats = stats_; // the frame's, not the floor's
+    floor_ = true;
+    // The cameras the last frame drew, in its order.
+    for (const Camera* cam : cameras_) {
+        const View view = makeView(*cam, look);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glUseProgram(floorProgram_);
+        glUniformMatrix4fv(floorViewProjection_, 1, GL_FALSE, view.viewProjection.m);
+        drawOpaque(scene, view);
+    }
+    floor_ = false;
+    stats_ = frameStats;
     restoreState();
 }
 
@@ -688,20 +812,10 @@ void GlRenderer::antiAlias(GLuint toFramebuffer, int from) {
 
 void GlRenderer::restoreState() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glDepthMask(GL_TRUE);
-    glFrontFace(GL_CCW);
+    rest();
 }
 
-void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderSettings& look) {
+View GlRenderer::makeView(const Camera& cam, const RenderSettings& look) const {
     View view;
     view.aspect = static_cast<float>(width_) / static_cast<float>(height_);
     view.pose = worldPose(cam.entity());
@@ -717,7 +831,13 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     view.fog[1] = 1.0f / span;
     view.fog[2] = look.fog ? 1.0f : 0.0f;
     view.fogColor = look.fogColor;
+    return view;
+}
 
+static_assert(Light::kMaxPointLights == kPointLightSlots, "each point light the camera takes has a slot");
+
+void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderSettings& look) {
+    const View view = makeView(cam, look);
     switch (cam.clearFlags) {
     case Camera::ClearFlags::color:
         glClearColor(cam.clearColor.x, cam.clearColor.y, cam.clearColor.z, 1);
@@ -736,8 +856,9 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
     glEnable(GL_CULL_FACE);
 
     // The mesh program's per-camera uniforms: one upload each per camera.
-    for (auto [program, u] : {std::pair{unlitProgram_, unlit_}, std::pair{meshProgram_, mu_}}) {
-        glUseProgram(program);
+    for (int b = 0; b < kMeshBuilds; ++b) {
+        const MeshUniforms& u = meshUniforms_[b];
+        glUseProgram(meshPrograms_[b]);
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, view.viewProjection.m);
         glUniform3f(u.cameraPosition, view.pose.position.x, view.pose.position.y, view.pose.position.z);
         glUniform3f(u.ambient, look.ambientColor.x, look.ambientColor.y, look.ambientColor.z);
@@ -768,17 +889,28 @@ void GlRenderer::drawCamera(const Scene& scene, const Camera& cam, const RenderS
             spotCone_.insert(spotCone_.end(), {0, 0, 0, -2, 0});
         }
     }
-    if (!points_.empty()) {
-        glUniform4fv(mu_.pointPositionRange, static_cast<GLsizei>(points_.size()), pointData_.data());
-        glUniform3fv(mu_.pointColor, static_cast<GLsizei>(points_.size()), pointColor_.data());
-        glUniform4fv(mu_.pointSpot, static_cast<GLsizei>(points_.size()), pointSpot_.data());
+    // The black light after them, for the slots of a list shorter than its build's count: at the
+    // far plane of its reach (1 / range 0) for every pixel, in every direction, shining black.
+    const size_t taken = points_.size();
+    pointData_.resize(kPointLightSlots * 4, 0.0f);
+    pointColor_.resize(kPointLightSlots * 3, 0.0f);
+    pointSpot_.resize(kPointLightSlots * 4, 0.0f);
+    pointData_.insert(pointData_.end(), {0, 0, 0, 0});
+    pointColor_.insert(pointColor_.end(), {0, 0, 0});
+    pointSpot_.insert(pointSpot_.end(), {0, 0, 0, -1});
+    RR_ASSERT(taken <= static_cast<size_t>(kPointLightSlots), "more point lights than the shader has slots");
+    for (int b = 0; b < kMeshBuilds; ++b) {
+        if (b % kLightBuilds == 0) continue; // no point lights
+        const MeshUniforms& u = meshUniforms_[b];
+        glUseProgram(meshPrograms_[b]);
+        glUniform4fv(u.pointPositionRange, kPointLightSlots + 1, pointData_.data());
+        glUniform3fv(u.pointColor, kPointLightSlots + 1, pointColor_.data());
+        glUniform4fv(u.pointSpot, kPointLightSlots + 1, pointSpot_.data());
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D_ARRAY, textures_);
 
-    drawBatches(scene, view);
-    glUseProgram(meshProgram_);
-    drawMeshes(scene, view);
+    drawOpaque(scene, view);
     if (cam.clearFlags == Camera::ClearFlags::skybox) drawSky(view, look);
     drawSprites(scene, view);
 }
@@ -789,20 +921,9 @@ void GlRenderer::addInstance(const View& view, const MeshRenderer& r, const Mat4
     // Shapes a few pixels across take the coarse facets: llvmpipe's cost is mostly triangles.
     float pixels = depth > 0 ? b.extents().length() / (depth * view.tanHalf) * (0.5f * height_) : 1e9f;
     uint64_t coarse = pixels < kCoarsePixels ? 1 : 0;
-    // Near first within a shape, so the depth test rejects what is behind: 16 bits over 1000 units.
+    // Near first within a group, so the depth test rejects what is behind: 16 bits over 1000 units.
     uint64_t d = static_cast<uint64_t>(clamp(depth, 0.0f, 1000.0f) * 65.0f);
     bool mirrored = m.determinant3() < 0;
-    // The key's fields, high bits first: shape (6 bits), coarse, mirrored, depth (16 bits), and the
-    // instance's place in this frame's list (32 bits). One outgrowing its bits would sort into its
-    // neighbour's and draw with the wrong mesh.
-    static_assert(kMeshShapeCount <= 64, "the sort key holds the shape in 6 bits");
-    static_assert(kMeshDetailLevels <= 2, "the sort key holds the detail level in 1 bit");
-    RR_ASSERT(static_cast<unsigned>(r.shape) < static_cast<unsigned>(kMeshShapeCount), "no such mesh shape");
-    RR_ASSERT(instances_.size() <= 0xffffffffu, "the sort key holds the instance's place in 32 bits");
-    uint64_t key = (static_cast<uint64_t>(r.shape) << 58) | (coarse << 57) |
-                   (static_cast<uint64_t>(mirrored) << 56) | (std::min<uint64_t>(d, 0xffff) << 32) |
-                   instances_.size();
-    order_.push_back({key, static_cast<uint32_t>(instances_.size())});
     Instance in;
     for (int row = 0; row < 3; ++row)
         for (int c = 0; c < 4; ++c)
@@ -811,11 +932,26 @@ void GlRenderer::addInstance(const View& view, const MeshRenderer& r, const Mat4
     in.material[0] = uvScale[0], in.material[1] = uvScale[1];
     in.material[2] = static_cast<float>(r.texture.layer), in.material[3] = r.shadeless ? 1.0f : 0.0f;
     in.pieceLights[0] = uvOffset[0], in.pieceLights[1] = uvOffset[1], in.pieceLights[3] = 0;
-    in.pieceLights[2] = static_cast<float>(listLights(b, in.lights));
+    const int lights = listLights(b, in.lights);
+    in.pieceLights[2] = static_cast<float>(lights);
+    // The key's fields, high bits first: shape (6 bits), coarse, mirrored, the shader's build for
+    // its lights and texture (3 bits), depth (16 bits), and the instance's place in this frame's list (32
+    // bits); a group is what shares the fields above the depth. One outgrowing its bits would sort
+    // into its neighbour's and draw with the wrong mesh.
+    static_assert(kMeshShapeCount <= 64, "the sort key holds the shape in 6 bits");
+    static_assert(kMeshDetailLevels <= 2, "the sort key holds the detail level in 1 bit");
+    static_assert(kMeshBuilds <= 8, "the sort key holds the shader's build in 3 bits");
+    RR_ASSERT(static_cast<unsigned>(r.shape) < static_cast<unsigned>(kMeshShapeCount), "no such mesh shape");
+    RR_ASSERT(instances_.size() <= 0xffffffffu, "the sort key holds the instance's place in 32 bits");
+    uint64_t key = (static_cast<uint64_t>(r.shape) << 58) | (coarse << 57) |
+                   (static_cast<uint64_t>(mirrored) << 56) |
+                   (static_cast<uint64_t>(meshBuild(lights, r.texture.layer == 0)) << 53) |
+                   (std::min<uint64_t>(d, 0xffff) << 32) | instances_.size();
+    order_.push_back({key, static_cast<uint32_t>(instances_.size())});
     instances_.push_back(in);
 }
 
-void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
+void GlRenderer::gatherMeshes(const Scene& scene, const View& view) {
     instances_.clear();
     order_.clear();
     const float noOffset[2] = {0, 0};
@@ -860,46 +996,34 @@ void GlRenderer::drawMeshes(const Scene& scene, const View& view) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted_.data());
 
-    size_t start = 0;
-    while (start < order_.size()) {
-        uint64_t group = order_[start].key >> 56;
+    // Each group one instanced draw, placed by its nearest member (it comes first).
+    for (size_t start = 0; start < order_.size();) {
+        uint64_t group = order_[start].key >> kGroupShift;
         size_t end = start + 1;
-        while (end < order_.size() && (order_[end].key >> 56) == group)
+        while (end < order_.size() && (order_[end].key >> kGroupShift) == group)
             ++end;
-        RR_ASSERT((group >> 2) < static_cast<uint64_t>(kMeshShapeCount), "a sort key with no mesh shape");
-        const GpuMesh& mesh = shapes_[(group >> 1) & 1][group >> 2];
-        glFrontFace((group & 1) ? GL_CCW : GL_CW);
-        glBindVertexArray(mesh.vao);
-        pointInstances(start);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(end - start));
-        ++stats_.drawCalls;
-        pacedFlush(static_cast<size_t>(mesh.indexCount / 3) * (end - start));
+        Opaque o;
+        o.depth = static_cast<float>((order_[start].key >> 32) & 0xffff) / 65.0f;
+        o.group = group;
+        o.first = static_cast<uint32_t>(start);
+        o.count = static_cast<uint32_t>(end - start);
+        opaque_.push_back(o);
         start = end;
     }
-    glFrontFace(GL_CW);
-    glBindVertexArray(0);
 }
 
-void GlRenderer::drawBatches(const Scene& scene, const View& view) {
-    GLuint bound = meshProgram_; // as drawCamera leaves it
+void GlRenderer::gatherBatches(const Scene& scene, const View& view) {
     for (const StaticBatch* b : StaticBatch::enabledBatches(scene)) {
         if (b->indices().empty()) continue;
         auto it = batches_.find(batchKey(*b));
         if (it == batches_.end()) continue;
         Mat4 m = worldMatrix(b->entity());
-        // With the vertex arrays for the rows switched off, every vertex reads these constants.
-        for (int row = 0; row < 3; ++row) {
-            float r[4] = {m.at(row, 0), m.at(row, 1), m.at(row, 2), m.at(row, 3)};
-            glVertexAttrib4fv(static_cast<GLuint>(aRow0 + row), r);
-        }
-        glFrontFace(m.determinant3() < 0 ? GL_CCW : GL_CW);
-        glBindVertexArray(it->second.vao);
         const auto& chunks = b->chunks();
         // Neighbouring visible chunks at the same level of detail go out as one draw.
         size_t i = 0;
         int level = 0;
-        auto visible = [&](size_t k, int& lvl) {
+        float nearest = 0;
+        auto visible = [&](size_t k, int& lvl, float& dist) {
             Bounds wb = transformBounds(m, chunks[k].bounds);
             if (!view.frustum.intersects(wb)) return false;
             // The chunk's nearest point decides, so no member close by is drawn coarse.
@@ -907,41 +1031,99 @@ void GlRenderer::drawBatches(const Scene& scene, const View& view) {
             Vec3 gap{std::max(std::fabs(eye.x - c.x) - e.x, 0.0f),
                      std::max(std::fabs(eye.y - c.y) - e.y, 0.0f),
                      std::max(std::fabs(eye.z - c.z) - e.z, 0.0f)};
-            float dist = std::max(gap.length(), 1e-3f);
+            dist = std::max(gap.length(), 1e-3f);
             lvl = chunks[k].radius / (dist * view.tanHalf) * (0.5f * height_) < kCoarsePixels ? 1 : 0;
             return true;
         };
         while (i < chunks.size()) {
-            if (!visible(i, level)) {
+            if (!visible(i, level, nearest)) {
                 ++i;
                 continue;
             }
-            uint32_t first = chunks[i].firstIndex[level], count = chunks[i].indexCount[level];
-            float lights[kLightsPerMesh];
-            int lit = listLights(transformBounds(m, chunks[i].bounds), lights);
+            Opaque o;
+            o.batch = &it->second;
+            o.depth = nearest;
+            o.first = chunks[i].firstIndex[level];
+            o.count = chunks[i].indexCount[level];
+            uint32_t plainFirst = chunks[i].plainFirst[level], plainCount = chunks[i].plainCount[level];
+            o.mirrored = m.determinant3() < 0;
+            for (int row = 0; row < 3; ++row)
+                for (int c = 0; c < 4; ++c)
+                    o.rows[row][c] = m.at(row, c);
+            int lit = listLights(transformBounds(m, chunks[i].bounds), o.lights);
+            o.lit = lit;
             ++stats_.batchChunks;
             ++i;
             // A chunk that lights reach goes alone with its own list: merged, every pixel of the
-            // run would loop over the lights of all of it. Unlit neighbours merge.
+            // run would pay for the lights of all of it. Unlit neighbours merge.
             int nextLevel = 0;
+            float dist = 0;
             float none[kLightsPerMesh];
-            while (lit == 0 && i < chunks.size() && visible(i, nextLevel) && nextLevel == level &&
+            while (lit == 0 && i < chunks.size() && visible(i, nextLevel, dist) && nextLevel == level &&
                    listLights(transformBounds(m, chunks[i].bounds), none) == 0) {
-                count += chunks[i].indexCount[level];
+                o.count += chunks[i].indexCount[level];
+                plainCount += chunks[i].plainCount[level];
+                o.depth = std::min(o.depth, dist);
                 ++stats_.batchChunks;
                 ++i;
             }
-            GLuint program = lit ? meshProgram_ : unlitProgram_;
-            if (program != bound) glUseProgram(bound = program);
-            const float pieceLights[4] = {0, 0, static_cast<float>(lit), 0};
-            glVertexAttrib4fv(aLights0, lights);
-            glVertexAttrib4fv(aLights1, lights + 4);
-            glVertexAttrib4fv(aPieceLights, pieceLights);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                           byteOffset(first * sizeof(uint32_t)));
-            ++stats_.drawCalls;
-            pacedFlush(count / 3);
+            // The run's textured members, then its plain ones.
+            if (o.count > 0) opaque_.push_back(o);
+            if (plainCount > 0) {
+                o.first = plainFirst;
+                o.count = plainCount;
+                o.plain = true;
+                opaque_.push_back(o);
+            }
         }
+    }
+}
+
+void GlRenderer::drawOpaque(const Scene& scene, const View& view) {
+    opaque_.clear();
+    gatherBatches(scene, view);
+    gatherMeshes(scene, view);
+    // Near to far, so the depth test rejects what is behind before it is shaded.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const Opaque& a, const Opaque& b) { return a.depth < b.depth; });
+    GLuint bound = 0;
+    auto use = [&](GLuint program) {
+        if (program != bound) glUseProgram(bound = program);
+    };
+    bool instancedBuffer = false;
+    for (const Opaque& o : opaque_) {
+        if (o.batch) {
+            // With the vertex arrays for the rows switched off, every vertex reads these constants.
+            for (int row = 0; row < 3; ++row)
+                glVertexAttrib4fv(static_cast<GLuint>(aRow0 + row), o.rows[row]);
+            const float pieceLights[4] = {0, 0, static_cast<float>(o.lit), 0};
+            glVertexAttrib4fv(aLights0, o.lights);
+            glVertexAttrib4fv(aLights1, o.lights + 4);
+            glVertexAttrib4fv(aPieceLights, pieceLights);
+            use(floor_ ? floorProgram_ : meshPrograms_[meshBuild(o.lit, o.plain)]);
+            glFrontFace(o.mirrored ? GL_CCW : GL_CW);
+            glBindVertexArray(o.batch->vao);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(o.count), GL_UNSIGNED_INT,
+                           byteOffset(o.first * sizeof(uint32_t)));
+            ++stats_.drawCalls;
+            pacedFlush(o.count / 3);
+            continue;
+        }
+        if (!instancedBuffer) {
+            glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+            instancedBuffer = true;
+        }
+        const uint64_t group = o.group;
+        RR_ASSERT((group >> 5) < static_cast<uint64_t>(kMeshShapeCount), "a sort key with no mesh shape");
+        const GpuMesh& mesh = shapes_[(group >> 4) & 1][group >> 5];
+        use(floor_ ? floorProgram_ : meshPrograms_[group & 7]);
+        glFrontFace(((group >> 3) & 1) ? GL_CCW : GL_CW);
+        glBindVertexArray(mesh.vao);
+        pointInstances(o.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(o.count));
+        ++stats_.drawCalls;
+        pacedFlush(static_cast<size_t>(mesh.indexCount / 3) * o.count);
     }
     glFrontFace(GL_CW);
     glBindVertexArray(0);
@@ -983,7 +1165,7 @@ int GlRenderer::listLights(const Bounds& b, float* out) {
         if (at < kLightsPerMesh) dist[at] = d2, out[at] = static_cast<float>(i);
     }
     for (int k = n; k < kLightsPerMesh; ++k)
-        out[k] = 0;
+        out[k] = static_cast<float>(kPointLightSlots); // the black light
     return n;
 }
 
@@ -1149,14 +1331,16 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
     }
     int w = lastWidth_, h = lastHeight_;
     int from = lastTarget_;
-    if (smoothedToWindow_) {
+    if (from == kWindow) {
+        // Drawn straight into the window: read from there, before the frame is shown.
+    } else if (smoothedToWindow_) {
         // The window may have swapped since; smoothing the kept picture again gives the same pixels.
-        antiAlias(secondTarget(), lastTarget_);
+        smooth(secondTarget(), lastTarget_);
         restoreState();
         from = 1;
     }
     pixels_.resize(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[from].fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from == kWindow ? 0 : targets_[from].fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -1176,9 +1360,9 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
 
 } // namespace
 
-std::unique_ptr<Renderer> Renderer::create(std::string& error) {
+std::unique_ptr<Renderer> Renderer::create(std::string& error, Smoothing smoothing) {
     auto r = std::make_unique<GlRenderer>();
-    if (!r->init(error)) return nullptr;
+    if (!r->init(error, smoothing)) return nullptr;
     return r;
 }
 

@@ -25,6 +25,19 @@ enum MeshAttribute {
 };
 // Point lights one mesh can take: the ones whose reach touches it, nearest first.
 constexpr int kLightsPerMesh = 8;
+// The mesh shader is built for each of these counts of point lights, its loop unrolled; a mesh is
+// drawn by the build for the least count that holds its list, the rest of the slots naming the
+// black light (the last of the point-light uniforms), which adds nothing.
+constexpr int kLightCounts[] = {0, 2, 4, kLightsPerMesh};
+constexpr int kLightBuilds = 4;
+// Each of those builds again for plain meshes (texture layer 0, white), sampling no texture.
+constexpr int kMeshBuilds = 2 * kLightBuilds;
+// The build for `lights` listed lights on a mesh textured or plain.
+constexpr int meshBuild(int lights, bool plain) {
+    return (lights == 0 ? 0 : lights <= 2 ? 1 : lights <= 4 ? 2 : 3) + (plain ? kLightBuilds : 0);
+}
+// Slots for a camera's point lights; the one after them is the black light.
+constexpr int kPointLightSlots = 16;
 // The sprite shader's (particles, blob shadows, trails).
 enum SpriteAttribute { sPosition = 0, sUv = 1, sColor = 2 };
 
@@ -40,7 +53,8 @@ layout(location = 5) in vec4 a_color;    // rgb, emission
 layout(location = 6) in vec4 a_material; // tiling u, tiling v, texture layer, shadeless
 layout(location = 7) in vec4 a_lights0;  // indices of the point lights that reach it
 layout(location = 8) in vec4 a_lights1;
-// xy: uv offset of a piece of a large plane; z: how many of the lights above are listed
+// xy: uv offset of a piece of a large plane; z: how many of the lights above are listed (the
+// renderer picks the shader's build by it)
 layout(location = 9) in vec4 a_pieceLights;
 uniform mat4 u_viewProjection;
 out vec3 v_world;
@@ -49,11 +63,9 @@ flat out vec4 v_color;
 flat out vec4 v_material;
 flat out vec4 v_lights0;
 flat out vec4 v_lights1;
-flat out vec4 v_pieceLights;
 void main() {
     v_lights0 = a_lights0;
     v_lights1 = a_lights1;
-    v_pieceLights = a_pieceLights;
     vec4 p = vec4(a_position, 1.0);
     v_world = vec3(dot(a_row0, p), dot(a_row1, p), dot(a_row2, p));
     v_uv = a_uv * a_material.xy + a_pieceLights.xy;
@@ -70,32 +82,35 @@ flat in vec4 v_color;
 flat in vec4 v_material;
 flat in vec4 v_lights0;
 flat in vec4 v_lights1;
-flat in vec4 v_pieceLights;
 uniform sampler2DArray u_textures;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_ambient;
 uniform vec3 u_directionalDirection[2];
 uniform vec3 u_directionalColor[2];
-uniform vec4 u_pointPositionRange[16]; // xyz, 1 / range
-uniform vec3 u_pointColor[16];
-uniform vec4 u_pointSpot[16]; // the cone: direction times sharpness, offset (a point light: 0, 0, 0, -1)
+uniform vec4 u_pointPositionRange[17]; // xyz, 1 / range
+uniform vec3 u_pointColor[17];
+uniform vec4 u_pointSpot[17]; // the cone: direction times sharpness, offset (a point light: 0, 0, 0, -1)
 uniform vec3 u_fogColor;
 uniform vec3 u_fog; // start, 1 / (end - start), on
 out vec4 o_color;
 void main() {
     // The world is left-handed (x right, y up, z forward), so dFdy x dFdx faces the viewer.
     vec3 n = normalize(cross(dFdy(v_world), dFdx(v_world)));
+    // A plain mesh's layer is white: its build (PLAIN defined) samples nothing.
+#ifdef PLAIN
+    vec3 albedo = v_color.rgb;
+#else
     vec3 albedo = v_color.rgb * texture(u_textures, vec3(v_uv, v_material.z)).rgb;
+#endif
     vec3 light = u_ambient;
     // Both directional slots, unused ones black: cheaper than a loop.
     light += u_directionalColor[0] * max(dot(n, -u_directionalDirection[0]), 0.0);
     light += u_directionalColor[1] * max(dot(n, -u_directionalDirection[1]), 0.0);
-    // Only the lights listed for this mesh, their count coming with it. A software rasterizer
-    // (llvmpipe) runs a loop's body once even when no pixel enters it, so what no light reaches
-    // (most) is drawn with NO_POINT_LIGHTS defined, which leaves the loop out.
-#ifndef NO_POINT_LIGHTS
-    int listed = int(v_pieceLights.z);
-    for (int k = 0; k < listed; ++k) {
+    // Only the lights listed for this mesh: POINT_LIGHTS of them (the build's count, defined in
+    // front), a fixed count the compiler unrolls, so no pixel pays for a loop; what no light
+    // reaches (most) is drawn by the build without any.
+#if POINT_LIGHTS > 0
+    for (int k = 0; k < POINT_LIGHTS; ++k) {
         int i = int(k < 4 ? v_lights0[k] : v_lights1[k - 4]);
         vec4 pr = u_pointPositionRange[i];
         vec3 d = pr.xyz - v_world;
@@ -111,6 +126,15 @@ void main() {
     c = mix(c, albedo, clamp(v_color.a, 0.0, 1.0));
     float f = u_fog.z * clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);
     o_color = vec4(mix(c, u_fogColor, f), 1.0);
+}
+)";
+
+// The frame benchmark's pixel floor: the mesh shader's geometry, each pixel its flat colour alone.
+inline const char* kFloorFragment = R"(
+flat in vec4 v_color;
+out vec4 o_color;
+void main() {
+    o_color = vec4(v_color.rgb, 1.0);
 }
 )";
 

@@ -20,17 +20,29 @@ struct RenderStats {
     int batchChunks = 0; // pieces of StaticBatches drawn, summed over cameras
     int sprites = 0;     // particles, blob shadows and trail segments
     bool antiAliased = false;
+    bool multisampled = false; // smoothed by multisampling rather than FXAA
 };
 
 class Renderer {
   public:
+    // How a smoothed camera's edges are smoothed: chosen at start for the driver (automatic), or
+    // as told (tests). Multisampling (4 samples, resolved into the window by one blit) where a GPU
+    // does it cheaply, on a desktop's OpenGL; elsewhere (a software rasterizer, which would shade
+    // and store every sample, and OpenGL ES) FXAA, from the picture drawn into a texture.
+    enum class Smoothing { automatic, fxaa, multisample };
     // Needs a current OpenGL 3.3 context; nullptr with `error` set when it cannot work there.
-    static std::unique_ptr<Renderer> create(std::string& error);
+    static std::unique_ptr<Renderer> create(std::string& error, Smoothing smoothing = Smoothing::automatic);
     virtual ~Renderer() = default;
 
     // Draws every enabled camera of the scene into a drawable of width x height pixels.
     virtual void render(const Scene& scene, int width, int height) = 0;
-    // Writes what the last render() drew to a PNG file; false (with `error`) if it could not.
+    // The pixel floor of the frame benchmark: the geometry the last render() drew (the same meshes
+    // and batch pieces, through the same cameras) drawn once straight into the window with an
+    // unlit shader, nothing else (no sky, sprites, smoothing). What no frame can cost less than.
+    virtual void renderPixelFloor(const Scene& scene, int width, int height) = 0;
+    // Writes what the last render() drew to a PNG file; false (with `error`) if it could not. A
+    // frame with no smoothed camera is drawn straight into the window and read from there: take
+    // it before the frame is shown and before anything else is drawn over it.
     virtual bool screenshot(const std::string& file, std::string& error) = 0;
     virtual const RenderStats& stats() const = 0;
     // Called right after the main camera's pass, with that pass's picture and depth still bound:

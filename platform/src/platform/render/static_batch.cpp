@@ -91,13 +91,17 @@ void StaticBatch::build() {
             .emplace_back(r, m);
     }
     auto& verts = vertices_.value;
-    std::vector<uint32_t> levelIndices[kMeshDetailLevels];
+    // Per level, the textured members' indices and the plain ones'.
+    std::vector<uint32_t> levelIndices[2][kMeshDetailLevels];
     for (auto& [cell, members] : cells) {
         Chunk chunk;
         chunk.bounds = Bounds::empty();
-        for (int l = 0; l < kMeshDetailLevels; ++l)
-            chunk.firstIndex[l] = static_cast<uint32_t>(levelIndices[l].size());
+        for (int l = 0; l < kMeshDetailLevels; ++l) {
+            chunk.firstIndex[l] = static_cast<uint32_t>(levelIndices[0][l].size());
+            chunk.plainFirst[l] = static_cast<uint32_t>(levelIndices[1][l].size());
+        }
         for (auto& [r, m] : members) {
+            const int plain = r->texture.layer == 0 ? 1 : 0;
             bool mirrored = m.determinant3() < 0;
             chunk.radius =
                 std::max(chunk.radius, transformBounds(m, primitiveMesh(r->shape).bounds).extents().length());
@@ -124,7 +128,7 @@ void StaticBatch::build() {
                     }
                     previous = &mesh;
                 }
-                auto& idx = levelIndices[l];
+                auto& idx = levelIndices[plain][l];
                 for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
                     // A mirroring transform turns the winding inside out; put it back.
                     idx.push_back(base + mesh.indices[i]);
@@ -135,16 +139,22 @@ void StaticBatch::build() {
             r->setBatch(this);
             members_.value.push_back(r);
         }
-        for (int l = 0; l < kMeshDetailLevels; ++l)
-            chunk.indexCount[l] = static_cast<uint32_t>(levelIndices[l].size()) - chunk.firstIndex[l];
+        for (int l = 0; l < kMeshDetailLevels; ++l) {
+            chunk.indexCount[l] = static_cast<uint32_t>(levelIndices[0][l].size()) - chunk.firstIndex[l];
+            chunk.plainCount[l] = static_cast<uint32_t>(levelIndices[1][l].size()) - chunk.plainFirst[l];
+        }
         chunks_.value.push_back(chunk);
     }
     auto& idx = indices_.value;
     for (int l = 0; l < kMeshDetailLevels; ++l) {
-        uint32_t offset = static_cast<uint32_t>(idx.size());
-        for (Chunk& c : chunks_.value)
+        const uint32_t offset = static_cast<uint32_t>(idx.size());
+        const uint32_t plainOffset = offset + static_cast<uint32_t>(levelIndices[0][l].size());
+        for (Chunk& c : chunks_.value) {
             c.firstIndex[l] += offset;
-        idx.insert(idx.end(), levelIndices[l].begin(), levelIndices[l].end());
+            c.plainFirst[l] += plainOffset;
+        }
+        idx.insert(idx.end(), levelIndices[0][l].begin(), levelIndices[0][l].end());
+        idx.insert(idx.end(), levelIndices[1][l].begin(), levelIndices[1][l].end());
     }
 }
 

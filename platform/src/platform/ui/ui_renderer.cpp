@@ -67,7 +67,10 @@ void main() {
 }
 )";
 
-// Both textures are read before any branch: derivatives are only defined in uniform control flow.
+// Two builds: pictures, which read the picture alone, and letters (GLYPHS defined), which read
+// the distance field alone. Each pixel then samples one texture, where one shader for both would
+// sample both (a derivative needs uniform control flow, and a software rasterizer runs both sides
+// of a branch anyway).
 const char* kFragmentShader = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -76,22 +79,20 @@ uniform sampler2D uImage;
 uniform sampler2D uGlyphs;
 out vec4 fragColor;
 void main() {
-    vec4 picture = texture(uImage, vUv);
+#ifndef GLYPHS
+    fragColor = texture(uImage, vUv) * vColor;
+#else
     float d = texture(uGlyphs, vUv).r;
     float w = max(fwidth(d) * 0.7, 1.0 / 255.0);
-    float mode = vParams.x * 255.0;
-    if (mode < 0.5) {
-        fragColor = picture * vColor;
+    float fill = smoothstep(0.5 - w, 0.5 + w, d);
+    if (vParams.x * 255.0 < 1.5) {
+        fragColor = vec4(vColor.rgb, vColor.a * fill);
     } else {
-        float fill = smoothstep(0.5 - w, 0.5 + w, d);
-        if (mode < 1.5) {
-            fragColor = vec4(vColor.rgb, vColor.a * fill);
-        } else {
-            float edge = 0.5 - vParams.y;
-            float ring = smoothstep(edge - w, edge + w, d);
-            fragColor = vec4(vColor.rgb * fill, vColor.a * ring);
-        }
+        float edge = 0.5 - vParams.y;
+        float ring = smoothstep(edge - w, edge + w, d);
+        fragColor = vec4(vColor.rgb * fill, vColor.a * ring);
     }
+#endif
 }
 )";
 
@@ -155,70 +156,13 @@ class SpriteAtlas {
     std::vector<uint8_t> pixels_;
 };
 
-// Saves the OpenGL state a pass touches and puts it back when it ends.
-class SavedState {
-  public:
-    SavedState() {
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program_);
-        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao_);
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer_);
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
-        for (int i = 0; i < 2; ++i) {
-            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-            glGetIntegerv(GL_TEXTURE_BINDING_2D, &textures_[i]);
-        }
-        glGetIntegerv(GL_VIEWPORT, viewport_);
-        glGetIntegerv(GL_BLEND_SRC_RGB, &blend_[0]);
-        glGetIntegerv(GL_BLEND_DST_RGB, &blend_[1]);
-        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blend_[2]);
-        glGetIntegerv(GL_BLEND_DST_ALPHA, &blend_[3]);
-        glGetIntegerv(GL_BLEND_EQUATION_RGB, &equation_);
-        glGetIntegerv(GL_DEPTH_FUNC, &depthFunc_);
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask_);
-        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack_);
-        blendOn_ = glIsEnabled(GL_BLEND);
-        depthOn_ = glIsEnabled(GL_DEPTH_TEST);
-        cullOn_ = glIsEnabled(GL_CULL_FACE);
-        scissorOn_ = glIsEnabled(GL_SCISSOR_TEST);
-    }
-    ~SavedState() {
-        glUseProgram(static_cast<GLuint>(program_));
-        glBindVertexArray(static_cast<GLuint>(vao_));
-        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(buffer_));
-        for (int i = 0; i < 2; ++i) {
-            glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures_[i]));
-        }
-        glActiveTexture(static_cast<GLenum>(activeTexture_));
-        glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
-        glBlendFuncSeparate(static_cast<GLenum>(blend_[0]), static_cast<GLenum>(blend_[1]),
-                            static_cast<GLenum>(blend_[2]), static_cast<GLenum>(blend_[3]));
-        glBlendEquation(static_cast<GLenum>(equation_));
-        glDepthFunc(static_cast<GLenum>(depthFunc_));
-        glDepthMask(depthMask_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, unpack_);
-        set(GL_BLEND, blendOn_);
-        set(GL_DEPTH_TEST, depthOn_);
-        set(GL_CULL_FACE, cullOn_);
-        set(GL_SCISSOR_TEST, scissorOn_);
-    }
-    SavedState(const SavedState&) = delete;
-    SavedState& operator=(const SavedState&) = delete;
-
-  private:
-    void set(GLenum cap, GLboolean on) const { on ? glEnable(cap) : glDisable(cap); }
-    GLint program_ = 0, vao_ = 0, buffer_ = 0, activeTexture_ = GL_TEXTURE0, textures_[2] = {0, 0};
-    GLint viewport_[4] = {0, 0, 0, 0}, blend_[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
-    GLint equation_ = GL_FUNC_ADD, depthFunc_ = GL_LESS, unpack_ = 4;
-    GLboolean depthMask_ = GL_TRUE, blendOn_ = GL_FALSE, depthOn_ = GL_FALSE, cullOn_ = GL_FALSE,
-              scissorOn_ = GL_FALSE;
-};
-
 } // namespace
 
 struct UiRenderer::Impl {
-    GLuint program = 0, vao = 0, vbo = 0;
-    GLint matrixLocation = -1;
+    // The shader's builds for pictures and for letters.
+    GLuint programs[2] = {0, 0};
+    GLint matrixLocations[2] = {-1, -1};
+    GLuint vao = 0, vbo = 0;
     GLuint spriteTexture = 0, glyphTexture = 0;
     SpriteAtlas sprites;
     uint64_t glyphVersion = 0;
@@ -232,10 +176,12 @@ struct UiRenderer::Impl {
     };
     std::unordered_map<uint64_t, RawTexture> rawTextures;
 
-    // This frame's geometry: vertices, and runs of them that share the picture texture.
+    // This frame's geometry: vertices, and runs of them that share the picture texture and are
+    // all pictures or all letters.
     struct Batch {
         GLuint texture;
         size_t first, count;
+        bool glyphs = false;
     };
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
@@ -251,7 +197,8 @@ struct UiRenderer::Impl {
         if (glyphTexture) glDeleteTextures(1, &glyphTexture);
         if (vbo) glDeleteBuffers(1, &vbo);
         if (vao) glDeleteVertexArrays(1, &vao);
-        if (program) glDeleteProgram(program);
+        for (GLuint p : programs)
+            if (p) glDeleteProgram(p);
     }
 
     bool init(std::string& error) {
@@ -303,33 +250,41 @@ struct UiRenderer::Impl {
     }
 
     bool link(bool es, std::string& error) {
-        GLuint vs = compile(GL_VERTEX_SHADER, shaders::glslSource(kVertexShader, es), error);
-        if (!vs) return false;
-        GLuint fs = compile(GL_FRAGMENT_SHADER, shaders::glslSource(kFragmentShader, es), error);
-        if (!fs) {
+        for (int glyphs = 0; glyphs < 2; ++glyphs) {
+            GLuint vs = compile(GL_VERTEX_SHADER, shaders::glslSource(kVertexShader, es), error);
+            if (!vs) return false;
+            const std::string fragment = std::string(glyphs ? "#define GLYPHS\n" : "") + kFragmentShader;
+            GLuint fs = compile(GL_FRAGMENT_SHADER, shaders::glslSource(fragment.c_str(), es), error);
+            if (!fs) {
+                glDeleteShader(vs);
+                return false;
+            }
+            GLuint program = programs[glyphs] = glCreateProgram();
+            glAttachShader(program, vs);
+            glAttachShader(program, fs);
+            glLinkProgram(program);
             glDeleteShader(vs);
-            return false;
+            glDeleteShader(fs);
+            GLint ok = 0;
+            glGetProgramiv(program, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                char log[1024] = {};
+                glGetProgramInfoLog(program, sizeof log, nullptr, log);
+                error = std::string("the UI shader does not link: ") + log;
+                return false;
+            }
+            matrixLocations[glyphs] = glGetUniformLocation(program, "uMatrix");
+            glUseProgram(program);
+            glUniform1i(glGetUniformLocation(program, glyphs ? "uGlyphs" : "uImage"), glyphs ? 1 : 0);
         }
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            error = std::string("the UI shader does not link: ") + log;
-            return false;
-        }
-        matrixLocation = glGetUniformLocation(program, "uMatrix");
-        glUseProgram(program);
-        glUniform1i(glGetUniformLocation(program, "uImage"), 0);
-        glUniform1i(glGetUniformLocation(program, "uGlyphs"), 1);
         glUseProgram(0);
         return true;
+    }
+
+    // After an upload, the texture binding and the rows' alignment as they rest between passes.
+    static void uploaded() {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     }
 
     GLuint makeTexture(GLint internal, GLenum format, int w, int h, const void* pixels) {
@@ -342,6 +297,7 @@ struct UiRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        uploaded();
         return t;
     }
 
@@ -358,6 +314,7 @@ struct UiRenderer::Impl {
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, atlas.width(), rows, GL_RED, GL_UNSIGNED_BYTE,
                                 atlas.pixels().data() +
                                     static_cast<size_t>(top) * static_cast<size_t>(atlas.width()));
+                uploaded();
             }
         } else {
             if (glyphTexture) glDeleteTextures(1, &glyphTexture);
@@ -403,6 +360,12 @@ struct UiRenderer::Impl {
     }
     void vertex(float x, float y, float z, float u, float v, Color c, uint8_t mode) {
         if (placing) placement.apply(x, y);
+        if (const bool glyphs = mode != kPicture; batches.back().glyphs != glyphs) {
+            if (batches.back().count == 0)
+                batches.back().glyphs = glyphs;
+            else
+                batches.push_back({batches.back().texture, vertices.size(), 0, glyphs});
+        }
         vertices.push_back({x, y, z, u, v, c.r, c.g, c.b, c.a, mode,
                             static_cast<uint8_t>(mode == kOutlinedGlyph ? unit(kOutlineWidth) : 0), 0, 0});
         ++batches.back().count;
@@ -609,8 +572,10 @@ struct UiRenderer::Impl {
     // Uploads this frame's vertices (one buffer) and draws its batches.
     int draw(const float* matrix) {
         if (vertices.empty()) return 0;
-        glUseProgram(program);
-        glUniformMatrix4fv(matrixLocation, 1, GL_FALSE, matrix);
+        for (int glyphs = 0; glyphs < 2; ++glyphs) {
+            glUseProgram(programs[glyphs]);
+            glUniformMatrix4fv(matrixLocations[glyphs], 1, GL_FALSE, matrix);
+        }
         glBindVertexArray(vao);
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
@@ -619,9 +584,12 @@ struct UiRenderer::Impl {
         glBindTexture(GL_TEXTURE_2D, glyphTexture);
         glActiveTexture(GL_TEXTURE0);
         int calls = 0;
+        int bound = 1; // as the loop above leaves it
+        GLuint picture = 0;
         for (const Batch& b : batches) {
             if (b.count == 0) continue;
-            glBindTexture(GL_TEXTURE_2D, b.texture);
+            if (bound != static_cast<int>(b.glyphs)) glUseProgram(programs[bound = b.glyphs ? 1 : 0]);
+            if (!b.glyphs && b.texture != picture) glBindTexture(GL_TEXTURE_2D, picture = b.texture);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
             ++calls;
         }
@@ -648,7 +616,6 @@ struct UiRenderer::Impl {
         begin();
         worldText(scene, *fonts);
         if (vertices.empty()) return;
-        SavedState saved;
         uploadGlyphs(*fonts);
         glViewport(0, 0, width, height);
         blending();
@@ -656,6 +623,7 @@ struct UiRenderer::Impl {
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         draw(viewProjection);
+        rest();
     }
 };
 
@@ -704,7 +672,6 @@ void UiRenderer::draw(const Scene& scene, int width, int height, bool game) {
     if (game) m.dropUnusedRawTextures();
     if (m.vertices.empty()) return;
 
-    SavedState saved;
     m.uploadGlyphs(*fonts);
     glViewport(0, 0, width, height);
     m.blending();
@@ -715,6 +682,7 @@ void UiRenderer::draw(const Scene& scene, int width, int height, bool game) {
     const float ortho[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
     vertices_ = static_cast<int>(m.vertices.size());
     drawCalls_ = m.draw(ortho);
+    rest();
 }
 
 void UiRenderer::renderWorldText(const Scene& scene, const float* viewProjection, int width, int height) {

@@ -28,13 +28,13 @@ class UiRenderer {
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     // Draws the UI into a drawable of width x height pixels (also the canvases' screen size from
-    // now on) and runs the immediate-mode GUI pass. The OpenGL state it touches is put back.
+    // now on) and runs the immediate-mode GUI pass. It leaves the OpenGL state at rest (gl::rest()).
     void render(const Scene& scene, int width, int height);
     // Draws the canvases of an overlay scene (the ad overlays) over what is drawn, with no
     // immediate-mode pass and no world text: the render step's last draw.
     void renderOverlay(const Scene& overlay, int width, int height);
     // Draws the scene's TextMeshes with a column-major view-projection matrix, depth-tested but not
-    // writing depth. The OpenGL state it touches is put back.
+    // writing depth. It leaves the OpenGL state at rest (gl::rest()).
     void renderWorldText(const Scene& scene, const float* viewProjection, int width, int height);
     // The same, as `camera` sees it.
     void renderWorldText(const Scene& scene, const Camera& camera, int width, int height);
