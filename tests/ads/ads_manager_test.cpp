@@ -374,8 +374,7 @@ class BannerRoom : public AdsManagerTest, public ::testing::WithParamInterface<s
   protected:
     void SetUp() override {
         AdsManagerTest::SetUp();
-        std::string error;
-        if (!Ui::init(error)) GTEST_SKIP() << "no font on this machine: " << error;
+        if (Status fonts = Ui::init(); !fonts) GTEST_SKIP() << "no font on this machine: " << fonts.error();
     }
     void TearDown() override {
         Canvas::setScreenSize(1280, 720);

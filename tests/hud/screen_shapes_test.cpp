@@ -56,8 +56,7 @@ class ScreenShapes : public GameFixture, public ::testing::WithParamInterface<Sh
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        std::string error;
-        if (!Ui::init(error)) GTEST_SKIP() << "no font on this machine: " << error;
+        if (Status fonts = Ui::init(); !fonts) GTEST_SKIP() << "no font on this machine: " << fonts.error();
         Canvas::setScreenSize(GetParam().width, GetParam().height);
         // A best from earlier runs brings the banner; by 2.3 s it rests in its place.
         store->setFloat("BestDistance", 999999);

@@ -21,8 +21,7 @@ class MenuViews : public GameFixture, public ::testing::WithParamInterface<std::
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        std::string error;
-        if (!Ui::init(error)) GTEST_SKIP() << "no font on this machine: " << error;
+        if (Status fonts = Ui::init(); !fonts) GTEST_SKIP() << "no font on this machine: " << fonts.error();
         load("Mainmenu");
         frames(2);
         std::tie(w, h) = GetParam();

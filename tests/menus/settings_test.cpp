@@ -415,8 +415,7 @@ TEST_F(Settings, TheBackKeyClosesThePanelInTheMenuAndInThePauseWithoutResuming) 
 // Without a pointer: the focus comes to the panel's first control, moves with the pad and presses
 // with Return or the gamepad's A.
 TEST_F(Settings, TheKeyboardAndTheGamepadWorkThePanel) {
-    std::string error;
-    if (!Ui::init(error)) GTEST_SKIP() << "no font on this machine: " << error;
+    if (Status fonts = Ui::init(); !fonts) GTEST_SKIP() << "no font on this machine: " << fonts.error();
     auto key = [&](const char* k) {
         frames(1, [k] { Input::Feed::keyDown(k); });
         frames(1, [k] { Input::Feed::keyUp(k); });

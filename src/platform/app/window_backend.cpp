@@ -136,17 +136,18 @@ std::unique_ptr<WindowBackend> WindowBackend::open(GameLoop& loop, const Options
     auto p = std::make_unique<Parts>(loop, data);
     p->window = Window::open("Road Rot", o.windowWidth, o.windowHeight, error, o.gl);
     if (!p->window) return nullptr;
-    std::string why;
-    p->renderer = Renderer::create(why);
-    if (!p->renderer) {
-        error = "no OpenGL context the renderer can use: " + why;
+    Result<std::unique_ptr<Renderer>> renderer = Renderer::create();
+    if (!renderer) {
+        error = "no OpenGL context the renderer can use: " + renderer.error();
         return nullptr;
     }
-    p->ui = UiRenderer::create(why);
-    if (!p->ui) {
-        error = "the interface cannot be drawn: " + why;
+    p->renderer = std::move(*renderer);
+    Result<std::unique_ptr<UiRenderer>> ui = UiRenderer::create();
+    if (!ui) {
+        error = "the interface cannot be drawn: " + ui.error();
         return nullptr;
     }
+    p->ui = std::move(*ui);
     // Every program the game draws with is built by now.
     gl::releaseShaderCompiler();
     Parts* parts = p.get();
@@ -222,7 +223,9 @@ void WindowBackend::skipDraw() {
 }
 
 bool WindowBackend::capture(const std::string& file, int factor, std::string& why) {
-    return captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, why, factor);
+    Status written = captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, factor);
+    if (!written) why = written.error();
+    return written.ok();
 }
 
 void WindowBackend::present() {

@@ -8,6 +8,8 @@
 
 #include <GL/glcorearb.h>
 
+#include "platform/core/result.h"
+
 #define RR_GL_FUNCTIONS(X)                                                                                   \
     X(PFNGLGETSTRINGPROC, glGetString)                                                                       \
     X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                                                   \
@@ -98,8 +100,8 @@ namespace rr::gl {
 RR_GL_FUNCTIONS(RR_GL_DECLARE)
 #undef RR_GL_DECLARE
 
-// Loads every entry point from the current context; false (with `error`) if one is missing.
-bool load(std::string& error);
+// Loads every entry point from the current context; fails with the reason if one is missing.
+Status load();
 
 // What a context's GL_VERSION says: desktop OpenGL ("3.3 (Core Profile) Mesa ...") or OpenGL ES
 // ("OpenGL ES 3.2 Mesa ..."), and which version.

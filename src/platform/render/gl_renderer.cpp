@@ -125,13 +125,13 @@ struct View {
 class GlRenderer final : public Renderer {
   public:
     ~GlRenderer() override;
-    bool init(std::string& error);
+    Status init();
     void render(const Scene& scene, int width, int height) override;
-    bool screenshot(const std::string& file, std::string& error) override;
+    Status screenshot(const std::string& file) override;
     const RenderStats& stats() const override { return stats_; }
 
   private:
-    GLuint compile(const char* vertex, const char* fragment, std::string& error);
+    Result<GLuint> compile(const char* vertex, const char* fragment);
     void makeShapes();
     void makeTextures();
     void ensureTargets(int width, int height);
@@ -213,7 +213,7 @@ uint64_t batchKey(const StaticBatch& b) {
     return (static_cast<uint64_t>(b.id().index) << 32) | b.id().generation;
 }
 
-GLuint compileStage(GLenum stage, const std::string& source, std::string& error) {
+Result<GLuint> compileStage(GLenum stage, const std::string& source) {
     GLuint s = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(s, 1, &text, nullptr);
@@ -223,66 +223,68 @@ GLuint compileStage(GLenum stage, const std::string& source, std::string& error)
     if (!ok) {
         char log[2048] = {};
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader did not compile: ") + log;
         glDeleteShader(s);
-        return 0;
+        return fail(std::string("shader did not compile: ") + log);
     }
     return s;
 }
 
-GLuint GlRenderer::compile(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = compileStage(GL_VERTEX_SHADER, glslSource(vertex, es_), error);
-    if (!vs) return 0;
-    GLuint fs = compileStage(GL_FRAGMENT_SHADER, glslSource(fragment, es_), error);
+Result<GLuint> GlRenderer::compile(const char* vertex, const char* fragment) {
+    Result<GLuint> vs = compileStage(GL_VERTEX_SHADER, glslSource(vertex, es_));
+    if (!vs) return fail(vs.error());
+    Result<GLuint> fs = compileStage(GL_FRAGMENT_SHADER, glslSource(fragment, es_));
     if (!fs) {
-        glDeleteShader(vs);
-        return 0;
+        glDeleteShader(*vs);
+        return fail(fs.error());
     }
     GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
+    glAttachShader(p, *vs);
+    glAttachShader(p, *fs);
     glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    glDeleteShader(*vs);
+    glDeleteShader(*fs);
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[2048] = {};
         glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shader did not link: ") + log;
         glDeleteProgram(p);
-        return 0;
+        return fail(std::string("shader did not link: ") + log);
     }
     return p;
 }
 
-bool GlRenderer::init(std::string& error) {
-    if (!gl::load(error)) return false;
+Status GlRenderer::init() {
+    if (Status loaded = gl::load(); !loaded) return loaded;
     loaded_ = true;
     Version version;
     std::string v;
-    if (!currentVersion(version, v) && v.empty()) {
-        error = "no current OpenGL context";
-        return false;
-    }
+    if (!currentVersion(version, v) && v.empty()) return fail("no current OpenGL context");
     es_ = version.es;
-    if (!version.enough()) {
-        error = "OpenGL " + std::string(version.needed()) + " is needed, this context has " + v;
-        return false;
-    }
+    if (!version.enough())
+        return fail("OpenGL " + std::string(version.needed()) + " is needed, this context has " + v);
 
-    meshProgram_ = compile(kMeshVertex, kMeshFragment, error);
+    // Built in turn; the first that fails stops the rest, and the destructor frees those built.
     const std::string unlit = std::string("#define NO_POINT_LIGHTS\n") + kMeshFragment;
-    unlitProgram_ = meshProgram_ ? compile(kMeshVertex, unlit.c_str(), error) : 0;
-    skyProgram_ = unlitProgram_ ? compile(kFullscreenVertex, kSkyFragment, error) : 0;
     const std::string daySky = std::string("#define DAY_SKY\n") + kSkyFragment;
-    daySkyProgram_ = skyProgram_ ? compile(kFullscreenVertex, daySky.c_str(), error) : 0;
-    spriteProgram_ = daySkyProgram_ ? compile(kSpriteVertex, kSpriteFragment, error) : 0;
     const std::string blend = std::string(kFxaaNeighbourhood) + kFxaaBlendMain,
                       edges = std::string(kFxaaNeighbourhood) + kFxaaEdgeMain;
-    fxaaProgram_ = spriteProgram_ ? compile(kFullscreenVertex, blend.c_str(), error) : 0;
-    fxaaEdgeProgram_ = fxaaProgram_ ? compile(kFullscreenVertex, edges.c_str(), error) : 0;
-    if (!fxaaEdgeProgram_) return false;
+    const struct {
+        GLuint& program;
+        const char* vertex;
+        const char* fragment;
+    } programs[] = {{meshProgram_, kMeshVertex, kMeshFragment},
+                    {unlitProgram_, kMeshVertex, unlit.c_str()},
+                    {skyProgram_, kFullscreenVertex, kSkyFragment},
+                    {daySkyProgram_, kFullscreenVertex, daySky.c_str()},
+                    {spriteProgram_, kSpriteVertex, kSpriteFragment},
+                    {fxaaProgram_, kFullscreenVertex, blend.c_str()},
+                    {fxaaEdgeProgram_, kFullscreenVertex, edges.c_str()}};
+    for (const auto& p : programs) {
+        Result<GLuint> built = compile(p.vertex, p.fragment);
+        if (!built) return fail(built.error());
+        p.program = *built;
+    }
 
     auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     auto meshUniforms = [&](GLuint p) {
@@ -349,11 +351,9 @@ bool GlRenderer::init(std::string& error) {
     ensureQuadIndices(1024);
 
     glGenVertexArrays(1, &emptyVao_);
-    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
-        error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
-        return false;
-    }
-    return true;
+    if (GLenum e = glGetError(); e != GL_NO_ERROR)
+        return fail("OpenGL error " + std::to_string(e) + " while setting up the renderer");
+    return {};
 }
 
 GlRenderer::~GlRenderer() {
@@ -1142,11 +1142,8 @@ void GlRenderer::drawSprites(const Scene& scene, const View& view) {
     glDepthMask(GL_TRUE);
 }
 
-bool GlRenderer::screenshot(const std::string& file, std::string& error) {
-    if (lastTarget_ < 0) {
-        error = "nothing has been drawn yet";
-        return false;
-    }
+Status GlRenderer::screenshot(const std::string& file) {
+    if (lastTarget_ < 0) return fail("nothing has been drawn yet");
     int w = lastWidth_, h = lastHeight_;
     int from = lastTarget_;
     if (smoothedToWindow_) {
@@ -1171,15 +1168,15 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
             dst[x * 3 + 2] = src[x * 4 + 2];
         }
     }
-    return writePngRgb(file, w, h, rgb.data(), error);
+    return writePngRgb(file, w, h, rgb.data());
 }
 
 } // namespace
 
-std::unique_ptr<Renderer> Renderer::create(std::string& error) {
+Result<std::unique_ptr<Renderer>> Renderer::create() {
     auto r = std::make_unique<GlRenderer>();
-    if (!r->init(error)) return nullptr;
-    return r;
+    if (Status ready = r->init(); !ready) return fail(ready.error());
+    return std::unique_ptr<Renderer>(std::move(r));
 }
 
 } // namespace rr

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace rr {
 
 class Camera;
@@ -24,14 +26,14 @@ struct RenderStats {
 
 class Renderer {
   public:
-    // Needs a current OpenGL 3.3 context; nullptr with `error` set when it cannot work there.
-    static std::unique_ptr<Renderer> create(std::string& error);
+    // Needs a current OpenGL 3.3 context; fails with the reason when it cannot work there.
+    static Result<std::unique_ptr<Renderer>> create();
     virtual ~Renderer() = default;
 
     // Draws every enabled camera of the scene into a drawable of width x height pixels.
     virtual void render(const Scene& scene, int width, int height) = 0;
-    // Writes what the last render() drew to a PNG file; false (with `error`) if it could not.
-    virtual bool screenshot(const std::string& file, std::string& error) = 0;
+    // Writes what the last render() drew to a PNG file; fails with the reason if it could not.
+    virtual Status screenshot(const std::string& file) = 0;
     virtual const RenderStats& stats() const = 0;
     // Called right after the main camera's pass, with that pass's picture and depth still bound:
     // what stands in the world but is drawn elsewhere (3D text) goes in here, hidden by what is

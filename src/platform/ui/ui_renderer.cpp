@@ -254,16 +254,14 @@ struct UiRenderer::Impl {
         if (program) glDeleteProgram(program);
     }
 
-    bool init(std::string& error) {
-        if (!gl::load(error)) return false;
+    Status init() {
+        if (Status loaded = gl::load(); !loaded) return loaded;
         Version version;
         std::string text;
-        if (!currentVersion(version, text) || !version.enough()) {
-            error = "OpenGL " + std::string(version.needed()) + " is needed, this context has " +
-                    (text.empty() ? std::string("no version") : text);
-            return false;
-        }
-        if (!link(version.es, error)) return false;
+        if (!currentVersion(version, text) || !version.enough())
+            return fail("OpenGL " + std::string(version.needed()) + " is needed, this context has " +
+                        (text.empty() ? std::string("no version") : text));
+        if (Status linked = link(version.es); !linked) return linked;
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
@@ -282,10 +280,10 @@ struct UiRenderer::Impl {
         glBindVertexArray(0);
         spriteTexture =
             makeTexture(GL_RGBA8, GL_RGBA, sprites.width(), sprites.height(), sprites.pixels().data());
-        return true;
+        return {};
     }
 
-    GLuint compile(GLenum kind, const std::string& source, std::string& error) {
+    Result<GLuint> compile(GLenum kind, const std::string& source) {
         GLuint s = glCreateShader(kind);
         const char* text = source.c_str();
         glShaderSource(s, 1, &text, nullptr);
@@ -295,41 +293,39 @@ struct UiRenderer::Impl {
         if (!ok) {
             char log[1024] = {};
             glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            error = std::string("the UI shader does not compile: ") + log;
             glDeleteShader(s);
-            return 0;
+            return fail(std::string("the UI shader does not compile: ") + log);
         }
         return s;
     }
 
-    bool link(bool es, std::string& error) {
-        GLuint vs = compile(GL_VERTEX_SHADER, shaders::glslSource(kVertexShader, es), error);
-        if (!vs) return false;
-        GLuint fs = compile(GL_FRAGMENT_SHADER, shaders::glslSource(kFragmentShader, es), error);
+    Status link(bool es) {
+        Result<GLuint> vs = compile(GL_VERTEX_SHADER, shaders::glslSource(kVertexShader, es));
+        if (!vs) return fail(vs.error());
+        Result<GLuint> fs = compile(GL_FRAGMENT_SHADER, shaders::glslSource(kFragmentShader, es));
         if (!fs) {
-            glDeleteShader(vs);
-            return false;
+            glDeleteShader(*vs);
+            return fail(fs.error());
         }
         program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
+        glAttachShader(program, *vs);
+        glAttachShader(program, *fs);
         glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
+        glDeleteShader(*vs);
+        glDeleteShader(*fs);
         GLint ok = 0;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
         if (!ok) {
             char log[1024] = {};
             glGetProgramInfoLog(program, sizeof log, nullptr, log);
-            error = std::string("the UI shader does not link: ") + log;
-            return false;
+            return fail(std::string("the UI shader does not link: ") + log);
         }
         matrixLocation = glGetUniformLocation(program, "uMatrix");
         glUseProgram(program);
         glUniform1i(glGetUniformLocation(program, "uImage"), 0);
         glUniform1i(glGetUniformLocation(program, "uGlyphs"), 1);
         glUseProgram(0);
-        return true;
+        return {};
     }
 
     GLuint makeTexture(GLint internal, GLenum format, int w, int h, const void* pixels) {
@@ -662,14 +658,11 @@ struct UiRenderer::Impl {
 UiRenderer::UiRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 UiRenderer::~UiRenderer() = default;
 
-std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
-    if (!SDL_GL_GetCurrentContext()) {
-        error = "no current OpenGL context";
-        return nullptr;
-    }
-    if (!Ui::init(error)) return nullptr;
+Result<std::unique_ptr<UiRenderer>> UiRenderer::create() {
+    if (!SDL_GL_GetCurrentContext()) return fail("no current OpenGL context");
+    if (Status fonts = Ui::init(); !fonts) return fail(fonts.error());
     auto impl = std::make_unique<Impl>();
-    if (!impl->init(error)) return nullptr;
+    if (Status ready = impl->init(); !ready) return fail(ready.error());
     return std::unique_ptr<UiRenderer>(new UiRenderer(std::move(impl)));
 }
 
