@@ -282,9 +282,9 @@ bool freeTypeOpens(const std::string& bytes, int index, std::string* family = nu
 #if ROADROT_FONTCONFIG
 // Null when it cannot be read: fontconfig's next candidate is tried.
 std::shared_ptr<const std::string> readFontFile(const std::string& file) {
-    FileBytes read = readWholeFile(file, kMaxAssetBytes);
-    if (!read.ok()) return nullptr;
-    return std::make_shared<const std::string>(std::move(read.bytes));
+    Result<std::string> read = readWholeFile(file, kMaxAssetBytes);
+    if (!read) return nullptr;
+    return std::make_shared<const std::string>(std::move(*read));
 }
 #endif
 
