@@ -242,7 +242,9 @@ class Worker {
         Download::Job::State done;
         done.done = true;
         if (t.job->isImage) {
-            if (std::string why = decodeImage(t.body, done.image); !why.empty()) return void(fail(t, why));
+            Result<DecodedImage> image = decodeImage(t.body);
+            if (!image) return void(fail(t, image.error()));
+            done.image = std::move(*image);
         } else {
             done.text = std::move(t.body);
         }
