@@ -47,7 +47,10 @@ TEST_F(OpenUrl, ARunWithoutAWindowOpensNothingAndLogsTheAddress) {
 
 TEST_F(OpenUrl, AnAddressThatIsNotHttpIsRefusedWithOneLineAndNeverReachesTheSystem) {
     int opened = 0;
-    Application::Control::setUrlOpener([&](const std::string&, std::string&) { return ++opened, true; });
+    Application::Control::setUrlOpener([&](const std::string&) -> Status {
+        ++opened;
+        return {};
+    });
     EXPECT_FALSE(Application::openUrl("file:///home"));
     EXPECT_EQ(opened, 0);
     ASSERT_EQ(log.lines().size(), 1u);
@@ -57,10 +60,10 @@ TEST_F(OpenUrl, AnAddressThatIsNotHttpIsRefusedWithOneLineAndNeverReachesTheSyst
 TEST_F(OpenUrl, TheBackendOpensAcceptedAddressesAndItsFailureIsOneLine) {
     std::vector<std::string> opened;
     bool works = true;
-    Application::Control::setUrlOpener([&](const std::string& a, std::string& why) {
+    Application::Control::setUrlOpener([&](const std::string& a) -> Status {
         opened.push_back(a);
-        if (!works) why = "no browser";
-        return works;
+        if (!works) return fail("no browser");
+        return {};
     });
     EXPECT_TRUE(Application::openUrl("https://example.com/ok"));
     works = false;

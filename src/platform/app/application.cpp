@@ -52,9 +52,8 @@ bool Application::openUrl(const std::string& address) {
         logLine("Would open " + address + " (no window, so no browser)");
         return true;
     }
-    std::string why;
-    if (!flags().opener(address, why)) {
-        Control::reportUnopened(address, why);
+    if (Status opened = flags().opener(address); !opened) {
+        Control::reportUnopened(address, opened.error());
         return false;
     }
     logLine("Opened " + address);

@@ -156,8 +156,10 @@ std::unique_ptr<WindowBackend> WindowBackend::open(GameLoop& loop, const Options
         parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
     });
 
-    Application::Control::setUrlOpener([parts](const std::string& address, std::string& reason) {
-        return parts->browser.open(address, reason);
+    Application::Control::setUrlOpener([parts](const std::string& address) -> Status {
+        std::string reason;
+        if (!parts->browser.open(address, reason)) return fail(reason);
+        return {};
     });
     p->openerReset.emplace();
     Screen::Control::setResizer([parts](int w, int h, bool full) {

@@ -355,17 +355,18 @@ std::string& curlFile() {
 }
 
 // Loaded at the first download, not at start: most runs never download anything.
-const CurlLibrary& curl() {
-    static const CurlLibrary lib = [] {
-        CurlLibrary l = loadCurlLibrary(curlFile().c_str());
-        if (!l.loaded()) logLine("libcurl could not be loaded (" + l.problem + "): downloads fail");
+const Result<CurlLibrary>& curl() {
+    static const Result<CurlLibrary> lib = [] {
+        Result<CurlLibrary> l = loadCurlLibrary(curlFile().c_str());
+        if (!l) logLine("libcurl could not be loaded (" + l.error() + "): downloads fail");
         return l;
     }();
     return lib;
 }
 
+// Only once libcurl is loaded.
 Worker& startedWorker() {
-    static Worker w(curl());
+    static Worker w(*curl());
     return w;
 }
 
@@ -399,8 +400,8 @@ Download Download::begin(const std::string& address, bool isImage, DownloadLimit
         job->shown = doneAtOnce("refused \"" + address.substr(0, 200) + "\": " + why);
     else if (job->localOnly && !onThisMachine(address))
         job->shown = doneAtOnce("not fetched: this run keeps to this machine's own addresses");
-    else if (!curl().loaded())
-        job->shown = doneAtOnce("no download without libcurl (" + curl().problem + ")");
+    else if (!curl())
+        job->shown = doneAtOnce("no download without libcurl (" + curl().error() + ")");
     else
         startedWorker().add(job);
     return Download(std::move(job));
