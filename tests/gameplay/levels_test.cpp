@@ -16,9 +16,13 @@ namespace {
 
 class Levels : public GameFixture {
   protected:
-    // Loads a level with a stand-in vehicle that only moves when the test moves it, and starts the run.
+    // Loads a level with a stand-in vehicle that only moves when the test moves it, and starts the run;
+    // null (and the test failed) when there is none.
     GameController* start(const std::string& level) {
-        load(level);
+        if (::testing::AssertionResult loaded = load(level); !loaded) {
+            ADD_FAILURE() << loaded.message();
+            return nullptr;
+        }
         standIn = scene().createEntity("StandIn");
         standIn->tag = "Player";
         frames(1);
@@ -74,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSpacing,
 // The city's street: nothing the vehicle or a car on the centre line could touch stands within the
 // highway's guard rails, and the road surface is where the driving code expects it.
 TEST_F(Levels, TheCityKeepsItsStreetClearOfTheLanes) {
-    load("cityGameplay");
+    ASSERT_TRUE(load("cityGameplay"));
     frames(1);
     Entity* road = scene().find("/Road");
     ASSERT_NE(road, nullptr);
@@ -98,7 +102,7 @@ TEST_F(Levels, TheCityKeepsItsStreetClearOfTheLanes) {
 // The city's traffic lights go round: one colour up at a time, every colour in a cycle, and the
 // lights of one junction in step.
 TEST_F(Levels, TheCitysTrafficLightsChangeTogetherAtEachJunction) {
-    load("cityGameplay");
+    ASSERT_TRUE(load("cityGameplay"));
     frames(1);
     std::vector<TrafficSignal*> signals;
     scene().find("/Road")->getComponentsInChildren(signals);

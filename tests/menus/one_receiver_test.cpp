@@ -75,7 +75,7 @@ struct Over {
 class OneReceiver : public GameFixture {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp());
         // A player who has started the game before: the splash shows.
         store->setInt(HouseAdsSdk::kStartsKey, 1);
         Canvas::setScreenSize(1280, 720);
@@ -115,12 +115,12 @@ class OneReceiver : public GameFixture {
     // The menu with its showrooms, or the garage, ready for a pop-up.
     void menu(int coins) {
         store->setInt("TotalCoins", coins);
-        load("Mainmenu");
+        ASSERT_TRUE(load("Mainmenu"));
         frames(1);
     }
     void garage(int coins) {
         store->setInt("TotalCoins", coins);
-        load("Garage");
+        ASSERT_TRUE(load("Garage"));
         frames(2);
         for (const char* b : {"/Selection/next", "/Selection/next"})
             tap(0, onScreen(b));
@@ -177,7 +177,7 @@ TEST_F(OneReceiver, APopUpsButtonsReachNothingBehindIt) {
     const std::vector<Over> overs = {
         {"vehicle pop-up",
          [&] {
-             menu(1000);
+             ASSERT_NO_FATAL_FAILURE(menu(1000));
              click("Play");
              click("vehicle");
              click("Next");
@@ -187,7 +187,7 @@ TEST_F(OneReceiver, APopUpsButtonsReachNothingBehindIt) {
          {"/Canvas/VehiclePopUp/Card/YES", "/Canvas/VehiclePopUp/Card/NO"}},
         {"gun pop-up",
          [&] {
-             menu(1000);
+             ASSERT_NO_FATAL_FAILURE(menu(1000));
              click("Play");
              click("Gun");
              click("Next");
@@ -197,7 +197,7 @@ TEST_F(OneReceiver, APopUpsButtonsReachNothingBehindIt) {
          {"/Canvas/GunPopUp/Card/YES", "/Canvas/GunPopUp/Card/NO"}},
         {"no-coins panel",
          [&] {
-             menu(0);
+             ASSERT_NO_FATAL_FAILURE(menu(0));
              click("Play");
              click("Gun");
              click("Next");
@@ -208,14 +208,14 @@ TEST_F(OneReceiver, APopUpsButtonsReachNothingBehindIt) {
          {"/Canvas/GunShowroom/NoCoins/Card/Ok", "/Canvas/GunShowroom/NoCoins/Card/NotNow"}},
         {"garage pop-up",
          [&] {
-             garage(3500);
+             ASSERT_NO_FATAL_FAILURE(garage(3500));
              garageBuy();
          },
          "/Canvas/BuyPopUp",
          {"/Canvas/BuyPopUp/Card/Close"}},
         {"garage coin shop",
          [&] {
-             garage(0);
+             ASSERT_NO_FATAL_FAILURE(garage(0));
              garageBuy();
          },
          "/Canvas/CoinShop",
@@ -312,7 +312,7 @@ TEST_F(OneReceiver, AnAdsPressesEndOnTheAd) {
             SCOPED_TRACE(std::string(c.name) + ", " + c.button + ", " + wayName(way));
             SetUp();
             adsOn();
-            menu(300);
+            ASSERT_NO_FATAL_FAILURE(menu(300));
             recordBehind(scene(), nullptr);
             if (c.splash) {
                 AdsManager::Instance()->ShowSplashAd();
@@ -448,7 +448,7 @@ TEST_F(OneReceiver, TheBackKeyClosesThePopUpAlone) {
 // A pop-up takes the focus to its first button as it opens, keeps it among its own buttons, and
 // gives it back to the button it came from as it closes.
 TEST_F(OneReceiver, APopUpHasTheFocusWhileItIsOpen) {
-    menu(1000);
+    ASSERT_NO_FATAL_FAILURE(menu(1000));
     click("Play");
     click("vehicle");
     click("Next");
