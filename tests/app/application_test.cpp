@@ -27,9 +27,9 @@ TEST(WebAddress, OnlyWellFormedHttpAndHttpsAddressesAreAccepted) {
           Case{"https://example.com/\n", "it contains a control character"},
           Case{"https://example.com/<script>", "it contains the character <"}}) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(webAddressProblem(c.address), c.problem);
+        EXPECT_EQ(checkWebAddress(c.address).error(), c.problem);
     }
-    EXPECT_EQ(webAddressProblem("https://example.com/" + std::string(3000, 'a')),
+    EXPECT_EQ(checkWebAddress("https://example.com/" + std::string(3000, 'a')).error(),
               "the address is longer than 2048 characters");
 }
 
@@ -77,7 +77,7 @@ TEST_F(OpenUrl, TheBackendOpensAcceptedAddressesAndItsFailureIsOneLine) {
 TEST(AppIdentity, ThePackageIdentifierLooksLikeAStoreId) {
     const std::string& id = Application::packageIdentifier();
     EXPECT_EQ(std::count(id.begin(), id.end(), '.'), 2);
-    EXPECT_EQ(webAddressProblem("https://example.com/details?id=" + id), "");
+    EXPECT_EQ(checkWebAddress("https://example.com/details?id=" + id).error(), "");
     EXPECT_EQ(Application::platform(), Application::Platform::Other);
 }
 

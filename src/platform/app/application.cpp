@@ -44,8 +44,8 @@ const std::string& Application::packageIdentifier() {
 }
 
 bool Application::openUrl(const std::string& address) {
-    if (std::string why = webAddressProblem(address); !why.empty()) {
-        logLine("Not opening \"" + address.substr(0, 200) + "\": " + why);
+    if (Status allowed = checkWebAddress(address); !allowed) {
+        logLine("Not opening \"" + address.substr(0, 200) + "\": " + allowed.error());
         return false;
     }
     if (!flags().opener) {

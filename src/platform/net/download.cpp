@@ -260,8 +260,8 @@ class Worker {
         std::string target = next;
         if (++t.redirects > t.job->limits.maxRedirects)
             return void(fail(t, "more than " + std::to_string(t.job->limits.maxRedirects) + " redirects"));
-        if (std::string why = webAddressProblem(target); !why.empty())
-            return void(fail(t, "redirected to a refused address (" + why + ")"));
+        if (Status allowed = checkWebAddress(target); !allowed)
+            return void(fail(t, "redirected to a refused address (" + allowed.error() + ")"));
         if (t.job->localOnly && !onThisMachine(target))
             return void(fail(t, "redirected off this machine, which this run keeps to"));
         t.url = std::move(target);
@@ -396,8 +396,8 @@ Download Download::begin(const std::string& address, bool isImage, DownloadLimit
     job->isImage = isImage;
     job->limits = limits;
     job->localOnly = downloadsKeptLocal();
-    if (std::string why = webAddressProblem(address); !why.empty())
-        job->shown = doneAtOnce("refused \"" + address.substr(0, 200) + "\": " + why);
+    if (Status allowed = checkWebAddress(address); !allowed)
+        job->shown = doneAtOnce("refused \"" + address.substr(0, 200) + "\": " + allowed.error());
     else if (job->localOnly && !onThisMachine(address))
         job->shown = doneAtOnce("not fetched: this run keeps to this machine's own addresses");
     else if (!curl())
