@@ -49,22 +49,21 @@ Result<DecodedImage> decodeJpeg(std::string_view bytes, int maxSide) {
     if (!tj) return fail("the JPEG decoder could not start");
     auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     auto size = static_cast<unsigned long>(bytes.size());
-    int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    Result<DecodedImage> out = fail("");
-    if (tjDecompressHeader3(tj, data, size, &width, &height, &subsampling, &colorspace) != 0) {
-        out = fail(std::string("the JPEG file is damaged (") + tjGetErrorStr2(tj) + ")");
-    } else if (Status within = sizeWithin(width, height, maxSide); !within) {
-        out = fail(within.error());
-    } else {
+    // Every way out of the decoding passes the decoder's end below.
+    auto decode = [&]() -> Result<DecodedImage> {
+        int width = 0, height = 0, subsampling = 0, colorspace = 0;
+        if (tjDecompressHeader3(tj, data, size, &width, &height, &subsampling, &colorspace) != 0)
+            return fail(std::string("the JPEG file is damaged (") + tjGetErrorStr2(tj) + ")");
+        if (Status within = sizeWithin(width, height, maxSide); !within) return fail(within.error());
         std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
         // A warning is a file cut short or corrupt: better no picture than a half-grey one. The scan
         // limit keeps a crafted progressive file from taking seconds of the worker.
         int flags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
         if (tjDecompress2(tj, data, size, rgba.data(), width, 0, height, TJPF_RGBA, flags) != 0)
-            out = fail(std::string("the JPEG file is damaged (") + tjGetErrorStr2(tj) + ")");
-        else
-            out = DecodedImage{width, height, std::move(rgba)};
-    }
+            return fail(std::string("the JPEG file is damaged (") + tjGetErrorStr2(tj) + ")");
+        return DecodedImage{width, height, std::move(rgba)};
+    };
+    Result<DecodedImage> out = decode();
     tjDestroy(tj);
     return out;
 }

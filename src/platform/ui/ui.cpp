@@ -305,16 +305,17 @@ Status Ui::init(const FontOptions& options) {
     State& s = st();
     if (s.fonts) return {};
     const FontOptions plain;
-    Result<std::unique_ptr<FontLibrary>> fonts = fail("no fonts");
-    if (s.ahead.valid() && options.family == plain.family && options.fontconfigXml == plain.fontconfigXml) {
+    auto takeAhead = [&] {
         FontsAhead a = s.ahead.get();
         for (const std::string& line : a.log)
             logLine(line);
-        fonts = std::move(a.fonts);
-    } else {
-        // The run's fonts come from its backend: the system's, else the game's own.
-        fonts = loadFonts(options, Assets::current());
-    }
+        return std::move(a.fonts);
+    };
+    // The run's fonts come from its backend: the system's, else the game's own.
+    Result<std::unique_ptr<FontLibrary>> fonts =
+        s.ahead.valid() && options.family == plain.family && options.fontconfigXml == plain.fontconfigXml
+            ? takeAhead()
+            : loadFonts(options, Assets::current());
     if (!fonts) return fail(fonts.error());
     s.fonts = std::move(*fonts);
     FontLibrary::setCurrent(s.fonts.get());
