@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 2: {
             auto* icon = scene.createEntity("PromoIcon")->addComponent<PromoIcon>();
-            rr::XmlDocument feed = rr::XmlDocument::parse(p);
-            for (const rr::XmlElement& game : feed.select("games/game"))
-                if (auto name = game.firstChild("promoText")) icon->promoText = name->innerText();
+            if (const rr::Result<rr::XmlDocument> feed = rr::XmlDocument::parse(p))
+                for (const rr::XmlElement& game : feed->select("games/game"))
+                    if (auto name = game.firstChild("promoText")) icon->promoText = name->innerText();
             icon->link = p;
             break;
         }

@@ -25,11 +25,12 @@ void checkPrefixes(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    rr::XmlDocument doc = rr::XmlDocument::parse(text);
-    if (!doc.ok()) {
-        if (doc.error().empty() || !doc.select("games").empty()) std::abort();
+    const rr::Result<rr::XmlDocument> parsed = rr::XmlDocument::parse(text);
+    if (!parsed) {
+        if (parsed.error().empty()) std::abort();
         return 0;
     }
+    const rr::XmlDocument& doc = *parsed;
     for (const rr::XmlElement& count : doc.select("games/count"))
         (void)count.attribute("id");
     for (const rr::XmlElement& game : doc.select("games/game")) {

@@ -175,9 +175,8 @@ int main(int argc, char** argv) {
             px[0] = byte(c.x), px[1] = byte(c.y), px[2] = byte(c.z);
             px[3] = byte(static_cast<float>(hits) / (kSamples * kSamples));
         }
-    std::string error;
-    if (!writePngRgba(out, size, size, rgba.data(), error)) {
-        std::fprintf(stderr, "icongen: %s\n", error.c_str());
+    if (Status written = writePngRgba(out, size, size, rgba.data()); !written) {
+        std::fprintf(stderr, "icongen: %s\n", written.error().c_str());
         return 1;
     }
     return 0;

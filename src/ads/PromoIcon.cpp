@@ -122,11 +122,12 @@ TimedSequence PromoIcon::fetch(uint64_t ticket) {
         iconError(feed.error());
         co_return;
     }
-    XmlDocument doc = XmlDocument::parse(feed.text());
-    if (!doc.ok()) {
-        iconError("the feed is " + doc.error());
+    Result<XmlDocument> parsed = XmlDocument::parse(feed.text());
+    if (!parsed) {
+        iconError("the feed is " + parsed.error());
         co_return;
     }
+    const XmlDocument& doc = *parsed;
     if (doc.select("games").empty()) iconError("the feed has no <games> element");
     if (!ProcessGamesCount(doc.select("games/count"))) co_return;
     ProcessGames(doc.select("games/game"));

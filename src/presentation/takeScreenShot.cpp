@@ -40,9 +40,9 @@ void takeScreenShot::screenShot(int factor) {
     std::filesystem::create_directories(folder(), ec);
     std::string file = (std::filesystem::path(folder()) / name).string();
     // The counter moves on only for a file that was written, so a failed one leaves no gap.
-    Screen::captureScreenshot(file, factor, [file, number](bool written, const std::string& error) {
+    Screen::captureScreenshot(file, factor, [file, number](const Status& written) {
         if (!written) {
-            logLine("screenshot " + file + " not written: " + error);
+            logLine("screenshot " + file + " not written: " + written.error());
             return;
         }
         StoredKeys::number.set(number + 1);

@@ -32,7 +32,7 @@ namespace {
 class AdsManagerTest : public GameFixture {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp());
         adsOn();
         // A player who has started the game before: no first-session grace holds the ads back.
         store->setInt(HouseAdsSdk::kStartsKey, 1);
@@ -52,7 +52,7 @@ class AdsManagerTest : public GameFixture {
 };
 
 TEST_F(AdsManagerTest, AtStartUpItLoadsAnInterstitialAndARewardedAdAndMakesTheBannerWithoutShowingIt) {
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     EXPECT_EQ(state("interstitial", manager().interstitialUnitId), "loading");
     EXPECT_EQ(state("rewarded", manager().rewardedUnitId), "loading");
     EXPECT_EQ(HouseAdsSdk::instance().state()["banner"][manager().bannerUnitId], "hidden");
@@ -63,7 +63,7 @@ TEST_F(AdsManagerTest, AtStartUpItLoadsAnInterstitialAndARewardedAdAndMakesTheBa
 
 TEST_F(AdsManagerTest, AFailedInterstitialLoadIsRequestedAgainThreeSecondsLaterAndAfterEachFailure) {
     HouseAdsSdk::Control::failLoads(true);
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     const std::string unit = manager().interstitialUnitId;
     for (int attempt = 0; attempt < 3; ++attempt) {
         until([&] { return state("interstitial", unit) == "none"; });
@@ -78,7 +78,7 @@ TEST_F(AdsManagerTest, AFailedInterstitialLoadIsRequestedAgainThreeSecondsLaterA
 }
 
 TEST_F(AdsManagerTest, ClosingAnyInterstitialLoadsTheRegularOneAtOnce) {
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     seconds(2);
     manager().RequestLoadingInterstitial();
     seconds(2);
@@ -100,7 +100,7 @@ TEST_F(AdsManagerTest, ClosingAnyInterstitialLoadsTheRegularOneAtOnce) {
 }
 
 TEST_F(AdsManagerTest, ARewardWithTwoSubscribersRunsEachOnceAndTheTestPanelCountsIt) {
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     seconds(2);
     int first = 0, second = 0;
     AdsManager::OnRewardedVideoCompleted.subscribe(ObjectId{1}, [&] { ++first; });
@@ -119,7 +119,7 @@ TEST_F(AdsManagerTest, ARewardWithTwoSubscribersRunsEachOnceAndTheTestPanelCount
 }
 
 TEST_F(AdsManagerTest, ARewardedAdClosedEarlyPaysNothing) {
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     seconds(2);
     ASSERT_TRUE(Button::clickByName(scene(), "ShowRewarded"));
     seconds(1);
@@ -130,7 +130,7 @@ TEST_F(AdsManagerTest, ARewardedAdClosedEarlyPaysNothing) {
 }
 
 TEST_F(AdsManagerTest, TheLoadingSceneAsksForNoInterstitialSoTheRunStartsWithoutOne) {
-    load("LoadingScen");
+    ASSERT_TRUE(load("LoadingScen"));
     const std::string loadingUnit = manager().loadingInterstitialUnitId;
     ASSERT_FALSE(loadingUnit.empty());
     until([&] { return scene().name == "GamePlay"; }, 10);
@@ -140,7 +140,7 @@ TEST_F(AdsManagerTest, TheLoadingSceneAsksForNoInterstitialSoTheRunStartsWithout
 }
 
 TEST_F(AdsManagerTest, ASecondManagerRemovesItselfAndTheFirstStaysTheOnlyOne) {
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     AdsManager* first = AdsManager::Instance();
     ASSERT_NE(first, nullptr);
     SceneManager::loadScene("LoadingScen");
@@ -179,14 +179,14 @@ TEST_F(AdsManagerTest, InstanceFindsTheManagerOfASceneStillBeingBuiltWhichThenSt
 }
 
 TEST_F(AdsManagerTest, RateUsOpensTheStoresDetailsPageOfThisApp) {
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     LogCapture log;
     manager().RateUs();
     EXPECT_TRUE(log.contains("/store/apps/details?id=" + Application::packageIdentifier())) << log.lines()[0];
 }
 
 TEST_F(AdsManagerTest, TheSplashShowsOnceHoweverOftenItIsAskedFor) {
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     LogCapture log;
     for (int i = 0; i < 10; ++i) {
         manager().ShowSplashAd();
@@ -204,7 +204,7 @@ TEST_F(AdsManagerTest, TheSplashShowsOnceHoweverOftenItIsAskedFor) {
 }
 
 TEST_F(AdsManagerTest, WithoutAnAppIdTheSplashFailsToSetUpOnceAndTheGameGoesOn) {
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     manager().splashAdAppId.clear();
     LogCapture log;
     for (int i = 0; i < 5; ++i) {
@@ -220,7 +220,7 @@ TEST_F(AdsManagerTest, WithoutAnAppIdTheSplashFailsToSetUpOnceAndTheGameGoesOn) 
 }
 
 TEST_F(AdsManagerTest, UnderAFullScreenAdTheGameStandsStillAndOnlyTheAdHearsTheKeys) {
-    load("GamePlay");
+    ASSERT_TRUE(load("GamePlay"));
     seconds(4);
     GameController* gc = GameController::Static.get();
     ASSERT_NE(gc, nullptr);
@@ -255,7 +255,7 @@ TEST_F(AdsManagerTest, UnderAFullScreenAdTheGameStandsStillAndOnlyTheAdHearsTheK
 }
 
 TEST_F(AdsManagerTest, TheFocusReachesTheCloseButtonAndPressesIt) {
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     seconds(2);
     ASSERT_TRUE(Button::clickByName(scene(), "ShowInterstitial"));
     seconds(HouseAdsSdk::kInterstitialCloseAfter + 0.1);
@@ -272,7 +272,7 @@ TEST_F(AdsManagerTest, TheFocusReachesTheCloseButtonAndPressesIt) {
 
 TEST_F(AdsManagerTest, PauseWithNoInterstitialReadyStillShowsTheBannerAndResumeHidesIt) {
     HouseAdsSdk::Control::failLoads(true);
-    load("GamePlay");
+    ASSERT_TRUE(load("GamePlay"));
     seconds(4);
     ASSERT_TRUE(Button::clickByName(scene(), "Pause"));
     frames(1);
@@ -286,7 +286,7 @@ TEST_F(AdsManagerTest, PauseWithNoInterstitialReadyStillShowsTheBannerAndResumeH
 
 TEST_F(AdsManagerTest,
        TheGameEndInterstitialComesASecondAfterTheScorecardWhichWaitsBehindItTillTheAutopilotClosesIt) {
-    load("GamePlay");
+    ASSERT_TRUE(load("GamePlay"));
     GameController* gc = GameController::Static.get();
     ASSERT_NE(gc, nullptr);
     until([&] { return gc->isgameOver; }, 40); // nobody steers: the first car ends the run
@@ -318,7 +318,7 @@ TEST_F(AdsManagerTest,
 }
 
 TEST_F(AdsManagerTest, AScriptsButtonsWaitWhileAnAdCoversTheGameAndCloseAdPressesItsCloseButton) {
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     seconds(2);
     auto player = [](const char* text) {
         ParsedScript ps = parseInputScript(text);
@@ -346,7 +346,7 @@ TEST_F(AdsManagerTest, AScriptsButtonsWaitWhileAnAdCoversTheGameAndCloseAdPresse
 }
 
 TEST_F(AdsManagerTest, TheAutopilotWatchesARewardedAdToItsRewardThenClosesIt) {
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     seconds(2);
     Application::Control::setAutopilot(true);
     SampleScene* panel = scene().find("/SamplePanel")->getComponent<SampleScene>();
@@ -374,8 +374,7 @@ class BannerRoom : public AdsManagerTest, public ::testing::WithParamInterface<s
   protected:
     void SetUp() override {
         AdsManagerTest::SetUp();
-        std::string error;
-        if (!Ui::init(error)) GTEST_SKIP() << "no font on this machine: " << error;
+        if (Status fonts = Ui::init(); !fonts) GTEST_SKIP() << "no font on this machine: " << fonts.error();
     }
     void TearDown() override {
         Canvas::setScreenSize(1280, 720);
@@ -404,7 +403,7 @@ class BannerRoom : public AdsManagerTest, public ::testing::WithParamInterface<s
 };
 
 TEST_P(BannerRoom, OnEveryPanelOfTheMenu) {
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     seconds(1);
     Entity* root = scene().find("/Canvas");
     std::vector<Entity*> panels;
@@ -432,7 +431,7 @@ TEST_P(BannerRoom, OnThePauseItsSettingsAndTheScorecardOfEveryRoad) {
         until([] { return !AdOverlay::covering() || (AdOverlay::clickByName("CloseAd"), false); }, 12);
     };
     for (const char* road : {"GamePlay", "cityGameplay", "NightGameplay"}) {
-        load(road);
+        ASSERT_TRUE(load(road));
         seconds(4);
         ASSERT_TRUE(Button::clickByName(scene(), "Pause")) << road;
         closeAds();
@@ -441,7 +440,7 @@ TEST_P(BannerRoom, OnThePauseItsSettingsAndTheScorecardOfEveryRoad) {
         frames(3);
         expectClear(std::string(road) + " settings over the pause");
 
-        load(road);
+        ASSERT_TRUE(load(road));
         seconds(4);
         Zub_IngameUiControl::Static->GameEnd();
         seconds(4);
@@ -496,7 +495,7 @@ TEST_P(Offers, AnAdNeverOffersWhatThePlayerHasOrCannotBuyNorAnnouncesARoadThatIs
     HouseAdCatalogue cat;
     cat.interstitial = cat.banner = {adFor(c.advertises)};
     HouseAdsSdk::Control::setCatalogue(cat);
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     seconds(2);
     EXPECT_EQ(state("interstitial", manager().interstitialUnitId) == "ready", c.shown);
     manager().ShowBanner();
@@ -521,7 +520,7 @@ TEST_F(AdsManagerTest, AnAdForWhatThePlayerBoughtWhileItLoadedMakesWayForAnother
     HouseAdCatalogue cat;
     cat.interstitial = {adFor(item(1))};
     HouseAdsSdk::Control::setCatalogue(cat);
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     seconds(2);
     ASSERT_EQ(state("interstitial", manager().interstitialUnitId), "ready");
     store->setInt("isPlayer1Purchased", 1);
@@ -569,7 +568,7 @@ TEST_F(AdsManagerTest, TheGamesOwnAdsNameWhatTheyOfferAndAnnounceNoRoadThatIsInT
 // A player's first start: no splash, however often the menu asks; the next start shows it.
 TEST_F(AdsManagerTest, TheFirstStartShowsNoSplashAndTheNextStartDoes) {
     store->deleteAll(); // a newcomer
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     LogCapture log;
     for (int i = 0; i < 10; ++i) {
         manager().ShowSplashAd();
@@ -581,10 +580,10 @@ TEST_F(AdsManagerTest, TheFirstStartShowsNoSplashAndTheNextStartDoes) {
     EXPECT_EQ(starts, 1);
 
     // The app starts again on the same data.
-    GameFixture::SetUp();
+    ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp());
     adsOn();
     store->setInt(HouseAdsSdk::kStartsKey, starts);
-    load("SampleScene");
+    ASSERT_TRUE(load("SampleScene"));
     manager().ShowSplashAd();
     EXPECT_TRUE(AdOverlay::covering());
     EXPECT_EQ(store->getInt(HouseAdsSdk::kStartsKey), 2);
@@ -592,14 +591,14 @@ TEST_F(AdsManagerTest, TheFirstStartShowsNoSplashAndTheNextStartDoes) {
 
 TEST_F(AdsManagerTest, ARunIsALoadOfADrivingSceneAndOnlyThat) {
     auto runs = [] { return HouseAdsSdk::instance().state()["pacing"]["runs"].get<int>(); };
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     EXPECT_EQ(runs(), 0);
-    load("GamePlay");
-    load("LoadingScen");
-    load("GamePlay");
-    load("cityGameplay");
+    ASSERT_TRUE(load("GamePlay"));
+    ASSERT_TRUE(load("LoadingScen"));
+    ASSERT_TRUE(load("GamePlay"));
+    ASSERT_TRUE(load("cityGameplay"));
     EXPECT_EQ(runs(), 3);
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     EXPECT_EQ(runs(), 3);
 }
 

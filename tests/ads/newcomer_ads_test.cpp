@@ -18,7 +18,7 @@ namespace {
 class Newcomer : public GameFixture {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp());
         adsOn(); // the fixture's 1/60 s frames: the quarter hour plays in about two seconds
     }
     // One frame as the player lives it: a full-screen ad that has just come is counted, and closed
@@ -53,9 +53,9 @@ class Newcomer : public GameFixture {
 TEST_F(Newcomer, FifteenMinutesOfShortRunsMeetAtMostOneFullScreenAdEveryThreeMinutesAndNoneAtFirst) {
     constexpr double kPlay = 15 * 60, kGrace = 5 * 60, kGap = 3 * 60;
     // The menu first, as the app starts: the place of the splash ad.
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     stepUntil([] { return false; }, 3);
-    load("GamePlay");
+    ASSERT_TRUE(load("GamePlay"));
     int runs = 0;
     while (played < kPlay) {
         ++runs;

@@ -54,9 +54,9 @@ class Promo : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(server.running()) << "python3 could not start the test server";
-        Application::Control::setUrlOpener([this](const std::string& a, std::string&) {
+        Application::Control::setUrlOpener([this](const std::string& a) -> Status {
             opened.push_back(a);
-            return true;
+            return {};
         });
         // Every game's thumbnail has its own colour: the red channel is 40 times its id.
         for (int id = 1; id <= 5; ++id)

@@ -27,9 +27,9 @@ TEST(WebAddress, OnlyWellFormedHttpAndHttpsAddressesAreAccepted) {
           Case{"https://example.com/\n", "it contains a control character"},
           Case{"https://example.com/<script>", "it contains the character <"}}) {
         SCOPED_TRACE(c.address);
-        EXPECT_EQ(webAddressProblem(c.address), c.problem);
+        EXPECT_EQ(checkWebAddress(c.address).error(), c.problem);
     }
-    EXPECT_EQ(webAddressProblem("https://example.com/" + std::string(3000, 'a')),
+    EXPECT_EQ(checkWebAddress("https://example.com/" + std::string(3000, 'a')).error(),
               "the address is longer than 2048 characters");
 }
 
@@ -47,7 +47,10 @@ TEST_F(OpenUrl, ARunWithoutAWindowOpensNothingAndLogsTheAddress) {
 
 TEST_F(OpenUrl, AnAddressThatIsNotHttpIsRefusedWithOneLineAndNeverReachesTheSystem) {
     int opened = 0;
-    Application::Control::setUrlOpener([&](const std::string&, std::string&) { return ++opened, true; });
+    Application::Control::setUrlOpener([&](const std::string&) -> Status {
+        ++opened;
+        return {};
+    });
     EXPECT_FALSE(Application::openUrl("file:///home"));
     EXPECT_EQ(opened, 0);
     ASSERT_EQ(log.lines().size(), 1u);
@@ -57,10 +60,10 @@ TEST_F(OpenUrl, AnAddressThatIsNotHttpIsRefusedWithOneLineAndNeverReachesTheSyst
 TEST_F(OpenUrl, TheBackendOpensAcceptedAddressesAndItsFailureIsOneLine) {
     std::vector<std::string> opened;
     bool works = true;
-    Application::Control::setUrlOpener([&](const std::string& a, std::string& why) {
+    Application::Control::setUrlOpener([&](const std::string& a) -> Status {
         opened.push_back(a);
-        if (!works) why = "no browser";
-        return works;
+        if (!works) return fail("no browser");
+        return {};
     });
     EXPECT_TRUE(Application::openUrl("https://example.com/ok"));
     works = false;
@@ -74,7 +77,7 @@ TEST_F(OpenUrl, TheBackendOpensAcceptedAddressesAndItsFailureIsOneLine) {
 TEST(AppIdentity, ThePackageIdentifierLooksLikeAStoreId) {
     const std::string& id = Application::packageIdentifier();
     EXPECT_EQ(std::count(id.begin(), id.end(), '.'), 2);
-    EXPECT_EQ(webAddressProblem("https://example.com/details?id=" + id), "");
+    EXPECT_EQ(checkWebAddress("https://example.com/details?id=" + id).error(), "");
     EXPECT_EQ(Application::platform(), Application::Platform::Other);
 }
 

@@ -213,9 +213,9 @@ TEST_F(MainLoopTest, APlayersBackendRunsUntilClosedAndTakesTheScreenshotsAskedFo
     o.screenshots = {{0.0, "first.png"}, {100.0, "late.png"}};
     LogCapture log;
     bool heard = false, written = true;
-    Screen::captureScreenshot("asked.png", 1, [&](bool w, const std::string&) {
+    Screen::captureScreenshot("asked.png", 1, [&](const Status& w) {
         heard = true;
-        written = w;
+        written = w.ok();
     });
     EXPECT_EQ(runMainLoop(loop, backend, o, nullptr), 0);
     EXPECT_EQ(backend.presents, 3) << "two hidden waits are no frames";

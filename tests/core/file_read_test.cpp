@@ -65,15 +65,14 @@ TEST_F(FileReadTest, AWholeFileIsItsBytesAndAnythingElseIsRefusedWithTheReason) 
     for (const Case& c : cases) {
         const std::optional<std::string> said = inChild(
             [&] {
-                FileBytes f = readWholeFile(c.path, c.cap);
-                return f.ok() ? "read:" + f.bytes
-                              : "refused:" + f.error + (f.bytes.empty() ? "" : " (with bytes)");
+                Result<std::string> f = readWholeFile(c.path, c.cap);
+                return f.ok() ? "read:" + *f : "refused:" + f.error();
             },
             kLimit);
         ASSERT_TRUE(said) << c.label << ": did not come back";
         EXPECT_EQ(*said, c.error.empty() ? "read:" + c.bytes : "refused:" + c.error) << c.label;
     }
-    EXPECT_TRUE(readWholeFile("/proc/self/status", 1 << 20).bytes.find("Pid:") != std::string::npos)
+    EXPECT_TRUE(readWholeFile("/proc/self/status", 1 << 20).valueOr({}).find("Pid:") != std::string::npos)
         << "a file that says it is empty is read to its end";
 }
 
@@ -86,7 +85,8 @@ TEST_F(FileReadTest, AStreamedFileReadsAgainFromItsStartAndAFailedReadEndsItWith
         const std::string got{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         EXPECT_EQ(got, text + "end") << "pass " << pass;
         EXPECT_TRUE(file.ok()) << file.error();
-        ASSERT_TRUE(file.rewind());
+        Status rewound = file.rewind();
+        ASSERT_TRUE(rewound) << rewound.error();
         in.clear();
     }
 

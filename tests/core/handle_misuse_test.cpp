@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/probe.h"
 #include "platform/core/object.h"
 #include "platform/core/singleton.h"
 #include "support/assertion_test.h"
@@ -46,6 +47,14 @@ TEST_F(HandleMisuseTest, AMemberThroughAnEmptySingletonAssertsWithItsName) {
     instance.set(nullptr);
     // need() is the way for a caller that can do without it: one log line, no stop.
     EXPECT_EQ(instance.need("the test"), nullptr);
+}
+
+TEST_F(HandleMisuseTest, AComponentsEntityReadBeforeItIsOnOneAsserts) {
+    Probe loose;
+    EXPECT_DEATH((void)loose.entity().name,
+                 "assertion failed: a component's entity read before the component was added to one");
+    EXPECT_DEATH((void)loose.scene(),
+                 "assertion failed: a component's entity read before the component was added to one");
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 class FlashTest : public GameFixture {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp());
         Entity* host = scene().createEntity("Guns");
         flashes = host->addComponent<carMuzzleFlash>();
         for (auto* slot :

@@ -18,9 +18,13 @@ namespace {
 
 class Levels : public GameFixture {
   protected:
-    // Loads a level with a stand-in vehicle that only moves when the test moves it, and starts the run.
+    // Loads a level with a stand-in vehicle that only moves when the test moves it, and starts the run;
+    // null (and the test failed) when there is none.
     GameController* start(const std::string& level) {
-        load(level);
+        if (::testing::AssertionResult loaded = load(level); !loaded) {
+            ADD_FAILURE() << loaded.message();
+            return nullptr;
+        }
         standIn = scene().createEntity("StandIn");
         standIn->tag = "Player";
         frames(1);
@@ -95,7 +99,9 @@ TEST_F(Levels, TheStressLevelBringsTenTimesTheHighwaysCarsAndZombies) {
     std::pair<size_t, size_t> counts[2];
     const char* const levels[] = {"GamePlay", "StressHighway"};
     for (int i = 0; i < 2; ++i) {
-        if (i) newRun();
+        if (i) {
+            ASSERT_NO_FATAL_FAILURE(newRun());
+        }
         GameController* gc = start(levels[i]);
         ASSERT_NE(gc, nullptr);
         if (i) {
@@ -121,11 +127,11 @@ TEST_F(Levels, NoMenuLeadsToTheStressLevel) {
     EXPECT_FALSE(SceneManager::inBuild("StressHighway"));
     LogCapture log;
     levelSelection::levelName = "StressHighway";
-    load("LoadingScen");
+    ASSERT_TRUE(load("LoadingScen"));
     frames(2);
     EXPECT_EQ(scene().name, "GamePlay");
     EXPECT_TRUE(log.contains("Level StressHighway is not in this build; playing GamePlay"));
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     frames(1);
     std::vector<Entity*> named;
     scene().forEachEntity([&](Entity& e) {
@@ -137,7 +143,7 @@ TEST_F(Levels, NoMenuLeadsToTheStressLevel) {
 // The city's street: nothing the vehicle or a car on the centre line could touch stands within the
 // highway's guard rails, and the road surface is where the driving code expects it.
 TEST_F(Levels, TheCityKeepsItsStreetClearOfTheLanes) {
-    load("cityGameplay");
+    ASSERT_TRUE(load("cityGameplay"));
     frames(1);
     Entity* road = scene().find("/Road");
     ASSERT_NE(road, nullptr);
@@ -161,7 +167,7 @@ TEST_F(Levels, TheCityKeepsItsStreetClearOfTheLanes) {
 // The city's traffic lights go round: one colour up at a time, every colour in a cycle, and the
 // lights of one junction in step.
 TEST_F(Levels, TheCitysTrafficLightsChangeTogetherAtEachJunction) {
-    load("cityGameplay");
+    ASSERT_TRUE(load("cityGameplay"));
     frames(1);
     std::vector<TrafficSignal*> signals;
     scene().find("/Road")->getComponentsInChildren(signals);

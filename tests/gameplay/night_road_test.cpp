@@ -32,14 +32,14 @@ class NightRoad : public GameFixture {
 
 TEST_F(NightRoad, TheLevelPanelsNightChoiceLoadsTheNightRoad) {
     ASSERT_TRUE(SceneManager::inBuild("NightGameplay"));
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     frames(1);
     Entity* card = scene().find("/Canvas/LevelPanel/Cards/Night");
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(scene().find("/Canvas/LevelPanel/Cards/Night/Soon"), nullptr)
         << "no \"SOON\" on a road that plays";
     levelSelection::levelName = "NightGameplay";
-    load("LoadingScen");
+    ASSERT_TRUE(load("LoadingScen"));
     frames(2);
     EXPECT_EQ(scene().name, "NightGameplay");
     EXPECT_TRUE(night());
@@ -48,7 +48,7 @@ TEST_F(NightRoad, TheLevelPanelsNightChoiceLoadsTheNightRoad) {
 TEST_F(NightRoad, HeadlightsAndMuzzleFlashesShineAtNightAndNotOnTheHighway) {
     for (auto [level, isNight] : {std::pair{"NightGameplay", true}, std::pair{"GamePlay", false}}) {
         SCOPED_TRACE(level);
-        load(level);
+        ASSERT_TRUE(load(level));
         seconds(3);
         ASSERT_EQ(night(), isNight);
         Entity* vehicle = scene().findWithTag("Player");
@@ -80,7 +80,7 @@ TEST_F(NightRoad, HeadlightsAndMuzzleFlashesShineAtNightAndNotOnTheHighway) {
 }
 
 TEST_F(NightRoad, TheStreetLampsReachTheRoadAndTheFogHidesTheRoadsEnd) {
-    load("NightGameplay");
+    ASSERT_TRUE(load("NightGameplay"));
     frames(2);
     int lamps = 0;
     for (const char* segment : {"/Road/SegmentA/Roadside", "/Road/SegmentB/Roadside"}) {

@@ -227,7 +227,7 @@ TEST_P(LaneLimit, ScenerySitsOnTheGroundClearOfTheRailsAndCarsOnTheRoadAtEitherL
     const float ground = -0.45f, rail = 6.4f;
     const float side = GetParam();
     {
-        load();
+        ASSERT_TRUE(load());
         seconds(1);
         std::set<std::string> templates;
         scene().forEachEntity([&](Entity& e) {

@@ -28,7 +28,7 @@ class RoadsideTraps : public GameFixture {
 };
 
 TEST_F(RoadsideTraps, DrumsToppleAndAGateLetsItsZombiesLooseOncePassed) {
-    load();
+    ASSERT_TRUE(load());
     seconds(3);
     ASSERT_NE(scene().find("/Traps/Drums0"), nullptr);
     passAt(140);

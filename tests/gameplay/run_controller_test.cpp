@@ -19,7 +19,7 @@ class RunControllerTest : public GameFixture {
   protected:
     // Loads the driving scene with a stand-in vehicle that only moves when the test moves it.
     void loadWithStandIn() {
-        load();
+        ASSERT_TRUE(load());
         standIn = scene().createEntity("StandIn");
         standIn->tag = "Player";
         frames(1);
@@ -46,7 +46,7 @@ class RunControllerTest : public GameFixture {
 };
 
 TEST_F(RunControllerTest, AVehicleAlreadyInTheSceneIsUsedAndNoneIsCloned) {
-    loadWithStandIn();
+    ASSERT_NO_FATAL_FAILURE(loadWithStandIn());
     EXPECT_EQ(gc->playerobject.get(), standIn);
     EXPECT_EQ(count("Vehicle0"), 0u);
 }
@@ -64,7 +64,7 @@ TEST_P(StoredVehicle, StoredVehicleIndexChoosesTheTemplateAndABadOneFallsBackToZ
     const StoredVehicleCase& c = GetParam();
     if (c.stored) store->setInt("VehicleIndex", *c.stored);
     LogCapture log;
-    load();
+    ASSERT_TRUE(load());
     frames(1);
     ASSERT_NE(GameController::Static.get(), nullptr);
     EXPECT_EQ(GameController::Static->playerobject->name, c.expected);
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StoredVehicleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RunControllerTest, FirstCarComesOnceProgressExceeds35UnitsFiftyAheadOnTheCentreLine) {
-    loadWithStandIn();
+    ASSERT_NO_FATAL_FAILURE(loadWithStandIn());
     gc->isGameStarted = true;
     moveTo(20); // a zombie attempt is not due either (20 < 25)
     moveTo(35);
@@ -99,7 +99,7 @@ TEST_F(RunControllerTest, FirstCarComesOnceProgressExceeds35UnitsFiftyAheadOnThe
 }
 
 TEST_F(RunControllerTest, TheCarGoesFirstAndTheZombieAttemptWaitsForALaterFrame) {
-    loadWithStandIn();
+    ASSERT_NO_FATAL_FAILURE(loadWithStandIn());
     gc->isGameStarted = true;
     moveTo(40); // both distances are due
     EXPECT_EQ(cars(), 1u);
@@ -110,14 +110,14 @@ TEST_F(RunControllerTest, TheCarGoesFirstAndTheZombieAttemptWaitsForALaterFrame)
 }
 
 TEST_F(RunControllerTest, AVehicleThatDoesNotAdvanceNeverCausesASpawn) {
-    loadWithStandIn();
+    ASSERT_NO_FATAL_FAILURE(loadWithStandIn());
     gc->isGameStarted = true;
     seconds(20);
     EXPECT_EQ(cars() + zombies(), 0u);
 }
 
 TEST_F(RunControllerTest, NothingSpawnsBeforeTheStartOrAfterTheEnd) {
-    loadWithStandIn();
+    ASSERT_NO_FATAL_FAILURE(loadWithStandIn());
     for (float z = 0; z < 500; z += 10)
         moveTo(z);
     EXPECT_EQ(cars() + zombies(), 0u);
@@ -129,7 +129,7 @@ TEST_F(RunControllerTest, NothingSpawnsBeforeTheStartOrAfterTheEnd) {
 }
 
 TEST_F(RunControllerTest, SidesCycleLeftRightMiddleFiveSecondsEach) {
-    loadWithStandIn();
+    ASSERT_NO_FATAL_FAILURE(loadWithStandIn());
     struct At {
         double t;
         Side side;
@@ -145,7 +145,7 @@ TEST_F(RunControllerTest, SidesCycleLeftRightMiddleFiveSecondsEach) {
 }
 
 TEST_F(RunControllerTest, TwoSmartZombiesOnASideBlockThatSideButTheAttemptStillMovesTheAnchor) {
-    loadWithStandIn();
+    ASSERT_NO_FATAL_FAILURE(loadWithStandIn());
     gc->isGameStarted = true;
     ASSERT_EQ(gc->presentstate, Side::left);
     gc->numberofzombiesleft = 2;
@@ -213,7 +213,7 @@ class ZombieSide : public RunControllerTest, public ::testing::WithParamInterfac
 
 TEST_P(ZombieSide, ZombiesSpawnAtTheirSidesOffsets) {
     const SideCase& c = GetParam();
-    loadWithStandIn();
+    ASSERT_NO_FATAL_FAILURE(loadWithStandIn());
     gc->isGameStarted = true;
     gc->presentstate = c.side;
     moveTo(30);
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Sides, ZombieSide,
                          });
 
 TEST_F(RunControllerTest, MiddleZombiesStandOnWholeLanesFromMinusTwoToThreeAndGoAfterFifteenSeconds) {
-    loadWithStandIn();
+    ASSERT_NO_FATAL_FAILURE(loadWithStandIn());
     gc->isGameStarted = true;
     std::set<int> xs;
     for (int i = 0; i < 60; ++i) {
@@ -249,7 +249,7 @@ TEST_F(RunControllerTest, MiddleZombiesStandOnWholeLanesFromMinusTwoToThreeAndGo
 }
 
 TEST_F(RunControllerTest, EnemyCarsAreRemovedFifteenSecondsAfterTheyAppear) {
-    loadWithStandIn();
+    ASSERT_NO_FATAL_FAILURE(loadWithStandIn());
     gc->isGameStarted = true;
     moveTo(36);
     ASSERT_EQ(cars(), 1u);

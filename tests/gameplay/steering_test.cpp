@@ -16,7 +16,7 @@ class SteeringTest : public GameFixture {
   protected:
     void start(std::optional<int32_t> control) {
         if (control) store->setInt("control", *control);
-        load();
+        ASSERT_TRUE(load());
         frames(1);
         input = InputController::Static.get();
         ASSERT_NE(input, nullptr);
@@ -38,7 +38,7 @@ class SteeringMode : public SteeringTest, public ::testing::WithParamInterface<M
 
 TEST_P(SteeringMode, ModeComesFromTheStoredControlSetting) {
     const ModeCase& c = GetParam();
-    start(c.control);
+    ASSERT_NO_FATAL_FAILURE(start(c.control));
     EXPECT_EQ(input->isButtonModeActive(), c.buttons);
     EXPECT_EQ(input->Accelaration_Mode->activeSelf(), c.tiltLayout);
     EXPECT_EQ(input->Button_mode->activeSelf(), c.buttonLayout);
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, SteeringMode,
                          });
 
 TEST_F(SteeringTest, InButtonModeTheAxisGlidesTowardsTheButtonAndBackWithoutOvershoot) {
-    start(2);
+    ASSERT_NO_FATAL_FAILURE(start(2));
     press("Button_Right");
     float last = 0;
     for (int i = 0; i < 120; ++i) {
@@ -72,7 +72,7 @@ TEST_F(SteeringTest, InButtonModeTheAxisGlidesTowardsTheButtonAndBackWithoutOver
 }
 
 TEST_F(SteeringTest, ReleasingEitherButtonCentresTheTargetEvenWhileTheOtherIsHeld) {
-    start(2);
+    ASSERT_NO_FATAL_FAILURE(start(2));
     press("Button_left");
     EXPECT_EQ(input->TargetHorizontal, -1);
     press("Button_Right");
@@ -82,7 +82,7 @@ TEST_F(SteeringTest, ReleasingEitherButtonCentresTheTargetEvenWhileTheOtherIsHel
 }
 
 TEST_F(SteeringTest, AButtonWithAnotherNameOrNoNameChangesNothing) {
-    start(2);
+    ASSERT_NO_FATAL_FAILURE(start(2));
     Entity* other = scene().createEntity("Button_right"); // wrong letter case
     other->addComponent<OnpointerDown>()->OnPointerDown();
     EXPECT_EQ(input->TargetHorizontal, 0);
@@ -91,7 +91,7 @@ TEST_F(SteeringTest, AButtonWithAnotherNameOrNoNameChangesNothing) {
 }
 
 TEST_F(SteeringTest, ArrowKeysDriveTheTargetAndTheRightArrowWinsATie) {
-    start(2);
+    ASSERT_NO_FATAL_FAILURE(start(2));
     frames(1, [] { Input::Feed::keyDown("Left"); });
     EXPECT_EQ(input->TargetHorizontal, -1);
     frames(1, [] {
@@ -117,7 +117,7 @@ TEST_F(SteeringTest, ArrowKeysDriveTheTargetAndTheRightArrowWinsATie) {
 }
 
 TEST_F(SteeringTest, ASteeringKeyLetGoWhileTheGameHeardNoKeysStopsSteeringOnceTheGameHearsAgain) {
-    start(2);
+    ASSERT_NO_FATAL_FAILURE(start(2));
     frames(1, [] { Input::Feed::keyDown("Right"); });
     ASSERT_EQ(input->TargetHorizontal, 1);
     // The keys panel opens over the game with the key held, and the key is let go under it.
@@ -133,7 +133,7 @@ TEST_F(SteeringTest, ASteeringKeyLetGoWhileTheGameHeardNoKeysStopsSteeringOnceTh
 }
 
 TEST_F(SteeringTest, InTiltModeTheAxisIsTheRawTiltAndArrowsDoNothingToIt) {
-    start(std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(start(std::nullopt));
     frames(1, [] {
         Input::Feed::acceleration({-0.37f, 0, 0});
         Input::Feed::keyDown("Right");
@@ -144,7 +144,7 @@ TEST_F(SteeringTest, InTiltModeTheAxisIsTheRawTiltAndArrowsDoNothingToIt) {
 }
 
 TEST_F(SteeringTest, DisablingTheControllerUnsubscribesItsHandlers) {
-    start(2);
+    ASSERT_NO_FATAL_FAILURE(start(2));
     input->setEnabled(false);
     press("Button_left");
     EXPECT_EQ(input->TargetHorizontal, 0);

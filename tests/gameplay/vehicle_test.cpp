@@ -27,7 +27,7 @@ class VehicleTest : public GameFixture {
     // Starts a run on a quiet road: the start prompt never comes, so nothing is spawned.
     void start(int vehicle = 0) {
         store->setInt("VehicleIndex", vehicle);
-        load();
+        ASSERT_TRUE(load());
         frames(1);
         scene().find("/HudController")->getComponent<GamePlayStarter>()->cancelInvoke("Show_Info");
         // The shake holds what the vehicle assigned, instead of running it down frame by frame.
@@ -59,7 +59,7 @@ class VehicleTest : public GameFixture {
 };
 
 TEST_F(VehicleTest, WithoutSteeringItDrivesStraightAlongTheRoadWithNoYaw) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     float x0 = car->entity().position().x;
     float z0 = car->entity().position().z;
     steps(50);
@@ -72,7 +72,7 @@ TEST_F(VehicleTest, WithoutSteeringItDrivesStraightAlongTheRoadWithNoYaw) {
 }
 
 TEST_F(VehicleTest, CruisingSpeedClosesAThreePerMilleShareOfTheGapToOneAndAQuarterTimesItsStart) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     float start = car->carSpeed; // one step has run already
     float top = car->topSpeed();
     EXPECT_FLOAT_EQ(top, 6.0f * 1.25f);
@@ -85,7 +85,7 @@ TEST_F(VehicleTest, CruisingSpeedClosesAThreePerMilleShareOfTheGapToOneAndAQuart
 }
 
 TEST_F(VehicleTest, FullSteeringHoldsItAtItsLeftLimitYawedByItsSidewaysSpeed) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Input::Feed::acceleration({-1, 0, 0});
     steps(200);
     float limit = car->limits[0];
@@ -104,7 +104,7 @@ TEST_F(VehicleTest, FullSteeringHoldsItAtItsLeftLimitYawedByItsSidewaysSpeed) {
 
 TEST_F(VehicleTest, TiltIsDoubledWhenEnabledAndTheBoostFactorIsReset) {
     playerCarControl::isDoubleSpeed = 1.5f;
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     float authored = scene().findTemplate("Vehicle0")->getComponent<playerCarControl>()->tilt;
     EXPECT_FLOAT_EQ(car->tilt, 2 * authored) << "the template holds half";
     EXPECT_EQ(playerCarControl::isDoubleSpeed, 1.0f);
@@ -112,7 +112,7 @@ TEST_F(VehicleTest, TiltIsDoubledWhenEnabledAndTheBoostFactorIsReset) {
 }
 
 TEST_F(VehicleTest, HealthAtExactlyZeroEndsTheRunAndTheWreckStops) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     car->health = 0;
     steps(1);
     EXPECT_EQ(car->presentstate, State::dead);
@@ -138,7 +138,7 @@ TEST_F(VehicleTest, HealthAtExactlyZeroEndsTheRunAndTheWreckStops) {
 }
 
 TEST_F(VehicleTest, AnEnemyCarEndsTheRunAtOnceAndIsPushedAlongTheRoad) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     steps(150); // past the first 2 s of sparks-free level time does not matter here
     Vec3 p = car->entity().position();
     Entity* enemy = scene().createEntity("Enemy");
@@ -162,7 +162,7 @@ TEST_F(VehicleTest, AnEnemyCarEndsTheRunAtOnceAndIsPushedAlongTheRoad) {
 }
 
 TEST_F(VehicleTest, ScrapingADamagingZoneShakesEachTimeButPlaysCarHitAtMostTwiceASecond) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     auto scrape = [&] {
         // A damaging zone appears over the vehicle, then goes: one trigger entry each time.
         Entity* zone = scene().createEntity("Scrape");
@@ -198,7 +198,7 @@ TEST_F(VehicleTest, ScrapingADamagingZoneShakesEachTimeButPlaysCarHitAtMostTwice
 }
 
 TEST_F(VehicleTest, SparksFlyAtMostEveryTwoSecondsAndNeverInTheFirstTwo) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     auto bump = [&] {
         Entity* post = scene().createEntity("Post");
         Vec3 p = car->entity().position();
@@ -228,7 +228,7 @@ TEST_F(VehicleTest, ClingingZombiesShowOnTheDriversAnimation) {
         int left, right;
         bool idle, l, r;
     };
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     auto* anim = car->entity().getComponentInChildren<Animator>();
     for (Case c : {Case{0, 0, true, false, false}, Case{1, 0, true, true, false},
                    Case{0, 1, false, false, true}, Case{1, 1, false, true, true}}) {
@@ -242,7 +242,7 @@ TEST_F(VehicleTest, ClingingZombiesShowOnTheDriversAnimation) {
 }
 
 TEST_F(VehicleTest, SkidTrailsFollowTheKeyboardAxisAndOnlyTheRightwardTilt) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     auto trailsOn = [&] {
         bool a = car->skid_marks[0]->enabled(), b = car->skid_marks[1]->enabled();
         EXPECT_EQ(a, b);
@@ -262,7 +262,7 @@ TEST_F(VehicleTest, SkidTrailsFollowTheKeyboardAxisAndOnlyTheRightwardTilt) {
 }
 
 TEST_F(VehicleTest, EachMountPointFiresItsBulletAtItsPoseForASecondAndAHalf) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     car->Bulletegenerateinposition3();
     Entity* bullet = nullptr;
     scene().forEachEntity([&](Entity& e) {
@@ -288,7 +288,7 @@ class VehiclePassing : public VehicleTest,
 TEST_P(VehiclePassing, EveryVehicleHeldAtEitherLimitPassesCentreLineCarsOfEveryKind) {
     const auto [vehicle, tilt, enemy] = GetParam();
     Input::Feed::acceleration({tilt, 0, 0});
-    start(vehicle);
+    ASSERT_NO_FATAL_FAILURE(start(vehicle));
     steps(100);
     Vec3 p = car->entity().position();
     scene().instantiate(*scene().findTemplate(enemy), {0, 0, p.z + 8}, Quat::identity());

@@ -34,7 +34,7 @@ namespace {
 class HudTest : public GameFixture {
   protected:
     void start() {
-        load();
+        ASSERT_TRUE(load());
         frames(1);
         hud = Zub_IngameUiControl::Static.get();
         gc = GameController::Static.get();
@@ -59,7 +59,7 @@ class HudTest : public GameFixture {
 };
 
 TEST_F(HudTest, TheHudAppearsTwoAndAHalfSecondsInAndTheDistanceIsSecondsOfPlay) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     EXPECT_FALSE(active("/Canvas/HudMenu"));
     EXPECT_TRUE(active("/Canvas/TutorialInfo"));
@@ -76,7 +76,7 @@ TEST_F(HudTest, TheHudAppearsTwoAndAHalfSecondsInAndTheDistanceIsSecondsOfPlay) 
 }
 
 TEST_F(HudTest, DistanceRoundsHalvesToTheEvenNeighbour) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     gc->isGameStarted = true;
     frameTime = 0.5f;
@@ -93,7 +93,7 @@ TEST_F(HudTest, DistanceRoundsHalvesToTheEvenNeighbour) {
 }
 
 TEST_F(HudTest, PauseAndResumeByButtonAndBackKey) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(3);
     auto* listener = SoundController::Static->thisListner.get();
@@ -120,7 +120,7 @@ TEST_F(HudTest, PauseAndResumeByButtonAndBackKey) {
 
 // P pauses and the same key resumes, press after press.
 TEST_F(HudTest, PPausesAndResumes) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(3);
     auto tap = [&](const char* key) {
@@ -144,7 +144,7 @@ class ScorecardKey : public HudTest, public ::testing::WithParamInterface<const 
 
 TEST_P(ScorecardKey, EnterOrGamepadAPlaysAgainFromTheScorecard) {
     const char* key = GetParam();
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(3);
     hud->GameEnd();
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ScorecardKey, ::testing::Values("Return", "Gamepa
 // A shot shows in the frame of the press, by key or by touch: the bullet is out and its gun's
 // muzzle flash is already lit, large enough to read at a glance, and the bullet draws a tracer.
 TEST_F(HudTest, AShotShowsInTheFrameOfThePress) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(3);
     auto bullets = [&] { return scene().findAllWithTag("Bullets").size(); };
@@ -189,7 +189,7 @@ TEST_F(HudTest, AShotShowsInTheFrameOfThePress) {
 
 // The wreck reads as a wreck: a fireball, flames, smoke and debris thrown about, and the camera shakes.
 TEST_F(HudTest, TheCrashLeavesFireSmokeAndDebris) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(3);
     Vec3 at = playerCarControl::Static->entity().position();
@@ -216,7 +216,7 @@ TEST_F(HudTest, TheCrashLeavesFireSmokeAndDebris) {
 }
 
 TEST_F(HudTest, TheBackKeyDoesNothingBeforeTheHudShows) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     escape();
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(active("/Canvas/PauseMenu"));
@@ -225,7 +225,7 @@ TEST_F(HudTest, TheBackKeyDoesNothingBeforeTheHudShows) {
 // A bite flares the red glow round the screen and lights the health bar, and sounds; while zombies
 // cling the drain comes every 1/60 s from each of them, but a bite is told at most every 0.45 s.
 TEST_F(HudTest, ABiteShowsAndSoundsButAHordeDoesNotSpamIt) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(2.6);
     SoundController* sound = SoundController::Static.get();
@@ -263,7 +263,7 @@ TEST_F(HudTest, ABiteShowsAndSoundsButAHordeDoesNotSpamIt) {
 }
 
 TEST_F(HudTest, FireButtonsFireTheirGunsAndAMisspeltNameDoesNothing) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(3);
     auto bullets = [&] {
@@ -290,7 +290,7 @@ TEST_P(NitrousStock, NitrousStockComesFromTheVehicleAndItsUpgrades) {
     const StockCase& c = GetParam();
     store->setInt("VehicleIndex", c.vehicle);
     store->setInt("Nitrous" + std::to_string(c.vehicle + 1), c.upgrades);
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(hud->inGameNitrousCount, c.stock);
     quietRoad();
     seconds(3);
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(Vehicles, NitrousStock,
 // With no boosts left the N2O button reads as spent: grey, pale and its labels faded; while a boost
 // still runs, or with boosts left, it keeps its colour.
 TEST_F(HudTest, TheNitrousButtonReadsAsSpentOnceNoBoostIsLeft) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(3);
     Entity* nitro = scene().find("/Canvas/HudMenu/Nitro");
@@ -335,7 +335,7 @@ TEST_F(HudTest, TheNitrousButtonReadsAsSpentOnceNoBoostIsLeft) {
 }
 
 TEST_F(HudTest, ABoostSpeedsTheVehicleWidensTheViewAndEndsAfterFiveSeconds) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(3);
     auto* fx = carParticleController::Static.get();
@@ -361,7 +361,7 @@ TEST_F(HudTest, ABoostSpeedsTheVehicleWidensTheViewAndEndsAfterFiveSeconds) {
 TEST_F(HudTest, APendingEndCallCutsALaterBoostShort) {
     // Presses at 3, 6 and 9 s: the second press leaves an end call due at 11 s, which ends the
     // boost of the third press early.
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     double now = 1.0 / 60;
     auto until = [&](double t) {
@@ -388,7 +388,7 @@ TEST_F(HudTest, APendingEndCallCutsALaterBoostShort) {
 }
 
 TEST_F(HudTest, APauseStopsTheBoostsCountdown) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(3);
     press("N20");
@@ -403,7 +403,7 @@ TEST_F(HudTest, APauseStopsTheBoostsCountdown) {
 }
 
 TEST_F(HudTest, TheEndOfTheRunFreezesCountersEndsTheBoostAndShowsTheScorecard) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(3);
     press("N20");
@@ -434,7 +434,7 @@ TEST_F(HudTest, TheEndOfTheRunFreezesCountersEndsTheBoostAndShowsTheScorecard) {
 
 TEST_F(HudTest, FortyMetresAgainstABestOfThirtyNineIsANewBest) {
     store->setFloat("BestDistance", 39);
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     EXPECT_EQ(text("/Canvas/HudMenu/Best/Value"), "39");
     // The run starts at about 2.5 s; its distance reaches 40 at 42.5 s.
@@ -458,7 +458,7 @@ class NewBestSticker : public HudTest, public ::testing::WithParamInterface<bool
 TEST_P(NewBestSticker, TheNewBestStickerShowsInNoFrameOfARunThatIsNoBest) {
     const bool best = GetParam();
     store->setFloat("BestDistance", best ? 1 : 999999);
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(2.5);
     while (hud->inGameDistance < 3)
@@ -488,7 +488,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, NewBestSticker, ::testing::Bool(),
                          });
 
 TEST_F(HudTest, TheTestButtonShowsTheScorecardOnTheRunningGameAndStopsTime) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(3);
     hud->inGameCashCount = 30;
@@ -504,7 +504,7 @@ TEST_F(HudTest, TheTestButtonShowsTheScorecardOnTheRunningGameAndStopsTime) {
 }
 
 TEST_F(HudTest, PlayAgainStartsAFreshRunAndHomeReachesTheMenuScene) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     seconds(3);
     hud->inGameKillsCount = 9;
@@ -520,7 +520,7 @@ TEST_F(HudTest, PlayAgainStartsAFreshRunAndHomeReachesTheMenuScene) {
 }
 
 TEST_F(HudTest, FocusLostPausesARunningGameOnly) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     Application::notifyFocusLost();
     EXPECT_EQ(Time::timeScale(), 1) << "nothing to pause before the HUD shows";
@@ -552,7 +552,7 @@ TEST_P(StoredOutOfRange, StoredValuesOutOfRangeAreReadClampedAndShownAsWholeNumb
     store->setInt("VehicleIndex", c.vehicle);
     store->setInt("Nitrous" + std::to_string(c.vehicle + 1), c.upgrades);
     LogCapture log;
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(text("/Canvas/HudMenu/Best/Value"), c.bestShown);
     EXPECT_TRUE(log.contains("Stored \"BestDistance\" = ")) << "says which stored value was out of range";
     EXPECT_EQ(hud->inGameNitrousCount, c.stock);
@@ -683,13 +683,13 @@ TEST_F(ScorecardTest, ARunWithNothingPassesTheFirstRowsInAFrameEach) {
 // the whole total at once; the next opening of the menu shows the total as it is.
 TEST_F(HudTest, TheCashOfARunFliesIntoTheMenusWallet) {
     store->setInt("TotalCoins", 200);
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     quietRoad();
     hud->inGameCashCount = 85;
     press("TestEndScreen");
     frames(2);
     ASSERT_EQ(store->getInt("TotalCoins", 0), 285) << "banked by the scorecard";
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     frames(1);
     TotalCoins* wallet = TotalCoins::Static.get();
     ASSERT_NE(wallet, nullptr);
@@ -728,7 +728,7 @@ TEST_F(HudTest, TheCashOfARunFliesIntoTheMenusWallet) {
     EXPECT_EQ(shown(), 285);
     EXPECT_EQ(flying(), 0);
     EXPECT_FLOAT_EQ(target->localScale().x, 1);
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     frames(1);
     EXPECT_FALSE(TotalCoins::Static->flying()) << "shown once";
     EXPECT_EQ(shown(), 285);

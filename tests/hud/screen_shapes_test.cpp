@@ -55,13 +55,12 @@ bool meantToOverlap(const std::string& a, const std::string& b) {
 class ScreenShapes : public GameFixture, public ::testing::WithParamInterface<Shape> {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        std::string error;
-        if (!Ui::init(error)) GTEST_SKIP() << "no font on this machine: " << error;
+        ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp());
+        if (Status fonts = Ui::init(); !fonts) GTEST_SKIP() << "no font on this machine: " << fonts.error();
         Canvas::setScreenSize(GetParam().width, GetParam().height);
         // A best from earlier runs brings the banner; by 2.3 s it rests in its place.
         store->setFloat("BestDistance", 999999);
-        load();
+        ASSERT_TRUE(load());
         seconds(2.3);
         canvas = scene().find("/Canvas")->getComponent<Canvas>();
         ASSERT_NE(canvas, nullptr);
@@ -222,7 +221,7 @@ TEST_P(ScreenShapes, TheSettingsPanelInThePauseAndInTheMenu) {
     longest("/Canvas/SettingsPanel");
     expectClean("settings in the pause");
 
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     frames(1);
     canvas = scene().find("/Canvas")->getComponent<Canvas>();
     ASSERT_NE(canvas, nullptr);

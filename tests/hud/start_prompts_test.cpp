@@ -22,7 +22,7 @@ class TutorialByRuns : public StartTest, public ::testing::WithParamInterface<Ru
 TEST_P(TutorialByRuns, FromTheSixthRunOnTheTutorialGivesWayAtOnce) {
     const RunsCase& c = GetParam();
     store->setInt("Infocount", c.storedRuns);
-    load();
+    ASSERT_TRUE(load());
     frames(1);
     EXPECT_EQ(GameController::Static->isGameStarted, c.atOnce);
     EXPECT_EQ(scene().find("/Canvas/HudMenu")->activeSelf(), c.atOnce);

@@ -22,7 +22,7 @@ class FrontEnd : public GameFixture {
     std::string text(const char* path) { return scene().find(path)->getComponent<Text>()->text; }
     // The menu scene as a player reaches it, one frame in.
     void menu() {
-        load("Mainmenu");
+        ASSERT_TRUE(load("Mainmenu"));
         frames(1);
     }
 };
@@ -70,7 +70,7 @@ TEST_F(FrontEnd, TheGateGoesOnWhenTheConsentCannotBeSavedAndSaysSo) {
 }
 
 TEST_F(FrontEnd, TheSplashLeadsToTheMenuAfterTwoSecondsOrAtOnceWhenTouched) {
-    load("Splash");
+    ASSERT_TRUE(load("Splash"));
     seconds(1.9);
     EXPECT_EQ(scene().name, "Splash");
     seconds(0.2);
@@ -79,7 +79,7 @@ TEST_F(FrontEnd, TheSplashLeadsToTheMenuAfterTwoSecondsOrAtOnceWhenTouched) {
 
     for (int pointer : {0, 1}) {
         SCOPED_TRACE(pointer == 0 ? "mouse" : "finger");
-        load("Splash");
+        ASSERT_TRUE(load("Splash"));
         frames(1);
         frames(1, [pointer] { Input::Feed::pointerDown(pointer, 100, 100); });
         EXPECT_EQ(scene().name, "Mainmenu");
@@ -98,7 +98,7 @@ TEST_F(FrontEnd, TheRunSetUpStoresTheSteeringAndTheLevelAndStartsTheRun) {
          {Case{"Level1", "ButtonLayout", "GamePlay", 2}, Case{"Level2", "TiltLayout", "cityGameplay", 1},
           Case{"Level3", "ButtonLayout", "NightGameplay", 2}}) {
         SCOPED_TRACE(c.level);
-        menu();
+        ASSERT_NO_FATAL_FAILURE(menu());
         click("Play");
         EXPECT_TRUE(shown("/Canvas/EquipmentPanel"));
         EXPECT_FALSE(shown("/Canvas/MainPanel"));
@@ -120,7 +120,7 @@ TEST_F(FrontEnd, TheRunSetUpStoresTheSteeringAndTheLevelAndStartsTheRun) {
 }
 
 TEST_F(FrontEnd, TheBackKeyStepsBackOnePanelAtATimeAndQuitsFromTheMainMenu) {
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     click("Play");
     click("ControlSelectionMenu");
     click("Level1");
@@ -137,7 +137,7 @@ TEST_F(FrontEnd, TheBackKeyStepsBackOnePanelAtATimeAndQuitsFromTheMainMenu) {
 }
 
 TEST_F(FrontEnd, TheOnScreenBackButtonStepsBackLikeTheKey) {
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     click("Credits");
     EXPECT_TRUE(shown("/Canvas/CreditsPanel"));
     EXPECT_TRUE(shown("/Canvas/TopBar/BackButton")) << "a sub-panel shows the back button";
@@ -149,11 +149,11 @@ TEST_F(FrontEnd, TheOnScreenBackButtonStepsBackLikeTheKey) {
 
 TEST_F(FrontEnd, TheWalletShowsTheStoredCoinsAndARunsCashComesHomeWithThePlayer) {
     store->setInt("TotalCoins", 250);
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     EXPECT_EQ(text("/Canvas/TopBar/Coins/Count"), "250");
     ASSERT_NE(TotalCoins::Static.get(), nullptr);
 
-    load("GamePlay");
+    ASSERT_TRUE(load("GamePlay"));
     frames(1);
     Zub_IngameUiControl* hud = Zub_IngameUiControl::Static.get();
     ASSERT_NE(hud, nullptr);
@@ -173,7 +173,7 @@ TEST_F(FrontEnd, TheWalletShowsTheStoredCoinsAndARunsCashComesHomeWithThePlayer)
 }
 
 TEST_F(FrontEnd, TheBackKeyAfterARunLeadsThroughTheSplashToTheMenu) {
-    load("GamePlay");
+    ASSERT_TRUE(load("GamePlay"));
     frames(1);
     GameController* gc = GameController::Static.get();
     ASSERT_NE(gc, nullptr);
@@ -201,7 +201,7 @@ TEST_F(FrontEnd, TheEquipmentPanelShowsTheStoredSelection) {
         store->deleteAll();
         if (c.vehicle) store->setInt("VehicleIndex", *c.vehicle);
         if (c.gun) store->setInt("gunindex", *c.gun);
-        menu();
+        ASSERT_NO_FATAL_FAILURE(menu());
         for (int i = 0; i < 3; ++i) {
             std::string v = "/Garage/Turntable/Stored/Choice" + std::to_string(i);
             std::string g = "/Canvas/EquipmentPanel/Cards/GunCard/Pictures/Gun" + std::to_string(i);
@@ -213,7 +213,7 @@ TEST_F(FrontEnd, TheEquipmentPanelShowsTheStoredSelection) {
 
 TEST_F(FrontEnd, TheDebuggingKeysWorkOnlyInDeveloperMode) {
     store->setInt("TotalCoins", 5);
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     key("P");
     key("Q");
     EXPECT_EQ(store->getInt("TotalCoins", 0), 5) << "a player's P and Q do nothing";
@@ -228,7 +228,7 @@ TEST_F(FrontEnd, TheDebuggingKeysWorkOnlyInDeveloperMode) {
 }
 
 TEST_F(FrontEnd, ASceneTheBuildLacksIsOneLogLineAndTheGameStaysPut) {
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     LogCapture log;
     SceneManager::loadScene("Nowhere");
     frames(1);

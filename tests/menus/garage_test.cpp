@@ -25,7 +25,7 @@ namespace {
 class Garage : public GameFixture {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp());
         Canvas::setScreenSize(1280, 720);
     }
     void click(const std::string& name) {
@@ -53,7 +53,7 @@ class Garage : public GameFixture {
 };
 
 TEST_F(Garage, TheMainMenusClassicButtonLeadsInAndTheBackKeyLeadsOut) {
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     frames(1);
     click("Garage");
     frames(2);
@@ -66,7 +66,7 @@ TEST_F(Garage, TheMainMenusClassicButtonLeadsInAndTheBackKeyLeadsOut) {
 
 TEST_F(Garage, ThePointerPagesThroughTheCarsAndBuyOpensThePopUpOrTheShop) {
     store->setInt("TotalCoins", 3500);
-    load("Garage");
+    ASSERT_TRUE(load("Garage"));
     frames(2);
     tap3d("/Selection/next");
     EXPECT_EQ(heading(), "MODEL : Eagle");
@@ -90,7 +90,7 @@ TEST_F(Garage, ThePointerPagesThroughTheCarsAndBuyOpensThePopUpOrTheShop) {
 }
 
 TEST_F(Garage, ATestDriveSkidsStopsAtTheWallForGoodAndReturnsToTheGarage) {
-    load("Garage");
+    ASSERT_TRUE(load("Garage"));
     frames(2);
     tap3d("/Selection/Buy/play");
     frames(3);
@@ -138,10 +138,10 @@ namespace {
 // engine note rises with the car's speed and falls back once a wall has stopped it, and the tyres
 // squeal while they slide and fall quiet when they grip.
 TEST_F(Garage, TheGarageHasItsThemeAndTheYardItsEngineSqueal) {
-    load("Garage");
+    ASSERT_TRUE(load("Garage"));
     frames(2);
     EXPECT_NE(scene().find("/Music")->getComponent<MusicController>(), nullptr);
-    load("TestDrive");
+    ASSERT_TRUE(load("TestDrive"));
     frames(2);
     EXPECT_NE(scene().find("/Music")->getComponent<MusicController>(), nullptr);
     SoundController* sound = SoundController::Static.get();
@@ -176,7 +176,7 @@ TEST_F(Garage, TheGarageHasItsThemeAndTheYardItsEngineSqueal) {
 TEST_F(Garage, EveryCarDrivesFlatOutForTwentySecondsBeforeTheFarWall) {
     for (int chosen = 0; chosen < 6; ++chosen) {
         carSelection::carIndex = chosen;
-        load("TestDrive");
+        ASSERT_TRUE(load("TestDrive"));
         frames(2);
         Car* car = Car::Static.get();
         ASSERT_NE(car, nullptr);
@@ -189,7 +189,7 @@ TEST_F(Garage, EveryCarDrivesFlatOutForTwentySecondsBeforeTheFarWall) {
 TEST_F(Garage, TheYardDrivesTheCarChosenInTheGarageOrTheFirstWhenItHasNoSuch) {
     for (auto [chosen, driven] : {std::pair{4, "/Cars/Car4"}, std::pair{9, "/Cars/Car0"}}) {
         carSelection::carIndex = chosen;
-        load("TestDrive");
+        ASSERT_TRUE(load("TestDrive"));
         frames(2);
         ASSERT_NE(Car::Static.get(), nullptr);
         EXPECT_EQ(&Car::Static->entity(), scene().find(driven)) << chosen;

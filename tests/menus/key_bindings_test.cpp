@@ -86,7 +86,7 @@ std::string storedKeyOf(const std::string& action) {
 class KeyBindingsTest : public GameFixture {
   protected:
     void run() {
-        load();
+        ASSERT_TRUE(load());
         frames(1);
         seconds(3); // the HUD shows
         ASSERT_NE(Zub_IngameUiControl::Static.get(), nullptr);
@@ -154,7 +154,7 @@ class KeyBindingsTest : public GameFixture {
 };
 
 TEST_F(KeyBindingsTest, TheGameStartsOnTheDefaultKeys) {
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     EXPECT_EQ(bindings(), defaults());
     EXPECT_EQ(Actions::key("FireFrontLeft"), "1");
     EXPECT_EQ(Actions::key("Nitrous"), "Space");
@@ -172,7 +172,7 @@ class FireKeyRemap : public KeyBindingsTest, public ::testing::WithParamInterfac
 
 TEST_P(FireKeyRemap, ARemappedFireKeyFiresThatGunAndTheOldKeyNoLonger) {
     const RemapCase& c = GetParam();
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     open();
     rebind(c.action, c.key);
     EXPECT_EQ(Actions::key(c.action), Input::canonicalKey(c.key));
@@ -209,7 +209,7 @@ class DuplicateKey : public KeyBindingsTest, public ::testing::WithParamInterfac
 
 TEST_P(DuplicateKey, ADuplicateIsRefusedAndNothingChanges) {
     const DuplicateCase& c = GetParam();
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     open();
     rebind(c.action, c.key);
     EXPECT_EQ(message(), c.says);
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The HUD's captions name the keys bound now.
 TEST_F(KeyBindingsTest, TheCaptionsNameTheBoundKeys) {
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     auto caption = [&](const char* path) { return scene().find(path)->getComponent<Text>()->text; };
     const char* fire = "/Canvas/HudMenu/FireFrontLeft/Key";
     const char* nitro = "/Canvas/HudMenu/Nitro/Key";
@@ -265,7 +265,7 @@ TEST_F(KeyBindingsTest, TheCaptionsNameTheBoundKeys) {
 }
 
 TEST_F(KeyBindingsTest, DefaultsPutsEveryKeyBack) {
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     open();
     rebind("SteerLeft", "J");
     rebind("SteerRight", "L");
@@ -289,7 +289,7 @@ TEST_F(KeyBindingsTest, BindingsSurviveARestartEvenSwappedOnes) {
         auto disk = StoredSettings::open(folder.path() / "data");
         StoredSettings::setCurrent(disk.get());
         Input::Feed::reset();
-        run();
+        ASSERT_NO_FATAL_FAILURE(run());
         open();
         rebind("FireFrontLeft", "Q");
         rebind("Nitrous", "1");
@@ -364,7 +364,7 @@ TEST_F(KeyBindingsTest, AStoredBindingThatNamesNoKeyFallsBackToTheDefault) {
 
 // A gamepad's button, as the window reads it, binds and then does its action.
 TEST_F(KeyBindingsTest, AGamepadButtonBindsAndBoosts) {
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     SdlInput window;
     auto button = [&](Uint8 b, bool down) {
         SDL_Event e{};
@@ -396,7 +396,7 @@ TEST_F(KeyBindingsTest, AGamepadButtonBindsAndBoosts) {
 }
 
 TEST_F(KeyBindingsTest, RemappedSteeringAndPauseKeys) {
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     open();
     rebind("SteerLeft", "J");
     rebind("Pause", "Return");
@@ -423,7 +423,7 @@ TEST_F(KeyBindingsTest, RemappedSteeringAndPauseKeys) {
 
 // The game under the panel hears none of its actions' keys: no shot, no boost, no pause.
 TEST_F(KeyBindingsTest, UnderThePanelTheActionsKeysDoNothing) {
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     open();
     flashesOut();
     for (const char* key : {"1", "2", "3", "4", "Space", "P"})
@@ -441,7 +441,7 @@ TEST_F(KeyBindingsTest, UnderThePanelTheActionsKeysDoNothing) {
 
 // Over the pause, the back key closes the panel and leaves the game paused.
 TEST_F(KeyBindingsTest, TheBackKeyClosesThePanelAndNothingElse) {
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     tap("P");
     ASSERT_TRUE(shows("/Canvas/PauseMenu"));
     open();
@@ -457,7 +457,7 @@ TEST_F(KeyBindingsTest, TheBackKeyClosesThePanelAndNothingElse) {
 
 // An open panel holds the back key in its own run only: another engine's run has no panel open.
 TEST_F(KeyBindingsTest, AnOpenPanelHoldsTheBackKeyOnlyInItsOwnEngine) {
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     EXPECT_FALSE(KeyBindingsMenu::ownsBackKey());
     open();
     EXPECT_TRUE(KeyBindingsMenu::ownsBackKey());
@@ -472,7 +472,7 @@ TEST_F(KeyBindingsTest, AnOpenPanelHoldsTheBackKeyOnlyInItsOwnEngine) {
 }
 
 TEST_F(KeyBindingsTest, InTheMenuTheBackKeyClosesThePanelWithoutQuitting) {
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     frames(3);
     ASSERT_TRUE(shows("/Canvas/MainPanel"));
     open();
@@ -488,7 +488,7 @@ TEST_F(KeyBindingsTest, InTheMenuTheBackKeyClosesThePanelWithoutQuitting) {
 
 // The panel is played with the keyboard alone: the arrows move between its rows, Return picks one.
 TEST_F(KeyBindingsTest, ThePanelWorksFromTheKeyboard) {
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     frames(3);
     open();
     tap("Down"); // shows the ring on the first row

@@ -20,10 +20,9 @@ namespace {
 class MenuViews : public GameFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        std::string error;
-        if (!Ui::init(error)) GTEST_SKIP() << "no font on this machine: " << error;
-        load("Mainmenu");
+        ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp());
+        if (Status fonts = Ui::init(); !fonts) GTEST_SKIP() << "no font on this machine: " << fonts.error();
+        ASSERT_TRUE(load("Mainmenu"));
         frames(2);
         std::tie(w, h) = GetParam();
         Canvas::setScreenSize(w, h);

@@ -71,7 +71,7 @@ const char* wayName(Way w) {
 class OneReceiver : public GameFixture {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp());
         // A player who has started the game before: the splash shows.
         store->setInt(HouseAdsSdk::kStartsKey, 1);
         Canvas::setScreenSize(1280, 720);
@@ -100,12 +100,12 @@ class OneReceiver : public GameFixture {
     // The menu with its showrooms, or the garage, ready for a pop-up.
     void menu(int coins) {
         store->setInt("TotalCoins", coins);
-        load("Mainmenu");
+        ASSERT_TRUE(load("Mainmenu"));
         frames(1);
     }
     void garage(int coins) {
         store->setInt("TotalCoins", coins);
-        load("Garage");
+        ASSERT_TRUE(load("Garage"));
         frames(2);
         for (const char* b : {"/Selection/next", "/Selection/next"})
             tap(0, onScreen(b));
@@ -159,32 +159,32 @@ class OneReceiver : public GameFixture {
 
 // The ways a pop-up is opened, each on a fresh game.
 void showroomBuy(OneReceiver& t, int coins, const char* showroom) {
-    t.menu(coins);
+    ASSERT_NO_FATAL_FAILURE(t.menu(coins));
     t.click("Play");
     t.click(showroom);
     t.click("Next");
     t.click("Buy");
 }
 void vehiclePopUp(OneReceiver& t) {
-    showroomBuy(t, 1000, "vehicle");
+    ASSERT_NO_FATAL_FAILURE(showroomBuy(t, 1000, "vehicle"));
 }
 void gunPopUp(OneReceiver& t) {
-    showroomBuy(t, 1000, "Gun");
+    ASSERT_NO_FATAL_FAILURE(showroomBuy(t, 1000, "Gun"));
 }
 void vehicleNoCoins(OneReceiver& t) {
-    showroomBuy(t, 0, "vehicle");
+    ASSERT_NO_FATAL_FAILURE(showroomBuy(t, 0, "vehicle"));
     t.seconds(ShowroomStock::kNoticeSeconds + 0.1); // the notice, then the panel
 }
 void gunNoCoins(OneReceiver& t) {
-    showroomBuy(t, 0, "Gun");
+    ASSERT_NO_FATAL_FAILURE(showroomBuy(t, 0, "Gun"));
     t.seconds(ShowroomStock::kNoticeSeconds + 0.1); // the notice, then the panel
 }
 void garagePopUp(OneReceiver& t) {
-    t.garage(3500);
+    ASSERT_NO_FATAL_FAILURE(t.garage(3500));
     t.garageBuy();
 }
 void garageCoinShop(OneReceiver& t) {
-    t.garage(0);
+    ASSERT_NO_FATAL_FAILURE(t.garage(0));
     t.garageBuy();
 }
 
@@ -218,7 +218,7 @@ class PopUpButton : public OneReceiver, public ::testing::WithParamInterface<std
 TEST_P(PopUpButton, APopUpsButtonsReachNothingBehindIt) {
     const auto& [press, way] = GetParam();
     const PopUp& over = press.popUp;
-    over.open(*this);
+    ASSERT_NO_FATAL_FAILURE(over.open(*this));
     ASSERT_TRUE(shown(over.path));
     frames(1);
     recordBehind(scene(), scene().find(over.path));
@@ -270,7 +270,7 @@ class BesideAPopUp : public OneReceiver,
 TEST_P(BesideAPopUp, PressesBesideAnOpenPopUpReachNothing) {
     const auto& [press, way] = GetParam();
     const PopUp& c = press.popUp;
-    c.open(*this);
+    ASSERT_NO_FATAL_FAILURE(c.open(*this));
     ASSERT_TRUE(shown(c.path));
     recordBehind(scene(), scene().find(c.path));
     tap(way == Way::Mouse ? 0 : 1,
@@ -314,7 +314,7 @@ class AdButton : public OneReceiver, public ::testing::WithParamInterface<std::t
 TEST_P(AdButton, AnAdsPressesEndOnTheAd) {
     const auto& [c, way] = GetParam();
     adsOn();
-    menu(300);
+    ASSERT_NO_FATAL_FAILURE(menu(300));
     recordBehind(scene(), nullptr);
     if (c.splash) {
         AdsManager::Instance()->ShowSplashAd();
@@ -380,7 +380,7 @@ class BackKeyOnAPopUp : public OneReceiver, public ::testing::WithParamInterface
 // The back key on a pop-up closes it alone: the panel behind stays, and nothing behind hears the key.
 TEST_P(BackKeyOnAPopUp, TheBackKeyClosesThePopUpAlone) {
     const BackKeyCase& c = GetParam();
-    c.popUp.open(*this);
+    ASSERT_NO_FATAL_FAILURE(c.popUp.open(*this));
     ASSERT_TRUE(shown(c.popUp.path));
     const std::string sceneName = scene().name;
     Entity* ear = scene().createEntity("Ear");
@@ -410,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A pop-up takes the focus to its first button as it opens, keeps it among its own buttons, and
 // gives it back to the button it came from as it closes.
 TEST_F(OneReceiver, APopUpHasTheFocusWhileItIsOpen) {
-    menu(1000);
+    ASSERT_NO_FATAL_FAILURE(menu(1000));
     click("Play");
     click("vehicle");
     click("Next");

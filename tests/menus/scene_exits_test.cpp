@@ -35,13 +35,13 @@ void PrintTo(const Exit& e, std::ostream* os) {
 
 class SceneExits : public GameFixture, public ::testing::WithParamInterface<Exit> {
   public:
-    using GameFixture::frames;
     using GameFixture::click;
+    using GameFixture::frames;
     using GameFixture::key;
     using GameFixture::seconds;
 
     void SetUp() override {
-        GameFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp());
         Canvas::setScreenSize(1280, 720);
         store->setInt("PolicyAgreed", 1);
     }
@@ -113,7 +113,7 @@ class SceneExits : public GameFixture, public ::testing::WithParamInterface<Exit
 TEST_P(SceneExits, TheSceneItLeadsToRunsAndTakesInput) {
     const Exit& e = GetParam();
     if (std::string(e.from) == "PrivacyGate") store->setInt("PolicyAgreed", 0);
-    load(e.from);
+    ASSERT_TRUE(load(e.from));
     frames(1);
     ASSERT_NO_FATAL_FAILURE(e.leave(*this));
     if (!*e.to) {

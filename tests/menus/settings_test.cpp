@@ -47,14 +47,14 @@ class Settings : public GameFixture {
     AudioSource* source(const char* path) { return scene().find(path)->getComponent<AudioSource>(); }
     // The menu scene with its settings panel open.
     void menuSettings() {
-        load("Mainmenu");
+        ASSERT_TRUE(load("Mainmenu"));
         frames(1);
         click("Settings");
         ASSERT_TRUE(shown("/Canvas/SettingsPanel"));
     }
     // A run under way, paused, with the settings open over the pause.
     void runSettings() {
-        load();
+        ASSERT_TRUE(load());
         seconds(3);
         click("Pause");
         click("Settings");
@@ -92,7 +92,7 @@ class SoundGroups : public Settings, public ::testing::WithParamInterface<GroupC
 
 TEST_P(SoundGroups, EachVolumeScalesOnlyItsOwnSoundsAndAtOnce) {
     const GroupCase& c = GetParam();
-    runSettings();
+    ASSERT_NO_FATAL_FAILURE(runSettings());
     clicks(c.button, 5);
     resumeRun();
     AudioSource* engine = source("/Sound/Engine");
@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Groups, SoundGroups,
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(Settings, TheSteppersShowTheValueAndStopAtTheEnds) {
-    menuSettings();
+    ASSERT_NO_FATAL_FAILURE(menuSettings());
     const std::string values = "/Canvas/SettingsPanel/Sound/";
     EXPECT_EQ(text(values + "Music/Value"), "60%");
     click("MusicUp");
@@ -131,7 +131,7 @@ TEST_F(Settings, TheSteppersShowTheValueAndStopAtTheEnds) {
 // The menu and a run: the player's mute silences everything, music too; lifting it brings back
 // exactly what was heard. In a run the pause's own switch (the listener) keeps working under it.
 TEST_F(Settings, MutedEverySourceIsSilentAndUnmutedEachComesBack) {
-    load("Mainmenu");
+    ASSERT_TRUE(load("Mainmenu"));
     seconds(4); // the music has eased in to its level
     const std::map<std::string, float> before = heard();
     ASSERT_GT(before.at("/Music"), 0.0f);
@@ -146,7 +146,7 @@ TEST_F(Settings, MutedEverySourceIsSilentAndUnmutedEachComesBack) {
 }
 
 TEST_F(Settings, TheMuteHoldsThroughAPauseAndThePauseStillMutesTheEffectsAfterIt) {
-    load();
+    ASSERT_TRUE(load());
     seconds(3);
     const std::map<std::string, float> running = heard();
     ASSERT_GT(running.at("/Sound/Engine"), 0.0f);
@@ -179,7 +179,7 @@ TEST_F(Settings, TheMuteHoldsThroughAPauseAndThePauseStillMutesTheEffectsAfterIt
 class SteeringSettings : public Settings {
   protected:
     void run() {
-        load();
+        ASSERT_TRUE(load());
         seconds(3);
         input = InputController::Static.get();
         ASSERT_NE(input, nullptr);
@@ -193,7 +193,7 @@ class SteeringSettings : public Settings {
 };
 
 TEST_F(SteeringSettings, TheSensitivityScalesTheTilt) {
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     struct Case {
         float sensitivity, tilt, steers;
     };
@@ -206,7 +206,7 @@ TEST_F(SteeringSettings, TheSensitivityScalesTheTilt) {
 
 TEST_F(SteeringSettings, TheSensitivityStepsFromThePauseAndTheButtonsGlideSoonerWithIt) {
     store->setInt("control", StoredKeys::kControlButtons);
-    load();
+    ASSERT_TRUE(load());
     seconds(3);
     input = InputController::Static.get();
     ASSERT_TRUE(input->isButtonModeActive());
@@ -228,7 +228,7 @@ TEST_F(SteeringSettings, TheSensitivityStepsFromThePauseAndTheButtonsGlideSooner
 }
 
 TEST_F(SteeringSettings, AfterCalibratingAtATiltedPoseThatPoseReadsLevel) {
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     click("Pause");
     click("Settings");
     // The player holds the phone turned 0.35 g to the right and calibrates.
@@ -243,7 +243,7 @@ TEST_F(SteeringSettings, AfterCalibratingAtATiltedPoseThatPoseReadsLevel) {
 }
 
 TEST_F(SteeringSettings, TheDeadZoneIgnoresSmallTiltsAndAFullTiltStillSteersFully) {
-    run();
+    ASSERT_NO_FATAL_FAILURE(run());
     StoredKeys::TiltDeadZone.set(0.1);
     struct Case {
         float tilt, steers;
@@ -274,7 +274,7 @@ TEST(TiltSteering, ReadsFromTheLevelPoseThroughTheDeadZoneTimesTheSensitivity) {
 // --- screen -----------------------------------------------------------------------------------------
 
 TEST_F(Settings, TheFrameCapChoosesTheIntervalBetweenFramesAndTheCommandLineWins) {
-    menuSettings();
+    ASSERT_NO_FATAL_FAILURE(menuSettings());
     EXPECT_DOUBLE_EQ(FramePacing::interval(), 1.0 / 60) << "60 with vsync until the player chooses";
     EXPECT_TRUE(FramePacing::vsync());
     struct Case {
@@ -323,7 +323,7 @@ int scenery(Scene& scene) {
 // Low quality chosen in a paused run applies at once: no edge smoothing, and no blob shadows, on
 // what the run makes later too.
 TEST_F(Settings, LowQualityChosenInAPausedRunTurnsOffEdgeSmoothingAndBlobShadows) {
-    load();
+    ASSERT_TRUE(load());
     seconds(3);
     click("Pause");
     click("Settings");
@@ -341,7 +341,7 @@ TEST_F(Settings, LowQualityChosenInAPausedRunTurnsOffEdgeSmoothingAndBlobShadows
 // A run at high quality smooths its edges and draws its blob shadows; a run at low quality from its
 // start has about half the scenery of the same drive at high.
 TEST_F(Settings, LowQualityThinsTheRoadsideToAboutHalf) {
-    load();
+    ASSERT_TRUE(load());
     seconds(8);
     const int high = scenery(scene());
     ASSERT_GT(high, 20);
@@ -351,10 +351,10 @@ TEST_F(Settings, LowQualityThinsTheRoadsideToAboutHalf) {
     ASSERT_FALSE(BlobShadow::enabledShadows(scene()).empty());
     EXPECT_EQ(BlobShadow::drawnShadows(scene()).size(), BlobShadow::enabledShadows(scene()).size());
 
-    newRun();
+    ASSERT_NO_FATAL_FAILURE(newRun());
     StoredKeys::Quality.set(StoredKeys::kQualityLow);
     SettingsMenu::applyStored();
-    load();
+    ASSERT_TRUE(load());
     seconds(8);
     const int low = scenery(scene());
     EXPECT_LT(low, high * 0.65) << high << " at high quality";
@@ -362,7 +362,7 @@ TEST_F(Settings, LowQualityThinsTheRoadsideToAboutHalf) {
 }
 
 TEST_F(Settings, FullscreenSwitchesAtOnceAndFollowsTheWindowsOwnKey) {
-    menuSettings();
+    ASSERT_NO_FATAL_FAILURE(menuSettings());
     bool asked = false, askedFor = false;
     Screen::Control::setFullscreenSwitch([&](bool on) {
         asked = true;
@@ -390,14 +390,14 @@ TEST_F(Settings, TheBackKeyClosesThePanelInTheMenuAndInThePauseWithoutResuming) 
         frames(1, [] { Input::Feed::keyDown("Escape"); });
         frames(1, [] { Input::Feed::keyUp("Escape"); });
     };
-    menuSettings();
+    ASSERT_NO_FATAL_FAILURE(menuSettings());
     EXPECT_TRUE(shown("/Canvas/TopBar/BackButton"));
     backKey();
     EXPECT_FALSE(shown("/Canvas/SettingsPanel"));
     EXPECT_TRUE(shown("/Canvas/MainPanel"));
     EXPECT_FALSE(Application::quitRequested());
 
-    runSettings();
+    ASSERT_NO_FATAL_FAILURE(runSettings());
     backKey();
     EXPECT_FALSE(shown("/Canvas/SettingsPanel"));
     EXPECT_TRUE(shown("/Canvas/PauseMenu")) << "back to the pause";
@@ -409,13 +409,12 @@ TEST_F(Settings, TheBackKeyClosesThePanelInTheMenuAndInThePauseWithoutResuming) 
 // Without a pointer: the focus comes to the panel's first control, moves with the pad and presses
 // with Return or the gamepad's A.
 TEST_F(Settings, TheKeyboardAndTheGamepadWorkThePanel) {
-    std::string error;
-    if (!Ui::init(error)) GTEST_SKIP() << "no font on this machine: " << error;
+    if (Status fonts = Ui::init(); !fonts) GTEST_SKIP() << "no font on this machine: " << fonts.error();
     auto key = [&](const char* k) {
         frames(1, [k] { Input::Feed::keyDown(k); });
         frames(1, [k] { Input::Feed::keyUp(k); });
     };
-    menuSettings();
+    ASSERT_NO_FATAL_FAILURE(menuSettings());
     key("Down"); // shows the focus ring on the panel's first control
     ASSERT_NE(Focus::current(), nullptr);
     EXPECT_EQ(Focus::current()->boundName(), "MusicDown");
@@ -435,14 +434,14 @@ TEST_F(Settings, TheKeyboardAndTheGamepadWorkThePanel) {
 
 // The top bar's coins stay pressable over the panel: the coin shop then takes the panel's place.
 TEST_F(Settings, TheCoinShopOpenedFromThePanelReplacesIt) {
-    menuSettings();
+    ASSERT_NO_FATAL_FAILURE(menuSettings());
     click("BuyCoins");
     EXPECT_TRUE(shown("/Canvas/CoinShop"));
     EXPECT_FALSE(shown("/Canvas/SettingsPanel"));
 }
 
 TEST_F(Settings, TheKeysButtonOpensTheKeysPanelAndIsHiddenWithoutOne) {
-    menuSettings();
+    ASSERT_NO_FATAL_FAILURE(menuSettings());
     ASSERT_TRUE(shown("/Canvas/SettingsPanel/Steering/KeysRow"));
     click("Keys");
     EXPECT_TRUE(shown("/Canvas/KeysPanel"));
@@ -458,7 +457,7 @@ TEST_F(Settings, TheKeysButtonOpensTheKeysPanelAndIsHiddenWithoutOne) {
 
 // In a run the keys panel over the settings takes its own back key: the settings stay open under it.
 TEST_F(Settings, InARunTheBackKeyOfTheKeysPanelLeavesTheSettingsOpen) {
-    runSettings();
+    ASSERT_NO_FATAL_FAILURE(runSettings());
     click("Keys");
     ASSERT_TRUE(shown("/Canvas/KeysPanel"));
     frames(1, [] { Input::Feed::keyDown("Escape"); });
@@ -478,7 +477,7 @@ TEST_F(Settings, EveryChoiceSurvivesARestart) {
     TempFolder folder("settings");
     auto disk = StoredSettings::open(folder.path() / "data");
     StoredSettings::setCurrent(disk.get());
-    menuSettings();
+    ASSERT_NO_FATAL_FAILURE(menuSettings());
     clicks("EffectsDown", 3);
     clicks("EngineDown", 5);
     clicks("MusicDown", 2);
@@ -517,7 +516,7 @@ TEST_F(Settings, EveryChoiceSurvivesARestart) {
     EXPECT_TRUE(Screen::fullscreen());
     // And the panel shows them.
     loop = std::make_unique<GameLoop>();
-    menuSettings();
+    ASSERT_NO_FATAL_FAILURE(menuSettings());
     EXPECT_EQ(text("/Canvas/SettingsPanel/Sound/Effects/Value"), "70%");
     EXPECT_EQ(text("/Canvas/SettingsPanel/Steering/Sensitivity/Value"), "1.4x");
     EXPECT_EQ(text("/Canvas/SettingsPanel/Steering/DeadZone/Value"), "10%");
@@ -546,7 +545,7 @@ TEST_P(HandEdited, AStoredSettingOutOfRangeIsClampedWithOneLogLine) {
         store->setFloat(e.key, e.stored);
     LogCapture log;
     SettingsMenu::applyStored();
-    menuSettings();
+    ASSERT_NO_FATAL_FAILURE(menuSettings());
     frames(30);
     SettingsMenu::applyStored();
     std::vector<std::string> said;

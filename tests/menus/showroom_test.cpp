@@ -42,7 +42,7 @@ class Showrooms : public GameFixture {
   protected:
     void menu(int coins = 0) {
         store->setInt("TotalCoins", coins);
-        load("Mainmenu");
+        ASSERT_TRUE(load("Mainmenu"));
         frames(1);
     }
     void openVehicles() {
@@ -77,7 +77,7 @@ class ShowroomBrowsing : public Showrooms, public ::testing::WithParamInterface<
 TEST_P(ShowroomBrowsing, BrowsingShowsEachItemsTextsAndButtonsAndStoresOnlyWhatIsOwned) {
     const ShowroomBrowsingCase& c = GetParam();
     SCOPED_TRACE(std::string(c.showroom) + " " + c.name);
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
     for (const char* p : c.presses)
         click(p);
@@ -127,7 +127,7 @@ TEST_P(ShowroomOpening, AShowroomOpensOnTheStoredSelectionAndOpeningAndLeavingCh
     if (c.storedGun != -1) store->setInt("gunindex", c.storedGun);
     Playerselection::vehicleIndex = c.leftVehicle;
     Gunselection::GunIndex = c.leftGun;
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     auto leave = [&] {
         if (std::string(c.leaveBy) == "Escape") {
             frames(1, [] { Input::Feed::keyDown("Escape"); });
@@ -166,7 +166,7 @@ TEST_F(Showrooms, TheStoredItemIsShownWithItsModelAndInfoAndBrowsingFromItStillC
     store->setInt("isPlayer1Purchased", 1);
     store->setInt("VehicleIndex", 1);
     store->setInt("gunindex", 1);
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     openVehicles();
     EXPECT_TRUE(shown("/Showroom/Vehicles/Showcase/Vehicle1"));
     EXPECT_FALSE(shown("/Showroom/Vehicles/Showcase/Vehicle0"));
@@ -186,7 +186,7 @@ TEST_F(Showrooms, TheStoredItemIsShownWithItsModelAndInfoAndBrowsingFromItStillC
 }
 
 TEST_F(Showrooms, TheShownVehicleTurnsOnTheShowcaseAndGunOneShowsItsInfo) {
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     openVehicles();
     click("Next");
     EXPECT_TRUE(shown("/Showroom/Vehicles/Showcase/Vehicle1"));
@@ -211,7 +211,7 @@ TEST_F(Showrooms, TheShownVehicleTurnsOnTheShowcaseAndGunOneShowsItsInfo) {
 }
 
 TEST_F(Showrooms, BuyingVehicleOneChargesItUnlocksGunOneAndTheNextRunDrivesItWithItsBoosts) {
-    menu(5000);
+    ASSERT_NO_FATAL_FAILURE(menu(5000));
     store->setInt("Nitrous2", 2);
     openVehicles();
     click("Next");
@@ -239,7 +239,7 @@ TEST_F(Showrooms, BuyingVehicleOneChargesItUnlocksGunOneAndTheNextRunDrivesItWit
     EXPECT_EQ(price(kGunShowroom), "UnLocked ") << "owning vehicle 1 is owning gun 1";
     EXPECT_EQ(store->getInt("gunindex", 0), 1);
 
-    load("GamePlay");
+    ASSERT_TRUE(load("GamePlay"));
     frames(2);
     ASSERT_NE(GameController::Static.get(), nullptr);
     EXPECT_EQ(GameController::Static->playerobject->name, "Vehicle1");
@@ -260,7 +260,7 @@ TEST_P(ShowroomForSale, OnlyTheItemsARunCanUseAreShownOrSoldAndOlderFlagsStay) {
     const ForSaleCase& c = GetParam();
     // Bought before only what a run can use was sold.
     store->setInt("isPlayer4Purchased", 1);
-    menu(9000);
+    ASSERT_NO_FATAL_FAILURE(menu(9000));
     c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
     std::vector<std::string> seen;
     for (int i = 0; i < 4; ++i) {
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(Showrooms, OnlyTheItemsARunCanUseStandOnTheStage) {
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     auto* vehicles = scene().find(kVehicleShowroom)->getComponent<Playerselection>();
     auto* guns = scene().find(kGunShowroom)->getComponent<Gunselection>();
     EXPECT_EQ(vehicles->vehicleMeshObjs.size(), 3u);
@@ -327,7 +327,7 @@ class LeavingAfterBuying : public Showrooms, public ::testing::WithParamInterfac
 TEST_P(LeavingAfterBuying, LeavingAfterBuyingDrivesWhatWasBoughtHoweverTheShowroomIsLeft) {
     const LeavingAfterBuyingCase& c = GetParam();
     SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.item) + " " + c.leaveBy);
-    menu(3000);
+    ASSERT_NO_FATAL_FAILURE(menu(3000));
     c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
     for (int i = 0; i < c.item; ++i)
         click("Next");
@@ -385,7 +385,7 @@ TEST_F(Showrooms, APurchaseAndTheChoiceItMakesReachTheDiskTogether) {
     TempFolder dir{"rr-purchase"};
     store = StoredSettings::open(dir.path());
     StoredSettings::setCurrent(store.get());
-    menu(1500);
+    ASSERT_NO_FATAL_FAILURE(menu(1500));
     const std::filesystem::path file = dir.path() / "settings.db";
     ASSERT_EQ(onDisk(file, "TotalCoins"), 1500);
     std::vector<int> during;
@@ -415,7 +415,7 @@ TEST_P(DamagedSelection, ADamagedSelectionIsToldOfOnceHoweverLongTheMenuRuns) {
     SCOPED_TRACE(c.key);
     store->setInt(c.key, c.value);
     LogCapture log;
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     frames(300);
     openVehicles();
     frames(60);
@@ -451,7 +451,7 @@ class ShortOfCoins : public Showrooms, public ::testing::WithParamInterface<Shor
 TEST_P(ShortOfCoins, ShortOfCoinsBuyShowsTheNoticeForTwoSecondsAndChangesNothing) {
     const ShortOfCoinsCase& c = GetParam();
     SCOPED_TRACE(std::string(c.showroom) + " " + std::to_string(c.presses));
-    menu(c.coins);
+    ASSERT_NO_FATAL_FAILURE(menu(c.coins));
     c.showroom == kVehicleShowroom ? openVehicles() : openGuns();
     for (int i = 0; i < c.presses; ++i)
         click("Next");
@@ -485,7 +485,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortOfCoins,
                                            ShortOfCoinsCase{kGunShowroom, 1, 999, false}));
 
 TEST_F(Showrooms, LeavingAShowroomDuringItsNoticeLeavesNoNoCoinsPanelBehind) {
-    menu(0);
+    ASSERT_NO_FATAL_FAILURE(menu(0));
     openVehicles();
     click("Next");
     click("Buy");
@@ -499,7 +499,7 @@ TEST_F(Showrooms, LeavingAShowroomDuringItsNoticeLeavesNoNoCoinsPanelBehind) {
 }
 
 TEST_F(Showrooms, ARewardPaysFiftyOnceWhileTheShowroomIsOpenAndThePriceCheckSeesIt) {
-    menu(950);
+    ASSERT_NO_FATAL_FAILURE(menu(950));
     AdsManager::OnRewardedVideoCompleted.raise();
     frames(1);
     EXPECT_EQ(coins(), 950) << "no showroom open, nobody pays";
@@ -522,7 +522,7 @@ TEST_F(Showrooms, ARewardPaysFiftyOnceWhileTheShowroomIsOpenAndThePriceCheckSees
 }
 
 TEST_F(Showrooms, APurchaseChecksTheStoredTotalAtTheMomentOfBuying) {
-    menu(1000);
+    ASSERT_NO_FATAL_FAILURE(menu(1000));
     openVehicles();
     click("Next");
     click("Buy");
@@ -542,7 +542,7 @@ class PurchaseCelebration : public Showrooms, public ::testing::WithParamInterfa
 
 TEST_P(PurchaseCelebration, APurchaseIsCelebratedOnTheBoughtItemsPageAndADeclineIsNot) {
     const char* showroom = GetParam();
-    menu(5000);
+    ASSERT_NO_FATAL_FAILURE(menu(5000));
     showroom == kVehicleShowroom ? openVehicles() : openGuns();
     click("Next");
     SoundController* sound = SoundController::Static.get();
@@ -582,7 +582,7 @@ INSTANTIATE_TEST_SUITE_P(Showrooms, PurchaseCelebration, ::testing::Values(kVehi
                          });
 
 TEST_F(Showrooms, BuyingAGunUnlocksItsVehicleAndNoReturnsWithoutBuying) {
-    menu(3500);
+    ASSERT_NO_FATAL_FAILURE(menu(3500));
     openGuns();
     click("Next");
     click("Next");
@@ -606,10 +606,10 @@ TEST_F(Showrooms, BuyingAGunUnlocksItsVehicleAndNoReturnsWithoutBuying) {
 
 TEST_F(Showrooms, TheRoofGunsOfTheTurntableAndTheRunWearTheChosenGun) {
     store->setInt("gunindex", 2);
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     EXPECT_TRUE(shown("/Garage/Turntable/Stored/Choice0/Spin/Guns/GunFrontLeft/Look2"));
     EXPECT_FALSE(shown("/Garage/Turntable/Stored/Choice0/Spin/Guns/GunFrontLeft/Look0"));
-    load("GamePlay");
+    ASSERT_TRUE(load("GamePlay"));
     frames(2);
     Entity* car = GameController::Static->playerobject.get();
     ASSERT_NE(car, nullptr);
@@ -634,7 +634,7 @@ class NitrousUpgrade : public Showrooms, public ::testing::WithParamInterface<Ni
 TEST_P(NitrousUpgrade, NitrousUpgradesCostOneHundredMoreEachUpToFour) {
     const NitrousUpgradeCase& c = GetParam();
     SCOPED_TRACE(c.button);
-    menu(1200);
+    ASSERT_NO_FATAL_FAILURE(menu(1200));
     click("Store");
     std::string row = std::string("/Canvas/StorePanel/Rows/") + c.row;
     EXPECT_EQ(text(row + "/Buy/Price"), c.priceText);
@@ -663,7 +663,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Showrooms, AnUpgradeShortOfCoinsShowsTheNoticeAndTheMarkersFollowTheStoreAtStart) {
     store->setInt("Nitrous3", 2);
     store->setInt("Nitrous3Cost", 300);
-    menu(150);
+    ASSERT_NO_FATAL_FAILURE(menu(150));
     click("Store");
     EXPECT_TRUE(shown("/Canvas/StorePanel/Rows/Nitrous3/Pips/Marker1"));
     EXPECT_FALSE(shown("/Canvas/StorePanel/Rows/Nitrous3/Pips/Marker2"));
@@ -698,7 +698,7 @@ TEST_P(WipeKey, TheStoresWipeKeyWorksOnlyForDevelopers) {
     const bool dev = GetParam();
     Application::Control::setDevMode(dev);
     store->setInt("Nitrous1", 3);
-    menu(500);
+    ASSERT_NO_FATAL_FAILURE(menu(500));
     click("Store");
     frames(2, [] { Input::Feed::keyDown("D"); });
     EXPECT_EQ(store->hasKey("Nitrous1"), !dev);
@@ -710,7 +710,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, WipeKey, ::testing::Bool(), [](const ::testing::
 });
 
 TEST_F(Showrooms, TheCoinShopSellsNothingAndLeadsBackToTheMenu) {
-    menu(300);
+    ASSERT_NO_FATAL_FAILURE(menu(300));
     click("Play");
     click("BuyCoins");
     EXPECT_TRUE(shown("/Canvas/CoinShop"));
@@ -738,7 +738,7 @@ class ShopBackKey : public Showrooms, public ::testing::WithParamInterface<ShopB
 TEST_P(ShopBackKey, TheBackKeyStepsOutOfEveryShopPanel) {
     const ShopBackKeyCase& c = GetParam();
     SCOPED_TRACE(c.name);
-    menu(1000);
+    ASSERT_NO_FATAL_FAILURE(menu(1000));
     for (const char* b : c.clicks)
         click(b);
     seconds(ShowroomStock::kNoticeSeconds + 0.1); // any notice has gone
@@ -791,10 +791,10 @@ TEST_P(DamagedStore, ADamagedStoreReadsAsTheNearestSensibleValuesOnceInTheLog) {
     EXPECT_EQ(StoredKeys::nitrousUpgrades(0), c.upgrades0);
     EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), c.logged), 1) << "said once";
     // The store and the run take it in their stride.
-    menu(1000);
+    ASSERT_NO_FATAL_FAILURE(menu(1000));
     click("Store");
     click("Nitrous1");
-    load("GamePlay");
+    ASSERT_TRUE(load("GamePlay"));
     frames(2);
     EXPECT_EQ(Zub_IngameUiControl::Static->inGameNitrousCount, 2 + StoredKeys::nitrousUpgrades(0));
 }
@@ -821,7 +821,7 @@ TEST_P(UpgradeAtTheTop, SumsOnStoredPricesAndCoinsHoldAtTheTopOfTheRange) {
     const UpgradeCase& c = GetParam();
     store->setInt("Nitrous2Cost", c.cost);
     store->setInt("Nitrous2", 3);
-    menu(c.coins);
+    ASSERT_NO_FATAL_FAILURE(menu(c.coins));
     click("Store");
     click("Nitrous2");
     EXPECT_EQ(coins(), c.coinsAfter);
@@ -846,7 +846,7 @@ class RewardAtTheTop : public Showrooms, public ::testing::WithParamInterface<Re
 
 TEST_P(RewardAtTheTop, SumsOnStoredPricesAndCoinsHoldAtTheTopOfTheRange) {
     const RewardCase& c = GetParam();
-    menu(c.coins);
+    ASSERT_NO_FATAL_FAILURE(menu(c.coins));
     openVehicles();
     AdsManager::OnRewardedVideoCompleted.raise();
     EXPECT_EQ(coins(), c.after);
@@ -860,7 +860,7 @@ INSTANTIATE_TEST_SUITE_P(Wallets, RewardAtTheTop,
 TEST_F(Showrooms, ANitrousPriceThatIsNoPriceChargesWhatTheCountMakesIt) {
     store->setInt("Nitrous1", 2);
     store->setInt("Nitrous1Cost", -500);
-    menu(1000);
+    ASSERT_NO_FATAL_FAILURE(menu(1000));
     click("Store");
     EXPECT_EQ(text("/Canvas/StorePanel/Rows/Nitrous1/Buy/Price"), "300") << "shown as charged";
     LogCapture log;
@@ -871,7 +871,7 @@ TEST_F(Showrooms, ANitrousPriceThatIsNoPriceChargesWhatTheCountMakesIt) {
 }
 
 TEST_F(Showrooms, GunInfoRevealsItsTipsOneCallAtATime) {
-    menu();
+    ASSERT_NO_FATAL_FAILURE(menu());
     openGuns();
     auto* info = scene().find("/Canvas/GunShowroom/Tips")->getComponent<gunInfo>();
     ASSERT_NE(info, nullptr);
@@ -887,7 +887,7 @@ TEST_F(Showrooms, GunInfoRevealsItsTipsOneCallAtATime) {
 }
 
 TEST_F(Showrooms, TheShowroomStaticsAreInTheDump) {
-    menu(5000);
+    ASSERT_NO_FATAL_FAILURE(menu(5000));
     openVehicles();
     click("Next");
     click("Buy");

@@ -196,10 +196,10 @@ bool curlIsLoaded() {
 }
 
 TEST(CurlLibrary, EachFunctionIsFoundInTheLibraryTheGameWasBuiltAgainst) {
-    CurlLibrary lib = loadCurlLibrary(kCurlLibraryFile);
-    EXPECT_TRUE(lib.loaded()) << lib.problem;
-    EXPECT_NE(lib.easy_setopt, nullptr);
-    EXPECT_NE(lib.multi_poll, nullptr);
+    Result<CurlLibrary> lib = loadCurlLibrary(kCurlLibraryFile);
+    ASSERT_TRUE(lib) << lib.error();
+    EXPECT_NE(lib->easy_setopt, nullptr);
+    EXPECT_NE(lib->multi_poll, nullptr);
 }
 
 TEST(CurlLibrary, AMissingLibraryOrOneWithoutTheFunctionsIsAProblemNotACrash) {
@@ -212,10 +212,9 @@ TEST(CurlLibrary, AMissingLibraryOrOneWithoutTheFunctionsIsAProblemNotACrash) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        CurlLibrary lib = loadCurlLibrary(c.file);
-        EXPECT_FALSE(lib.loaded());
-        EXPECT_NE(lib.problem.find(c.problem), std::string::npos) << lib.problem;
-        EXPECT_EQ(lib.easy_init, nullptr);
+        Result<CurlLibrary> lib = loadCurlLibrary(c.file);
+        EXPECT_FALSE(lib);
+        EXPECT_NE(lib.error().find(c.problem), std::string::npos) << lib.error();
     }
 }
 

@@ -18,8 +18,9 @@ const char* kFeed = R"(<?xml version="1.0" encoding="utf-8"?>
 </games>)";
 
 TEST(Xml, PathsSelectElementsInDocumentOrderByExactName) {
-    XmlDocument doc = XmlDocument::parse(kFeed);
-    ASSERT_TRUE(doc.ok()) << doc.error();
+    Result<XmlDocument> parsed = XmlDocument::parse(kFeed);
+    ASSERT_TRUE(parsed) << parsed.error();
+    const XmlDocument& doc = *parsed;
     auto counts = doc.select("games/count");
     ASSERT_EQ(counts.size(), 2u);
     EXPECT_EQ(counts[0].attribute("id"), "3");
@@ -34,8 +35,9 @@ TEST(Xml, PathsSelectElementsInDocumentOrderByExactName) {
 }
 
 TEST(Xml, TextContentIsAllTheTextInsideAndOnlyTheFirstChildOfANameIsGiven) {
-    XmlDocument doc = XmlDocument::parse(kFeed);
-    auto games = doc.select("games/game");
+    Result<XmlDocument> parsed = XmlDocument::parse(kFeed);
+    ASSERT_TRUE(parsed) << parsed.error();
+    auto games = parsed->select("games/game");
     EXPECT_EQ(games[0].firstChild("promoText")->innerText(), "Rot Racer");
     EXPECT_EQ(games[0].firstChild("Link")->innerText(), "a");
     EXPECT_EQ(games[0].firstChild("link"), std::nullopt);
@@ -45,29 +47,29 @@ TEST(Xml, TextContentIsAllTheTextInsideAndOnlyTheFirstChildOfANameIsGiven) {
 TEST(Xml, AnElementOutlivesItsDocumentObject) {
     std::optional<XmlElement> kept;
     {
-        XmlDocument doc = XmlDocument::parse(kFeed);
-        kept = doc.select("games/game")[1];
+        Result<XmlDocument> parsed = XmlDocument::parse(kFeed);
+        ASSERT_TRUE(parsed) << parsed.error();
+        kept = parsed->select("games/game")[1];
     }
     EXPECT_EQ(kept->attribute("id"), "2");
 }
 
-TEST(Xml, WhatIsNotAWellFormedDocumentIsAnErrorWithNothingToSelect) {
+TEST(Xml, WhatIsNotAWellFormedDocumentIsAnError) {
     const char* bad[] = {"", "not xml at all", "<games><game></games>", "<games>", "<a/><b/>"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
-        XmlDocument doc = XmlDocument::parse(text);
-        EXPECT_FALSE(doc.ok());
+        Result<XmlDocument> doc = XmlDocument::parse(text);
+        EXPECT_FALSE(doc);
         EXPECT_TRUE(doc.error().starts_with("not a well-formed XML document")) << doc.error();
-        EXPECT_TRUE(doc.select("games").empty());
     }
 }
 
 TEST(Xml, EntitiesADocumentDeclaresAreNeverExpanded) {
-    XmlDocument doc = XmlDocument::parse(
+    Result<XmlDocument> parsed = XmlDocument::parse(
         "<!DOCTYPE games [<!ENTITY e SYSTEM \"file:///etc/passwd\"><!ENTITY a \"aaaaaaaa\">]>"
         "<games><count id=\"&a;\">&e;</count></games>");
-    ASSERT_TRUE(doc.ok()) << doc.error();
-    auto count = doc.select("games/count")[0];
+    ASSERT_TRUE(parsed) << parsed.error();
+    auto count = parsed->select("games/count")[0];
     EXPECT_EQ(count.innerText(), "&e;");
     EXPECT_EQ(count.attribute("id"), "&a;");
 }
@@ -80,9 +82,9 @@ TEST(Xml, DeepNestingIsReadWithoutRecursion) {
     for (int i = 0; i < 20000; ++i)
         deep += "</i>";
     deep += "</promoText></game></games>";
-    XmlDocument doc = XmlDocument::parse(deep);
-    ASSERT_TRUE(doc.ok()) << doc.error();
-    EXPECT_EQ(doc.select("games/game")[0].firstChild("promoText")->innerText(), "x");
+    Result<XmlDocument> parsed = XmlDocument::parse(deep);
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->select("games/game")[0].firstChild("promoText")->innerText(), "x");
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 class AutoTypeTest : public GameFixture {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp());
         Entity* e = scene().createEntity("Credits");
         label = e->addComponent<Text>();
         label->text = "old";

@@ -70,13 +70,10 @@ class Housekeeping : public ::testing::Test {
     };
     std::vector<Shot> shots;
     bool failWrites = false;
-    Screen::Control::Capturer capture = [this](const std::string& file, int factor, std::string& error) {
-        if (failWrites) {
-            error = "no space left on the device";
-            return false;
-        }
+    Screen::Control::Capturer capture = [this](const std::string& file, int factor) -> Status {
+        if (failWrites) return fail("no space left on the device");
         shots.push_back({file, factor});
-        return true;
+        return {};
     };
 
     std::unique_ptr<StoredSettings> store;
@@ -196,9 +193,9 @@ TEST_F(Housekeeping, AHugeFactorIsLoweredToFitTheLargestCapture) {
     Screen::Control::setSize(4000, 2000);
     int factor = 0;
     Screen::captureScreenshot("x.png", 5, {});
-    Screen::Control::takeCaptures([&](const std::string&, int f, std::string&) {
+    Screen::Control::takeCaptures([&](const std::string&, int f) -> Status {
         factor = f;
-        return true;
+        return {};
     });
     EXPECT_EQ(factor, Screen::kMaxCaptureSide / 4000);
 }

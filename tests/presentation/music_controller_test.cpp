@@ -21,7 +21,7 @@ namespace {
 class MusicLevel : public GameFixture {
   protected:
     void start(const std::string& sceneName) {
-        load(sceneName);
+        ASSERT_TRUE(load(sceneName));
         scene().forEachEntity([&](Entity& e) {
             if (!music) music = e.getComponent<MusicController>();
         });
@@ -38,14 +38,14 @@ class MusicLevel : public GameFixture {
 };
 
 TEST_F(MusicLevel, TheMenuThemeSitsAtTheDefaultVolumeTimesItsLevel) {
-    start("Mainmenu");
+    ASSERT_NO_FATAL_FAILURE(start("Mainmenu"));
     EXPECT_NEAR(volume(), 0.6f * music->level, 1e-3f);
     EXPECT_TRUE(music->source->heardWhileMuted) << "the pause ducks the music; it does not mute it";
     EXPECT_TRUE(music->source->loop);
 }
 
 TEST_F(MusicLevel, ARunsMusicRisesInABoostDucksInThePauseAndComesBackAfterEach) {
-    start("GamePlay");
+    ASSERT_NO_FATAL_FAILURE(start("GamePlay"));
     EXPECT_NEAR(volume(), full(), 1e-3f);
     press("N20");
     frames(1);
@@ -63,7 +63,7 @@ TEST_F(MusicLevel, ARunsMusicRisesInABoostDucksInThePauseAndComesBackAfterEach) 
 }
 
 TEST_F(MusicLevel, ABoostPausedKeepsTheDuckOverTheRise) {
-    start("GamePlay");
+    ASSERT_NO_FATAL_FAILURE(start("GamePlay"));
     press("N20");
     press("Pause");
     seconds(2);
@@ -72,7 +72,7 @@ TEST_F(MusicLevel, ABoostPausedKeepsTheDuckOverTheRise) {
 
 // What a settings panel does: it stores the volume, and the music follows at once.
 TEST_F(MusicLevel, FollowsTheStoredMusicVolumeAtOnce) {
-    start("GamePlay");
+    ASSERT_NO_FATAL_FAILURE(start("GamePlay"));
     for (float v : {0.3f, 1.0f, 0.0f}) {
         StoredKeys::MusicVolume.set(v);
         seconds(2.5);
@@ -97,7 +97,7 @@ TEST_F(MusicLevel, AStoredVolumeOutOfRangeIsClampedWithOneLogLine) {
         {-std::numeric_limits<float>::infinity(), 0.0f,
          "Stored \"MusicVolume\" = -inf is out of range; using 0"},
     };
-    start("Mainmenu");
+    ASSERT_NO_FATAL_FAILURE(start("Mainmenu"));
     for (const Case& c : cases) {
         store->setFloat("MusicVolume", c.stored); // as a hand edit leaves it, past the key's own check
         LogCapture log;
@@ -127,7 +127,7 @@ TEST(MusicVolumeKey, StoresWhatItIsGivenBroughtIntoRange) {
 // Headless runs (tests, benchmarks, soak runs) have no device: the theme is never rendered, so they
 // pay nothing for the music.
 TEST_F(MusicLevel, WithoutASoundDeviceNothingIsRenderedOrPlayed) {
-    start("GamePlay");
+    ASSERT_NO_FATAL_FAILURE(start("GamePlay"));
     seconds(1);
     EXPECT_FALSE(music->source->isPlaying());
     EXPECT_FALSE(ClipLibrary::ready(music->clipName()));

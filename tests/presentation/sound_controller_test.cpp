@@ -13,7 +13,7 @@ namespace {
 class SoundTest : public GameFixture {
   protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp());
         Entity* host = scene().createEntity("Sound");
         for (int i = 0; i < 3; ++i)
             pool.push_back(scene().createEntity("Pool", host)->addComponent<AudioSource>());

@@ -25,9 +25,12 @@
 
 class GameFixture : public ::testing::Test {
   protected:
+    // A fixture of its own that sets up more calls this as ASSERT_NO_FATAL_FAILURE(GameFixture::SetUp()),
+    // so that it stops where the game could not start.
     void SetUp() override { newRun(); }
     // A fresh game, as a new run of the app: the old game and its engine gone, a new engine, a new
-    // in-memory store and the same seeds. A test that compares two runs starts the second with it.
+    // in-memory store and the same seeds. A test that compares two runs starts the second with
+    // ASSERT_NO_FATAL_FAILURE(newRun()).
     void newRun() {
         loop.reset();
         engine.reset();
@@ -49,8 +52,14 @@ class GameFixture : public ::testing::Test {
         loop.reset();
         rr::StoredSettings::setCurrent(nullptr);
     }
-    void load(const std::string& scene = "GamePlay") {
-        ASSERT_TRUE(rr::SceneManager::loadNow(loop->scene(), scene));
+    // Loads one of the game's scenes; the caller stops its test when it fails:
+    // ASSERT_TRUE(load("Mainmenu")).
+    [[nodiscard]] ::testing::AssertionResult load(const std::string& scene = "GamePlay") {
+        if (!loop)
+            return ::testing::AssertionFailure() << "the game did not start, so " << scene << " cannot load";
+        if (!rr::SceneManager::loadNow(loop->scene(), scene))
+            return ::testing::AssertionFailure() << "the scene " << scene << " did not load";
+        return ::testing::AssertionSuccess();
     }
     // Runs frames; `input` (if given) feeds each frame's events, as a backend's poll does.
     void frames(int n, const std::function<void()>& input = {}) {

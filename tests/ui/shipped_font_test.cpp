@@ -66,8 +66,8 @@ TEST_F(ShippedFontTest, WithoutSystemFontsTheInterfaceDrawsWithTheGamesOwnFont) 
     DataFolder data({fs::path(ROADROT_SCENES_DIR), fs::path(ROADROT_ASSETS_DIR)});
     Assets::setCurrent(&data);
     LogCapture log;
-    std::string error;
-    ASSERT_TRUE(Ui::init(error, kNoSystemFonts)) << error;
+    Status loaded = Ui::init(kNoSystemFonts);
+    ASSERT_TRUE(loaded) << loaded.error();
     FontLibrary* fonts = FontLibrary::current();
     ASSERT_NE(fonts, nullptr);
     ASSERT_EQ(log.lines().size(), 1u) << "one line says so, for both faces";
@@ -89,8 +89,8 @@ TEST_F(ShippedFontTest, TheGamesOwnFontIsReadThroughTheAssetsAndBoldCanBeSynthes
     MemoryAssets memory;
     memory.files[kShippedFontRegular] = readFile(fs::path(ROADROT_ASSETS_DIR) / kShippedFontRegular);
     Assets::setCurrent(&memory);
-    std::string error;
-    ASSERT_TRUE(Ui::init(error, kNoSystemFonts)) << error;
+    Status loaded = Ui::init(kNoSystemFonts);
+    ASSERT_TRUE(loaded) << loaded.error();
     FontLibrary* fonts = FontLibrary::current();
     EXPECT_EQ(fonts->regular().file(), kShippedFontRegular);
     EXPECT_EQ(fonts->bold().file(), kShippedFontRegular);
@@ -101,16 +101,18 @@ TEST_F(ShippedFontTest, TheGamesOwnFontIsReadThroughTheAssetsAndBoldCanBeSynthes
 TEST_F(ShippedFontTest, NoFontAnywhereIsAClearError) {
     MemoryAssets memory;
     Assets::setCurrent(&memory);
-    std::string error;
-    EXPECT_FALSE(Ui::init(error, kNoSystemFonts));
-    EXPECT_EQ(error, "no font: " + noSystemFont() +
-                         "; nor the game's own: fonts/DejaVuSans.ttf is not in the package");
+    Status none = Ui::init(kNoSystemFonts);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.error(), "no font: " + noSystemFont() +
+                                "; nor the game's own: fonts/DejaVuSans.ttf is not in the package");
     EXPECT_FALSE(Ui::initialized());
     MemoryAssets broken;
     broken.files[kShippedFontRegular] = "not a font";
     Assets::setCurrent(&broken);
-    EXPECT_FALSE(Ui::init(error, kNoSystemFonts));
-    EXPECT_NE(error.find("fonts/DejaVuSans.ttf is no font FreeType can open"), std::string::npos) << error;
+    Status unreadable = Ui::init(kNoSystemFonts);
+    EXPECT_FALSE(unreadable);
+    EXPECT_NE(unreadable.error().find("fonts/DejaVuSans.ttf is no font FreeType can open"), std::string::npos)
+        << unreadable.error();
 }
 
 // The run's fonts are whatever its backend's finder gives: bytes held in memory, kept alive by the
@@ -124,8 +126,8 @@ TEST_F(ShippedFontTest, TheInterfaceTakesItsFontsFromTheBackendsFinder) {
     };
     Assets::setCurrent(&memory);
     LogCapture log;
-    std::string error;
-    ASSERT_TRUE(Ui::init(error)) << error;
+    Status loaded = Ui::init();
+    ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_EQ(asked,
               (std::vector<std::pair<std::string, bool>>{{"DejaVu Sans", false}, {"DejaVu Sans", true}}));
     EXPECT_EQ(FontLibrary::current()->regular().file(), "package:regular");
@@ -155,8 +157,8 @@ TEST_F(ShippedFontTest, FontsLoadedAheadAreTakenOverByInitWithTheirLogLine) {
     // The thread's line waits for init(), however long the main thread takes.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(log.lines().empty());
-    std::string error;
-    ASSERT_TRUE(Ui::init(error)) << error;
+    Status loaded = Ui::init();
+    ASSERT_TRUE(loaded) << loaded.error();
     EXPECT_EQ(asked, 2) << "loaded once, ahead";
     ASSERT_NE(FontLibrary::current(), nullptr);
     EXPECT_EQ(FontLibrary::current()->regular().file(), "package:regular");
@@ -178,8 +180,12 @@ TEST_F(ShippedFontTest, LibrariesLoadedOnThreadsAtOnceEachHaveASerialOfTheirOwn)
     for (int i = 0; i < kThreads; ++i)
         threads.emplace_back([&, i] {
             start.arrive_and_wait();
-            libraries[i] = FontLibrary::load(
-                "DejaVu Sans", [](const std::string&, bool bold) { return packageFont(bold); }, errors[i]);
+            Result<std::unique_ptr<FontLibrary>> loaded = FontLibrary::load(
+                "DejaVu Sans", [](const std::string&, bool bold) { return packageFont(bold); });
+            if (loaded)
+                libraries[i] = std::move(*loaded);
+            else
+                errors[i] = loaded.error();
         });
     for (std::thread& t : threads)
         t.join();

@@ -20,8 +20,7 @@ class TextTest : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        std::string error;
-        if (!Ui::init(error)) GTEST_SKIP() << "no font on this machine: " << error;
+        if (Status fonts = Ui::init(); !fonts) GTEST_SKIP() << "no font on this machine: " << fonts.error();
         fonts = FontLibrary::current();
         ASSERT_NE(fonts, nullptr);
     }
@@ -52,9 +51,9 @@ TEST_F(TextTest, TheDefaultFontIsDejaVuSansInTwoWeights) {
 TEST_F(TextTest, AMissingFamilyFallsBackToTheNextFontWithOneLogLine) {
     if (!searchesSystemFonts()) GTEST_SKIP() << "this build asks no fontconfig for a family";
     LogCapture log;
-    std::string error;
-    auto lib = FontLibrary::load({"No Such Family Zq", ""}, error);
-    ASSERT_NE(lib, nullptr) << error;
+    Result<std::unique_ptr<FontLibrary>> loaded = FontLibrary::load({"No Such Family Zq", ""});
+    ASSERT_TRUE(loaded) << loaded.error();
+    const std::unique_ptr<FontLibrary>& lib = *loaded;
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(
         log.contains("font \"No Such Family Zq\" not found: using \"" + lib->regular().family() + "\""))
@@ -64,11 +63,11 @@ TEST_F(TextTest, AMissingFamilyFallsBackToTheNextFontWithOneLogLine) {
 
 TEST_F(TextTest, NoFontAtAllIsAClearError) {
     if (!searchesSystemFonts()) GTEST_SKIP() << "this build has no fontconfig to configure";
-    std::string error;
-    auto lib = FontLibrary::load({"DejaVu Sans", "<fontconfig></fontconfig>"}, error);
-    EXPECT_EQ(lib, nullptr);
+    Result<std::unique_ptr<FontLibrary>> lib =
+        FontLibrary::load({"DejaVu Sans", "<fontconfig></fontconfig>"});
+    EXPECT_FALSE(lib);
     EXPECT_EQ(
-        error,
+        lib.error(),
         "no font: fontconfig offers no scalable font that FreeType can open (asked for \"DejaVu Sans\")");
 }
 

@@ -64,26 +64,20 @@ struct Picture {
 };
 
 // An independent reader, so the screenshot is checked by libpng itself rather than by our writer.
-bool readPng(const std::string& file, Picture& out, std::string& error) {
+Result<Picture> readPng(const std::string& file) {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, file.c_str())) {
-        error = img.message;
-        return false;
-    }
+    if (!png_image_begin_read_from_file(&img, file.c_str())) return fail(img.message);
     if (img.format != PNG_FORMAT_RGB) {
-        error = "not 8-bit RGB";
         png_image_free(&img);
-        return false;
+        return fail("not 8-bit RGB");
     }
+    Picture out;
     out.width = static_cast<int>(img.width);
     out.height = static_cast<int>(img.height);
     out.rgb.resize(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, out.rgb.data(), 0, nullptr)) {
-        error = img.message;
-        return false;
-    }
-    return true;
+    if (!png_image_finish_read(&img, nullptr, out.rgb.data(), 0, nullptr)) return fail(img.message);
+    return out;
 }
 
 class RenderLook : public ::testing::Test {
@@ -109,7 +103,12 @@ class RenderLook : public ::testing::Test {
             setupError = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
             return;
         }
-        renderer = Renderer::create(setupError);
+        Result<std::unique_ptr<Renderer>> made = Renderer::create();
+        if (!made) {
+            setupError = made.error();
+            return;
+        }
+        renderer = std::move(*made);
     }
     static void TearDownTestSuite() {
         renderer.reset();
@@ -366,10 +365,11 @@ TEST_F(RenderLook, TheScreenshotIsThePictureDrawnAsAnRgbPngOfTheDrawableSize) {
     buildLookScene(ls);
     Picture window = draw(ls.scene);
     fs::path file = fs::temp_directory_path() / ("rr-render-" + std::to_string(::getpid()) + ".png");
-    std::string error;
-    ASSERT_TRUE(renderer->screenshot(file.string(), error)) << error;
-    Picture shot;
-    ASSERT_TRUE(readPng(file.string(), shot, error)) << error;
+    Status written = renderer->screenshot(file.string());
+    ASSERT_TRUE(written) << written.error();
+    Result<Picture> read = readPng(file.string());
+    ASSERT_TRUE(read) << read.error();
+    const Picture& shot = *read;
     fs::remove(file);
     ASSERT_EQ(shot.width, kW);
     ASSERT_EQ(shot.height, kH);
@@ -377,7 +377,9 @@ TEST_F(RenderLook, TheScreenshotIsThePictureDrawnAsAnRgbPngOfTheDrawableSize) {
         Rgb a = shot.at(x, y), b = window.at(x, y);
         EXPECT_LT(diff(a, {b.r, b.g, b.b}), 1.5f / 255) << x << "," << y << ": " << a << " vs " << b;
     }
-    EXPECT_FALSE(renderer->screenshot("/nonexistent-folder/x.png", error));
+    Status unwritten = renderer->screenshot("/nonexistent-folder/x.png");
+    EXPECT_FALSE(unwritten);
+    const std::string& error = unwritten.error();
     EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos) << error;
 }
 
@@ -675,10 +677,11 @@ TEST_F(RenderLook, AntiAliasingSmoothsEdgesOnlyWhileItIsEnabled) {
 
     // The screenshot is the smoothed picture, pixel for pixel.
     fs::path file = fs::temp_directory_path() / ("rr-render-aa-" + std::to_string(::getpid()) + ".png");
-    std::string error;
-    ASSERT_TRUE(renderer->screenshot(file.string(), error)) << error;
-    Picture shot;
-    ASSERT_TRUE(readPng(file.string(), shot, error)) << error;
+    Status written = renderer->screenshot(file.string());
+    ASSERT_TRUE(written) << written.error();
+    Result<Picture> read = readPng(file.string());
+    ASSERT_TRUE(read) << read.error();
+    const Picture& shot = *read;
     fs::remove(file);
     ASSERT_EQ(shot.rgb.size(), smooth.rgb.size());
     int differing = 0;
@@ -700,9 +703,9 @@ TEST_F(RenderLook, AntiAliasingSmoothsEdgesOnlyWhileItIsEnabled) {
 // with four samples a pixel and resolved into the window: the edges get in-between shades, the rest
 // stays as it is, the screenshot is what the window shows, and a camera after it draws over it.
 TEST_F(RenderLook, MultisamplingSmoothsEdgesWhereItIsChosen) {
-    std::string error;
-    std::unique_ptr<Renderer> multisampling = Renderer::create(error, Renderer::Smoothing::multisample);
-    ASSERT_TRUE(multisampling) << error;
+    Result<std::unique_ptr<Renderer>> made = Renderer::create(Renderer::Smoothing::multisample);
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<Renderer> multisampling = std::move(*made);
     std::swap(renderer, multisampling); // draw() draws with it
     struct Back {
         std::unique_ptr<Renderer>& a;
@@ -730,9 +733,11 @@ TEST_F(RenderLook, MultisamplingSmoothsEdgesWhereItIsChosen) {
     EXPECT_LT(diff(smooth.at(3, 3), {0, 0, 0}), 0.01f);
 
     fs::path file = fs::temp_directory_path() / ("rr-render-ms-" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(renderer->screenshot(file.string(), error)) << error;
-    Picture shot;
-    ASSERT_TRUE(readPng(file.string(), shot, error)) << error;
+    Status taken = renderer->screenshot(file.string());
+    ASSERT_TRUE(taken) << taken.error();
+    Result<Picture> read = readPng(file.string());
+    ASSERT_TRUE(read) << read.error();
+    const Picture& shot = *read;
     fs::remove(file);
     ASSERT_EQ(shot.rgb.size(), smooth.rgb.size());
     int differing = 0;

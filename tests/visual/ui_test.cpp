@@ -38,15 +38,15 @@ struct Rgba {
 // A hidden window's context and a framebuffer of its own to draw in and read back.
 class GlTarget {
   public:
-    bool open(std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return error = SDL_GetError(), false;
+    Status open() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(SDL_GetError());
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         window_ = SDL_CreateWindow("ui test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) return error = SDL_GetError(), false;
+        if (!window_) return fail(SDL_GetError());
         context_ = SDL_GL_CreateContext(window_);
-        if (!context_) return error = SDL_GetError(), false;
+        if (!context_) return fail(SDL_GetError());
         SDL_GL_MakeCurrent(window_, context_);
 #define RR_LOAD(name) name = reinterpret_cast<decltype(name)>(SDL_GL_GetProcAddress(#name))
         RR_LOAD(glGenFramebuffers);
@@ -74,8 +74,8 @@ class GlTarget {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kW, kH);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            return error = "the offscreen framebuffer is incomplete", false;
-        return true;
+            return fail("the offscreen framebuffer is incomplete");
+        return {};
     }
     ~GlTarget() {
         if (context_) SDL_GL_DeleteContext(context_);
@@ -146,10 +146,11 @@ class UiVisual : public ::testing::Test {
 
     void SetUp() override {
         Assets::setCurrent(&assets);
-        std::string error;
-        ASSERT_TRUE(target.open(error)) << "no OpenGL 3.3 core context: " << error;
-        renderer = UiRenderer::create(error);
-        ASSERT_NE(renderer, nullptr) << error;
+        Status opened = target.open();
+        ASSERT_TRUE(opened) << "no OpenGL 3.3 core context: " << opened.error();
+        Result<std::unique_ptr<UiRenderer>> made = UiRenderer::create();
+        ASSERT_TRUE(made) << made.error();
+        renderer = std::move(*made);
         Canvas::setScreenSize(kW, kH);
         canvasEntity = scene.createEntity("Canvas");
         canvasEntity->addComponent<Canvas>();

@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+// Xlib names its int return type Status, as the game names its result type.
+#undef Status
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 

@@ -31,7 +31,7 @@ class ZombieTest : public GameFixture {
   protected:
     // A run whose start prompt never comes: nothing spawns by itself, zombies come from the test.
     void start() {
-        load();
+        ASSERT_TRUE(load());
         frames(1);
         scene().find("/HudController")->getComponent<GamePlayStarter>()->cancelInvoke("Show_Info");
         gc = GameController::Static.get();
@@ -82,7 +82,7 @@ class ZombieTest : public GameFixture {
 };
 
 TEST_F(ZombieTest, EachZombieTakesItsOwnHoldPointAndGivesItBackWhenItGoes) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Smart* a = spawn(Side::left, {-3.5f, -0.406f, 40});
     Smart* b = spawn(Side::left, {-3.5f, -0.406f, 45});
     EXPECT_TRUE(a->isLeft);
@@ -99,7 +99,7 @@ TEST_F(ZombieTest, EachZombieTakesItsOwnHoldPointAndGivesItBackWhenItGoes) {
 }
 
 TEST_F(ZombieTest, ALeftZombieWalksRunsAndLeapsOnlyWhenTheVehicleIsNearAndInFront) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Smart* z = spawn(Side::left, {-3.5f, -0.406f, 60});
     EXPECT_NEAR(z->entity().eulerAngles().y, 90, 1e-3) << "it turns to face across the road";
     frames(1);
@@ -124,7 +124,7 @@ void PrintTo(const DrainCase& c, std::ostream* os) {
 class DrainTest : public ZombieTest, public ::testing::WithParamInterface<DrainCase> {};
 
 TEST_P(DrainTest, OneClingingZombieDrainsTheVehicleIn2000SixtiethsOfASecond) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Smart* z = spawn(Side::left, {-3.5f, -0.406f, 20});
     latch(z);
     // Keep the vehicle clear of everything while it is drained.
@@ -158,7 +158,7 @@ class ShotTest : public ZombieTest, public ::testing::WithParamInterface<DrainCa
 };
 
 TEST_P(ShotTest, EveryShotAtAClingerHitsAtAnyFrameRateAndAnyPhaseOfThePhysicsStep) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     frameTime = GetParam().frameTime;
     int hits = 0, shots = 0;
     for (int i = 0; i < 24; ++i) {
@@ -184,7 +184,7 @@ class GunAtMuzzle : public ZombieTest, public ::testing::WithParamInterface<std:
 TEST_P(GunAtMuzzle, EveryGunHitsAZombieStandingBesideItsMuzzle) {
     const auto [vehicle, gun] = GetParam();
     store->setInt("VehicleIndex", vehicle);
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const EntityRef& muzzle = gun == 1   ? car->BulletPosition1
                               : gun == 2 ? car->BulletPosition2
                               : gun == 3 ? car->BulletPosition3
@@ -231,7 +231,7 @@ TEST_P(KeepingPace, AZombieKeepingPaceAtAFrontGunTakesEveryShot) {
     const float frame = 1.0f / static_cast<float>(fps);
     frameTime = frame;
     store->setInt("VehicleIndex", c.vehicle);
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     seconds(1); // the vehicle under way
     const EntityRef& muzzle = c.gun == 1 ? car->BulletPosition1 : car->BulletPosition3;
     float sx = c.gun == 1 ? -1.0f : 1.0f;
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A clinger's health bar is seen centred over its head, full or half drained, on either flank.
 TEST_F(ZombieTest, AClingersHealthBarIsCentredOverItsHead) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     for (Side side : {Side::left, Side::right}) {
         Smart* z = spawn(side, {side == Side::left ? -3.5f : 3.5f, -0.406f, 20});
         latch(z);
@@ -302,7 +302,7 @@ TEST_F(ZombieTest, AClingersHealthBarIsCentredOverItsHead) {
 }
 
 TEST_F(ZombieTest, AtSixtyFramesAClingerDrainsExactlyOnceAFrameAndTwoOnBothSidesTwiceAsFast) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Smart* l = spawn(Side::left, {-3.5f, -0.406f, 20});
     Smart* r = spawn(Side::right, {3.5f, -0.406f, 20});
     latch(l);
@@ -325,7 +325,7 @@ class GunDamage : public ZombieTest, public ::testing::WithParamInterface<GunCas
 TEST_P(GunDamage, GunsTakeAQuarterHalfOrTheWholeBarPerBullet) {
     const GunCase& c = GetParam();
     store->setInt("gunindex", c.gun);
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
     Collider& bullet = striker("Bullet", "Bullets");
     int shots = 0;
@@ -354,7 +354,7 @@ class KillPopUp : public ZombieTest, public ::testing::WithParamInterface<KillCa
 TEST_P(KillPopUp, AKillShowsItsCashOverTheZombieForAMomentOnly) {
     const KillCase& c = GetParam();
     store->setInt("gunindex", 2);
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
     Vec3 at = z->entity().position();
     EXPECT_TRUE(popups().empty());
@@ -425,7 +425,7 @@ class StrayGun : public ZombieTest, public ::testing::WithParamInterface<int> {}
 
 TEST_P(StrayGun, AStoredGunOutsideTheShowroomsRangeHitsAsGunZero) {
     store->setInt("gunindex", GetParam());
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
     z->onTriggerEnter(striker("Bullet", "Bullets"));
     EXPECT_FLOAT_EQ(z->barFill(), 0.75f);
@@ -439,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(Guns, StrayGun, ::testing::Values(7, -3),
 
 TEST_F(ZombieTest, ShootingAClingerOffDetachesItClearsTheSlotsAndLeavesTheHealth) {
     store->setInt("gunindex", 2);
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Smart* z = spawn(Side::left, {-3.5f, -0.406f, 20});
     latch(z);
     float health = car->health;
@@ -454,7 +454,7 @@ TEST_F(ZombieTest, ShootingAClingerOffDetachesItClearsTheSlotsAndLeavesTheHealth
 }
 
 TEST_F(ZombieTest, ADamagingObjectKillsOnTheSecondStrikeForFifteen) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
     Collider& car2 = striker("EnemyZone", "Damagecars");
     float health = car->health;
@@ -469,7 +469,7 @@ TEST_F(ZombieTest, ADamagingObjectKillsOnTheSecondStrikeForFifteen) {
 }
 
 TEST_F(ZombieTest, DuringABoostAZombieReachingItsPointDiesAndOnlyTheLeftSidePays) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     hud->isN2o = true;
     Smart* l = spawn(Side::left, {-3.5f, -0.406f, 20});
     Smart* r = spawn(Side::right, {3.5f, -0.406f, 20});
@@ -483,7 +483,7 @@ TEST_F(ZombieTest, DuringABoostAZombieReachingItsPointDiesAndOnlyTheLeftSidePays
 }
 
 TEST_F(ZombieTest, RunOverByTheFrontTriggerLeavesACorpseAndPaysFive) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     Smart* z = spawn(Side::left, {-3.5f, -0.406f, 30});
     EntityRef ref(&z->entity());
     Collider& front = striker("carTrigger", "");
@@ -505,7 +505,7 @@ TEST_F(ZombieTest, RunOverByTheFrontTriggerLeavesACorpseAndPaysFive) {
 }
 
 TEST_F(ZombieTest, APlainZombieIgnoresBulletsDiesUnderTheWheelsAndStopsWhenTapped) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     gc->presentstate = Side::middle;
     Entity* e = scene().instantiate(*scene().findTemplate("RoadZombie"), {1, -0.406f, 30}, Quat::identity());
     frames(1);
@@ -535,7 +535,7 @@ TEST_F(ZombieTest, APlainZombieIgnoresBulletsDiesUnderTheWheelsAndStopsWhenTappe
 // A tap or click on a plain zombie reaches it through the camera: the pointer's ray meets its
 // collider (a trigger on the road) and its tap operation runs; a tap on a HUD button does not.
 TEST_F(ZombieTest, TappingAPlainZombieOnTheScreenStopsIt) {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     gc->presentstate = Side::middle;
     Vec3 car = playerCarControl::Static->entity().position();
     Entity* z = scene().instantiate(*scene().findTemplate("RoadZombie"), {car.x, -0.406f, car.z + 14},

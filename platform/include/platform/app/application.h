@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/notification.h"
+#include "platform/core/result.h"
 
 namespace rr {
 
@@ -40,8 +41,8 @@ class Application {
     // For backends: tells every subscriber of focusLost.
     static void notifyFocusLost();
 
-    // Hands an address to the system; returns false with `why` filled when it could not.
-    using UrlOpener = std::function<bool(const std::string& address, std::string& why)>;
+    // Hands an address to the system; fails with the reason when it could not.
+    using UrlOpener = std::function<Status(const std::string& address)>;
 
     struct Control {
         static void reset();

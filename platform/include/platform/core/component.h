@@ -58,7 +58,11 @@ class Component : public Object {
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
-    Entity& entity() const { return *entity_; }
+    // Only once it is on an entity: a component is made, then added (Entity::addComponent).
+    Entity& entity() const {
+        RR_ASSERT(entity_, "a component's entity read before the component was added to one");
+        return *entity_;
+    }
     Scene& scene() const;
     bool enabled() const { return enabled_; }
     // Enabling or disabling calls onEnable/onDisable when the entity is active in the scene.

@@ -9,7 +9,7 @@
 //     co_await arrived;
 //     if (!feed.error().empty()) ...
 //
-// A careful client's limits hold for every download: only addresses that webAddressProblem()
+// A careful client's limits hold for every download: only addresses that checkWebAddress()
 // accepts (the same check as the links the game opens), also for every redirect, at most
 // kMaxRedirects of those, a connect and a total timeout, and a size cap. Destroying the handle (its
 // sequence or component went) abandons the transfer at once.

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result.h"
+
 namespace pugi {
 class xml_document;
 struct xml_node_struct;
@@ -38,19 +40,17 @@ class XmlElement {
 
 class XmlDocument {
   public:
-    // Parses `text`; when it is not a well-formed document with a root element, error() says why
-    // (with the character offset) and every selection is empty.
-    static XmlDocument parse(std::string_view text);
+    // Parses `text`; fails with why (and the character offset) when it is not a well-formed
+    // document with a root element.
+    static Result<XmlDocument> parse(std::string_view text);
 
-    bool ok() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
     // The elements at the end of `path` (names separated by '/', from the document's root), in
     // document order; names are case-sensitive.
     std::vector<XmlElement> select(std::string_view path) const;
 
   private:
+    explicit XmlDocument(std::shared_ptr<const pugi::xml_document> doc) : doc_(std::move(doc)) {}
     std::shared_ptr<const pugi::xml_document> doc_;
-    std::string error_;
 };
 
 } // namespace rr

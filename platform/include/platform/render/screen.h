@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/notification.h"
+#include "platform/core/result.h"
 
 namespace rr {
 
@@ -27,7 +28,7 @@ class Screen {
     static Notification<bool>& fullscreenSwitched();
 
     // `done` hears whether the file was written (and why not), at the end of the frame.
-    using CaptureDone = std::function<void(bool written, const std::string& error)>;
+    using CaptureDone = std::function<void(const Status& written)>;
     // The current frame into the PNG `file`, `factor` times the screen's size each way (each pixel
     // repeated; at most kMaxCaptureSide pixels a side, the factor lowered to fit).
     static void captureScreenshot(const std::string& file, int factor, CaptureDone done);
@@ -43,7 +44,7 @@ class Screen {
         static void setFullscreenSwitch(std::function<void(bool on)> fullscreenSwitch);
         // The window went to fullscreen or back by its own keys.
         static void fullscreenSwitchedByKey(bool on);
-        using Capturer = std::function<bool(const std::string& file, int factor, std::string& error)>;
+        using Capturer = std::function<Status(const std::string& file, int factor)>;
         // Makes the captures asked for since the last call, with `capture` (empty: there is no
         // screen to capture, and each one fails).
         static void takeCaptures(const Capturer& capture);

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/result.h"
 #include "platform/core/scene.h"
 #include "platform/scene/describe.h"
 
@@ -39,8 +40,8 @@ struct SceneLoadOptions {
 // Scene data nests objects and arrays no deeper than this (an entity tree about half as deep): more
 // is a mistake, and would exhaust the stack of everything that walks the data.
 constexpr int kMaxSceneDataDepth = 128;
-// Parses scene data (comments allowed). On a mistake returns false with the reason in `error`.
-bool parseSceneJson(std::istream& in, nlohmann::json& out, std::string& error);
+// Parses scene data (comments allowed). On a mistake fails with the reason.
+Result<nlohmann::json> parseSceneJson(std::istream& in);
 
 // Adds the entities and templates of a scene file to `scene`. On any error nothing is added.
 SceneLoadResult loadSceneFile(Scene& scene, const std::filesystem::path& file,

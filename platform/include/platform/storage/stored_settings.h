@@ -28,6 +28,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/core/result.h"
+
 namespace rr {
 
 class StoredSettings {
@@ -116,9 +118,9 @@ class StoredSettings {
     // Opens the store that could not be opened for writing at start and writes the session's changes
     // over what it holds; true once it is saving.
     bool reopen(std::chrono::steady_clock::time_point now);
-    // Reads the last good copy of the damaged store `file` in place of the store's content: true with
-    // the copy's date in `when`, or false with the reason in `why`.
-    bool readBackup(const std::filesystem::path& file, std::string& when, std::string& why);
+    // Reads the last good copy of the damaged store `file` in place of the store's content: the
+    // copy's date, or the reason it cannot be used.
+    Result<std::string> readBackup(const std::filesystem::path& file);
 
     std::map<std::string, Value> cache_;
     std::unique_ptr<Db> db_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/assets.h"
+#include "platform/core/result.h"
 
 namespace rr {
 
@@ -114,13 +115,12 @@ class FontLibrary {
   public:
     // The regular and bold faces of `options.family`, as fontconfig alone offers them. A family
     // that is not installed gives way to the next font fontconfig offers, with one log line;
-    // nullptr with `error` when there is none.
-    static std::unique_ptr<FontLibrary> load(const FontOptions& options, std::string& error);
+    // fails with the reason when there is none.
+    static Result<std::unique_ptr<FontLibrary>> load(const FontOptions& options);
     // The regular and bold faces of `family` as `find` (a backend's findFont) gives them. One log
-    // line when they are another family's, or the game's own; nullptr with `error` when none.
+    // line when they are another family's, or the game's own; fails with the reason when none.
     using FontFinder = std::function<FontFile(const std::string& family, bool bold)>;
-    static std::unique_ptr<FontLibrary> load(const std::string& family, const FontFinder& find,
-                                             std::string& error);
+    static Result<std::unique_ptr<FontLibrary>> load(const std::string& family, const FontFinder& find);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;

@@ -44,17 +44,16 @@ const std::string& Application::packageIdentifier() {
 }
 
 bool Application::openUrl(const std::string& address) {
-    if (std::string why = webAddressProblem(address); !why.empty()) {
-        logLine("Not opening \"" + address.substr(0, 200) + "\": " + why);
+    if (Status allowed = checkWebAddress(address); !allowed) {
+        logLine("Not opening \"" + address.substr(0, 200) + "\": " + allowed.error());
         return false;
     }
     if (!flags().opener) {
         logLine("Would open " + address + " (no window, so no browser)");
         return true;
     }
-    std::string why;
-    if (!flags().opener(address, why)) {
-        Control::reportUnopened(address, why);
+    if (Status opened = flags().opener(address); !opened) {
+        Control::reportUnopened(address, opened.error());
         return false;
     }
     logLine("Opened " + address);

@@ -52,13 +52,13 @@ AssetData DataFolder::read(const std::string& name, const std::string* within) {
             }
             file = real;
         }
-        FileBytes f = readWholeFile(file.string(), kMaxAssetBytes);
-        if (f.ok()) {
-            a.bytes = std::move(f.bytes);
+        Result<std::string> f = readWholeFile(file.string(), kMaxAssetBytes);
+        if (f) {
+            a.bytes = std::move(*f);
             return a;
         }
         if (why.empty() || (there && !whyOfAFile)) {
-            why = f.error;
+            why = f.error();
             whyOfAFile = there;
         }
     }

@@ -104,8 +104,10 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
         backend.draw();
         // Before the frame is shown: afterwards it is gone from the back buffer.
         if (realTime)
-            Screen::Control::takeCaptures([&](const std::string& file, int factor, std::string& why) {
-                return backend.capture(file, factor, why);
+            Screen::Control::takeCaptures([&](const std::string& file, int factor) -> Status {
+                std::string why;
+                if (!backend.capture(file, factor, why)) return fail(why);
+                return {};
             });
         else
             Screen::Control::takeCaptures({});

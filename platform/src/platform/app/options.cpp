@@ -31,15 +31,15 @@ template <class T> bool parseNumber(const std::string& s, T& out) {
     }
 }
 
-// Why `path` cannot be written, or empty. A file made to find out is removed again, so a run that
-// stops early leaves nothing behind. A FIFO or a device is refused before any open, which would
-// wait for a FIFO's reader, and write a device's bytes where no file is.
-std::string cannotWrite(const std::string& path) {
-    if (std::string why = notAFileToWrite(path); !why.empty()) return why;
+// Whether `path` can be written, or why not. A file made to find out is removed again, so a run
+// that stops early leaves nothing behind. A FIFO or a device is refused before any open, which
+// would wait for a FIFO's reader, and write a device's bytes where no file is.
+Status writable(const std::string& path) {
+    if (std::string why = notAFileToWrite(path); !why.empty()) return fail(why);
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0) return std::strerror(errno);
+    if (fd < 0) return fail(std::strerror(errno));
     ::close(fd);
     if (!existed) ::unlink(path.c_str());
     return {};
@@ -56,8 +56,8 @@ std::string checkOptionFiles(const Options& o) {
         {&o.dumpFile, "the dump"}, {&o.frameLog, "the frame log"}, {&o.floorLog, "the floor log"}};
     for (const auto& [file, what] : outputs)
         if (*file)
-            if (std::string why = cannotWrite(**file); !why.empty())
-                return std::string("cannot write ") + what + " to " + **file + " (" + why + ")";
+            if (Status can = writable(**file); !can)
+                return std::string("cannot write ") + what + " to " + **file + " (" + can.error() + ")";
     // A screenshot that cannot be written is a line in the log when its time comes; one that would
     // wait at a FIFO or go to a device is a mistake of the command line.
     for (const Options::Screenshot& shot : o.screenshots)

@@ -163,10 +163,12 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::open(GameLoop& loop, const
     std::string why;
     p->window = Window::open("Road Rot", o.windowWidth, o.windowHeight, why, o.gl);
     if (!p->window) return fail(why);
-    p->renderer = Renderer::create(why);
-    if (!p->renderer) return fail("no OpenGL context the renderer can use: " + why);
-    p->ui = UiRenderer::create(why);
-    if (!p->ui) return fail("the interface cannot be drawn: " + why);
+    Result<std::unique_ptr<Renderer>> renderer = Renderer::create();
+    if (!renderer) return fail("no OpenGL context the renderer can use: " + renderer.error());
+    p->renderer = std::move(*renderer);
+    Result<std::unique_ptr<UiRenderer>> ui = UiRenderer::create();
+    if (!ui) return fail("the interface cannot be drawn: " + ui.error());
+    p->ui = std::move(*ui);
     // Every program the game draws with is built by now.
     gl::releaseShaderCompiler();
     p->stats.emplace();
@@ -176,8 +178,10 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::open(GameLoop& loop, const
         parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
     });
 
-    Application::Control::setUrlOpener([parts](const std::string& address, std::string& reason) {
-        return parts->browser.open(address, reason);
+    Application::Control::setUrlOpener([parts](const std::string& address) -> Status {
+        std::string reason;
+        if (!parts->browser.open(address, reason)) return fail(reason);
+        return {};
     });
     p->openerReset.emplace();
     Screen::Control::setResizer([parts](int w, int h, bool full) {
@@ -245,7 +249,9 @@ void WindowBackend::skipDraw() {
 }
 
 bool WindowBackend::capture(const std::string& file, int factor, std::string& why) {
-    return captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, why, factor);
+    Status written = captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, factor);
+    if (!written) why = written.error();
+    return written.ok();
 }
 
 void WindowBackend::present() {

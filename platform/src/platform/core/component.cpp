@@ -11,7 +11,7 @@ namespace rr {
 Component::~Component() = default;
 
 Scene& Component::scene() const {
-    return entity_->scene();
+    return entity().scene();
 }
 
 void Component::setEnabled(bool enabled) {

@@ -27,95 +27,99 @@ std::string sizeText(size_t bytes) {
     return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
-// Opens `path` for reading when it is a regular file: -1 with `why` otherwise. Named by stat
-// first, so a device is never opened; opened without waiting, so a FIFO swapped in meanwhile does
-// not block, and checked again on what was opened.
-int openRegular(const std::string& path, std::string& why, struct stat& st) {
-    if (::stat(path.c_str(), &st) != 0) {
-        why = std::strerror(errno);
-        return -1;
-    }
-    if (why = notRegular(st.st_mode); !why.empty()) return -1;
+// Opens `path` for reading when it is a regular file, giving its descriptor. Named by stat first,
+// so a device is never opened; opened without waiting, so a FIFO swapped in meanwhile does not
+// block, and checked again on what was opened.
+Result<int> openRegular(const std::string& path, struct stat& st) {
+    if (::stat(path.c_str(), &st) != 0) return fail(std::strerror(errno));
+    if (std::string why = notRegular(st.st_mode); !why.empty()) return fail(why);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return -1;
-    }
-    if (::fstat(fd, &st) != 0 || !(why = notRegular(st.st_mode)).empty()) {
-        if (why.empty()) why = std::strerror(errno);
+    if (fd < 0) return fail(std::strerror(errno));
+    if (::fstat(fd, &st) != 0) {
+        const std::string why = std::strerror(errno);
         ::close(fd);
-        return -1;
+        return fail(why);
+    }
+    if (std::string why = notRegular(st.st_mode); !why.empty()) {
+        ::close(fd);
+        return fail(why);
     }
     return fd;
 }
 
-// One read(2), waited out across signals: the bytes read (0 at the end), or -1 with `why`.
-ssize_t readSome(int fd, char* into, size_t most, std::string& why) {
+// One read(2), waited out across signals: the bytes read (0 at the end).
+Result<size_t> readSome(int fd, char* into, size_t most) {
     for (;;) {
         const ssize_t n = ::read(fd, into, most);
-        if (n >= 0) return n;
+        if (n >= 0) return static_cast<size_t>(n);
         if (errno == EINTR) continue;
-        why = std::string("a read failed: ") + std::strerror(errno);
-        return -1;
+        return fail(std::string("a read failed: ") + std::strerror(errno));
     }
 }
 
 } // namespace
 
-FileBytes readWholeFile(const std::string& path, size_t maxBytes) {
-    FileBytes out;
+Result<std::string> readWholeFile(const std::string& path, size_t maxBytes) {
     struct stat st {};
-    const int fd = openRegular(path, out.error, st);
-    if (fd < 0) return out;
+    const Result<int> opened = openRegular(path, st);
+    if (!opened) return fail(opened.error());
+    const int fd = *opened;
     const std::string tooLarge = "it is larger than " + sizeText(maxBytes);
     // The size said is only a hint (files under /proc say 0): the read goes on to the end.
     if (st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
-        out.error = tooLarge;
-        return out;
+        return fail(tooLarge);
     }
-    out.bytes.reserve(static_cast<size_t>(st.st_size));
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char chunk[65536];
+    std::string error;
     for (;;) {
-        const ssize_t n = readSome(fd, chunk, sizeof chunk, out.error);
-        if (n <= 0) break;
-        if (out.bytes.size() + static_cast<size_t>(n) > maxBytes) {
-            out.error = tooLarge;
+        const Result<size_t> n = readSome(fd, chunk, sizeof chunk);
+        if (!n) error = n.error();
+        if (!n || *n == 0) break;
+        if (bytes.size() + *n > maxBytes) {
+            error = tooLarge;
             break;
         }
-        out.bytes.append(chunk, static_cast<size_t>(n));
+        bytes.append(chunk, *n);
     }
     ::close(fd);
-    if (!out.ok()) out.bytes.clear();
-    return out;
+    if (!error.empty()) return fail(error);
+    return bytes;
 }
 
 ReadFile::ReadFile(const std::string& path) {
     struct stat st {};
-    fd_ = openRegular(path, error_, st);
+    const Result<int> opened = openRegular(path, st);
+    if (opened)
+        fd_ = *opened;
+    else
+        error_ = opened.error();
 }
 
 ReadFile::~ReadFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool ReadFile::rewind() {
-    if (fd_ < 0) return false;
+Status ReadFile::rewind() {
+    if (fd_ < 0) return fail(error_);
     if (::lseek(fd_, 0, SEEK_SET) != 0) {
         error_ = std::string("cannot go back to its start: ") + std::strerror(errno);
-        return false;
+        return fail(error_);
     }
     error_.clear();
     setg(buffer_, buffer_, buffer_);
-    return true;
+    return {};
 }
 
 ReadFile::int_type ReadFile::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     if (fd_ < 0 || !error_.empty()) return traits_type::eof();
-    const ssize_t n = readSome(fd_, buffer_, sizeof buffer_, error_);
-    if (n <= 0) return traits_type::eof();
-    setg(buffer_, buffer_, buffer_ + n);
+    const Result<size_t> n = readSome(fd_, buffer_, sizeof buffer_);
+    if (!n) error_ = n.error();
+    if (!n || *n == 0) return traits_type::eof();
+    setg(buffer_, buffer_, buffer_ + *n);
     return traits_type::to_int_type(*gptr());
 }
 

@@ -7,18 +7,13 @@
 #include <streambuf>
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace rr {
 
-// The bytes of a whole file, or why there are none.
-struct FileBytes {
-    std::string bytes;
-    std::string error; // empty when read
-    bool ok() const { return error.empty(); }
-};
-
-// Reads all of `path` when it is a regular file of at most `maxBytes`; otherwise `error` says why
+// The bytes of all of `path` when it is a regular file of at most `maxBytes`; otherwise why not
 // (what the path is instead, that it is larger, or the system's reason for a failed open or read).
-FileBytes readWholeFile(const std::string& path, size_t maxBytes);
+Result<std::string> readWholeFile(const std::string& path, size_t maxBytes);
 
 // An open regular file read a piece at a time, as a stream's buffer: what streams through a file
 // without holding it whole (an input script). A failed read ends the stream early and says why in
@@ -34,8 +29,8 @@ class ReadFile : public std::streambuf {
     // Open, and no read has failed.
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
-    // Back to the first byte, for another pass; false (with error()) when it cannot go back.
-    bool rewind();
+    // Back to the first byte, for another pass; fails (and error() says so too) when it cannot.
+    Status rewind();
 
   protected:
     int_type underflow() override;

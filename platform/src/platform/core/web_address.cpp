@@ -29,21 +29,21 @@ std::string_view hostOf(std::string_view address) {
 
 } // namespace
 
-std::string webAddressProblem(std::string_view address) {
-    if (address.empty()) return "the address is empty";
+Status checkWebAddress(std::string_view address) {
+    if (address.empty()) return fail("the address is empty");
     if (address.size() > kMaxLength)
-        return "the address is longer than " + std::to_string(kMaxLength) + " characters";
+        return fail("the address is longer than " + std::to_string(kMaxLength) + " characters");
     if (!startsWithNoCase(address, "https://") && !startsWithNoCase(address, "http://"))
-        return "not an http or https address";
+        return fail("not an http or https address");
     for (char ch : address) {
         auto c = static_cast<unsigned char>(ch);
-        if (c == ' ') return "it contains a space";
-        if (c < 0x20 || c == 0x7f) return "it contains a control character";
+        if (c == ' ') return fail("it contains a space");
+        if (c < 0x20 || c == 0x7f) return fail("it contains a control character");
         if (c == '"' || c == '\'' || c == '`' || c == '<' || c == '>' || c == '\\')
-            return std::string("it contains the character ") + ch;
+            return fail(std::string("it contains the character ") + ch);
     }
     std::string_view host = hostOf(address);
-    if (host.empty() || host[0] == ':') return "it names no host";
+    if (host.empty() || host[0] == ':') return fail("it names no host");
     return {};
 }
 

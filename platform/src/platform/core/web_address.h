@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/result.h"
+
 namespace rr {
 
-// Empty when `address` may be opened; otherwise why not, in a few words ("not an http or https
-// address", "no host", "contains a space").
-std::string webAddressProblem(std::string_view address);
+// Succeeds when `address` may be opened; otherwise fails with why not, in a few words ("not an
+// http or https address", "it names no host", "it contains a space").
+Status checkWebAddress(std::string_view address);
 // Whether an accepted address names this machine: localhost, 127.x.x.x or [::1].
 bool onThisMachine(std::string_view address);
 

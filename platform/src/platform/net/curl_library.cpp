@@ -6,23 +6,22 @@ namespace rr {
 
 namespace {
 
-template <typename F> bool find(void* handle, const char* name, F& slot, std::string& problem) {
+// The first function missing is the one the problem names.
+template <typename F> void find(void* handle, const char* name, F& slot, std::string& problem) {
     slot = reinterpret_cast<F>(dlsym(handle, name));
     if (!slot && problem.empty()) problem = std::string("it has no ") + name;
-    return slot != nullptr;
 }
 
 } // namespace
 
-CurlLibrary loadCurlLibrary(const char* file) {
+Result<CurlLibrary> loadCurlLibrary(const char* file) {
     CurlLibrary lib;
     void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        lib.problem = why ? why : std::string(file) + " could not be loaded";
-        return lib;
+        return fail(why ? why : std::string(file) + " could not be loaded");
     }
-    std::string& p = lib.problem;
+    std::string p;
     find(handle, "curl_global_init", lib.global_init, p);
     find(handle, "curl_global_cleanup", lib.global_cleanup, p);
     find(handle, "curl_multi_init", lib.multi_init, p);
@@ -41,6 +40,7 @@ CurlLibrary loadCurlLibrary(const char* file) {
     find(handle, "curl_easy_strerror", lib.easy_strerror, p);
     // A library without all of them is not used at all (and stays loaded: unloading libcurl's
     // TLS libraries is not safe while other threads may hold their state).
+    if (!p.empty()) return fail(p);
     return lib;
 }
 

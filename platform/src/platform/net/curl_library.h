@@ -7,12 +7,11 @@
 
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace rr {
 
 struct CurlLibrary {
-    // Empty when loaded; otherwise why not, in a few words.
-    std::string problem;
-
     decltype(&curl_global_init) global_init = nullptr;
     decltype(&curl_global_cleanup) global_cleanup = nullptr;
     decltype(&curl_multi_init) multi_init = nullptr;
@@ -29,16 +28,14 @@ struct CurlLibrary {
     decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
     decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
     decltype(&curl_easy_strerror) easy_strerror = nullptr;
-
-    bool loaded() const { return problem.empty(); }
 };
 
 // The file the game loads: the soname of the libcurl it was built against.
 inline constexpr const char* kCurlLibraryFile = "libcurl.so.4";
 
 // Loads libcurl from `file` (a name the dynamic loader looks up, or a path) and finds each function
-// the downloads use. Never fails loudly: a library that is missing, or lacks one of them, comes
-// back with its problem set. The library stays loaded for the program's life.
-CurlLibrary loadCurlLibrary(const char* file);
+// the downloads use. Never fails loudly: a library that is missing, or lacks one of them, fails
+// with the problem in a few words. The library stays loaded for the program's life.
+Result<CurlLibrary> loadCurlLibrary(const char* file);
 
 } // namespace rr

@@ -194,7 +194,9 @@ class Worker {
         Download::Job::State done;
         done.done = true;
         if (t.job->isImage) {
-            if (std::string why = decodeImage(t.body, done.image); !why.empty()) return void(fail(t, why));
+            Result<DecodedImage> image = decodeImage(t.body);
+            if (!image) return void(fail(t, image.error()));
+            done.image = std::move(*image);
         } else {
             done.text = std::move(t.body);
         }
@@ -210,8 +212,8 @@ class Worker {
         std::string target = next;
         if (++t.redirects > t.job->limits.maxRedirects)
             return void(fail(t, "more than " + std::to_string(t.job->limits.maxRedirects) + " redirects"));
-        if (std::string why = webAddressProblem(target); !why.empty())
-            return void(fail(t, "redirected to a refused address (" + why + ")"));
+        if (Status allowed = checkWebAddress(target); !allowed)
+            return void(fail(t, "redirected to a refused address (" + allowed.error() + ")"));
         if (t.job->localOnly && !onThisMachine(target))
             return void(fail(t, "redirected off this machine, which this run keeps to"));
         t.url = std::move(target);
@@ -289,10 +291,10 @@ std::string& curlFile() {
 }
 
 // Loaded at the first download, not at start: most runs never download anything.
-const CurlLibrary& curl() {
-    static const CurlLibrary lib = [] {
-        CurlLibrary l = loadCurlLibrary(curlFile().c_str());
-        if (!l.loaded()) logLine("libcurl could not be loaded (" + l.problem + "): downloads fail");
+const Result<CurlLibrary>& curl() {
+    static const Result<CurlLibrary> lib = [] {
+        Result<CurlLibrary> l = loadCurlLibrary(curlFile().c_str());
+        if (!l) logLine("libcurl could not be loaded (" + l.error() + "): downloads fail");
         return l;
     }();
     return lib;
@@ -303,10 +305,10 @@ class CurlTransport : public DownloadTransport {
     explicit CurlTransport(DownloadPosts& posts) : posts_(posts) {}
 
     std::string problem() override {
-        return curl().loaded() ? std::string() : "no download without libcurl (" + curl().problem + ")";
+        return curl() ? std::string() : "no download without libcurl (" + curl().error() + ")";
     }
     void start(std::shared_ptr<Download::Job> job) override {
-        if (!worker_) worker_ = std::make_unique<Worker>(curl(), posts_);
+        if (!worker_) worker_ = std::make_unique<Worker>(*curl(), posts_);
         worker_->add(std::move(job));
     }
     void abandon(Download::Job& job) override {

@@ -78,8 +78,8 @@ Download Download::begin(const std::string& address, bool isImage, DownloadLimit
     job->isImage = isImage;
     job->limits = limits;
     job->localOnly = downloadsKeptLocal();
-    if (std::string why = webAddressProblem(address); !why.empty())
-        job->shown = doneAtOnce("refused \"" + address.substr(0, 200) + "\": " + why);
+    if (Status allowed = checkWebAddress(address); !allowed)
+        job->shown = doneAtOnce("refused \"" + address.substr(0, 200) + "\": " + allowed.error());
     else if (job->localOnly && !onThisMachine(address))
         job->shown = doneAtOnce("not fetched: this run keeps to this machine's own addresses");
     else if (std::string problem = transport().problem(); !problem.empty())

@@ -62,7 +62,7 @@ class DownloadTransport {
     // Why nothing can be fetched at all (no libcurl); empty when downloads can start.
     virtual std::string problem() = 0;
     // Fetches the job's address, already checked (and every redirect checked again with
-    // webAddressProblem and the job's localOnly), within its limits; reports to the posts.
+    // checkWebAddress and the job's localOnly), within its limits; reports to the posts.
     virtual void start(std::shared_ptr<Download::Job> job) = 0;
     // The handle went (job.abandoned is set): the transfer ends soon, reporting nothing.
     virtual void abandon(Download::Job& job) = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/result.h"
 #include "platform/net/download.h"
 
 namespace rr {
@@ -13,8 +14,7 @@ namespace rr {
 // A thumbnail larger than this on either side is refused: 2048 x 2048 RGBA is already 16 MB.
 constexpr int kMaxImageSide = 2048;
 
-// Fills `out` and returns an empty string, or returns why the bytes are no image it can show (and
-// leaves `out` empty).
-std::string decodeImage(std::string_view bytes, DecodedImage& out, int maxSide = kMaxImageSide);
+// The pixels of the image file `bytes`, or why they are no image it can show.
+Result<DecodedImage> decodeImage(std::string_view bytes, int maxSide = kMaxImageSide);
 
 } // namespace rr

@@ -39,25 +39,19 @@ std::string XmlElement::innerText() const {
     return text;
 }
 
-XmlDocument XmlDocument::parse(std::string_view text) {
-    XmlDocument d;
+Result<XmlDocument> XmlDocument::parse(std::string_view text) {
     auto doc = std::make_shared<pugi::xml_document>();
     pugi::xml_parse_result r =
         doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
-    if (!r) {
-        d.error_ = std::string("not a well-formed XML document (") + r.description() + " at character " +
-                   std::to_string(r.offset) + ")";
-        return d;
-    }
+    if (!r)
+        return fail(std::string("not a well-formed XML document (") + r.description() + " at character " +
+                    std::to_string(r.offset) + ")");
     int roots = 0;
     for (pugi::xml_node c : doc->children())
         roots += c.type() == pugi::node_element;
-    if (roots != 1) {
-        d.error_ = "not a well-formed XML document (" + std::to_string(roots) + " root elements)";
-        return d;
-    }
-    d.doc_ = std::move(doc);
-    return d;
+    if (roots != 1)
+        return fail("not a well-formed XML document (" + std::to_string(roots) + " root elements)");
+    return XmlDocument(std::move(doc));
 }
 
 std::vector<XmlElement> XmlDocument::select(std::string_view path) const {

@@ -134,7 +134,7 @@ const Counts& counts() {
     return g_counts;
 }
 
-bool load(std::string& error) {
+Status load() {
     std::string missing;
     int found = 0;
 #define RR_GL_LOAD(type, name)                                                                               \
@@ -147,16 +147,12 @@ bool load(std::string& error) {
 #undef RR_GL_LOAD
     if (found == 0) {
         const char* why = SDL_GetError();
-        error = std::string("no OpenGL to load from") + (why && *why ? std::string(": ") + why : "");
-        return false;
+        return fail(std::string("no OpenGL to load from") + (why && *why ? std::string(": ") + why : ""));
     }
-    if (!missing.empty()) {
-        error = "OpenGL functions missing: " + missing;
-        return false;
-    }
+    if (!missing.empty()) return fail("OpenGL functions missing: " + missing);
     countCalls();
     loadTimer();
-    return true;
+    return {};
 }
 
 void rest() {

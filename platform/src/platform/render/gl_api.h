@@ -9,6 +9,8 @@
 
 #include <GL/glcorearb.h>
 
+#include "platform/core/result.h"
+
 #define RR_GL_FUNCTIONS(X)                                                                                   \
     X(PFNGLGETSTRINGPROC, glGetString)                                                                       \
     X(PFNGLGETINTEGERVPROC, glGetIntegerv)                                                                   \
@@ -112,8 +114,8 @@ RR_GL_FUNCTIONS(RR_GL_DECLARE)
 RR_GL_TIMER_FUNCTIONS(RR_GL_DECLARE)
 #undef RR_GL_DECLARE
 
-// Loads every entry point from the current context; false (with `error`) if one is missing.
-bool load(std::string& error);
+// Loads every entry point from the current context; fails with the reason if one is missing.
+Status load();
 
 // Whether the loaded context can time the GPU's work (GL_TIME_ELAPSED queries), and whether its
 // timings can be thrown off (ES's disjoint operations: a reading taken across one is dropped).

@@ -145,14 +145,14 @@ struct View {
 class GlRenderer final : public Renderer {
   public:
     ~GlRenderer() override;
-    bool init(std::string& error, Smoothing smoothing);
+    Status init(Smoothing smoothing);
     void render(const Scene& scene, int width, int height) override;
     void renderPixelFloor(const Scene& scene, int width, int height) override;
-    bool screenshot(const std::string& file, std::string& error) override;
+    Status screenshot(const std::string& file) override;
     const RenderStats& stats() const override { return stats_; }
 
   private:
-    GLuint compile(const char* vertex, const char* fragment, std::string& error);
+    Result<GLuint> compile(const char* vertex, const char* fragment);
     void makeShapes();
     void makeTextures();
     GLuint secondTarget();
@@ -253,7 +253,7 @@ uint64_t batchKey(const StaticBatch& b) {
     return (static_cast<uint64_t>(b.id().index) << 32) | b.id().generation;
 }
 
-GLuint compileStage(GLenum stage, const std::string& source, std::string& error) {
+Result<GLuint> compileStage(GLenum stage, const std::string& source) {
     GLuint s = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(s, 1, &text, nullptr);
@@ -263,69 +263,74 @@ GLuint compileStage(GLenum stage, const std::string& source, std::string& error)
     if (!ok) {
         char log[2048] = {};
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        error = std::string("shader did not compile: ") + log;
         glDeleteShader(s);
-        return 0;
+        return fail(std::string("shader did not compile: ") + log);
     }
     return s;
 }
 
-GLuint GlRenderer::compile(const char* vertex, const char* fragment, std::string& error) {
-    GLuint vs = compileStage(GL_VERTEX_SHADER, glslSource(vertex, es_), error);
-    if (!vs) return 0;
-    GLuint fs = compileStage(GL_FRAGMENT_SHADER, glslSource(fragment, es_), error);
+Result<GLuint> GlRenderer::compile(const char* vertex, const char* fragment) {
+    Result<GLuint> vs = compileStage(GL_VERTEX_SHADER, glslSource(vertex, es_));
+    if (!vs) return fail(vs.error());
+    Result<GLuint> fs = compileStage(GL_FRAGMENT_SHADER, glslSource(fragment, es_));
     if (!fs) {
-        glDeleteShader(vs);
-        return 0;
+        glDeleteShader(*vs);
+        return fail(fs.error());
     }
     GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
+    glAttachShader(p, *vs);
+    glAttachShader(p, *fs);
     glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
+    glDeleteShader(*vs);
+    glDeleteShader(*fs);
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[2048] = {};
         glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        error = std::string("shader did not link: ") + log;
         glDeleteProgram(p);
-        return 0;
+        return fail(std::string("shader did not link: ") + log);
     }
     return p;
 }
 
-bool GlRenderer::init(std::string& error, Smoothing smoothing) {
-    if (!gl::load(error)) return false;
+Status GlRenderer::init(Smoothing smoothing) {
+    if (Status loaded = gl::load(); !loaded) return loaded;
     loaded_ = true;
     Version version;
     std::string v;
-    if (!currentVersion(version, v) && v.empty()) {
-        error = "no current OpenGL context";
-        return false;
-    }
+    if (!currentVersion(version, v) && v.empty()) return fail("no current OpenGL context");
     es_ = version.es;
-    if (!version.enough()) {
-        error = "OpenGL " + std::string(version.needed()) + " is needed, this context has " + v;
-        return false;
-    }
+    if (!version.enough())
+        return fail("OpenGL " + std::string(version.needed()) + " is needed, this context has " + v);
 
-    for (int b = 0; b < kMeshBuilds; ++b) {
-        const std::string build = "#define POINT_LIGHTS " + std::to_string(kLightCounts[b % kLightBuilds]) +
-                                  (b >= kLightBuilds ? "\n#define PLAIN\n" : "\n") + kMeshFragment;
-        if (!(meshPrograms_[b] = compile(kMeshVertex, build.c_str(), error))) return false;
-    }
-    skyProgram_ = compile(kFullscreenVertex, kSkyFragment, error);
+    // Built in turn; the first that fails stops the rest, and the destructor frees those built.
+    std::string meshBuilds[kMeshBuilds];
+    for (int b = 0; b < kMeshBuilds; ++b)
+        meshBuilds[b] = "#define POINT_LIGHTS " + std::to_string(kLightCounts[b % kLightBuilds]) +
+                        (b >= kLightBuilds ? "\n#define PLAIN\n" : "\n") + kMeshFragment;
     const std::string daySky = std::string("#define DAY_SKY\n") + kSkyFragment;
-    daySkyProgram_ = skyProgram_ ? compile(kFullscreenVertex, daySky.c_str(), error) : 0;
-    spriteProgram_ = daySkyProgram_ ? compile(kSpriteVertex, kSpriteFragment, error) : 0;
     const std::string blend = std::string(kFxaaNeighbourhood) + kFxaaBlendMain,
                       edges = std::string(kFxaaNeighbourhood) + kFxaaEdgeMain;
-    fxaaProgram_ = spriteProgram_ ? compile(kFullscreenVertex, blend.c_str(), error) : 0;
-    fxaaEdgeProgram_ = fxaaProgram_ ? compile(kFullscreenVertex, edges.c_str(), error) : 0;
-    floorProgram_ = fxaaEdgeProgram_ ? compile(kMeshVertex, kFloorFragment, error) : 0;
-    if (!floorProgram_) return false;
+    struct Build {
+        GLuint* program;
+        const char* vertex;
+        const char* fragment;
+    };
+    std::vector<Build> programs;
+    for (int b = 0; b < kMeshBuilds; ++b)
+        programs.push_back({&meshPrograms_[b], kMeshVertex, meshBuilds[b].c_str()});
+    programs.insert(programs.end(), {{&skyProgram_, kFullscreenVertex, kSkyFragment},
+                                     {&daySkyProgram_, kFullscreenVertex, daySky.c_str()},
+                                     {&spriteProgram_, kSpriteVertex, kSpriteFragment},
+                                     {&fxaaProgram_, kFullscreenVertex, blend.c_str()},
+                                     {&fxaaEdgeProgram_, kFullscreenVertex, edges.c_str()},
+                                     {&floorProgram_, kMeshVertex, kFloorFragment}});
+    for (const Build& p : programs) {
+        Result<GLuint> built = compile(p.vertex, p.fragment);
+        if (!built) return fail(built.error());
+        *p.program = *built;
+    }
 
     auto loc = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     auto meshUniforms = [&](GLuint p) {
@@ -406,11 +411,9 @@ bool GlRenderer::init(std::string& error, Smoothing smoothing) {
     ensureQuadIndices(1024);
 
     glGenVertexArrays(1, &emptyVao_);
-    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
-        error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
-        return false;
-    }
-    return true;
+    if (GLenum e = glGetError(); e != GL_NO_ERROR)
+        return fail("OpenGL error " + std::to_string(e) + " while setting up the renderer");
+    return {};
 }
 
 GlRenderer::~GlRenderer() {
@@ -1324,11 +1327,8 @@ void GlRenderer::drawSprites(const Scene& scene, const View& view) {
     glDepthMask(GL_TRUE);
 }
 
-bool GlRenderer::screenshot(const std::string& file, std::string& error) {
-    if (lastTarget_ < 0) {
-        error = "nothing has been drawn yet";
-        return false;
-    }
+Status GlRenderer::screenshot(const std::string& file) {
+    if (lastTarget_ < 0) return fail("nothing has been drawn yet");
     int w = lastWidth_, h = lastHeight_;
     int from = lastTarget_;
     if (from == kWindow) {
@@ -1355,15 +1355,15 @@ bool GlRenderer::screenshot(const std::string& file, std::string& error) {
             dst[x * 3 + 2] = src[x * 4 + 2];
         }
     }
-    return writePngRgb(file, w, h, rgb.data(), error);
+    return writePngRgb(file, w, h, rgb.data());
 }
 
 } // namespace
 
-std::unique_ptr<Renderer> Renderer::create(std::string& error, Smoothing smoothing) {
+Result<std::unique_ptr<Renderer>> Renderer::create(Smoothing smoothing) {
     auto r = std::make_unique<GlRenderer>();
-    if (!r->init(error, smoothing)) return nullptr;
-    return r;
+    if (Status ready = r->init(smoothing); !ready) return fail(ready.error());
+    return std::unique_ptr<Renderer>(std::move(r));
 }
 
 } // namespace rr

@@ -49,22 +49,13 @@ bool writeRows(FILE* f, int width, int height, int colorType, png_bytep* rows, P
     return true;
 }
 
-bool writePng(const std::string& file, int width, int height, int channels, const uint8_t* pixels,
-              std::string& error) {
-    if (width <= 0 || height <= 0 || !pixels) {
-        error = "no picture to write";
-        return false;
-    }
+Status writePng(const std::string& file, int width, int height, int channels, const uint8_t* pixels) {
+    if (width <= 0 || height <= 0 || !pixels) return fail("no picture to write");
     // A FIFO's open would wait for a reader, and a device would take the picture's bytes.
-    if (std::string why = notAFileToWrite(file); !why.empty()) {
-        error = "cannot write " + file + ": " + why;
-        return false;
-    }
+    if (std::string why = notAFileToWrite(file); !why.empty())
+        return fail("cannot write " + file + ": " + why);
     FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + file + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!f) return fail("cannot write " + file + ": " + std::strerror(errno));
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
         rows[static_cast<size_t>(y)] =
@@ -76,18 +67,18 @@ bool writePng(const std::string& file, int width, int height, int channels, cons
         errors.message = std::strerror(errno);
         ok = false;
     }
-    if (!ok) error = "cannot write " + file + ": " + errors.message;
-    return ok;
+    if (!ok) return fail("cannot write " + file + ": " + errors.message);
+    return {};
 }
 
 } // namespace
 
-bool writePngRgb(const std::string& file, int width, int height, const uint8_t* rgb, std::string& error) {
-    return writePng(file, width, height, 3, rgb, error);
+Status writePngRgb(const std::string& file, int width, int height, const uint8_t* rgb) {
+    return writePng(file, width, height, 3, rgb);
 }
 
-bool writePngRgba(const std::string& file, int width, int height, const uint8_t* rgba, std::string& error) {
-    return writePng(file, width, height, 4, rgba, error);
+Status writePngRgba(const std::string& file, int width, int height, const uint8_t* rgba) {
+    return writePng(file, width, height, 4, rgba);
 }
 
 } // namespace rr

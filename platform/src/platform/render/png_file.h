@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace rr {
 
-// Writes 8-bit RGB pixels, `height` rows of `width` pixels, top row first; false (with `error`)
+// Writes 8-bit RGB pixels, `height` rows of `width` pixels, top row first; fails with the reason
 // if the file cannot be written.
-bool writePngRgb(const std::string& file, int width, int height, const uint8_t* rgb, std::string& error);
+Status writePngRgb(const std::string& file, int width, int height, const uint8_t* rgb);
 // The same with a fourth byte a pixel: opacity (icons).
-bool writePngRgba(const std::string& file, int width, int height, const uint8_t* rgba, std::string& error);
+Status writePngRgba(const std::string& file, int width, int height, const uint8_t* rgba);
 
 } // namespace rr

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace rr {
 
 class Camera;
@@ -30,8 +32,8 @@ class Renderer {
     // does it cheaply, on a desktop's OpenGL; elsewhere (a software rasterizer, which would shade
     // and store every sample, and OpenGL ES) FXAA, from the picture drawn into a texture.
     enum class Smoothing { automatic, fxaa, multisample };
-    // Needs a current OpenGL 3.3 context; nullptr with `error` set when it cannot work there.
-    static std::unique_ptr<Renderer> create(std::string& error, Smoothing smoothing = Smoothing::automatic);
+    // Needs a current OpenGL 3.3 context; fails with the reason when it cannot work there.
+    static Result<std::unique_ptr<Renderer>> create(Smoothing smoothing = Smoothing::automatic);
     virtual ~Renderer() = default;
 
     // Draws every enabled camera of the scene into a drawable of width x height pixels.
@@ -40,10 +42,10 @@ class Renderer {
     // and batch pieces, through the same cameras) drawn once straight into the window with an
     // unlit shader, nothing else (no sky, sprites, smoothing). What no frame can cost less than.
     virtual void renderPixelFloor(const Scene& scene, int width, int height) = 0;
-    // Writes what the last render() drew to a PNG file; false (with `error`) if it could not. A
+    // Writes what the last render() drew to a PNG file; fails with the reason if it could not. A
     // frame with no smoothed camera is drawn straight into the window and read from there: take
     // it before the frame is shown and before anything else is drawn over it.
-    virtual bool screenshot(const std::string& file, std::string& error) = 0;
+    virtual Status screenshot(const std::string& file) = 0;
     virtual const RenderStats& stats() const = 0;
     // Called right after the main camera's pass, with that pass's picture and depth still bound:
     // what stands in the world but is drawn elsewhere (3D text) goes in here, hidden by what is

@@ -91,10 +91,9 @@ void Screen::Control::takeCaptures(const Capturer& capture) {
     std::vector<Pending> now;
     now.swap(st().pending);
     for (Pending& p : now) {
-        std::string error;
-        bool written = capture ? capture(p.file, p.factor, error) : false;
-        if (!capture) error = "there is no screen to capture in a run without a window";
-        if (p.done) p.done(written, error);
+        Status written = capture ? capture(p.file, p.factor)
+                                 : fail("there is no screen to capture in a run without a window");
+        if (p.done) p.done(written);
     }
 }
 

@@ -8,11 +8,8 @@
 
 namespace rr {
 
-bool captureScreen(const std::string& file, int width, int height, std::string& error, int factor) {
-    if (width <= 0 || height <= 0 || !gl::glReadPixels) {
-        error = "nothing has been drawn yet";
-        return false;
-    }
+Status captureScreen(const std::string& file, int width, int height, int factor) {
+    if (width <= 0 || height <= 0 || !gl::glReadPixels) return fail("nothing has been drawn yet");
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     gl::glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl::glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -32,7 +29,7 @@ bool captureScreen(const std::string& file, int width, int height, std::string& 
             dst[x * 3 + 2] = px[2];
         }
     }
-    return writePngRgb(file, static_cast<int>(outW), static_cast<int>(outH), rgb.data(), error);
+    return writePngRgb(file, static_cast<int>(outW), static_cast<int>(outH), rgb.data());
 }
 
 } // namespace rr

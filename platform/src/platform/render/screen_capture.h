@@ -3,11 +3,13 @@
 // the interface over it), before the swap.
 #include <string>
 
+#include "platform/core/result.h"
+
 namespace rr {
 
 // Writes the drawable's current back buffer (width x height pixels) as an RGB PNG, each pixel
-// repeated `factor` times each way; false (with `error`) when it cannot. Needs the renderer's
+// repeated `factor` times each way; fails with the reason when it cannot. Needs the renderer's
 // current OpenGL context.
-bool captureScreen(const std::string& file, int width, int height, std::string& error, int factor = 1);
+Status captureScreen(const std::string& file, int width, int height, int factor = 1);
 
 } // namespace rr

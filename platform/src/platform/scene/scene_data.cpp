@@ -25,7 +25,7 @@ struct TooDeep {};
 
 } // namespace
 
-bool parseSceneJson(std::istream& in, json& out, std::string& error) {
+Result<json> parseSceneJson(std::istream& in) {
     const json::parser_callback_t limit = [](int depth, json::parse_event_t event, json&) {
         if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
             depth >= kMaxSceneDataDepth)
@@ -33,16 +33,13 @@ bool parseSceneJson(std::istream& in, json& out, std::string& error) {
         return true;
     };
     try {
-        out = json::parse(in, limit, true, true);
-        return true;
+        return json::parse(in, limit, true, true);
     } catch (const json::exception& e) {
         // Not only syntax: a number beyond a double's range is an out_of_range error of its own.
-        error = std::string("not valid JSON: ") + e.what();
+        return fail(std::string("not valid JSON: ") + e.what());
     } catch (const TooDeep&) {
-        error = "nested deeper than " + std::to_string(kMaxSceneDataDepth) + " levels";
+        return fail("nested deeper than " + std::to_string(kMaxSceneDataDepth) + " levels");
     }
-    out = json();
-    return false;
 }
 
 namespace {
@@ -73,13 +70,12 @@ class Loader {
             return nullptr;
         }
         std::istringstream in(std::move(data.bytes));
-        auto doc = std::make_unique<json>();
-        std::string why;
-        if (!parseSceneJson(in, *doc, why)) {
-            error(label, "", why);
+        Result<json> doc = parseSceneJson(in);
+        if (!doc) {
+            error(label, "", doc.error());
             return nullptr;
         }
-        docs_.push_back(std::move(doc));
+        docs_.push_back(std::make_unique<json>(std::move(*doc)));
         return docs_.back().get();
     }
 

@@ -53,9 +53,9 @@ SceneLoadResult SceneManager::configure(const std::filesystem::path& folder) {
         return r;
     }
     try {
-        nlohmann::json doc;
-        std::string why;
-        if (!parseSceneJson(in, doc, why)) throw std::runtime_error(why);
+        Result<nlohmann::json> parsed = parseSceneJson(in);
+        if (!parsed) throw std::runtime_error(parsed.error());
+        nlohmann::json& doc = *parsed;
         if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
             throw std::runtime_error("expected {\"scenes\": [\"Name\", ...]}");
         for (size_t i = 0; i < doc["scenes"].size(); ++i) {

@@ -124,30 +124,26 @@ std::string whyUnwritable(const std::filesystem::path& file, int code, int sysEr
     return why;
 }
 
-// A file that is there but does not even start like a store: SQLite would take a short one for an
-// empty store and write over it.
-bool notAStore(const std::filesystem::path& file, std::string& why) {
+// Fails for a file that is there but does not even start like a store: SQLite would take a short
+// one for an empty store and write over it. What is not there, or cannot be read, passes.
+Status mayBeAStore(const std::filesystem::path& file) {
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(file, ec);
-    if (ec || !std::filesystem::exists(status)) return false;
-    if (std::filesystem::is_symlink(status)) return false; // judged by what it points to
-    if (!std::filesystem::is_regular_file(status)) {
-        why = std::filesystem::is_directory(status) ? "a folder is in its place" : "it is not a file";
-        return true;
-    }
+    if (ec || !std::filesystem::exists(status)) return {};
+    if (std::filesystem::is_symlink(status)) return {}; // judged by what it points to
+    if (!std::filesystem::is_regular_file(status))
+        return fail(std::filesystem::is_directory(status) ? "a folder is in its place" : "it is not a file");
     const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size == 0) return false;
+    if (ec || size == 0) return {};
     ReadFile in(file.string());
     static constexpr char kMagic[] = "SQLite format 3";
     char head[sizeof kMagic] = {};
     in.sgetn(head, sizeof head);
-    if (!in.ok()) return false; // unreadable proves nothing about the content
-    if (size < 100 || std::memcmp(head, kMagic, sizeof kMagic) != 0) {
-        why = "it is not a settings store (" + std::to_string(size) + " bytes" +
-              (size < 100 ? ", shorter than a store's header)" : ", no store header)");
-        return true;
-    }
-    return false;
+    if (!in.ok()) return {}; // unreadable proves nothing about the content
+    if (size < 100 || std::memcmp(head, kMagic, sizeof kMagic) != 0)
+        return fail("it is not a settings store (" + std::to_string(size) + " bytes" +
+                    (size < 100 ? ", shorter than a store's header)" : ", no store header)"));
+    return {};
 }
 
 // A path as a file: URI, for the immutable read of a store in a folder SQLite cannot write.
@@ -407,8 +403,8 @@ std::filesystem::path withSuffix(const std::filesystem::path& p, std::string_vie
 }
 
 // Moves the store and its journal files to the first free settings.db.corrupt-<time>[-n] name, so an
-// earlier moved-aside store is never overwritten. Returns the new name of the store, or empty.
-std::filesystem::path moveAside(const std::filesystem::path& file, std::string& why) {
+// earlier moved-aside store is never overwritten. Gives the new name of the store.
+Result<std::filesystem::path> moveAside(const std::filesystem::path& file) {
     const std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
     std::filesystem::path target;
     for (int n = 0; n < 1000 && target.empty(); ++n) {
@@ -417,25 +413,17 @@ std::filesystem::path moveAside(const std::filesystem::path& file, std::string& 
             !somethingAt(withSuffix(candidate, "-shm")))
             target = std::move(candidate);
     }
-    if (target.empty()) {
-        why = "no free name to move it to";
-        return {};
-    }
+    if (target.empty()) return fail("no free name to move it to");
     std::error_code ec;
     std::filesystem::rename(file, target, ec);
-    if (ec) {
-        why = "cannot move it aside: " + ec.message();
-        return {};
-    }
+    if (ec) return fail("cannot move it aside: " + ec.message());
     // A journal left beside the fresh store would be replayed into it, so it must go along.
     for (const char* side : {"-wal", "-shm"}) {
         if (!somethingAt(withSuffix(file, side))) continue;
         std::filesystem::rename(withSuffix(file, side), withSuffix(target, side), ec);
-        if (ec) {
-            why = "moved it aside to " + pathText(target) + " but cannot move its " + side +
-                  " file: " + ec.message();
-            return {};
-        }
+        if (ec)
+            return fail("moved it aside to " + pathText(target) + " but cannot move its " + side +
+                        " file: " + ec.message());
     }
     return target;
 }
@@ -594,9 +582,8 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
         int skipped = 0;
         OpenError err;
         const NewJournals journals(file);
-        std::string notStore;
-        if (notAStore(file, notStore))
-            err = {notStore, true};
+        if (Status shape = mayBeAStore(file); !shape)
+            err = {shape.error(), true};
         else
             store->db_ = Db::open(file, Db::Access::ReadWrite, store->cache_, skipped, err);
         const bool clean = store->db_ != nullptr;
@@ -635,18 +622,18 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
         if (!store->db_) {
             journals.drop();
             std::string line = "settings: " + pathText(file) + " is damaged (" + err.reason + ")";
-            std::string why;
-            std::string when;
-            std::string backupWhy;
             std::filesystem::path movedTo;
             store->cache_.clear();
-            const bool restored = store->readBackup(file, when, backupWhy);
+            const Result<std::string> backup = store->readBackup(file);
+            const bool restored = backup.ok();
+            const std::string when = backup.valueOr({});
             if (!somethingAt(file)) {
                 line += "; there is no file to move aside";
-            } else if (movedTo = moveAside(file, why); movedTo.empty()) {
-                line += "; " + why;
-                store->problem_ = "the damaged store cannot be moved aside (" + why + ")";
+            } else if (Result<std::filesystem::path> moved = moveAside(file); !moved) {
+                line += "; " + moved.error();
+                store->problem_ = "the damaged store cannot be moved aside (" + moved.error() + ")";
             } else {
+                movedTo = *moved;
                 line += "; moved it aside to " + pathText(movedTo);
                 skipped = 0;
                 std::map<std::string, Value> fresh;
@@ -664,7 +651,7 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
                 line += std::string(store->db_ ? " from" : "; playing on") + " its last good copy, of " +
                         when + " (" + settingsCount(store->cache_.size()) + ")";
             else
-                line += "; " + backupWhy;
+                line += "; " + backup.error();
             if (!store->db_) {
                 line += store->retryFolder_.empty() ? "; nothing is saved this session"
                                                     : "; nothing is saved until it can be";
@@ -702,25 +689,19 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const std::filesystem::path
     return store;
 }
 
-bool StoredSettings::readBackup(const std::filesystem::path& file, std::string& when, std::string& why) {
+Result<std::string> StoredSettings::readBackup(const std::filesystem::path& file) {
     const std::filesystem::path backup = withSuffix(file, kBackupSuffix);
-    if (!somethingAt(backup)) {
-        why = "there is no earlier copy of it to start from";
-        return false;
-    }
+    if (!somethingAt(backup)) return fail("there is no earlier copy of it to start from");
     std::map<std::string, Value> rows;
     int skipped = 0;
     OpenError err;
-    std::string notStore;
-    if (notAStore(backup, notStore))
-        err = {notStore, true};
+    if (Status shape = mayBeAStore(backup); !shape)
+        err = {shape.error(), true};
     else if (Db::open(backup, Db::Access::Immutable, rows, skipped, err)) {
         cache_ = std::move(rows);
-        when = modifiedWhen(backup);
-        return true;
+        return modifiedWhen(backup);
     }
-    why = "its last good copy " + pathText(backup) + " cannot be used either (" + err.reason + ")";
-    return false;
+    return fail("its last good copy " + pathText(backup) + " cannot be used either (" + err.reason + ")");
 }
 
 bool StoredSettings::reopen(std::chrono::steady_clock::time_point now) {
@@ -748,9 +729,8 @@ bool StoredSettings::reopen(std::chrono::steady_clock::time_point now) {
     int skipped = 0;
     OpenError err;
     std::unique_ptr<Db> db;
-    std::string notStore;
-    if (notAStore(file, notStore))
-        err = {notStore, true};
+    if (Status shape = mayBeAStore(file); !shape)
+        err = {shape.error(), true};
     else
         db = Db::open(file, Db::Access::ReadWrite, loaded, skipped, err);
     if (!db) {

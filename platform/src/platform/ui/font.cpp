@@ -282,9 +282,9 @@ bool freeTypeOpens(const std::string& bytes, int index, std::string* family = nu
 #if ROADROT_FONTCONFIG
 // Null when it cannot be read: fontconfig's next candidate is tried.
 std::shared_ptr<const std::string> readFontFile(const std::string& file) {
-    FileBytes read = readWholeFile(file, kMaxAssetBytes);
-    if (!read.ok()) return nullptr;
-    return std::make_shared<const std::string>(std::move(read.bytes));
+    Result<std::string> read = readWholeFile(file, kMaxAssetBytes);
+    if (!read) return nullptr;
+    return std::make_shared<const std::string>(std::move(*read));
 }
 #endif
 
@@ -373,41 +373,30 @@ FontFile findGameFont(const std::string& family, bool bold, const std::string& f
     return system;
 }
 
-std::unique_ptr<FontLibrary> FontLibrary::load(const FontOptions& options, std::string& error) {
-    return load(
-        options.family,
-        [&](const std::string& family, bool bold) {
-            return findSystemFont(family, bold, options.fontconfigXml);
-        },
-        error);
+Result<std::unique_ptr<FontLibrary>> FontLibrary::load(const FontOptions& options) {
+    return load(options.family, [&](const std::string& family, bool bold) {
+        return findSystemFont(family, bold, options.fontconfigXml);
+    });
 }
 
-std::unique_ptr<FontLibrary> FontLibrary::load(const std::string& family, const FontFinder& find,
-                                               std::string& error) {
+Result<std::unique_ptr<FontLibrary>> FontLibrary::load(const std::string& family, const FontFinder& find) {
     std::unique_ptr<FontLibrary> lib(new FontLibrary());
     FT_Library ft = nullptr;
-    if (FT_Init_FreeType(&ft) != 0) {
-        error = "FreeType could not start";
-        return nullptr;
-    }
+    if (FT_Init_FreeType(&ft) != 0) return fail("FreeType could not start");
     lib->ft_ = ft;
     lib->serial_ = gSerial.fetch_add(1, std::memory_order_relaxed) + 1;
 
     bool told = false;
-    auto open = [&](bool wantBold) -> std::unique_ptr<Font> {
+    auto open = [&](bool wantBold) -> Result<std::unique_ptr<Font>> {
         FontFile file = find(family, wantBold);
-        if (!file.bytes) {
-            error = file.error;
-            return nullptr;
-        }
+        if (!file.bytes) return fail(file.error);
         FT_Face face = nullptr;
         // The face reads its bytes as it goes: the font keeps them as long as the face.
         if (FT_New_Memory_Face(ft, reinterpret_cast<const FT_Byte*>(file.bytes->data()),
                                static_cast<FT_Long>(file.bytes->size()), file.index, &face) != 0 ||
             !FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, Font::kBaseSize) != 0) {
             if (face) FT_Done_Face(face);
-            error = "no font: FreeType cannot open " + file.source;
-            return nullptr;
+            return fail("no font: FreeType cannot open " + file.source);
         }
         std::unique_ptr<Font> f(new Font());
         f->library_ = lib.get();
@@ -430,9 +419,12 @@ std::unique_ptr<FontLibrary> FontLibrary::load(const std::string& family, const 
         }
         return f;
     };
-    lib->regular_ = open(false);
-    if (lib->regular_) lib->bold_ = open(true);
-    if (!lib->regular_ || !lib->bold_) return nullptr;
+    Result<std::unique_ptr<Font>> regular = open(false);
+    if (!regular) return fail(regular.error());
+    lib->regular_ = std::move(*regular);
+    Result<std::unique_ptr<Font>> bold = open(true);
+    if (!bold) return fail(bold.error());
+    lib->bold_ = std::move(*bold);
     return lib;
 }
 

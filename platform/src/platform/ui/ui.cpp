@@ -38,8 +38,7 @@ struct Press {
 
 // The fonts as loaded on a thread ahead of init(), with the lines the load logged.
 struct FontsAhead {
-    std::unique_ptr<FontLibrary> fonts;
-    std::string error;
+    Result<std::unique_ptr<FontLibrary>> fonts = fail("the fonts loaded ahead are not there yet");
     std::vector<std::string> log;
 };
 
@@ -273,19 +272,17 @@ void shortcuts(Scene& scene, const std::vector<std::string>& taken) {
 
 namespace {
 
-std::unique_ptr<FontLibrary> loadFonts(const FontOptions& options, AssetSource& assets, std::string& error) {
-    std::unique_ptr<FontLibrary> fonts = FontLibrary::load(
-        options.family,
-        [&](const std::string& family, bool bold) {
+Result<std::unique_ptr<FontLibrary>> loadFonts(const FontOptions& options, AssetSource& assets) {
+    Result<std::unique_ptr<FontLibrary>> fonts =
+        FontLibrary::load(options.family, [&](const std::string& family, bool bold) {
             return options.fontconfigXml.empty() ? assets.findFont(family, bold)
                                                  : findGameFont(family, bold, options.fontconfigXml, assets);
-        },
-        error);
-    if (!fonts) return nullptr;
+        });
+    if (!fonts) return fonts;
     // Printable ASCII up front (a few milliseconds), so play does not stop to rasterise a digit.
     for (char32_t c = 0x20; c < 0x7F; ++c) {
-        fonts->regular().glyph(c);
-        fonts->bold().glyph(c);
+        (*fonts)->regular().glyph(c);
+        (*fonts)->bold().glyph(c);
     }
     return fonts;
 }
@@ -299,28 +296,30 @@ void Ui::loadFontsAhead() {
     s.ahead = std::async(std::launch::async, [assets] {
         FontsAhead a;
         ThreadLogCapture keep(a.log);
-        a.fonts = loadFonts({}, *assets, a.error);
+        a.fonts = loadFonts({}, *assets);
         return a;
     });
 }
 
-bool Ui::init(std::string& error, const FontOptions& options) {
+Status Ui::init(const FontOptions& options) {
     State& s = st();
-    if (s.fonts) return true;
+    if (s.fonts) return {};
     const FontOptions plain;
-    if (s.ahead.valid() && options.family == plain.family && options.fontconfigXml == plain.fontconfigXml) {
+    auto takeAhead = [&] {
         FontsAhead a = s.ahead.get();
         for (const std::string& line : a.log)
             logLine(line);
-        s.fonts = std::move(a.fonts);
-        if (!s.fonts) error = a.error;
-    } else {
-        // The run's fonts come from its backend: the system's, else the game's own.
-        s.fonts = loadFonts(options, Assets::current(), error);
-    }
-    if (!s.fonts) return false;
+        return std::move(a.fonts);
+    };
+    // The run's fonts come from its backend: the system's, else the game's own.
+    Result<std::unique_ptr<FontLibrary>> fonts =
+        s.ahead.valid() && options.family == plain.family && options.fontconfigXml == plain.fontconfigXml
+            ? takeAhead()
+            : loadFonts(options, Assets::current());
+    if (!fonts) return fail(fonts.error());
+    s.fonts = std::move(*fonts);
     FontLibrary::setCurrent(s.fonts.get());
-    return true;
+    return {};
 }
 
 bool Ui::initialized() {

@@ -28,10 +28,10 @@ namespace rr {
 
 class Ui {
   public:
-    // Loads the fonts (fontconfig finds options.family, FreeType reads it). False with `error` when
-    // there is no font at all; a missing family falls back to another with one log line. Once
-    // loaded, later calls return true at once.
-    static bool init(std::string& error, const FontOptions& options = {});
+    // Loads the fonts (fontconfig finds options.family, FreeType reads it). Fails with the reason
+    // when there is no font at all; a missing family falls back to another with one log line. Once
+    // loaded, later calls succeed at once.
+    static Status init(const FontOptions& options = {});
     // Starts what init() with the default options does on a thread of its own, for init() to take
     // over: a window's start has it ready by the time the renderer asks. Reads the fonts through
     // the current assets, which must stay as they are until init().

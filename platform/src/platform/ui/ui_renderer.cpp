@@ -201,16 +201,14 @@ struct UiRenderer::Impl {
             if (p) glDeleteProgram(p);
     }
 
-    bool init(std::string& error) {
-        if (!gl::load(error)) return false;
+    Status init() {
+        if (Status loaded = gl::load(); !loaded) return loaded;
         Version version;
         std::string text;
-        if (!currentVersion(version, text) || !version.enough()) {
-            error = "OpenGL " + std::string(version.needed()) + " is needed, this context has " +
-                    (text.empty() ? std::string("no version") : text);
-            return false;
-        }
-        if (!link(version.es, error)) return false;
+        if (!currentVersion(version, text) || !version.enough())
+            return fail("OpenGL " + std::string(version.needed()) + " is needed, this context has " +
+                        (text.empty() ? std::string("no version") : text));
+        if (Status linked = link(version.es); !linked) return linked;
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
@@ -229,10 +227,10 @@ struct UiRenderer::Impl {
         glBindVertexArray(0);
         spriteTexture =
             makeTexture(GL_RGBA8, GL_RGBA, sprites.width(), sprites.height(), sprites.pixels().data());
-        return true;
+        return {};
     }
 
-    GLuint compile(GLenum kind, const std::string& source, std::string& error) {
+    Result<GLuint> compile(GLenum kind, const std::string& source) {
         GLuint s = glCreateShader(kind);
         const char* text = source.c_str();
         glShaderSource(s, 1, &text, nullptr);
@@ -242,43 +240,41 @@ struct UiRenderer::Impl {
         if (!ok) {
             char log[1024] = {};
             glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            error = std::string("the UI shader does not compile: ") + log;
             glDeleteShader(s);
-            return 0;
+            return fail(std::string("the UI shader does not compile: ") + log);
         }
         return s;
     }
 
-    bool link(bool es, std::string& error) {
+    Status link(bool es) {
         for (int glyphs = 0; glyphs < 2; ++glyphs) {
-            GLuint vs = compile(GL_VERTEX_SHADER, shaders::glslSource(kVertexShader, es), error);
-            if (!vs) return false;
+            Result<GLuint> vs = compile(GL_VERTEX_SHADER, shaders::glslSource(kVertexShader, es));
+            if (!vs) return fail(vs.error());
             const std::string fragment = std::string(glyphs ? "#define GLYPHS\n" : "") + kFragmentShader;
-            GLuint fs = compile(GL_FRAGMENT_SHADER, shaders::glslSource(fragment.c_str(), es), error);
+            Result<GLuint> fs = compile(GL_FRAGMENT_SHADER, shaders::glslSource(fragment.c_str(), es));
             if (!fs) {
-                glDeleteShader(vs);
-                return false;
+                glDeleteShader(*vs);
+                return fail(fs.error());
             }
             GLuint program = programs[glyphs] = glCreateProgram();
-            glAttachShader(program, vs);
-            glAttachShader(program, fs);
+            glAttachShader(program, *vs);
+            glAttachShader(program, *fs);
             glLinkProgram(program);
-            glDeleteShader(vs);
-            glDeleteShader(fs);
+            glDeleteShader(*vs);
+            glDeleteShader(*fs);
             GLint ok = 0;
             glGetProgramiv(program, GL_LINK_STATUS, &ok);
             if (!ok) {
                 char log[1024] = {};
                 glGetProgramInfoLog(program, sizeof log, nullptr, log);
-                error = std::string("the UI shader does not link: ") + log;
-                return false;
+                return fail(std::string("the UI shader does not link: ") + log);
             }
             matrixLocations[glyphs] = glGetUniformLocation(program, "uMatrix");
             glUseProgram(program);
             glUniform1i(glGetUniformLocation(program, glyphs ? "uGlyphs" : "uImage"), glyphs ? 1 : 0);
         }
         glUseProgram(0);
-        return true;
+        return {};
     }
 
     // After an upload, the texture binding and the rows' alignment as they rest between passes.
@@ -630,14 +626,11 @@ struct UiRenderer::Impl {
 UiRenderer::UiRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 UiRenderer::~UiRenderer() = default;
 
-std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
-    if (!SDL_GL_GetCurrentContext()) {
-        error = "no current OpenGL context";
-        return nullptr;
-    }
-    if (!Ui::init(error)) return nullptr;
+Result<std::unique_ptr<UiRenderer>> UiRenderer::create() {
+    if (!SDL_GL_GetCurrentContext()) return fail("no current OpenGL context");
+    if (Status fonts = Ui::init(); !fonts) return fail(fonts.error());
     auto impl = std::make_unique<Impl>();
-    if (!impl->init(error)) return nullptr;
+    if (Status ready = impl->init(); !ready) return fail(ready.error());
     return std::unique_ptr<UiRenderer>(new UiRenderer(std::move(impl)));
 }
 

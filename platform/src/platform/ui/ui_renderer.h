@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/result.h"
 #include "platform/core/scene.h"
 
 namespace rr {
@@ -20,9 +21,9 @@ class Camera;
 
 class UiRenderer {
   public:
-    // Needs a current OpenGL 3.3 (or ES 3.0) context; loads the fonts if Ui::init has not. Null with
-    // `error` set when it cannot work there.
-    static std::unique_ptr<UiRenderer> create(std::string& error);
+    // Needs a current OpenGL 3.3 (or ES 3.0) context; loads the fonts if Ui::init has not. Fails
+    // with the reason when it cannot work there.
+    static Result<std::unique_ptr<UiRenderer>> create();
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
