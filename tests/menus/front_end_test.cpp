@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
+#include <string>
 
 #include "gameplay/GameController.h"
 #include "hud/Zub_IngameUiControl.h"
@@ -27,20 +30,33 @@ class FrontEnd : public GameFixture {
     }
 };
 
-TEST_F(FrontEnd, TheGateShowsUntilTheConsentIsGivenThenTheSplashFollowsUnasked) {
-    struct Case {
-        std::optional<int> stored;
-        bool gateShows;
-    };
-    for (Case c : {Case{std::nullopt, true}, Case{0, true}, Case{2, true}, Case{1, false}}) {
-        SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
-        store->deleteAll();
-        if (c.stored) store->setInt("PolicyAgreed", *c.stored);
-        ASSERT_TRUE(SceneManager::loadNow(scene(), 0));
-        frames(2);
-        EXPECT_EQ(scene().name, c.gateShows ? "PrivacyGate" : "Splash");
-    }
+// What the store holds of the consent at start, and whether the gate shows for it.
+struct ConsentCase {
+    std::optional<int> stored;
+    bool gateShows;
+};
+
+void PrintTo(const ConsentCase& c, std::ostream* os) {
+    *os << (c.stored ? std::to_string(*c.stored) : "absent");
 }
+
+class ConsentAtStart : public FrontEnd, public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(ConsentAtStart, TheGateShowsUntilTheConsentIsGivenThenTheSplashFollowsUnasked) {
+    const ConsentCase& c = GetParam();
+    if (c.stored) store->setInt("PolicyAgreed", *c.stored);
+    ASSERT_TRUE(SceneManager::loadNow(scene(), 0));
+    frames(2);
+    EXPECT_EQ(scene().name, c.gateShows ? "PrivacyGate" : "Splash");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, ConsentAtStart,
+                         ::testing::Values(ConsentCase{std::nullopt, true}, ConsentCase{0, true},
+                                           ConsentCase{2, true}, ConsentCase{1, false}),
+                         [](const ::testing::TestParamInfo<ConsentCase>& info) {
+                             return info.param.stored ? "Stored" + std::to_string(*info.param.stored)
+                                                      : std::string("Absent");
+                         });
 
 TEST_F(FrontEnd, ContinueStoresTheConsentAndLoadsTheSplash) {
     ASSERT_TRUE(SceneManager::loadNow(scene(), 0));
