@@ -37,7 +37,8 @@ set_target_properties(roadrot_web PROPERTIES OUTPUT_NAME index SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
 # The page's data: what is fetched before the first frame, in one file (index.data) beside the
 # .wasm. The scenes carry the ads catalogue (scenes/ads); assets the game's own fonts.
-target_link_options(roadrot_web PRIVATE ${ROADROT_WEB_LINK} -sENVIRONMENT=web -sFETCH=1
+# The page is not minified: emcc 3.1.6 would call an htmlmin the system does not have.
+target_link_options(roadrot_web PRIVATE ${ROADROT_WEB_LINK} -sENVIRONMENT=web -sFETCH=1 -sMINIFY_HTML=0
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.py"
