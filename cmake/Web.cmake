@@ -1,16 +1,16 @@
 # The browser build's programs (tools/build-web). The engine and every game component are the
 # desktop's, unchanged; what differs is how each program is linked:
 #
-#   roadrot         the game for node (roadrot.js + roadrot.wasm): --headless runs as natively, on the
-#                   real file system (NODERAWFS), reading the checkout's scenes
+#   roadrot         the game for node (roadrot.js + roadrot.wasm): --headless runs as natively,
+#                   on the real file system (NODERAWFS), reading the checkout's scenes
 #   roadrot_web     the page: web/index.html, index.js, index.wasm and index.data, the game's scenes
 #                   and assets packed into the last
 #
 # The browser's own platform code goes in src/platform/web/ (every .cpp there is built into the
-# engine for this build only). The page runs the game's own main (src/main.cpp) with the command line
-# the page gives it in Module.arguments, or src/platform/web/main.cpp when there is one. Until the
-# browser's backend is in, a page that gives none plays the highway headless for a few seconds and
-# writes the run's summary to the console (cmake/web_arguments.js). A shell page for emcc at
+# engine for this build only). The page runs the game's own main (src/main.cpp) with the command
+# line the page gives it in Module.arguments, or src/platform/web/main.cpp when there is one. Until
+# the browser's backend is in, a page that gives none plays the highway headless for a few seconds
+# and writes the run's summary to the console (cmake/web_arguments.js). A shell page for emcc at
 # src/platform/web/shell.html, when there is one, frames the canvas; else emscripten's own.
 
 # Both: memory grows as the scenes load; 5 MB of stack as the desktop's main thread has room for the

@@ -23,10 +23,18 @@ target_link_options(PkgConfig::GL INTERFACE -sUSE_WEBGL2=1 -sFULL_ES3=1)
 # each download fails with its reason until the browser's own transport stands in).
 find_path(CURL_INCLUDE_DIRS curl/curl.h REQUIRED)
 
-# Emscripten 3.1.6's libc++ has coroutines under the TS's names only: cmake/web-compat/coroutine gives
-# them the standard's, which clang 14 takes with a word that the TS's go in LLVM 15 (not this one).
+# Emscripten 3.1.6's libc++ has coroutines under the TS's names only: cmake/web-compat/coroutine
+# gives them the standard's, which clang 14 takes with a word that the TS's go in LLVM 15 (this
+# build's compiler is 14), and std::bit_cast (cmake/web-compat/bit).
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The game is compiled as its libraries were (tools/web-deps): optimised across both at the link,
+# for the same WebAssembly features.
+file(READ "${ROADROT_WEB_DEPS}/share/road-rot/wasm-flags" ROADROT_WASM_FLAGS)
+separate_arguments(ROADROT_WASM_FLAGS UNIX_COMMAND "${ROADROT_WASM_FLAGS}")
+add_compile_options(${ROADROT_WASM_FLAGS})
+add_link_options(${ROADROT_WASM_FLAGS})
 
 # The game catches the exceptions its parsers throw on bad input; WebAssembly's own exception
 # handling costs nothing until one is thrown (emscripten's older JavaScript one costs every call).
