@@ -42,8 +42,11 @@ target_link_options(roadrot_web PRIVATE ${ROADROT_WEB_LINK} -sENVIRONMENT=web -s
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.py"
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web_arguments.js")
-set_property(TARGET roadrot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web_arguments.js)
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web_arguments.js"
+  # The player's data folder kept in the browser's IndexedDB.
+  -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web_storage.js")
+set_property(TARGET roadrot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web_arguments.js
+  ${CMAKE_SOURCE_DIR}/cmake/web_storage.js)
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html)
   target_link_options(roadrot_web PRIVATE "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html")
   set_property(TARGET roadrot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/shell.html)
