@@ -2,7 +2,12 @@
 # ones the system has no WebAssembly build of into a prefix (ROADROT_WEB_DEPS); pkg-config finds
 # them there as it finds the system's for the desktop. OpenAL (over Web Audio) and OpenGL (WebGL 2)
 # come with emscripten itself, so they are link flags under the names the desktop's packages have.
-set(ROADROT_WEB_DEPS "$ENV{HOME}/.cache/road-rot/web-deps" CACHE PATH
+if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(ROADROT_WEB_DEPS_DEFAULT "$ENV{XDG_CACHE_HOME}/road-rot/web-deps")
+else()
+  set(ROADROT_WEB_DEPS_DEFAULT "$ENV{HOME}/.cache/road-rot/web-deps")
+endif()
+set(ROADROT_WEB_DEPS "${ROADROT_WEB_DEPS_DEFAULT}" CACHE PATH
   "Prefix holding the libraries built to WebAssembly (tools/web-deps)")
 if(NOT EXISTS "${ROADROT_WEB_DEPS}/lib/pkgconfig/bullet.pc")
   message(FATAL_ERROR "no WebAssembly libraries in ${ROADROT_WEB_DEPS}: tools/web-deps builds them")
