@@ -4,6 +4,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -293,12 +294,16 @@ void Ui::loadFontsAhead() {
     State& s = st();
     if (s.fonts || s.ahead.valid()) return;
     AssetSource* assets = &Assets::current();
-    s.ahead = std::async(std::launch::async, [assets] {
-        FontsAhead a;
-        ThreadLogCapture keep(a.log);
-        a.fonts = loadFonts({}, *assets);
-        return a;
-    });
+    try {
+        s.ahead = std::async(std::launch::async, [assets] {
+            FontsAhead a;
+            ThreadLogCapture keep(a.log);
+            a.fonts = loadFonts({}, *assets);
+            return a;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had (a browser's single thread): init() loads them when they are needed.
+    }
 }
 
 Status Ui::init(const FontOptions& options) {
