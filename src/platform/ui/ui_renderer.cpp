@@ -6,8 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <SDL.h>
-
 #include "platform/render/camera.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_shaders.h"
@@ -663,7 +661,8 @@ UiRenderer::UiRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 UiRenderer::~UiRenderer() = default;
 
 std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
-    if (!SDL_GL_GetCurrentContext()) {
+    gl::Version version;
+    if (std::string text; !gl::currentVersion(version, text) && text.empty()) {
         error = "no current OpenGL context";
         return nullptr;
     }
