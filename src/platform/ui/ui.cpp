@@ -295,6 +295,11 @@ std::unique_ptr<FontLibrary> loadFonts(const FontOptions& options, AssetSource& 
 void Ui::loadFontsAhead() {
     State& s = st();
     if (s.fonts || s.ahead.valid()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads: std::async would wait for a thread that never comes; init() loads
+    // the fonts where they are first needed.
+    return;
+#endif
     AssetSource* assets = &Assets::current();
     s.ahead = std::async(std::launch::async, [assets] {
         FontsAhead a;
