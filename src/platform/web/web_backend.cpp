@@ -10,6 +10,8 @@
 #include <emscripten/html5.h>
 
 #include <map>
+
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,8 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/screen_capture.h"
+#include "platform/storage/stored_settings.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/immediate_gui.h"
 #include "platform/ui/ui_renderer.h"
@@ -70,6 +74,10 @@ EM_JS(void, roadrot_open_tab, (const char* address), {
 });
 // The browser's back button is the game's back key: pre.js keeps an entry of the page's own in the
 // history for it to take, and counts the times it was taken.
+// What the browser tests read of the game (roadrot_probe), as Module.roadrotProbe().
+EM_JS(void, roadrot_offer_probe, (), {
+    Module.roadrotProbe = function() { return JSON.parse(UTF8ToString(Module._roadrot_probe())); };
+});
 EM_JS(int, roadrot_take_backs, (), {
     var n = Module.roadrotBacks | 0;
     Module.roadrotBacks = 0;
@@ -82,6 +90,8 @@ namespace rr {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// The game the probe looks at, while a backend lives.
+GameLoop* gProbed = nullptr;
 // How long a hidden page waits between looks at whether it is seen again.
 constexpr int kHiddenWaitMs = 250;
 // The browser's touches come as one touch device; its fingers are SDL's fingers on it.
@@ -360,6 +370,46 @@ void WindowBackend::Parts::listen() {
     emscripten_set_webglcontextlost_callback(kCanvas, this, true, onContextLost);
 }
 
+} // namespace rr
+
+// What a test driving the page by touch needs to know, as JSON: the scene, each button the player
+// can press now with where it is (CSS pixels, as touches are given), and the store's values. Read
+// only; nothing of the game changes.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* roadrot_probe() {
+    using rr::Button;
+    using rr::Canvas;
+    static std::string text;
+    nlohmann::json out = nlohmann::json::object();
+    if (!rr::gProbed) return (text = out.dump()).c_str();
+    const double ratio = emscripten_get_device_pixel_ratio();
+    auto buttons = nlohmann::json::array();
+    for (rr::Scene* scene : {&rr::gProbed->scene(), &rr::AdOverlay::scene()})
+        for (Canvas* canvas : Canvas::roots(*scene)) {
+            canvas->layout();
+            for (const rr::CanvasNode& node : canvas->nodes()) {
+                const Button* b = node.button;
+                if (!b || !b->isActiveAndEnabled() || !b->isInteractable() ||
+                    !node.entity->activeInHierarchy())
+                    continue;
+                buttons.push_back({{"name", b->boundName()},
+                                   {"entity", node.entity->name},
+                                   {"x", node.rect.x / ratio},
+                                   {"y", node.rect.y / ratio},
+                                   {"w", node.rect.width / ratio},
+                                   {"h", node.rect.height / ratio}});
+            }
+        }
+    out["scene"] = rr::gProbed->scene().name;
+    out["buttons"] = std::move(buttons);
+    auto store = nlohmann::json::object();
+    for (const auto& [key, value] : rr::StoredSettings::current().all())
+        std::visit([&, k = key](auto v) { store[k] = v; }, value);
+    out["store"] = std::move(store);
+    return (text = out.dump()).c_str();
+}
+
+namespace rr {
+
 // Asked first thing, before the store opens: where the store's files are made durable, too.
 bool Window::displayAvailable(std::string& error) {
     if (!web::syncStoreFiles()) logLine("the saved game cannot be synced to the browser's storage");
@@ -428,12 +478,15 @@ std::unique_ptr<WindowBackend> WindowBackend::open(GameLoop& loop, const Options
     p->input.setOrientation(web::displayOrientation(roadrot_screen_angle()));
     p->measure();
     p->listen();
+    gProbed = &loop;
+    roadrot_offer_probe();
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(p)));
 }
 
 WindowBackend::WindowBackend(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 WindowBackend::~WindowBackend() {
+    gProbed = nullptr;
     emscripten_html5_remove_all_event_listeners();
     parts_->ui.reset();
     parts_->renderer.reset();
