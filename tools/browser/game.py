@@ -55,3 +55,25 @@ def wait_scene(page, name, timeout=60):
         if time.monotonic() > deadline:
             raise GameError("the scene is %s, not %s, after %d s" % (scene, name, timeout))
         time.sleep(0.2)
+
+
+def state(page):
+    pr = probe(page)
+    return pr["scene"], tuple(sorted(b["name"] for b in pr["buttons"]))
+
+
+def press(page, name, timeout=30, tries=6):
+    """Taps the button until what the page shows changes (a menu that is still coming in takes no
+    taps yet); returns the new state."""
+    before = None
+    for attempt in range(tries):
+        b = wait_button(page, name, timeout)
+        before = state(page)
+        page.tap(b["x"] + b["w"] / 2, b["y"] + b["h"] / 2)
+        deadline = time.monotonic() + 2.5
+        while time.monotonic() < deadline:
+            time.sleep(0.15)
+            now = state(page)
+            if now != before:
+                return now
+    raise GameError("tapping %r changed nothing on %s" % (name, before[0] if before else "?"))

@@ -31,3 +31,12 @@ if (typeof window != 'undefined' && window.history && history.pushState) {
     history.pushState({roadrot: 1}, '');
   });
 }
+
+// A browser without the sensor still sends one reading, of nulls, which the game must not take for a
+// phone lying flat: the game takes readings only once a real one has come.
+Module['roadrotTiltReal'] = false;
+if (typeof window != 'undefined') {
+  window.addEventListener('deviceorientation', function (e) {
+    if (e.beta !== null && e.gamma !== null) Module['roadrotTiltReal'] = true;
+  }, true);
+}

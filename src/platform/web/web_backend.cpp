@@ -22,6 +22,7 @@
 #include "platform/app/window_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/web_address.h"
+#include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_api.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_renderer.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_store.h"
@@ -78,6 +80,7 @@ EM_JS(void, roadrot_open_tab, (const char* address), {
 EM_JS(void, roadrot_offer_probe, (), {
     Module.roadrotProbe = function() { return JSON.parse(UTF8ToString(Module._roadrot_probe())); };
 });
+EM_JS(int, roadrot_tilt_real, (), { return Module.roadrotTiltReal ? 1 : 0; });
 EM_JS(int, roadrot_take_backs, (), {
     var n = Module.roadrotBacks | 0;
     Module.roadrotBacks = 0;
@@ -227,9 +230,9 @@ struct WindowBackend::Parts {
 
     void orientation(const EmscriptenDeviceOrientationEvent& o) {
         SDL_Event e{};
-        if (!web::sensorFromOrientation(o.beta, o.gamma, e.sensor.data)) return;
-        // A browser without the sensor sends one reading of nothing; only a real one turns the
-        // keys' and the mouse's tilt off.
+        if (!roadrot_tilt_real() || !web::sensorFromOrientation(o.beta, o.gamma, e.sensor.data)) return;
+        // A browser without the sensor sends a reading of nulls (pre.js tells them from a real
+        // one); only a real one turns the keys' and the mouse's tilt off.
         if (!sensorSeen) {
             sensorSeen = true;
             input.setAccelerometer(1);
@@ -373,7 +376,8 @@ void WindowBackend::Parts::listen() {
 } // namespace rr
 
 // What a test driving the page by touch needs to know, as JSON: the scene, each button the player
-// can press now with where it is (CSS pixels, as touches are given), and the store's values. Read
+// can press now with its label and where it is (CSS pixels, as touches are given), the tilt the
+// game reads and the store's values. Read
 // only; nothing of the game changes.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* roadrot_probe() {
     using rr::Button;
@@ -391,7 +395,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* roadrot_probe() {
                 if (!b || !b->isActiveAndEnabled() || !b->isInteractable() ||
                     !node.entity->activeInHierarchy())
                     continue;
+                std::vector<rr::Text*> texts;
+                node.entity->getComponentsInChildren(texts);
+                std::string label;
+                for (const rr::Text* t : texts)
+                    if (t->isActiveAndEnabled()) label += (label.empty() ? "" : " ") + t->text;
                 buttons.push_back({{"name", b->boundName()},
+                                   {"label", label},
                                    {"entity", node.entity->name},
                                    {"x", node.rect.x / ratio},
                                    {"y", node.rect.y / ratio},
@@ -400,6 +410,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* roadrot_probe() {
             }
         }
     out["scene"] = rr::gProbed->scene().name;
+    out["tilt"] = rr::Input::acceleration().x;
     out["buttons"] = std::move(buttons);
     auto store = nlohmann::json::object();
     for (const auto& [key, value] : rr::StoredSettings::current().all())
