@@ -95,10 +95,10 @@ def journey(check, browser, server, name, shape, out):
                               (fr["x"] + fr["w"] / 2, fr["y"] + fr["h"] / 2, 1)])
     time.sleep(0.4)
     page.touch("touchEnd", [])
-    before = nitro["label"]
+    before = game.probe(page)["texts"].get("NitroCount")
     page.tap(nitro["x"] + nitro["w"] / 2, nitro["y"] + nitro["h"] / 2)
     time.sleep(0.5)
-    after = game.buttons(page).get("N20", {}).get("label")
+    after = game.probe(page)["texts"].get("NitroCount")
     check(after != before, "%s: a touch on N2O boosts (%r, then %r)" % (name, before, after))
     page.screenshot(os.path.join(out, "run-%s.png" % name))
 

@@ -376,8 +376,8 @@ void WindowBackend::Parts::listen() {
 } // namespace rr
 
 // What a test driving the page by touch needs to know, as JSON: the scene, each button the player
-// can press now with its label and where it is (CSS pixels, as touches are given), the tilt the
-// game reads and the store's values. Read
+// can press now with its label and where it is (CSS pixels, as touches are given), the text shown
+// (by entity), the tilt the game reads and the store's values. Read
 // only; nothing of the game changes.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* roadrot_probe() {
     using rr::Button;
@@ -387,10 +387,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* roadrot_probe() {
     if (!rr::gProbed) return (text = out.dump()).c_str();
     const double ratio = emscripten_get_device_pixel_ratio();
     auto buttons = nlohmann::json::array();
+    auto texts = nlohmann::json::object();
     for (rr::Scene* scene : {&rr::gProbed->scene(), &rr::AdOverlay::scene()})
         for (Canvas* canvas : Canvas::roots(*scene)) {
             canvas->layout();
             for (const rr::CanvasNode& node : canvas->nodes()) {
+                if (node.text && node.entity->activeInHierarchy()) texts[node.entity->name] = node.text->text;
                 const Button* b = node.button;
                 if (!b || !b->isActiveAndEnabled() || !b->isInteractable() ||
                     !node.entity->activeInHierarchy())
@@ -412,6 +414,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* roadrot_probe() {
     out["scene"] = rr::gProbed->scene().name;
     out["tilt"] = rr::Input::acceleration().x;
     out["buttons"] = std::move(buttons);
+    out["texts"] = std::move(texts);
     auto store = nlohmann::json::object();
     for (const auto& [key, value] : rr::StoredSettings::current().all())
         std::visit([&, k = key](auto v) { store[k] = v; }, value);
