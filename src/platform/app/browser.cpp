@@ -1,12 +1,17 @@
 #include "platform/app/browser.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cerrno>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+// 1 opened, 0 blocked by the browser, -1 no browser (the game run by node).
+extern "C" int roadrot_open_tab(const char* address);
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+
 extern char** environ;
+#endif
 
 namespace rr {
 
@@ -18,6 +23,24 @@ BrowserLauncher::~BrowserLauncher() {
     poll();
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page itself is the opener (browser.js): a new tab, cut off from the game's page.
+// Whether the browser let it open is known at once, so nothing is left to poll.
+bool BrowserLauncher::open(const std::string& address, std::string& why) {
+    switch (roadrot_open_tab(address.c_str())) {
+    case 1:
+        return true;
+    case 0:
+        why = "the browser did not let the game open a new tab";
+        return false;
+    default:
+        why = "no browser to open web addresses in";
+        return false;
+    }
+}
+
+void BrowserLauncher::poll() {}
+#else
 bool BrowserLauncher::open(const std::string& address, std::string& why) {
     std::string program = opener_, argument = address;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -51,5 +74,7 @@ void BrowserLauncher::poll() {
         if (failed_) failed_(ended.address, why);
     }
 }
+
+#endif
 
 } // namespace rr

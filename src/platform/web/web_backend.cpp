@@ -18,10 +18,10 @@
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/app/application.h"
+#include "platform/app/browser.h"
 #include "platform/app/window.h"
 #include "platform/app/window_backend.h"
 #include "platform/core/log.h"
-#include "platform/core/web_address.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/camera.h"
@@ -64,15 +64,6 @@ EM_JS(int, roadrot_hidden, (), { return document.visibilityState == "hidden" ? 1
 EM_JS(int, roadrot_screen_angle, (), {
     if (screen.orientation && typeof screen.orientation.angle == "number") return screen.orientation.angle;
     return typeof window.orientation == "number" ? window.orientation : 0;
-});
-// A new tab for the address, now if the player's last touch still lets the page open one, else at
-// the next touch (a browser blocks a tab that no touch asked for).
-EM_JS(void, roadrot_open_tab, (const char* address), {
-    var url = UTF8ToString(address);
-    if (typeof roadrotOpenTab == "function")
-        roadrotOpenTab(url);
-    else
-        window.open(url, "_blank", "noopener");
 });
 // The browser's back button is the game's back key: pre.js keeps an entry of the page's own in the
 // history for it to take, and counts the times it was taken.
@@ -117,6 +108,7 @@ struct WindowBackend::Parts {
         ~OpenerReset() { Application::Control::setUrlOpener({}); }
     };
     std::optional<OpenerReset> openerReset;
+    BrowserLauncher browser{"", &Application::Control::reportUnopened};
     struct ScreenReset {
         ~ScreenReset() { Screen::Control::reset(); }
     };
@@ -474,13 +466,8 @@ std::unique_ptr<WindowBackend> WindowBackend::open(GameLoop& loop, const Options
     });
 
     // A new tab, for http and https only (Application::openUrl has refused the rest already).
-    Application::Control::setUrlOpener([](const std::string& address, std::string& reason) {
-        if (std::string problem = webAddressProblem(address); !problem.empty()) {
-            reason = problem;
-            return false;
-        }
-        roadrot_open_tab(address.c_str());
-        return true;
+    Application::Control::setUrlOpener([parts](const std::string& address, std::string& reason) {
+        return parts->browser.open(address, reason);
     });
     p->openerReset.emplace();
     // The page is as large as the browser makes it: a size asked for changes nothing but fullscreen.
