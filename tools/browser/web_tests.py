@@ -4,7 +4,8 @@
 At a phone held upright (390x844) and sideways (844x390), both at three device pixels a CSS pixel:
 the journey from the privacy gate through the menus to a run, steered by the device's orientation,
 firing and boosting by touch, to the scorecard and back to the menu; the coins the run banked still
-there after a reload and after the browser is killed; a page without WebGL 2 and a second tab each
+there after a reload and after the browser is killed; a purchase kept though its tab was closed
+right after it; a page without WebGL 2 and a second tab each
 showing their message; and not one console error on the way. Screenshots of the menu and the run at
 both shapes go into the output folder.
 
@@ -115,6 +116,40 @@ def journey(check, browser, server, name, shape, out):
     return page, coins
 
 
+def purchase(check, browser, server):
+    """A purchase in the store, the tab closed right after the game showed it: it is kept."""
+    # --dev: the P key banks coins enough to buy with.
+    page = browser.new_page(server.url + ARGS + "%20--dev", shape=devtools.PHONE_UPRIGHT)
+    game.wait_started(page)
+    game.press(page, "Continue")
+    game.wait_scene(page, "Mainmenu")
+    game.wait_button(page, "Play")
+    time.sleep(1.5)
+    page.key("p", code="KeyP", key_code=80)
+    page.wait_for("Module.roadrotProbe().store.TotalCoins > 0", timeout=10, what="the dev coins")
+    game.press(page, "Store")
+    coins = game.probe(page)["store"]["TotalCoins"]
+    for _ in range(6):  # the store's panel may still be coming in
+        game.tap_button(page, "Nitrous1")
+        try:
+            page.wait_for("Module.roadrotProbe().store.Nitrous1 == 1", timeout=2, what="the purchase")
+            break
+        except devtools.DevToolsError:
+            pass
+    # The frame that made the purchase is over once the next one is counted: the game went on.
+    frames = page.eval("Module.roadrotFrameTimes.length")
+    page.wait_for("Module.roadrotFrameTimes.length > %d" % frames, timeout=10)
+    bought = game.probe(page)["store"]
+    page.close()
+    again = browser.new_page(server.url + ARGS, shape=devtools.PHONE_UPRIGHT)
+    game.wait_started(again)
+    kept = game.probe(again)["store"]
+    check(kept.get("Nitrous1") == 1 and kept.get("TotalCoins") == bought["TotalCoins"] < coins,
+          "a purchase survives the tab closed right after it (coins %d, then %d, kept %s)" % (
+              coins, bought["TotalCoins"], kept.get("TotalCoins")))
+    no_errors(check, again, "after the purchase")
+
+
 def main():
     web = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build-web", "web"))
     out = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(web), "browser-tests"))
@@ -150,6 +185,12 @@ def main():
                 no_errors(check, page, "after the restart " + name)
             finally:
                 browser.close()
+
+        browser = devtools.Browser().start()
+        try:
+            purchase(check, browser, server)
+        finally:
+            browser.close()
 
         nogl = devtools.Browser(["--disable-webgl", "--disable-3d-apis"]).start()
         try:

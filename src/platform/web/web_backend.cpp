@@ -320,7 +320,9 @@ void WindowBackend::Parts::listen() {
                             : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? SDL_FINGERMOTION
                                                                  : SDL_FINGERUP;
         static_cast<Parts*>(user)->touch(kind, *t);
-        return EM_TRUE; // no mouse copy of the touch, no scrolling, no zoom
+        // The page keeps the touch from scrolling, zooming and being copied as the mouse
+        // (shell.html), where the browser still lets it.
+        return EM_FALSE;
     };
     auto onMouse = [](int type, const EmscriptenMouseEvent* m, void* user) -> EM_BOOL {
         const Uint32 kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? SDL_MOUSEBUTTONDOWN
