@@ -1,8 +1,8 @@
 # The browser build's programs (tools/build-web). The engine and every game component are the
 # desktop's, unchanged; what differs is how each program is linked:
 #
-#   roadrot         the game for node (roadrot.js + roadrot.wasm): --headless runs as natively, on the
-#                   real file system (NODERAWFS), reading the checkout's scenes
+#   roadrot         the game for node (roadrot.js + roadrot.wasm): --headless runs as natively,
+#                   on the real file system (NODERAWFS), reading the checkout's scenes
 #   roadrot_web     the page: web/index.html, index.js, index.wasm and index.data, the game's scenes
 #                   and assets packed into the last
 #

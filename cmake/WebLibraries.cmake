@@ -2,7 +2,12 @@
 # ones the system has no WebAssembly build of into a prefix (ROADROT_WEB_DEPS); pkg-config finds
 # them there as it finds the system's for the desktop. OpenAL (over Web Audio) and OpenGL (WebGL 2)
 # come with emscripten itself, so they are link flags under the names the desktop's packages have.
-set(ROADROT_WEB_DEPS "$ENV{HOME}/.cache/road-rot/web-deps" CACHE PATH
+if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(ROADROT_WEB_DEPS_DEFAULT "$ENV{XDG_CACHE_HOME}/road-rot/web-deps")
+else()
+  set(ROADROT_WEB_DEPS_DEFAULT "$ENV{HOME}/.cache/road-rot/web-deps")
+endif()
+set(ROADROT_WEB_DEPS "${ROADROT_WEB_DEPS_DEFAULT}" CACHE PATH
   "Prefix holding the libraries built to WebAssembly (tools/web-deps)")
 if(NOT EXISTS "${ROADROT_WEB_DEPS}/lib/pkgconfig/bullet.pc")
   message(FATAL_ERROR "no WebAssembly libraries in ${ROADROT_WEB_DEPS}: tools/web-deps builds them")
@@ -23,10 +28,18 @@ target_link_options(PkgConfig::GL INTERFACE -sUSE_WEBGL2=1 -sFULL_ES3=1)
 # each download fails with its reason until the browser's own transport stands in).
 find_path(CURL_INCLUDE_DIRS curl/curl.h REQUIRED)
 
-# Emscripten 3.1.6's libc++ has coroutines under the TS's names only: cmake/web-compat/coroutine gives
-# them the standard's, which clang 14 takes with a word that the TS's go in LLVM 15 (not this one).
+# Emscripten 3.1.6's libc++ has coroutines under the TS's names only: cmake/web-compat/coroutine
+# gives them the standard's, which clang 14 takes with a word that the TS's go in LLVM 15 (this
+# build's compiler is 14), and std::bit_cast (cmake/web-compat/bit).
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-compat)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The game is compiled as its libraries were (tools/web-deps): optimised across both at the link,
+# for the same WebAssembly features.
+file(READ "${ROADROT_WEB_DEPS}/share/road-rot/wasm-flags" ROADROT_WASM_FLAGS)
+separate_arguments(ROADROT_WASM_FLAGS UNIX_COMMAND "${ROADROT_WASM_FLAGS}")
+add_compile_options(${ROADROT_WASM_FLAGS})
+add_link_options(${ROADROT_WASM_FLAGS})
 
 # The game catches the exceptions its parsers throw on bad input. The page's main loop is
 # asyncified (each frame hands the browser its turn, cmake/Web.cmake), and Asyncify cannot unwind

@@ -4,6 +4,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "platform/core/assets.h"
@@ -301,12 +302,16 @@ void Ui::loadFontsAhead() {
     return;
 #endif
     AssetSource* assets = &Assets::current();
-    s.ahead = std::async(std::launch::async, [assets] {
-        FontsAhead a;
-        ThreadLogCapture keep(a.log);
-        a.fonts = loadFonts({}, *assets, a.error);
-        return a;
-    });
+    try {
+        s.ahead = std::async(std::launch::async, [assets] {
+            FontsAhead a;
+            ThreadLogCapture keep(a.log);
+            a.fonts = loadFonts({}, *assets, a.error);
+            return a;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had (a browser's single thread): init() loads them when they are needed.
+    }
 }
 
 bool Ui::init(std::string& error, const FontOptions& options) {
