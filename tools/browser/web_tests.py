@@ -3,7 +3,8 @@
 
 At a phone held upright (390x844) and sideways (844x390), both at three device pixels a CSS pixel:
 the journey from the privacy gate through the menus to a run, steered by the device's orientation,
-firing and boosting by touch, to the scorecard and back to the menu; the coins the run banked still
+firing and boosting by touch, paused by the page losing focus, to the scorecard and back to the
+menu, with the browser's back button and Escape as the back key on the way; the coins the run banked still
 there after a reload and after the browser is killed; a purchase kept though its tab was closed
 right after it; a page without WebGL 2 and a second tab each
 showing their message; and not one console error on the way. Screenshots of the menu and the run at
@@ -73,6 +74,17 @@ def journey(check, browser, server, name, shape, out):
     game.wait_button(page, "Play")
     time.sleep(1.5)  # the menu's intro
     page.screenshot(os.path.join(out, "menu-%s.png" % name))
+    # The browser's back button and the Escape key are the game's back key.
+    for back, how in ((lambda: page.eval("history.back()"), "the browser's back button"),
+                      (lambda: page.key("Escape", code="Escape", key_code=27), "Escape")):
+        game.press(page, "Play")
+        back()
+        try:
+            game.wait_button(page, "Play", timeout=10)
+            check(True, "%s: %s goes back to the menu" % (name, how))
+        except game.GameError as e:
+            check(False, "%s: %s goes back to the menu (%s)" % (name, how, e))
+        time.sleep(0.5)
     game.press(page, "Play")
     game.press(page, "ControlSelectionMenu")
     game.press(page, "Level1")
@@ -102,6 +114,15 @@ def journey(check, browser, server, name, shape, out):
     after = game.probe(page)["texts"].get("NitroCount")
     check(after != before, "%s: a touch on N2O boosts (%r, then %r)" % (name, before, after))
     page.screenshot(os.path.join(out, "run-%s.png" % name))
+    # The page losing the player's attention pauses the run, as the desktop window's focus loss does.
+    page.eval("window.dispatchEvent(new Event('blur'))")
+    try:
+        game.wait_button(page, "Resume", timeout=10)
+        check(True, "%s: the page losing focus pauses the run" % name)
+        game.press(page, "Resume")
+        game.wait_button(page, "N20", timeout=10)
+    except game.GameError as e:
+        check(False, "%s: the page losing focus pauses the run (%s)" % (name, e))
 
     # The run goes on until the car is wrecked: the scorecard.
     game.wait_button(page, "Home", timeout=150)
