@@ -7,15 +7,16 @@
 #                   and assets packed into the last
 #
 # The browser's own platform code goes in platform/src/platform/web/ (every .cpp there is built into the
-# engine for this build only). The page runs the game's own main (src/main.cpp) with the command
-# line the page gives it in Module.arguments, or platform/src/platform/web/main.cpp when there is one. Until
-# the browser's backend is in, a page that gives none plays the highway headless for a few seconds
-# and writes the run's summary to the console (cmake/web_arguments.js). A shell page for emcc at
-# platform/src/platform/web/shell.html, when there is one, frames the canvas; else emscripten's own.
+# engine for this build only): its backend draws the game into the canvas of the page
+# platform/src/platform/web/shell.html. The page runs the game's own main (src/main.cpp) with the command
+# line the page gives it in Module.arguments (?args=... in the page's address), or
+# platform/src/platform/web/main.cpp when there is one.
 
 # Both: memory grows as the scenes load; 5 MB of stack as the desktop's main thread has room for the
 # scene loader's recursion.
-set(ROADROT_WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=5MB -sEXIT_RUNTIME=1)
+# The engine's downloads go through the browser's transport (platform/src/platform/web/web_download.cpp),
+# in every program that links it; run by node, where there is none, each fails with its reason.
+set(ROADROT_WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=5MB -sEXIT_RUNTIME=1 -sFETCH=1)
 # Node: the file system is the machine's, the scenes are read where they lie.
 set(ROADROT_NODE_LINK ${ROADROT_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/node_environment.js")
@@ -38,15 +39,17 @@ set_target_properties(roadrot_web PROPERTIES OUTPUT_NAME index SUFFIX .html
 # The page's data: what is fetched before the first frame, in one file (index.data) beside the
 # .wasm. The scenes carry the ads catalogue (scenes/ads); assets the game's own fonts.
 # The page is not minified: emcc 3.1.6 would call an htmlmin the system does not have.
-target_link_options(roadrot_web PRIVATE ${ROADROT_WEB_LINK} -sENVIRONMENT=web -sFETCH=1 -sMINIFY_HTML=0
+target_link_options(roadrot_web PRIVATE ${ROADROT_WEB_LINK} -sENVIRONMENT=web -sMINIFY_HTML=0
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file *.py"
-  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web_arguments.js"
-  # The player's data folder kept in the browser's IndexedDB.
-  -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/cmake/web_storage.js")
-set_property(TARGET roadrot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web_arguments.js
-  ${CMAKE_SOURCE_DIR}/cmake/web_storage.js)
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/src/platform/web/pre.js")
+set_property(TARGET roadrot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/src/platform/web/pre.js)
+# The app's main loop runs as on the desktop: each shown frame waits for the browser's next one
+# (platform/src/platform/web/web_backend.cpp), which Asyncify makes a return to the page and back. The store's
+# folder is IndexedDB's (IDBFS, mounted by pre.js). WebGL 2 only: the renderer's OpenGL ES 3.0.
+target_link_options(roadrot_web PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -lidbfs.js
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 if(EXISTS ${CMAKE_SOURCE_DIR}/platform/src/platform/web/shell.html)
   target_link_options(roadrot_web PRIVATE "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/platform/src/platform/web/shell.html")
   set_property(TARGET roadrot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/src/platform/web/shell.html)

@@ -1,9 +1,44 @@
 #include "platform/render/gl_api.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5_webgl.h>
+#else
 #include <SDL.h>
+#endif
 
 namespace rr::gl {
 namespace {
+
+// The context's entry points and whether one is current: SDL's on the desktop, the browser's own
+// WebGL context in a page.
+#ifdef __EMSCRIPTEN__
+void* procAddress(const char* name) {
+    return emscripten_webgl_get_proc_address(name);
+}
+bool contextCurrent() {
+    return emscripten_webgl_get_current_context() > 0;
+}
+const char* loaderError() {
+    return "";
+}
+// WebGL's timer extension is not offered to pages in most browsers: the GPU time reads "n/a".
+bool extensionSupported(const char*) {
+    return false;
+}
+#else
+void* procAddress(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+bool contextCurrent() {
+    return SDL_GL_GetCurrentContext() != nullptr;
+}
+const char* loaderError() {
+    return SDL_GetError();
+}
+bool extensionSupported(const char* name) {
+    return SDL_GL_ExtensionSupported(name) == SDL_TRUE;
+}
+#endif
 
 Counts g_counts;
 bool g_timer = false, g_disjoint = false;
@@ -107,12 +142,12 @@ void loadTimer() {
     std::string text;
     const bool known = currentVersion(v, text);
     const bool has =
-        known && (v.es ? SDL_GL_ExtensionSupported("GL_EXT_disjoint_timer_query") == SDL_TRUE
-                       : v.atLeast(3, 3) || SDL_GL_ExtensionSupported("GL_ARB_timer_query") == SDL_TRUE);
+        known && (v.es ? extensionSupported("GL_EXT_disjoint_timer_query")
+                       : v.atLeast(3, 3) || extensionSupported("GL_ARB_timer_query"));
     bool all = true;
 #define RR_GL_LOAD_TIMER(type, name)                                                                         \
-    name = has ? reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)) : nullptr;                             \
-    if (has && !name) name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name "EXT"));                     \
+    name = has ? reinterpret_cast<type>(procAddress(#name)) : nullptr;                             \
+    if (has && !name) name = reinterpret_cast<type>(procAddress(#name "EXT"));                     \
     all = all && name;
     RR_GL_TIMER_FUNCTIONS(RR_GL_LOAD_TIMER)
 #undef RR_GL_LOAD_TIMER
@@ -138,7 +173,7 @@ Status load() {
     std::string missing;
     int found = 0;
 #define RR_GL_LOAD(type, name)                                                                               \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                                             \
+    name = reinterpret_cast<type>(procAddress(#name));                                             \
     if (name)                                                                                                \
         ++found;                                                                                             \
     else                                                                                                     \
@@ -146,7 +181,7 @@ Status load() {
     RR_GL_FUNCTIONS(RR_GL_LOAD)
 #undef RR_GL_LOAD
     if (found == 0) {
-        const char* why = SDL_GetError();
+        const char* why = loaderError();
         return fail(std::string("no OpenGL to load from") + (why && *why ? std::string(": ") + why : ""));
     }
     if (!missing.empty()) return fail("OpenGL functions missing: " + missing);
@@ -178,9 +213,9 @@ void releaseShaderCompiler() {
     Version v;
     std::string text;
     if (!currentVersion(v, text)) return;
-    bool has = v.es || v.atLeast(4, 1) || SDL_GL_ExtensionSupported("GL_ARB_ES2_compatibility");
+    const bool has = v.es || v.atLeast(4, 1) || extensionSupported("GL_ARB_ES2_compatibility");
     auto release =
-        reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(SDL_GL_GetProcAddress("glReleaseShaderCompiler"));
+        reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(procAddress("glReleaseShaderCompiler"));
     if (has && release) release();
 }
 
@@ -207,10 +242,10 @@ bool parseVersion(std::string_view text, Version& out) {
 
 bool currentVersion(Version& out, std::string& text) {
     text.clear();
-    // Asked of SDL each time, not of the loaded table: the window asks before any renderer has
+    // Asked of the context each time, not of the loaded table: the window asks before any renderer has
     // loaded it, and of a context that may have replaced the one the table came from.
-    auto get = reinterpret_cast<PFNGLGETSTRINGPROC>(SDL_GL_GetProcAddress("glGetString"));
-    const GLubyte* v = get && SDL_GL_GetCurrentContext() ? get(GL_VERSION) : nullptr;
+    auto get = reinterpret_cast<PFNGLGETSTRINGPROC>(procAddress("glGetString"));
+    const GLubyte* v = get && contextCurrent() ? get(GL_VERSION) : nullptr;
     if (!v) return false;
     text = reinterpret_cast<const char*>(v);
     return parseVersion(text, out);

@@ -237,6 +237,10 @@ void paintTextureArrayAhead() {
     Ahead& a = ahead();
     std::lock_guard lock(a.mutex);
     if (a.painting.valid()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads: std::async would wait for a thread that never comes.
+    return;
+#endif
     try {
         a.painting = std::async(std::launch::async, paintTextureArray);
     } catch (const std::system_error&) {

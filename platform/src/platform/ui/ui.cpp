@@ -293,6 +293,11 @@ Result<std::unique_ptr<FontLibrary>> loadFonts(const FontOptions& options, Asset
 void Ui::loadFontsAhead() {
     State& s = st();
     if (s.fonts || s.ahead.valid()) return;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads: std::async would wait for a thread that never comes; init() loads
+    // the fonts where they are first needed.
+    return;
+#endif
     AssetSource* assets = &Assets::current();
     try {
         s.ahead = std::async(std::launch::async, [assets] {

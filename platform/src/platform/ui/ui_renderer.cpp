@@ -6,8 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <SDL.h>
-
 #include "platform/render/camera.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_shaders.h"
@@ -627,7 +625,9 @@ UiRenderer::UiRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 UiRenderer::~UiRenderer() = default;
 
 Result<std::unique_ptr<UiRenderer>> UiRenderer::create() {
-    if (!SDL_GL_GetCurrentContext()) return fail("no current OpenGL context");
+    gl::Version version;
+    if (std::string text; !gl::currentVersion(version, text) && text.empty())
+        return fail("no current OpenGL context");
     if (Status fonts = Ui::init(); !fonts) return fail(fonts.error());
     auto impl = std::make_unique<Impl>();
     if (Status ready = impl->init(); !ready) return fail(ready.error());

@@ -1,0 +1,42 @@
+// Before the game's main: the player's data folder is IndexedDB's (IDBFS), read in whole before the
+// game starts (the game's main waits for it), and the command line names it. A browser that keeps
+// no IndexedDB (a private window of some browsers) plays from memory, and says so.
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  var folder = '/data';
+  var args = Module['arguments'] = Module['arguments'] || [];
+  if (args.indexOf('--data-dir') < 0) args.push('--data-dir', folder + '/road-rot');
+  FS.mkdir(folder);
+  try {
+    FS.mount(IDBFS, {}, folder);
+  } catch (e) {
+    console.warn('road-rot: no IndexedDB, so nothing is saved: ' + e);
+    return;
+  }
+  addRunDependency('roadrot-store');
+  FS.syncfs(true, function (err) {
+    if (err) console.warn('road-rot: the saved game could not be read from IndexedDB: ' + err);
+    else Module['roadrotStoreMounted'] = true;
+    removeRunDependency('roadrot-store');
+  });
+});
+
+// The browser's back button is the game's back key: the page keeps one entry of its own in the
+// history for the button to take (and puts it back each time), and the game counts the presses.
+Module['roadrotBacks'] = 0;
+if (typeof window != 'undefined' && window.history && history.pushState) {
+  history.pushState({roadrot: 1}, '');
+  window.addEventListener('popstate', function () {
+    Module['roadrotBacks']++;
+    history.pushState({roadrot: 1}, '');
+  });
+}
+
+// A browser without the sensor still sends one reading, of nulls, which the game must not take for a
+// phone lying flat: the game takes readings only once a real one has come.
+Module['roadrotTiltReal'] = false;
+if (typeof window != 'undefined') {
+  window.addEventListener('deviceorientation', function (e) {
+    if (e.beta !== null && e.gamma !== null) Module['roadrotTiltReal'] = true;
+  }, true);
+}

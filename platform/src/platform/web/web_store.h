@@ -1,0 +1,10 @@
+#pragma once
+// The store's files in a browser: every sync and delete SQLite makes is followed by a sync of the
+// data folder to IndexedDB that the game waits for (web_store.cpp).
+namespace rr::web {
+
+// Puts the synced files in front of SQLite's own, as its default; before the store opens. False
+// when SQLite has no file system to wrap.
+bool syncStoreFiles();
+
+} // namespace rr::web
