@@ -253,45 +253,8 @@ uint64_t batchKey(const StaticBatch& b) {
     return (static_cast<uint64_t>(b.id().index) << 32) | b.id().generation;
 }
 
-Result<GLuint> compileStage(GLenum stage, const std::string& source) {
-    GLuint s = glCreateShader(stage);
-    const char* text = source.c_str();
-    glShaderSource(s, 1, &text, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        glDeleteShader(s);
-        return fail(std::string("shader did not compile: ") + log);
-    }
-    return s;
-}
-
 Result<GLuint> GlRenderer::compile(const char* vertex, const char* fragment) {
-    Result<GLuint> vs = compileStage(GL_VERTEX_SHADER, glslSource(vertex, es_));
-    if (!vs) return fail(vs.error());
-    Result<GLuint> fs = compileStage(GL_FRAGMENT_SHADER, glslSource(fragment, es_));
-    if (!fs) {
-        glDeleteShader(*vs);
-        return fail(fs.error());
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, *vs);
-    glAttachShader(p, *fs);
-    glLinkProgram(p);
-    glDeleteShader(*vs);
-    glDeleteShader(*fs);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log, nullptr, log);
-        glDeleteProgram(p);
-        return fail(std::string("shader did not link: ") + log);
-    }
-    return p;
+    return buildProgram(vertex, fragment, es_, "shader");
 }
 
 Status GlRenderer::init(Smoothing smoothing) {

@@ -4,11 +4,18 @@
 // interface renderer's alike.
 #include <string>
 
+#include "platform/core/result.h"
+#include "platform/render/gl_api.h"
+
 namespace rr::shaders {
 
 // "#version 330 core", or "#version 300 es" with high precision for floats, ints and both sampler
 // kinds (ES gives a fragment shader's floats and array samplers none of their own), before `body`.
 std::string glslSource(const char* body, bool es);
+
+// Compiles both stages (bodies as glslSource takes them) and links them into a program; fails with
+// the driver's log, "<name> did not compile: ..." or "... did not link: ...", freeing what it made.
+Result<GLuint> buildProgram(const char* vertex, const char* fragment, bool es, const std::string& name);
 
 // Attribute locations shared by the mesh shader's two vertex layouts (instanced and batched).
 enum MeshAttribute {

@@ -228,45 +228,13 @@ struct UiRenderer::Impl {
         return {};
     }
 
-    Result<GLuint> compile(GLenum kind, const std::string& source) {
-        GLuint s = glCreateShader(kind);
-        const char* text = source.c_str();
-        glShaderSource(s, 1, &text, nullptr);
-        glCompileShader(s);
-        GLint ok = 0;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetShaderInfoLog(s, sizeof log, nullptr, log);
-            glDeleteShader(s);
-            return fail(std::string("the UI shader does not compile: ") + log);
-        }
-        return s;
-    }
-
     Status link(bool es) {
         for (int glyphs = 0; glyphs < 2; ++glyphs) {
-            Result<GLuint> vs = compile(GL_VERTEX_SHADER, shaders::glslSource(kVertexShader, es));
-            if (!vs) return fail(vs.error());
             const std::string fragment = std::string(glyphs ? "#define GLYPHS\n" : "") + kFragmentShader;
-            Result<GLuint> fs = compile(GL_FRAGMENT_SHADER, shaders::glslSource(fragment.c_str(), es));
-            if (!fs) {
-                glDeleteShader(*vs);
-                return fail(fs.error());
-            }
-            GLuint program = programs[glyphs] = glCreateProgram();
-            glAttachShader(program, *vs);
-            glAttachShader(program, *fs);
-            glLinkProgram(program);
-            glDeleteShader(*vs);
-            glDeleteShader(*fs);
-            GLint ok = 0;
-            glGetProgramiv(program, GL_LINK_STATUS, &ok);
-            if (!ok) {
-                char log[1024] = {};
-                glGetProgramInfoLog(program, sizeof log, nullptr, log);
-                return fail(std::string("the UI shader does not link: ") + log);
-            }
+            Result<GLuint> built =
+                shaders::buildProgram(kVertexShader, fragment.c_str(), es, "the UI shader");
+            if (!built) return fail(built.error());
+            GLuint program = programs[glyphs] = *built;
             matrixLocations[glyphs] = glGetUniformLocation(program, "uMatrix");
             glUseProgram(program);
             glUniform1i(glGetUniformLocation(program, glyphs ? "uGlyphs" : "uImage"), glyphs ? 1 : 0);
