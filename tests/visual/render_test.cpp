@@ -117,6 +117,16 @@ class RenderLook : public ::testing::Test {
         SDL_Quit();
     }
     void SetUp() override { ASSERT_TRUE(renderer) << setupError; }
+    void TearDown() override {
+        if (suiteRenderer) renderer = std::move(suiteRenderer);
+    }
+    // From here to the end of the test, draw() draws with a renderer made to smooth so.
+    void smoothWith(Renderer::Smoothing smoothing) {
+        Result<std::unique_ptr<Renderer>> made = Renderer::create(smoothing);
+        ASSERT_TRUE(made) << made.error();
+        if (!suiteRenderer) suiteRenderer = std::move(renderer);
+        renderer = std::move(*made);
+    }
 
     // Renders and reads the window's pixels back (what the renderer copied there).
     Picture draw(const Scene& scene, int w = kW, int h = kH) {
@@ -177,6 +187,7 @@ class RenderLook : public ::testing::Test {
     static inline SDL_Window* window = nullptr;
     static inline SDL_GLContext context = nullptr;
     static inline std::unique_ptr<Renderer> renderer;
+    static inline std::unique_ptr<Renderer> suiteRenderer; // while smoothWith()'s draws
     static inline std::string setupError;
 };
 
@@ -653,7 +664,12 @@ int blendedPixels(const Picture& p) {
     return n;
 }
 
-TEST_F(RenderLook, AntiAliasingSmoothsEdgesOnlyWhileItIsEnabled) {
+// FXAA in one pass (a GPU's) and in two with the edges marked first (a software rasterizer's) give
+// the same picture.
+class FxaaKinds : public RenderLook, public ::testing::WithParamInterface<Renderer::Smoothing> {};
+
+TEST_P(FxaaKinds, AntiAliasingSmoothsEdgesOnlyWhileItIsEnabled) {
+    ASSERT_NO_FATAL_FAILURE(smoothWith(GetParam()));
     Scene s;
     Camera* cam = addCamera(s, {0, 0, -4}, {}, Camera::ClearFlags::color);
     cam->clearColor = {0, 0, 0};
@@ -703,15 +719,7 @@ TEST_F(RenderLook, AntiAliasingSmoothsEdgesOnlyWhileItIsEnabled) {
 // with four samples a pixel and resolved into the window: the edges get in-between shades, the rest
 // stays as it is, the screenshot is what the window shows, and a camera after it draws over it.
 TEST_F(RenderLook, MultisamplingSmoothsEdgesWhereItIsChosen) {
-    Result<std::unique_ptr<Renderer>> made = Renderer::create(Renderer::Smoothing::multisample);
-    ASSERT_TRUE(made) << made.error();
-    std::unique_ptr<Renderer> multisampling = std::move(*made);
-    std::swap(renderer, multisampling); // draw() draws with it
-    struct Back {
-        std::unique_ptr<Renderer>& a;
-        std::unique_ptr<Renderer>& b;
-        ~Back() { std::swap(a, b); }
-    } back{renderer, multisampling};
+    ASSERT_NO_FATAL_FAILURE(smoothWith(Renderer::Smoothing::multisample));
 
     Scene s;
     Camera* cam = addCamera(s, {0, 0, -4}, {}, Camera::ClearFlags::color);
@@ -799,7 +807,8 @@ Picture referenceSmoothing(const Picture& hard) {
     return out;
 }
 
-TEST_F(RenderLook, SmoothingGivesLottesBlendOnEveryEdgeAndLeavesTheRestAlone) {
+TEST_P(FxaaKinds, SmoothingGivesLottesBlendOnEveryEdgeAndLeavesTheRestAlone) {
+    ASSERT_NO_FATAL_FAILURE(smoothWith(GetParam()));
     Scene s;
     Camera* cam = addCamera(s, {0, 0, -4}, {}, Camera::ClearFlags::color);
     cam->clearColor = {0.1f, 0.2f, 0.6f};
@@ -830,6 +839,13 @@ TEST_F(RenderLook, SmoothingGivesLottesBlendOnEveryEdgeAndLeavesTheRestAlone) {
     EXPECT_GT(edges, 300) << "channels the reference smooths";
     EXPECT_EQ(off, 0) << "channels away from the reference";
 }
+
+INSTANTIATE_TEST_SUITE_P(Smoothing, FxaaKinds,
+                         ::testing::Values(Renderer::Smoothing::fxaa, Renderer::Smoothing::fxaaMarkedEdges),
+                         [](const ::testing::TestParamInfo<Renderer::Smoothing>& info) {
+                             return std::string(info.param == Renderer::Smoothing::fxaa ? "OnePass"
+                                                                                        : "MarkedEdges");
+                         });
 
 TEST_F(RenderLook, BlobShadowsAndTrailsDarkenTheGroundAndParticlesShowWhereTheyFly) {
     Scene s;
@@ -923,12 +939,14 @@ TEST_F(RenderLook, AStaticBatchDrawsTheSamePictureWithFarFewerDraws) {
 }
 
 // The draw statistics of a known tiny scene: a camera over the sky and a few boxes of one shape,
-// drawn as one instanced draw, with and without the edge smoothing's two passes.
+// drawn as one instanced draw, with and without the edge smoothing (its one pass, or the marked
+// edges' two).
 struct CountCase {
     const char* name;
     int boxes;
     bool smoothed;
     int64_t draws, triangles, passes;
+    Renderer::Smoothing smoothing = Renderer::Smoothing::automatic;
 };
 
 void PrintTo(const CountCase& c, std::ostream* os) {
@@ -939,6 +957,9 @@ class DrawCounts : public RenderLook, public ::testing::WithParamInterface<Count
 
 TEST_P(DrawCounts, TheTableCountsEachDrawItsTrianglesAndTheFullScreenPasses) {
     const CountCase& c = GetParam();
+    if (c.smoothing != Renderer::Smoothing::automatic) {
+        ASSERT_NO_FATAL_FAILURE(smoothWith(c.smoothing));
+    }
     Scene s;
     Camera* cam = addCamera(s, {0, 1.5f, -6}, {8.5f, 0, 0});
     if (c.smoothed) cam->entity().addComponent<AntiAliasing>();
@@ -952,23 +973,23 @@ TEST_P(DrawCounts, TheTableCountsEachDrawItsTrianglesAndTheFullScreenPasses) {
     EXPECT_EQ(n.drawCalls, renderer->stats().drawCalls) << "the renderer's own count agrees";
     EXPECT_EQ(n.triangles, c.triangles) << "a box is 12, the sky's one triangle covers the screen";
     EXPECT_EQ(n.fullScreenPasses, c.passes);
-    EXPECT_GE(n.programBinds, c.smoothed ? 4 : 2)
-        << "the sky's, the meshes'" << (c.smoothed ? ", the smoothing's" : "");
+    EXPECT_GE(n.programBinds, c.passes + 1) << "the meshes', the sky's and each smoothing pass's";
     EXPECT_GE(n.bufferBinds, 2);
     EXPECT_GT(n.stateToggles, 0);
     EXPECT_EQ(n.stateChanges(), n.programBinds + n.textureBinds + n.bufferBinds + n.stateToggles);
 }
 
 // The sky is a full-screen pass; a frame without smoothing is drawn straight into the window, with
-// no copy, and smoothing into the window adds its edge pass and its blend.
-INSTANTIATE_TEST_SUITE_P(Scenes, DrawCounts,
-                         ::testing::Values(CountCase{"SkyAlone", 0, false, 1, 1, 1},
-                                           CountCase{"OneBox", 1, false, 2, 13, 1},
-                                           CountCase{"ThreeBoxesOneDraw", 3, false, 2, 37, 1},
-                                           CountCase{"ThreeBoxesSmoothed", 3, true, 4, 39, 3}),
-                         [](const ::testing::TestParamInfo<CountCase>& info) {
-                             return std::string(info.param.name);
-                         });
+// no copy, and smoothing into the window adds its one pass (the copy and the blend in one), or with
+// the edges marked (a software rasterizer's) the edge pass and the blend.
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, DrawCounts,
+    ::testing::Values(CountCase{"SkyAlone", 0, false, 1, 1, 1}, CountCase{"OneBox", 1, false, 2, 13, 1},
+                      CountCase{"ThreeBoxesOneDraw", 3, false, 2, 37, 1},
+                      CountCase{"ThreeBoxesSmoothed", 3, true, 3, 38, 2, Renderer::Smoothing::fxaa},
+                      CountCase{"ThreeBoxesSmoothedWithMarkedEdges", 3, true, 4, 39, 3,
+                                Renderer::Smoothing::fxaaMarkedEdges}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 // The GPU's time comes in a few frames late, never waited for, and only while someone looks.
 TEST_F(RenderLook, TheGpuTimeComesInAFewFramesLaterWhileTheStatisticsAreWanted) {

@@ -4,7 +4,8 @@
 // their culled chunks; groups and runs are drawn near to far, so the depth test rejects what is
 // behind before it is shaded; the sky fills what is left (at the far plane, depth-tested); then
 // trails, blob shadows and particles are blended on top. A frame with no smoothed camera is drawn
-// straight into the window; a smoothed one is drawn into a target and smoothed into the window.
+// straight into the window; a smoothed one is drawn into a target and smoothed into the window
+// (FXAA in one pass, or two on a software rasterizer; or multisampled and resolved).
 //
 // What is tuned for a software rasterizer (llvmpipe) costs a GPU nothing: coarse facets far off,
 // large planes in pieces, per-mesh light lists, and a flush every so many triangles.
@@ -180,8 +181,8 @@ class GlRenderer final : public Renderer {
     int listLights(const Bounds& b, float* out);
     void addQuad(Vec3 c, Vec3 halfU, Vec3 halfV, float r, float g, float b, float a);
     void ensureQuadIndices(size_t quads);
-    // FXAA from a target's colour into a framebuffer with a depth buffer for the edge marks (0: the
-    // window).
+    // FXAA from a target's colour into a framebuffer (0: the window): one pass, or two with the
+    // edges marked in the framebuffer's depth buffer.
     void antiAlias(GLuint toFramebuffer, int from);
     void restoreState();
     // Hands what is queued to the rasterizer every so many triangles: on a software rasterizer
@@ -208,8 +209,11 @@ class GlRenderer final : public Renderer {
     SkyUniforms daySky_{};
     SpriteUniforms pu_{};
     GLint fxaaScene_ = -1, fxaaTexel_ = -1, fxaaEdgeTexel_ = -1;
-    bool windowDepth_ = false; // the window has a depth buffer for the smoothing's edge marks
+    // The window has a depth buffer: an unsmoothed frame is drawn there, and the marked edges'
+    // smoothing marks them there.
+    bool windowDepth_ = false;
     bool multisample_ = false; // smoothing by multisampling (chosen at start)
+    bool markedEdges_ = false; // FXAA in two passes, the blend only behind the marked edges (chosen at start)
     // The multisampled picture and depth, made the first time a smoothed frame needs them.
     struct {
         GLuint fbo = 0, color = 0, depth = 0;
@@ -267,13 +271,29 @@ Status GlRenderer::init(Smoothing smoothing) {
     if (!version.enough())
         return fail("OpenGL " + std::string(version.needed()) + " is needed, this context has " + v);
 
+    if (smoothing == Smoothing::automatic) {
+        // A software rasterizer names itself in the renderer's string.
+        const GLubyte* name = glGetString(GL_RENDERER);
+        const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+        bool software = false;
+        for (const char* kind : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
+            software = software || renderer.find(kind) != std::string::npos;
+        GLint samples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &samples);
+        multisample_ = !es_ && !software && samples >= 4;
+        markedEdges_ = software;
+    } else {
+        multisample_ = smoothing == Smoothing::multisample;
+        markedEdges_ = smoothing == Smoothing::fxaaMarkedEdges;
+    }
+
     // Built in turn; the first that fails stops the rest, and the destructor frees those built.
     std::string meshBuilds[kMeshBuilds];
     for (int b = 0; b < kMeshBuilds; ++b)
         meshBuilds[b] = "#define POINT_LIGHTS " + std::to_string(kLightCounts[b % kLightBuilds]) +
                         (b >= kLightBuilds ? "\n#define PLAIN\n" : "\n") + kMeshFragment;
     const std::string daySky = std::string("#define DAY_SKY\n") + kSkyFragment;
-    const std::string blend = std::string(kFxaaNeighbourhood) + kFxaaBlendMain,
+    const std::string blend = std::string(kFxaaNeighbourhood) + (markedEdges_ ? kFxaaBlendMain : kFxaaMain),
                       edges = std::string(kFxaaNeighbourhood) + kFxaaEdgeMain;
     struct Build {
         GLuint* program;
@@ -287,8 +307,8 @@ Status GlRenderer::init(Smoothing smoothing) {
                                      {&daySkyProgram_, kFullscreenVertex, daySky.c_str()},
                                      {&spriteProgram_, kSpriteVertex, kSpriteFragment},
                                      {&fxaaProgram_, kFullscreenVertex, blend.c_str()},
-                                     {&fxaaEdgeProgram_, kFullscreenVertex, edges.c_str()},
                                      {&floorProgram_, kMeshVertex, kFloorFragment}});
+    if (markedEdges_) programs.push_back({&fxaaEdgeProgram_, kFullscreenVertex, edges.c_str()});
     for (const Build& p : programs) {
         Result<GLuint> built = compile(p.vertex, p.fragment);
         if (!built) return fail(built.error());
@@ -326,9 +346,11 @@ Status GlRenderer::init(Smoothing smoothing) {
     }
     glUseProgram(fxaaProgram_);
     glUniform1i(fxaaScene_, 0);
-    glUseProgram(fxaaEdgeProgram_);
-    glUniform1i(loc(fxaaEdgeProgram_, "u_scene"), 0);
-    fxaaEdgeTexel_ = loc(fxaaEdgeProgram_, "u_texel");
+    if (markedEdges_) {
+        glUseProgram(fxaaEdgeProgram_);
+        glUniform1i(loc(fxaaEdgeProgram_, "u_scene"), 0);
+        fxaaEdgeTexel_ = loc(fxaaEdgeProgram_, "u_texel");
+    }
     glUseProgram(0);
     GLint depthBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -338,20 +360,6 @@ Status GlRenderer::init(Smoothing smoothing) {
     while (glGetError() != GL_NO_ERROR) {
     }
     windowDepth_ = depthBits > 0;
-    if (smoothing == Smoothing::automatic) {
-        // A software rasterizer names itself in the renderer's string.
-        const GLubyte* name = glGetString(GL_RENDERER);
-        const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
-        bool software = false;
-        for (const char* kind : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
-            software = software || renderer.find(kind) != std::string::npos;
-        GLint samples = 0;
-        glGetIntegerv(GL_MAX_SAMPLES, &samples);
-        multisample_ = !es_ && !software && samples >= 4;
-    } else {
-        multisample_ = smoothing == Smoothing::multisample;
-    }
-
     glGenBuffers(1, &instanceVbo_);
     makeShapes();
     makeTextures();
@@ -681,11 +689,11 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFrontFace(GL_CW); // outward faces wind clockwise in the left-handed view
     glCullFace(GL_BACK);
-    // Smoothing after the last camera goes straight to the window (the usual case: one pass fewer)
-    // where the window has a depth buffer for its edge marks; cameras drawn after a smoothed one
-    // draw over its result in the second target.
-    // (A resolve needs no depth buffer in the window.)
-    bool smoothLast = (windowDepth_ || multisampledFrame_) && lastSmoothed >= 0 &&
+    // Smoothing after the last camera goes straight to the window (the usual case: the smoothing is
+    // the copy), where the window has a depth buffer for edge marks if they are wanted; cameras
+    // drawn after a smoothed one draw over its result in the second target.
+    // (A resolve and the one-pass FXAA need no depth buffer in the window.)
+    bool smoothLast = (windowDepth_ || multisampledFrame_ || !markedEdges_) && lastSmoothed >= 0 &&
                       lastSmoothed == static_cast<int>(cameras_.size()) - 1;
     const Camera* mainCamera = Camera::main(scene);
     for (size_t i = 0; i < cameras_.size(); ++i) {
@@ -751,25 +759,30 @@ void GlRenderer::antiAlias(GLuint toFramebuffer, int from) {
     glBindFramebuffer(GL_FRAMEBUFFER, toFramebuffer);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, targets_[from].color);
     glBindVertexArray(emptyVao_);
     const float texel[2] = {1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)};
-    // The picture, with its edges marked (every pixel's depth is written: nothing to clear first).
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    glUseProgram(fxaaEdgeProgram_);
-    glUniform2f(fxaaEdgeTexel_, texel[0], texel[1]);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    // The blend, at the far plane: in front of the edges' marks only.
-    glDepthFunc(GL_GREATER);
-    glDepthMask(GL_FALSE);
+    if (markedEdges_) {
+        // The picture, with its edges marked (every pixel's depth is written: nothing to clear first).
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+        glUseProgram(fxaaEdgeProgram_);
+        glUniform2f(fxaaEdgeTexel_, texel[0], texel[1]);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        // The blend, at the far plane: in front of the edges' marks only.
+        glDepthFunc(GL_GREATER);
+        glDepthMask(GL_FALSE);
+        ++stats_.drawCalls;
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glUseProgram(fxaaProgram_);
     glUniform2f(fxaaTexel_, texel[0], texel[1]);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
     glBindTexture(GL_TEXTURE_2D, 0);
-    stats_.drawCalls += 2;
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     if (toFramebuffer) glClear(GL_DEPTH_BUFFER_BIT); // later cameras draw over the smoothed picture

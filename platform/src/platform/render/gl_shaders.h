@@ -229,12 +229,16 @@ void main() {
 }
 )";
 
-// Edge smoothing after Lottes' FXAA: blend along the local edge direction found from luma. Two
-// passes: the first writes the picture as it is and marks the edges in the depth buffer (0 for an
-// edge, 1 for the rest); the second blends only where the mark lets its depth test pass. Few
-// pixels are edges, and a software rasterizer (llvmpipe) skips a block's shading when its early
-// depth test leaves no pixel, where an if, a loop or a discard would run the blend for every block.
-// Both passes find a pixel's neighbourhood with the same code, so they agree on every edge.
+// Edge smoothing after Lottes' FXAA: blend along the local edge direction found from luma, where a
+// pixel's neighbourhood spreads enough in luma to be an edge. Where a GPU runs it, one pass into
+// the window: each pixel reads its neighbourhood and only an edge's goes on to the blend's reads
+// (a GPU skips a branch that none of a group of pixels takes). A software rasterizer (llvmpipe)
+// runs both sides of a branch, and a loop's body, for every pixel, so there the blend would cost
+// every pixel its four filtered reads; it gets two passes instead: the first writes the picture as
+// it is and marks the edges in the depth buffer (0 for an edge, 1 for the rest); the second blends
+// only where the mark lets its depth test pass, and llvmpipe skips a block's shading when its early
+// depth test leaves no pixel. All find a pixel's neighbourhood with the same code, so they agree on
+// every edge and give the same picture.
 inline const char* kFxaaNeighbourhood = R"(
 in vec2 v_ndc;
 uniform sampler2D u_scene;
@@ -263,9 +267,35 @@ bool neighbourhood() {
     lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
     return !(lMax - lMin < max(0.0312, lMax * 0.125));
 }
+// The edge pixel's blend, after neighbourhood().
+vec3 blended() {
+    vec2 uv = (vec2(p) + 0.5) * u_texel;
+    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+    // The scene has one level: no gradients are needed to pick it (nor allowed, in a branch).
+    vec2 g = vec2(0.0);
+    vec3 a = 0.5 * (textureGrad(u_scene, uv + dir * (1.0 / 3.0 - 0.5), g, g).rgb +
+                    textureGrad(u_scene, uv + dir * (2.0 / 3.0 - 0.5), g, g).rgb);
+    vec3 b = a * 0.5 + 0.25 * (textureGrad(u_scene, uv - dir * 0.5, g, g).rgb +
+                               textureGrad(u_scene, uv + dir * 0.5, g, g).rgb);
+    float lB = dot(b, vec3(0.299, 0.587, 0.114));
+    return (lB < lMin || lB > lMax) ? a : b;
+}
 )";
 
-// Each follows kFxaaNeighbourhood.
+// Each follows kFxaaNeighbourhood. The one pass:
+inline const char* kFxaaMain = R"(
+void main() {
+    if (neighbourhood())
+        o_color = vec4(blended(), 1.0);
+    else
+        o_color = vec4(rgbM, 1.0);
+}
+)";
+
+// The software rasterizer's two: the picture with its edges marked, then the blend behind them.
 inline const char* kFxaaEdgeMain = R"(
 void main() {
     gl_FragDepth = neighbourhood() ? 0.0 : 1.0;
@@ -276,19 +306,7 @@ void main() {
 inline const char* kFxaaBlendMain = R"(
 void main() {
     neighbourhood();
-    vec2 uv = (vec2(p) + 0.5) * u_texel;
-    vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
-    float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
-    // The scene has one level: no gradients are needed to pick it.
-    vec2 g = vec2(0.0);
-    vec3 a = 0.5 * (textureGrad(u_scene, uv + dir * (1.0 / 3.0 - 0.5), g, g).rgb +
-                    textureGrad(u_scene, uv + dir * (2.0 / 3.0 - 0.5), g, g).rgb);
-    vec3 b = a * 0.5 + 0.25 * (textureGrad(u_scene, uv - dir * 0.5, g, g).rgb +
-                               textureGrad(u_scene, uv + dir * 0.5, g, g).rgb);
-    float lB = dot(b, vec3(0.299, 0.587, 0.114));
-    o_color = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+    o_color = vec4(blended(), 1.0);
 }
 )";
 

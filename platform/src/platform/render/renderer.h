@@ -30,8 +30,10 @@ class Renderer {
     // How a smoothed camera's edges are smoothed: chosen at start for the driver (automatic), or
     // as told (tests). Multisampling (4 samples, resolved into the window by one blit) where a GPU
     // does it cheaply, on a desktop's OpenGL; elsewhere (a software rasterizer, which would shade
-    // and store every sample, and OpenGL ES) FXAA, from the picture drawn into a texture.
-    enum class Smoothing { automatic, fxaa, multisample };
+    // and store every sample, and OpenGL ES) FXAA, from the picture drawn into a texture: on a GPU
+    // in one pass into the window (fxaa), on a software rasterizer in two, the edges marked first
+    // so that the blend is shaded only there (fxaaMarkedEdges). Both give the same picture.
+    enum class Smoothing { automatic, fxaa, fxaaMarkedEdges, multisample };
     // Needs a current OpenGL 3.3 context; fails with the reason when it cannot work there.
     static Result<std::unique_ptr<Renderer>> create(Smoothing smoothing = Smoothing::automatic);
     virtual ~Renderer() = default;
