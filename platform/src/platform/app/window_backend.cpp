@@ -22,6 +22,7 @@
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/immediate_gui.h"
+#include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_renderer.h"
 
 namespace rr {
@@ -174,9 +175,11 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::open(GameLoop& loop, const
     p->stats.emplace();
     Parts* parts = p.get();
     // 3D text is drawn into the main camera's own pass, where the scene's depth can hide it.
-    p->renderer->setMainCameraPassHook([parts](const Camera& camera, int width, int height) {
-        parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
-    });
+    p->renderer->setMainCameraPassHook(
+        [parts](const Camera& camera, int width, int height) {
+            parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
+        },
+        [](const Scene& scene) { return !TextMesh::enabledMeshes(scene).empty(); });
 
     Application::Control::setUrlOpener([parts](const std::string& address) -> Status {
         std::string reason;

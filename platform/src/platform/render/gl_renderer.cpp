@@ -164,6 +164,8 @@ class GlRenderer final : public Renderer {
     void makeTarget(Target& t, int width = 0, int height = 0);
     // Draws the backdrop's smaller picture over the whole window.
     void stretchBackdrop(int width, int height);
+    // The scene's opaque depth as the camera sees it, drawn into the window's depth buffer alone.
+    void drawDepthOnly(const Scene& scene, const Camera& cam, const RenderSettings& look);
     void freeTargets();
     void prepareBatches(const Scene& scene);
     void gatherLights(const Scene& scene, const RenderSettings& look);
@@ -726,7 +728,13 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     const float scale = std::clamp(look.backdropScale, RenderSettings::kMinBackdropScale, 1.0f);
     const int drawWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     const int drawHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
-    const bool scaled = lastSmoothed < 0 && (drawWidth < width || drawHeight < height);
+    const Camera* mainCamera = Camera::main(scene);
+    // What stands in the world but is drawn by the hook (3D text) is drawn at the window's size over
+    // the stretched picture, against the scene's depth drawn again into the window's depth buffer.
+    const bool lateWorldPass =
+        mainCamera && mainCameraPass_ && (!mainCameraPassWanted_ || mainCameraPassWanted_(scene));
+    const bool scaled =
+        lastSmoothed < 0 && (drawWidth < width || drawHeight < height) && (windowDepth_ || !lateWorldPass);
     if (scaled && (drawWidth != backdropWidth_ || drawHeight != backdropHeight_)) {
         if (backdrop_.fbo) {
             glDeleteFramebuffers(1, &backdrop_.fbo);
@@ -758,12 +766,13 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     // (A resolve needs no depth buffer in the window.)
     bool smoothLast = (windowDepth_ || multisampledFrame_) && lastSmoothed >= 0 &&
                       lastSmoothed == static_cast<int>(cameras_.size()) - 1;
-    const Camera* mainCamera = Camera::main(scene);
+    bool mainCameraDrawn = false;
     for (size_t i = 0; i < cameras_.size(); ++i) {
         drawCamera(scene, *cameras_[i], look);
         ++stats_.cameras;
-        if (cameras_[i] == mainCamera && mainCameraPass_) {
-            mainCameraPass_(*cameras_[i], scaled ? drawWidth : width, scaled ? drawHeight : height);
+        if (cameras_[i] == mainCamera) mainCameraDrawn = true;
+        if (cameras_[i] == mainCamera && mainCameraPass_ && !scaled) {
+            mainCameraPass_(*cameras_[i], width, height);
             glFrontFace(GL_CW);
         }
         if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
@@ -778,6 +787,11 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
         smooth(0, 0);
     } else if (scaled) {
         stretchBackdrop(width, height);
+        if (mainCameraDrawn && lateWorldPass) {
+            drawDepthOnly(scene, *mainCamera, look);
+            mainCameraPass_(*mainCamera, width, height);
+            glFrontFace(GL_CW);
+        }
     } else if (!direct) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[target].fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -863,6 +877,30 @@ void GlRenderer::stretchBackdrop(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
+}
+
+void GlRenderer::drawDepthOnly(const Scene& scene, const Camera& cam, const RenderSettings& look) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    const View view = makeView(cam, look);
+    const RenderStats kept = stats_; // the frame's meshes were counted once already
+    floor_ = true;
+    glUseProgram(floorProgram_);
+    glUniformMatrix4fv(floorViewProjection_, 1, GL_FALSE, view.viewProjection.m);
+    drawOpaque(scene, view);
+    floor_ = false;
+    const int draws = stats_.drawCalls - kept.drawCalls;
+    stats_ = kept;
+    stats_.drawCalls += draws;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void GlRenderer::restoreState() {

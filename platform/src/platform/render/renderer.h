@@ -51,10 +51,18 @@ class Renderer {
     // what stands in the world but is drawn elsewhere (3D text) goes in here, hidden by what is
     // nearer. The arguments are the camera and the drawable's size.
     using CameraPassHook = std::function<void(const Camera&, int width, int height)>;
-    void setMainCameraPassHook(CameraPassHook hook) { mainCameraPass_ = std::move(hook); }
+    // `wanted` says whether the scene has anything for the hook to draw: a backdrop drawn smaller
+    // (RenderSettings::backdropScale) calls the hook after its picture is stretched over the window,
+    // at the window's size, with the scene's depth drawn there again first; only when it is wanted.
+    using CameraPassWanted = std::function<bool(const Scene&)>;
+    void setMainCameraPassHook(CameraPassHook hook, CameraPassWanted wanted = {}) {
+        mainCameraPass_ = std::move(hook);
+        mainCameraPassWanted_ = std::move(wanted);
+    }
 
   protected:
     CameraPassHook mainCameraPass_;
+    CameraPassWanted mainCameraPassWanted_;
 };
 
 } // namespace rr
