@@ -22,7 +22,6 @@
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/immediate_gui.h"
-#include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_renderer.h"
 
 namespace rr {
@@ -179,7 +178,12 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::open(GameLoop& loop, const
         [parts](const Camera& camera, int width, int height) {
             parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
         },
-        [](const Scene& scene) { return !TextMesh::enabledMeshes(scene).empty(); });
+        [parts](const Scene& scene, const Camera& camera, int width,
+                int height) -> std::optional<Renderer::PixelArea> {
+            int area[4];
+            if (!parts->ui->worldTextArea(scene, camera, width, height, area)) return std::nullopt;
+            return Renderer::PixelArea{area[0], area[1], area[2], area[3]};
+        });
 
     Application::Control::setUrlOpener([parts](const std::string& address) -> Status {
         std::string reason;

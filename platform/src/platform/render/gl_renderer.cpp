@@ -165,7 +165,8 @@ class GlRenderer final : public Renderer {
     // Draws the backdrop's smaller picture over the whole window.
     void stretchBackdrop(int width, int height);
     // The scene's opaque depth as the camera sees it, drawn into the window's depth buffer alone.
-    void drawDepthOnly(const Scene& scene, const Camera& cam, const RenderSettings& look);
+    void drawDepthOnly(const Scene& scene, const Camera& cam, const RenderSettings& look,
+                       const PixelArea& area);
     void freeTargets();
     void prepareBatches(const Scene& scene);
     void gatherLights(const Scene& scene, const RenderSettings& look);
@@ -731,10 +732,12 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     const Camera* mainCamera = Camera::main(scene);
     // What stands in the world but is drawn by the hook (3D text) is drawn at the window's size over
     // the stretched picture, against the scene's depth drawn again into the window's depth buffer.
-    const bool lateWorldPass =
-        mainCamera && mainCameraPass_ && (!mainCameraPassWanted_ || mainCameraPassWanted_(scene));
-    const bool scaled =
-        lastSmoothed < 0 && (drawWidth < width || drawHeight < height) && (windowDepth_ || !lateWorldPass);
+    const bool smaller = lastSmoothed < 0 && (drawWidth < width || drawHeight < height);
+    std::optional<PixelArea> lateWorldArea;
+    if (smaller && mainCamera && mainCameraPass_)
+        lateWorldArea = mainCameraPassArea_ ? mainCameraPassArea_(scene, *mainCamera, width, height)
+                                            : PixelArea{0, 0, width, height};
+    const bool scaled = smaller && (windowDepth_ || !lateWorldArea);
     if (scaled && (drawWidth != backdropWidth_ || drawHeight != backdropHeight_)) {
         if (backdrop_.fbo) {
             glDeleteFramebuffers(1, &backdrop_.fbo);
@@ -787,8 +790,8 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
         smooth(0, 0);
     } else if (scaled) {
         stretchBackdrop(width, height);
-        if (mainCameraDrawn && lateWorldPass) {
-            drawDepthOnly(scene, *mainCamera, look);
+        if (mainCameraDrawn && lateWorldArea) {
+            drawDepthOnly(scene, *mainCamera, look, *lateWorldArea);
             mainCameraPass_(*mainCamera, width, height);
             glFrontFace(GL_CW);
         }
@@ -879,9 +882,13 @@ void GlRenderer::stretchBackdrop(int width, int height) {
     ++stats_.drawCalls;
 }
 
-void GlRenderer::drawDepthOnly(const Scene& scene, const Camera& cam, const RenderSettings& look) {
+void GlRenderer::drawDepthOnly(const Scene& scene, const Camera& cam, const RenderSettings& look,
+                               const PixelArea& area) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width_, height_);
+    // The rest of the window's depth is never read: what draws there is the stretched picture.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x, area.y, area.width, area.height);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -901,6 +908,7 @@ void GlRenderer::drawDepthOnly(const Scene& scene, const Camera& cam, const Rend
     stats_ = kept;
     stats_.drawCalls += draws;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::restoreState() {
