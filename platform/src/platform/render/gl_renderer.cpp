@@ -545,17 +545,20 @@ void GlRenderer::makeTextures() {
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 }
 
+void freeTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
 void GlRenderer::freeTargets() {
     if (multisampled_.fbo) glDeleteFramebuffers(1, &multisampled_.fbo);
     if (multisampled_.color) glDeleteRenderbuffers(1, &multisampled_.color);
     if (multisampled_.depth) glDeleteRenderbuffers(1, &multisampled_.depth);
     multisampled_ = {};
-    for (Target* t : {&targets_[0], &targets_[1], &backdrop_}) {
-        if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
-        if (t->color) glDeleteTextures(1, &t->color);
-        if (t->depth) glDeleteRenderbuffers(1, &t->depth);
-        *t = {};
-    }
+    for (Target* t : {&targets_[0], &targets_[1], &backdrop_})
+        freeTarget(*t);
     backdropWidth_ = backdropHeight_ = 0;
 }
 
@@ -723,7 +726,6 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     const bool direct = windowDepth_ && lastSmoothed < 0;
     multisampledFrame_ = multisample_ && lastSmoothed >= 0;
     if (multisampledFrame_ && !multisampled_.fbo) makeMultisampled();
-    if (!direct && !multisampledFrame_ && !targets_[0].fbo) makeTarget(targets_[0]);
     // A backdrop drawn smaller: only a frame with nothing smoothed, whose picture would otherwise
     // go straight to the window.
     const float scale = std::clamp(look.backdropScale, RenderSettings::kMinBackdropScale, 1.0f);
@@ -738,12 +740,9 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
         lateWorldArea = mainCameraPassArea_ ? mainCameraPassArea_(scene, *mainCamera, width, height)
                                             : PixelArea{0, 0, width, height};
     const bool scaled = smaller && (windowDepth_ || !lateWorldArea);
+    if (!scaled && !direct && !multisampledFrame_ && !targets_[0].fbo) makeTarget(targets_[0]);
     if (scaled && (drawWidth != backdropWidth_ || drawHeight != backdropHeight_)) {
-        if (backdrop_.fbo) {
-            glDeleteFramebuffers(1, &backdrop_.fbo);
-            glDeleteTextures(1, &backdrop_.color);
-            glDeleteRenderbuffers(1, &backdrop_.depth);
-        }
+        freeTarget(backdrop_);
         makeTarget(backdrop_, drawWidth, drawHeight);
         backdropWidth_ = drawWidth;
         backdropHeight_ = drawHeight;
