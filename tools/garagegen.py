@@ -187,7 +187,9 @@ def garage_scene():
         mg.ads_manager(),
         {"name": "World", "components": [
             {"type": "RenderSettings", "ambientColor": [0.34, 0.32, 0.32], "fog": False,
-             "skyTop": [0.1, 0.1, 0.12], "skyHorizon": [0.2, 0.2, 0.22], "groundColor": [0.2, 0.2, 0.2]}],
+             "skyTop": [0.1, 0.1, 0.12], "skyHorizon": [0.2, 0.2, 0.22], "groundColor": [0.2, 0.2, 0.2],
+             # Behind the menus: drawn at half size, stretched over the window.
+             "backdropScale": 0.5}],
          "children": [part("Key", {"type": "Light", "lightType": "directional", "color": [1, 0.92, 0.8],
                                    "intensity": 0.75}, rotation=(50, 20, 0))]},
         showroom(),

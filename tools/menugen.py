@@ -974,7 +974,9 @@ def menu_scene():
         ads_manager(),
         {"name": "World", "components": [
             {"type": "RenderSettings", "ambientColor": [0.32, 0.3, 0.3], "fog": False,
-             "skyTop": [0.1, 0.1, 0.12], "skyHorizon": [0.2, 0.2, 0.22], "groundColor": [0.2, 0.2, 0.2]}],
+             "skyTop": [0.1, 0.1, 0.12], "skyHorizon": [0.2, 0.2, 0.22], "groundColor": [0.2, 0.2, 0.2],
+             # Behind the menus: drawn at half size, stretched over the window.
+             "backdropScale": 0.5}],
          "children": [part("Key", {"type": "Light", "lightType": "directional", "color": [1, 0.92, 0.8],
                                    "intensity": 0.7}, rotation=(55, 30, 0))]},
         garage(),

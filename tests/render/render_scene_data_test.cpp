@@ -57,7 +57,8 @@ TEST_F(RenderSceneData, EveryFieldLoadsUnderItsName) {
         { "type": "Light", "lightType": "point", "color": [1, 0.5, 0], "intensity": 2, "range": 14 } ] },
       { "name": "Look", "components": [
         { "type": "RenderSettings", "ambientColor": [0.1, 0.1, 0.1], "fogColor": [0.5, 0.5, 0.5], "fogStart": 10,
-          "fogEnd": 90, "fog": false, "skyTop": [0, 0, 1], "skyHorizon": [1, 1, 1], "groundColor": [0.2, 0.2, 0.2] } ] },
+          "fogEnd": 90, "fog": false, "skyTop": [0, 0, 1], "skyHorizon": [1, 1, 1], "groundColor": [0.2, 0.2, 0.2],
+          "backdropScale": 0.5 } ] },
       { "name": "Car", "components": [
         { "type": "MeshRenderer", "shape": "wedge", "size": [2, 1, 4], "offset": [0, 1, 0], "rotation": [0, 90, 0],
           "color": [1, 0, 0], "texture": "roadLines", "tiling": [1, 40, 0], "emission": 0.25, "shadeless": true,
@@ -86,6 +87,7 @@ TEST_F(RenderSceneData, EveryFieldLoadsUnderItsName) {
     EXPECT_FALSE(look->fog);
     EXPECT_EQ(look->fogEnd, 90);
     EXPECT_EQ(look->groundColor, (Vec3{0.2f, 0.2f, 0.2f}));
+    EXPECT_EQ(look->backdropScale, 0.5f);
     Entity* car = scene.find("Car");
     auto* m = car->getComponent<MeshRenderer>();
     EXPECT_EQ(m->shape, MeshShape::wedge);
@@ -116,6 +118,29 @@ TEST_F(RenderSceneData, AnUnknownTextureOrShapeIsNamedWithWhatThereIs) {
         << all;
     EXPECT_NE(all.find("cone"), std::string::npos) << all;
     EXPECT_EQ(scene.find("Wall"), nullptr) << "nothing of a scene with mistakes starts";
+}
+
+// A backdrop smaller than a quarter of the window, larger than it or not a number is refused with
+// its scene, whatever its size: the picture would be mush, or bigger than the window for nothing.
+TEST_F(RenderSceneData, ABackdropScaleOutsideAQuarterToOneIsRefused) {
+    for (const char* scale : {"0.2", "0", "-1", "1.5", "1e9"}) {
+        Scene scene;
+        auto r = load(std::string(R"({ "entities": [ { "name": "Look", "components": [
+            { "type": "RenderSettings", "backdropScale": )") +
+                          scale + " } ] } ] }",
+                      scene);
+        ASSERT_FALSE(r.ok()) << scale;
+        EXPECT_NE(joined(r).find("backdropScale must be 0.25 to 1"), std::string::npos)
+            << scale << ": " << joined(r);
+    }
+    for (const char* scale : {"0.25", "0.5", "1"}) {
+        Scene scene;
+        auto r = load(std::string(R"({ "entities": [ { "name": "Look", "components": [
+            { "type": "RenderSettings", "backdropScale": )") +
+                          scale + " } ] } ] }",
+                      scene);
+        EXPECT_TRUE(r.ok()) << scale << ": " << joined(r);
+    }
 }
 
 } // namespace

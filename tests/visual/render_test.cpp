@@ -938,6 +938,66 @@ TEST_F(RenderLook, AStaticBatchDrawsTheSamePictureWithFarFewerDraws) {
     EXPECT_LT(differing, 40) << "of " << a.rgb.size() << " channels";
 }
 
+// A backdrop drawn smaller (a menu's garage) is the same picture, softened, stretched over the
+// whole window by one full-screen pass; a smoothed camera's frame keeps its full size, and a
+// screenshot reads the stretched picture.
+TEST_F(RenderLook, ABackdropDrawnSmallerIsTheSamePictureStretchedOverTheWindow) {
+    LookScene ls;
+    buildLookScene(ls);
+    const Picture full = draw(ls.scene);
+    const gl::Counts fullCounts = [&] {
+        const gl::Counts before = gl::counts();
+        draw(ls.scene);
+        return gl::counts() - before;
+    }();
+
+    ls.look->backdropScale = 0.5f;
+    draw(ls.scene); // makes the smaller picture
+    const gl::Counts before = gl::counts();
+    const Picture half = draw(ls.scene);
+    const gl::Counts n = gl::counts() - before;
+    ASSERT_EQ(half.width, kW);
+    EXPECT_EQ(n.drawCalls, fullCounts.drawCalls + 1) << "the scene's draws and the stretch";
+    EXPECT_EQ(n.fullScreenPasses, fullCounts.fullScreenPasses + 1);
+    // Only edges soften: across the picture the colours are the full-size ones.
+    double total = 0;
+    int far = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Rgb a = full.at(x, y), b = half.at(x, y);
+            float d = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+            total += d;
+            if (d > 0.25f) ++far;
+        }
+    EXPECT_LT(total / (kW * kH), 0.02) << "mean difference";
+    EXPECT_LT(far, kW * kH / 50) << "pixels far from the full-size picture";
+    Rgb centre = half.at(kW / 2, kH / 2);
+    EXPECT_GT(centre.r, 0.6f) << "the red car in the middle " << centre;
+    // Not a copy of the full-size frame left in the window: a change shows at once.
+    ls.car->color = {0.1f, 0.1f, 0.9f};
+    Rgb blue = draw(ls.scene).at(kW / 2, kH / 2);
+    EXPECT_GT(blue.b, 0.6f) << blue;
+    EXPECT_LT(blue.r, 0.3f) << blue;
+    ls.car->color = {0.9f, 0.1f, 0.1f};
+
+    const std::string file =
+        (fs::temp_directory_path() / ("rr-backdrop-" + std::to_string(getpid()) + ".png")).string();
+    draw(ls.scene);
+    ASSERT_TRUE(renderer->screenshot(file).ok());
+    Result<Picture> shot = readPng(file);
+    fs::remove(file);
+    ASSERT_TRUE(shot.ok()) << shot.error();
+    EXPECT_EQ(shot->rgb, half.rgb) << "the screenshot is the stretched picture";
+
+    // Smoothing wants every pixel: a smoothed camera draws at the window's size.
+    ls.look->backdropScale = 1;
+    auto* aa = ls.camera->entity().addComponent<AntiAliasing>();
+    const Picture smoothed = draw(ls.scene);
+    ls.look->backdropScale = 0.5f;
+    EXPECT_EQ(draw(ls.scene).rgb, smoothed.rgb);
+    aa->setEnabled(false);
+}
+
 // The draw statistics of a known tiny scene: a camera over the sky and a few boxes of one shape,
 // drawn as one instanced draw, with and without the edge smoothing (its one pass, or the marked
 // edges' two).

@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -336,6 +337,40 @@ TEST_F(UiVisual, WorldTextStandsInTheSceneAndIsHiddenBehindNearerDepth) {
     EXPECT_EQ(target.count(0, 0, kW, kH, bright), middle) << "only around the sign's origin";
     drawWorld(0);
     EXPECT_EQ(target.count(0, 0, kW, kH, bright), 0) << "whatever is nearer hides it";
+}
+
+// The area world text covers, which a backdrop drawn smaller draws the scene's depth into again:
+// every pixel the text lights lies inside it, and it is far smaller than the screen; nothing to
+// draw is no area, and text reaching behind the camera takes the whole screen.
+TEST_F(UiVisual, TheWorldTextsAreaHoldsEveryPixelItDrawsAndNoMore) {
+    Entity* eye = scene.createEntity("Eye");
+    auto* camera = eye->addComponent<Camera>();
+    int area[4] = {};
+    EXPECT_FALSE(renderer->worldTextArea(scene, *camera, kW, kH, area)) << "no text, no area";
+    Entity* signEntity = scene.createEntity("Sign");
+    signEntity->setLocalPosition({0.5f, -0.3f, 6});
+    auto* sign = signEntity->addComponent<TextMesh>();
+    sign->text = "ROT";
+    sign->characterSize = 0.3f;
+    ASSERT_TRUE(renderer->worldTextArea(scene, *camera, kW, kH, area));
+    target.clear(1);
+    renderer->renderWorldText(scene, *camera, kW, kH);
+    target.read();
+    // The target's rows run top down, the area's bottom up.
+    const int top = kH - (area[1] + area[3]);
+    const int inside = target.count(area[0], top, area[0] + area[2], top + area[3], bright);
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(target.count(0, 0, kW, kH, bright), inside) << "nothing drawn outside the area";
+    EXPECT_LT(area[2] * area[3], kW * kH / 8)
+        << area[0] << "," << area[1] << " " << area[2] << "x" << area[3];
+    sign->text.clear();
+    EXPECT_FALSE(renderer->worldTextArea(scene, *camera, kW, kH, area)) << "empty text draws nothing";
+    sign->text = "ROT";
+    signEntity->setLocalPosition({0, 0, 0.05f}); // its letters straddle the camera
+    sign->characterSize = 1;
+    ASSERT_TRUE(renderer->worldTextArea(scene, *camera, kW, kH, area));
+    EXPECT_EQ(area[2], kW);
+    EXPECT_EQ(area[3], kH);
 }
 
 // A steady frame asks the driver nothing: the interface's passes set the state they need from the

@@ -26,6 +26,13 @@ class RenderSettings : public ComponentOf<RenderSettings> {
     float moonSize = 0;             // the disc's radius in degrees; 0 for none
     Vec3 moonColor{0.9f, 0.92f, 1.0f};
     float stars = 0; // how bright the stars are, 0..1; 0 for none
+    // The scale of the 3D picture to the window's, 0.25 to 1: a backdrop behind menus needs no
+    // full-size picture (it is drawn smaller and stretched over the window, smoothly filtered),
+    // which saves three quarters of its pixels at 0.5. Only frames with no smoothed camera take it.
+    float backdropScale = 1;
+    static constexpr float kMinBackdropScale = 0.25f;
+
+    void validate(std::vector<std::string>& problems) const override;
 
     // The enabled settings of that scene (the first, if it has several), or null.
     static const RenderSettings* of(const Scene& scene);

@@ -174,9 +174,16 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::open(GameLoop& loop, const
     p->stats.emplace();
     Parts* parts = p.get();
     // 3D text is drawn into the main camera's own pass, where the scene's depth can hide it.
-    p->renderer->setMainCameraPassHook([parts](const Camera& camera, int width, int height) {
-        parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
-    });
+    p->renderer->setMainCameraPassHook(
+        [parts](const Camera& camera, int width, int height) {
+            parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
+        },
+        [parts](const Scene& scene, const Camera& camera, int width,
+                int height) -> std::optional<Renderer::PixelArea> {
+            int area[4];
+            if (!parts->ui->worldTextArea(scene, camera, width, height, area)) return std::nullopt;
+            return Renderer::PixelArea{area[0], area[1], area[2], area[3]};
+        });
 
     Application::Control::setUrlOpener([parts](const std::string& address) -> Status {
         std::string reason;

@@ -102,6 +102,7 @@ RR_GL_COUNT(stateToggles, glCullFace, (GLenum m), (m))
 RR_GL_COUNT(stateToggles, glFrontFace, (GLenum m), (m))
 RR_GL_COUNT(stateToggles, glPolygonOffset, (GLfloat f, GLfloat u), (f, u))
 RR_GL_COUNT(stateToggles, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))
+RR_GL_COUNT(stateToggles, glScissor, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h))
 RR_GL_COUNT(stateToggles, glActiveTexture, (GLenum t), (t))
 #undef RR_GL_COUNT
 
@@ -132,6 +133,7 @@ void countCalls() {
     RR_GL_SWAP(glFrontFace)
     RR_GL_SWAP(glPolygonOffset)
     RR_GL_SWAP(glViewport)
+    RR_GL_SWAP(glScissor)
     RR_GL_SWAP(glActiveTexture)
 #undef RR_GL_SWAP
 }

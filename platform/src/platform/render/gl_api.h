@@ -18,6 +18,7 @@
     X(PFNGLISENABLEDPROC, glIsEnabled)                                                                       \
     X(PFNGLGETERRORPROC, glGetError)                                                                         \
     X(PFNGLVIEWPORTPROC, glViewport)                                                                         \
+    X(PFNGLSCISSORPROC, glScissor)                                                                           \
     X(PFNGLCLEARPROC, glClear)                                                                               \
     X(PFNGLCLEARCOLORPROC, glClearColor)                                                                     \
     X(PFNGLENABLEPROC, glEnable)                                                                             \

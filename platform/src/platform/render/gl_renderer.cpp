@@ -161,7 +161,13 @@ class GlRenderer final : public Renderer {
     // Smooths the frame's picture (the multisampled target's, or target `from`'s) into a
     // framebuffer (0: the window).
     void smooth(GLuint toFramebuffer, int from);
-    void makeTarget(Target& t);
+    // A picture and depth of the window's size, or of width x height when given.
+    void makeTarget(Target& t, int width = 0, int height = 0);
+    // Draws the backdrop's smaller picture over the whole window.
+    void stretchBackdrop(int width, int height);
+    // The scene's opaque depth as the camera sees it, drawn into the window's depth buffer alone.
+    void drawDepthOnly(const Scene& scene, const Camera& cam, const RenderSettings& look,
+                       const PixelArea& area);
     void freeTargets();
     void prepareBatches(const Scene& scene);
     void gatherLights(const Scene& scene, const RenderSettings& look);
@@ -205,7 +211,8 @@ class GlRenderer final : public Renderer {
     bool floor_ = false; // drawing the pixel floor
     GLuint skyProgram_ = 0, spriteProgram_ = 0, fxaaProgram_ = 0, fxaaEdgeProgram_ = 0;
     SkyUniforms su_{};
-    GLuint daySkyProgram_ = 0; // the sky without moon and stars
+    GLuint daySkyProgram_ = 0;  // the sky without moon and stars
+    GLuint stretchProgram_ = 0; // a backdrop drawn smaller, over the window
     SkyUniforms daySky_{};
     SpriteUniforms pu_{};
     GLint fxaaScene_ = -1, fxaaTexel_ = -1, fxaaEdgeTexel_ = -1;
@@ -227,6 +234,10 @@ class GlRenderer final : public Renderer {
     size_t spriteBytes_ = 0, quadCapacity_ = 0;
     GLuint emptyVao_ = 0;
     Target targets_[2];
+    // The 3D picture of a frame drawn smaller than the window (RenderSettings::backdropScale), and
+    // its size; stretched over the window after the cameras.
+    Target backdrop_;
+    int backdropWidth_ = 0, backdropHeight_ = 0;
     int width_ = 0, height_ = 0;
     // Where the last frame's picture is: a target, the window alone (kWindow), or nowhere yet (-1).
     static constexpr int kWindow = 2;
@@ -307,7 +318,8 @@ Status GlRenderer::init(Smoothing smoothing) {
                                      {&daySkyProgram_, kFullscreenVertex, daySky.c_str()},
                                      {&spriteProgram_, kSpriteVertex, kSpriteFragment},
                                      {&fxaaProgram_, kFullscreenVertex, blend.c_str()},
-                                     {&floorProgram_, kMeshVertex, kFloorFragment}});
+                                     {&floorProgram_, kMeshVertex, kFloorFragment},
+                                     {&stretchProgram_, kFullscreenVertex, kStretchFragment}});
     if (markedEdges_) programs.push_back({&fxaaEdgeProgram_, kFullscreenVertex, edges.c_str()});
     for (const Build& p : programs) {
         Result<GLuint> built = compile(p.vertex, p.fragment);
@@ -351,6 +363,8 @@ Status GlRenderer::init(Smoothing smoothing) {
         glUniform1i(loc(fxaaEdgeProgram_, "u_scene"), 0);
         fxaaEdgeTexel_ = loc(fxaaEdgeProgram_, "u_texel");
     }
+    glUseProgram(stretchProgram_);
+    glUniform1i(loc(stretchProgram_, "u_picture"), 0);
     glUseProgram(0);
     GLint depthBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -389,8 +403,8 @@ Status GlRenderer::init(Smoothing smoothing) {
 
 GlRenderer::~GlRenderer() {
     if (!loaded_) return;
-    for (GLuint p :
-         {skyProgram_, daySkyProgram_, spriteProgram_, fxaaProgram_, fxaaEdgeProgram_, floorProgram_})
+    for (GLuint p : {skyProgram_, daySkyProgram_, spriteProgram_, fxaaProgram_, fxaaEdgeProgram_,
+                     floorProgram_, stretchProgram_})
         if (p) glDeleteProgram(p);
     for (GLuint p : meshPrograms_)
         if (p) glDeleteProgram(p);
@@ -502,17 +516,21 @@ void GlRenderer::makeTextures() {
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 }
 
+void freeTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
 void GlRenderer::freeTargets() {
     if (multisampled_.fbo) glDeleteFramebuffers(1, &multisampled_.fbo);
     if (multisampled_.color) glDeleteRenderbuffers(1, &multisampled_.color);
     if (multisampled_.depth) glDeleteRenderbuffers(1, &multisampled_.depth);
     multisampled_ = {};
-    for (Target& t : targets_) {
-        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
-        if (t.color) glDeleteTextures(1, &t.color);
-        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-        t = {};
-    }
+    for (Target* t : {&targets_[0], &targets_[1], &backdrop_})
+        freeTarget(*t);
+    backdropWidth_ = backdropHeight_ = 0;
 }
 
 // The second target holds a smoothed picture for cameras drawn after it, or the screenshot's: most
@@ -550,8 +568,8 @@ void GlRenderer::smooth(GLuint toFramebuffer, int from) {
     if (toFramebuffer) glClear(GL_DEPTH_BUFFER_BIT); // later cameras draw over the smoothed picture
 }
 
-void GlRenderer::makeTarget(Target& t) {
-    const int width = width_, height = height_;
+void GlRenderer::makeTarget(Target& t, int width, int height) {
+    if (width <= 0 || height <= 0) width = width_, height = height_;
     glGenTextures(1, &t.color);
     glBindTexture(GL_TEXTURE_2D, t.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -679,10 +697,36 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     const bool direct = windowDepth_ && lastSmoothed < 0;
     multisampledFrame_ = multisample_ && lastSmoothed >= 0;
     if (multisampledFrame_ && !multisampled_.fbo) makeMultisampled();
-    if (!direct && !multisampledFrame_ && !targets_[0].fbo) makeTarget(targets_[0]);
+    // A backdrop drawn smaller: only a frame with nothing smoothed, whose picture would otherwise
+    // go straight to the window.
+    const float scale = std::clamp(look.backdropScale, RenderSettings::kMinBackdropScale, 1.0f);
+    const int drawWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    const int drawHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    const Camera* mainCamera = Camera::main(scene);
+    // What stands in the world but is drawn by the hook (3D text) is drawn at the window's size over
+    // the stretched picture, against the scene's depth drawn again into the window's depth buffer.
+    const bool smaller = lastSmoothed < 0 && (drawWidth < width || drawHeight < height);
+    std::optional<PixelArea> lateWorldArea;
+    if (smaller && mainCamera && mainCameraPass_)
+        lateWorldArea = mainCameraPassArea_ ? mainCameraPassArea_(scene, *mainCamera, width, height)
+                                            : PixelArea{0, 0, width, height};
+    const bool scaled = smaller && (windowDepth_ || !lateWorldArea);
+    if (!scaled && !direct && !multisampledFrame_ && !targets_[0].fbo) makeTarget(targets_[0]);
+    if (scaled && (drawWidth != backdropWidth_ || drawHeight != backdropHeight_)) {
+        freeTarget(backdrop_);
+        makeTarget(backdrop_, drawWidth, drawHeight);
+        backdropWidth_ = drawWidth;
+        backdropHeight_ = drawHeight;
+    }
     int target = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : multisampledFrame_ ? multisampled_.fbo : targets_[0].fbo);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled               ? backdrop_.fbo
+                                      : direct             ? 0
+                                      : multisampledFrame_ ? multisampled_.fbo
+                                                           : targets_[0].fbo);
+    if (scaled)
+        glViewport(0, 0, drawWidth, drawHeight);
+    else
+        glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
@@ -695,11 +739,12 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     // (A resolve and the one-pass FXAA need no depth buffer in the window.)
     bool smoothLast = (windowDepth_ || multisampledFrame_ || !markedEdges_) && lastSmoothed >= 0 &&
                       lastSmoothed == static_cast<int>(cameras_.size()) - 1;
-    const Camera* mainCamera = Camera::main(scene);
+    bool mainCameraDrawn = false;
     for (size_t i = 0; i < cameras_.size(); ++i) {
         drawCamera(scene, *cameras_[i], look);
         ++stats_.cameras;
-        if (cameras_[i] == mainCamera && mainCameraPass_) {
+        if (cameras_[i] == mainCamera) mainCameraDrawn = true;
+        if (cameras_[i] == mainCamera && mainCameraPass_ && !scaled) {
             mainCameraPass_(*cameras_[i], width, height);
             glFrontFace(GL_CW);
         }
@@ -713,12 +758,19 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
 
     if (smoothLast) {
         smooth(0, 0);
+    } else if (scaled) {
+        stretchBackdrop(width, height);
+        if (mainCameraDrawn && lateWorldArea) {
+            drawDepthOnly(scene, *mainCamera, look, *lateWorldArea);
+            mainCameraPass_(*mainCamera, width, height);
+            glFrontFace(GL_CW);
+        }
     } else if (!direct) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_[target].fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    lastTarget_ = direct ? kWindow : target;
+    lastTarget_ = direct || scaled ? kWindow : target;
     smoothedToWindow_ = smoothLast;
     lastWidth_ = width;
     lastHeight_ = height;
@@ -787,6 +839,51 @@ void GlRenderer::antiAlias(GLuint toFramebuffer, int from) {
     glDepthMask(GL_TRUE);
     if (toFramebuffer) glClear(GL_DEPTH_BUFFER_BIT); // later cameras draw over the smoothed picture
     glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::stretchBackdrop(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glUseProgram(stretchProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, backdrop_.color);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthMask(GL_TRUE);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::drawDepthOnly(const Scene& scene, const Camera& cam, const RenderSettings& look,
+                               const PixelArea& area) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    // The rest of the window's depth is never read: what draws there is the stretched picture.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x, area.y, area.width, area.height);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    const View view = makeView(cam, look);
+    const RenderStats kept = stats_; // the frame's meshes were counted once already
+    floor_ = true;
+    glUseProgram(floorProgram_);
+    glUniformMatrix4fv(floorViewProjection_, 1, GL_FALSE, view.viewProjection.m);
+    drawOpaque(scene, view);
+    floor_ = false;
+    const int draws = stats_.drawCalls - kept.drawCalls;
+    stats_ = kept;
+    stats_.drawCalls += draws;
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::restoreState() {

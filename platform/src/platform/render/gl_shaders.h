@@ -155,6 +155,16 @@ void main() {
 }
 )";
 
+// A smaller picture stretched over the viewport, smoothly filtered (one read a pixel).
+inline const char* kStretchFragment = R"(
+in vec2 v_ndc;
+uniform sampler2D u_picture;
+out vec4 o_color;
+void main() {
+    o_color = vec4(texture(u_picture, v_ndc * 0.5 + 0.5).rgb, 1.0);
+}
+)";
+
 // The gradient sky: horizon to top above, horizon to ground below; a night sky adds a moon (a disc
 // with a faint halo) and stars (a few cells of a grid over the directions, each lit or not by a
 // hash). The night part sits in a loop run once or never; a software rasterizer (llvmpipe) runs a

@@ -16,8 +16,14 @@ void RenderSettings::describe(Describe<RenderSettings>& d) {
     d.field("moonSize", &RenderSettings::moonSize);
     d.field("moonColor", &RenderSettings::moonColor);
     d.field("stars", &RenderSettings::stars);
+    d.field("backdropScale", &RenderSettings::backdropScale);
 }
 RR_REGISTER_COMPONENT(RenderSettings)
+
+void RenderSettings::validate(std::vector<std::string>& problems) const {
+    if (!(backdropScale >= kMinBackdropScale && backdropScale <= 1))
+        problems.push_back("backdropScale must be 0.25 to 1");
+}
 
 const RenderSettings* RenderSettings::of(const Scene& scene) {
     const std::vector<RenderSettings*>& settings = LiveList<RenderSettings>::in(scene);

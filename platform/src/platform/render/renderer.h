@@ -5,6 +5,7 @@
 // headless runs have it too.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/result.h"
@@ -53,10 +54,25 @@ class Renderer {
     // what stands in the world but is drawn elsewhere (3D text) goes in here, hidden by what is
     // nearer. The arguments are the camera and the drawable's size.
     using CameraPassHook = std::function<void(const Camera&, int width, int height)>;
-    void setMainCameraPassHook(CameraPassHook hook) { mainCameraPass_ = std::move(hook); }
+    // A rectangle of the drawable in pixels, from its bottom-left corner as OpenGL counts them.
+    struct PixelArea {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // Where the hook will draw, as the camera sees the scene in a drawable of width x height; none
+    // when it has nothing to draw. A backdrop drawn smaller (RenderSettings::backdropScale) calls
+    // the hook after its picture is stretched over the window, at the window's size, with the
+    // scene's depth drawn again there first: only in that area, and not at all without one. With
+    // no `area` given, the whole drawable.
+    using CameraPassArea =
+        std::function<std::optional<PixelArea>(const Scene&, const Camera&, int width, int height)>;
+    void setMainCameraPassHook(CameraPassHook hook, CameraPassArea area = {}) {
+        mainCameraPass_ = std::move(hook);
+        mainCameraPassArea_ = std::move(area);
+    }
 
   protected:
     CameraPassHook mainCameraPass_;
+    CameraPassArea mainCameraPassArea_;
 };
 
 } // namespace rr

@@ -651,6 +651,38 @@ void UiRenderer::renderWorldText(const Scene& scene, const float* viewProjection
     impl_->drawWorld(scene, viewProjection, width, height);
 }
 
+bool UiRenderer::worldTextArea(const Scene& scene, const Camera& camera, int width, int height, int area[4]) {
+    Impl& m = *impl_;
+    FontLibrary* fonts = FontLibrary::current();
+    if (!fonts || width <= 0 || height <= 0) return false;
+    m.begin();
+    m.worldText(scene, *fonts);
+    if (m.vertices.empty()) return false;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+    for (const Vertex& v : m.vertices) {
+        const Vec4 c = viewProjection.transform({v.x, v.y, v.z, 1});
+        if (c.w <= 1e-6f) { // reaches behind the camera: no rectangle holds it
+            area[0] = area[1] = 0;
+            area[2] = width;
+            area[3] = height;
+            return true;
+        }
+        x0 = std::min(x0, c.x / c.w), x1 = std::max(x1, c.x / c.w);
+        y0 = std::min(y0, c.y / c.w), y1 = std::max(y1, c.y / c.w);
+    }
+    auto pixel = [](float ndc, int size) {
+        return std::clamp(static_cast<int>(std::floor((ndc * 0.5f + 0.5f) * static_cast<float>(size))), 0,
+                          size);
+    };
+    area[0] = std::max(0, pixel(x0, width) - 1);
+    area[1] = std::max(0, pixel(y0, height) - 1);
+    area[2] = std::min(width, pixel(x1, width) + 2) - area[0];
+    area[3] = std::min(height, pixel(y1, height) + 2) - area[1];
+    return area[2] > 0 && area[3] > 0;
+}
+
 void UiRenderer::renderWorldText(const Scene& scene, const Camera& camera, int width, int height) {
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     const Mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();

@@ -40,6 +40,12 @@ class UiRenderer {
     // The same, as `camera` sees it.
     void renderWorldText(const Scene& scene, const Camera& camera, int width, int height);
 
+    // Where renderWorldText() would draw as `camera` sees the scene in a drawable of width x height:
+    // false when it would draw nothing, else the rectangle it covers in pixels from the bottom-left
+    // corner (x, y, width, height), a pixel wider each way; the whole drawable for text that reaches
+    // behind the camera.
+    bool worldTextArea(const Scene& scene, const Camera& camera, int width, int height, int area[4]);
+
     // Draw calls and vertices of the last render(), for benchmarks and tests.
     int lastDrawCalls() const { return drawCalls_; }
     int lastVertices() const { return vertices_; }
