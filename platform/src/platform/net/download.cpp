@@ -4,8 +4,13 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/web_address.h"
-#include "platform/net/curl_transport.h"
 #include "platform/net/download_transport.h"
+#ifdef __EMSCRIPTEN__
+// A browser has no libcurl to load: its own fetch is the transport of every program built for it.
+#include "platform/web/fetch_transport.h"
+#else
+#include "platform/net/curl_transport.h"
+#endif
 
 namespace rr {
 namespace {
@@ -15,7 +20,11 @@ namespace {
 DownloadTransport* gTransport = nullptr;
 
 DownloadTransportMaker& maker() {
+#ifdef __EMSCRIPTEN__
+    static DownloadTransportMaker make = web::makeFetchTransport;
+#else
     static DownloadTransportMaker make = makeCurlTransport;
+#endif
     return make;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -46,9 +48,22 @@ std::string floatText(double value) {
     const auto f = static_cast<float>(value);
     if (!std::isfinite(f)) return "null";
     char text[64];
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no to_chars for floats: the fewest digits that read back.
+    auto shortest = [&](const char* format) {
+        for (int digits = 0; digits < 40; ++digits) {
+            std::snprintf(text, sizeof text, format, digits, f);
+            if (std::strtof(text, nullptr) == f) break;
+        }
+        return std::string(text);
+    };
+    std::string fixed = shortest("%.*f");
+    return fixed.size() > 16 ? shortest("%.*g") : fixed;
+#else
     auto [end, failed] = std::to_chars(text, text + sizeof text, f, std::chars_format::fixed);
     if (failed != std::errc() || end - text > 16) end = std::to_chars(text, text + sizeof text, f).ptr;
     return std::string(text, end);
+#endif
 }
 
 // JSON on one line, spaced as the scene files are: [1, 2, 3], {"keys": [...]}.

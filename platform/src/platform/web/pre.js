@@ -1,11 +1,10 @@
 // Before the game's main: the player's data folder is IndexedDB's (IDBFS), read in whole before the
-// game starts (the game's main waits for it), and the command line names it. A browser that keeps
+// game starts (the game's main waits for it); the backend kind "browser" keeps its data under it
+// (web_store.h). A browser that keeps
 // no IndexedDB (a private window of some browsers) plays from memory, and says so.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   var folder = '/data';
-  var args = Module['arguments'] = Module['arguments'] || [];
-  if (args.indexOf('--data-dir') < 0) args.push('--data-dir', folder + '/road-rot');
   FS.mkdir(folder);
   try {
     FS.mount(IDBFS, {}, folder);

@@ -1,8 +1,8 @@
-// The browser's backend: the game in a page's canvas (shell.html) through WebGL 2, with the same
-// contract as the desktop's window (window_backend.h), so the web build compiles this file in place
-// of window_backend.cpp and window.cpp. The browser's events (touch with several fingers, mouse,
-// keyboard, gamepads, the device's orientation, focus and visibility, the back button) become the
-// SDL events the desktop's SdlInput reads, so every input means the same to the game in both.
+// The browser's backend: the game in a page's canvas (shell.html) through WebGL 2, registered as the
+// kind "browser", which the web build has in place of the desktop's window. The browser's events (touch with
+// several fingers, mouse, keyboard, gamepads, the device's orientation, focus and visibility, the back
+// button) become the SDL events the desktop's SdlInput reads, so every input means the same to the game in
+// both.
 //
 // The app's main loop runs as on the desktop: the build is asyncified and each shown frame hands
 // the browser its turn until the next animation frame, so the page stays live between frames.
@@ -18,9 +18,9 @@
 
 #include "platform/ads/ad_overlay.h"
 #include "platform/app/application.h"
+#include "platform/app/backend_registry.h"
 #include "platform/app/browser.h"
-#include "platform/app/window.h"
-#include "platform/app/window_backend.h"
+#include "platform/audio/openal_device.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
@@ -35,6 +35,8 @@
 #include "platform/ui/immediate_gui.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_renderer.h"
+#include "platform/web/fetch_transport.h"
+#include "platform/web/web_backend.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_store.h"
 
@@ -97,7 +99,7 @@ Uint32 millis() {
 
 } // namespace
 
-struct WindowBackend::Parts {
+struct BrowserBackend::Parts {
     Parts(GameLoop& l, AssetSource& d) : loop(l), data(d) {}
     GameLoop& loop;
     AssetSource& data;
@@ -307,7 +309,7 @@ struct WindowBackend::Parts {
 };
 
 // The page's events, each into the next frame's; the callbacks are made here, where Parts is seen.
-void WindowBackend::Parts::listen() {
+void BrowserBackend::Parts::listen() {
     auto onKey = [](int type, const EmscriptenKeyboardEvent* k, void* user) -> EM_BOOL {
         static_cast<Parts*>(user)->key(type == EMSCRIPTEN_EVENT_KEYDOWN, *k);
         // The browser's own keys (a reload, its shortcuts) stay the browser's; the game's keys do
@@ -418,19 +420,41 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* roadrot_probe() {
 
 namespace rr {
 
+namespace {
+
 // Asked first thing, before the store opens: where the store's files are made durable, too.
-bool Window::displayAvailable(std::string& error) {
+Status pageAvailable() {
     if (!web::syncStoreFiles()) logLine("the saved game cannot be synced to the browser's storage");
     double w = 0, h = 0;
-    if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS) {
-        error = "the page has no canvas to draw in";
-        return false;
-    }
-    return true;
+    if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS)
+        return fail("the page has no canvas to draw in");
+    return {};
 }
 
-std::unique_ptr<WindowBackend> WindowBackend::open(GameLoop& loop, const Options&, AssetSource& data,
-                                                   std::string& error) {
+// Every run in a page but a --headless one (the node build's, which has no page); the sound is
+// OpenAL's over Web Audio, the player's data the folder pre.js mounts from IndexedDB.
+BackendKind browserKind() {
+    BackendKind k;
+    k.name = "browser";
+    k.fits = [](const Options& o) { return !o.headless; };
+    k.available = pageAvailable;
+    k.draws = true;
+    k.dataFolder = [] { return std::filesystem::path(web::kDataFolder); };
+    k.openAudio = openOpenAlDevice;
+    k.downloads = web::makeFetchTransport;
+    k.open = [](const BackendSetup& s) -> Result<std::unique_ptr<Backend>> {
+        auto opened = BrowserBackend::open(s.loop, s.options, s.data);
+        if (!opened) return fail(opened.error());
+        return std::unique_ptr<Backend>(std::move(*opened));
+    };
+    return k;
+}
+RR_REGISTER_BACKEND(browserKind());
+
+} // namespace
+
+Result<std::unique_ptr<BrowserBackend>> BrowserBackend::open(GameLoop& loop, const Options&,
+                                                             AssetSource& data) {
     auto p = std::make_unique<Parts>(loop, data);
     EmscriptenWebGLContextAttributes a;
     emscripten_webgl_init_context_attributes(&a);
@@ -446,30 +470,24 @@ std::unique_ptr<WindowBackend> WindowBackend::open(GameLoop& loop, const Options
     a.failIfMajorPerformanceCaveat = EM_FALSE;
     a.enableExtensionsByDefault = EM_TRUE;
     p->context = emscripten_webgl_create_context(kCanvas, &a);
-    if (p->context <= 0) {
-        error = "no WebGL 2 in this browser (" + std::to_string(p->context) + ")";
-        return nullptr;
-    }
+    if (p->context <= 0) return fail("no WebGL 2 in this browser (" + std::to_string(p->context) + ")");
     emscripten_webgl_make_context_current(p->context);
-    std::string why;
-    p->renderer = Renderer::create(why);
-    if (!p->renderer) {
-        error = "no WebGL 2 context the renderer can use: " + why;
-        return nullptr;
-    }
-    p->ui = UiRenderer::create(why);
-    if (!p->ui) {
-        error = "the interface cannot be drawn: " + why;
-        return nullptr;
-    }
+    Result<std::unique_ptr<Renderer>> renderer = Renderer::create();
+    if (!renderer) return fail("no WebGL 2 context the renderer can use: " + renderer.error());
+    p->renderer = std::move(*renderer);
+    Result<std::unique_ptr<UiRenderer>> ui = UiRenderer::create();
+    if (!ui) return fail("the interface cannot be drawn: " + ui.error());
+    p->ui = std::move(*ui);
     Parts* parts = p.get();
     p->renderer->setMainCameraPassHook([parts](const Camera& camera, int width, int height) {
         parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
     });
 
     // A new tab, for http and https only (Application::openUrl has refused the rest already).
-    Application::Control::setUrlOpener([parts](const std::string& address, std::string& reason) {
-        return parts->browser.open(address, reason);
+    Application::Control::setUrlOpener([parts](const std::string& address) -> Status {
+        std::string reason;
+        if (!parts->browser.open(address, reason)) return fail(reason);
+        return {};
     });
     p->openerReset.emplace();
     // The page is as large as the browser makes it: a size asked for changes nothing but fullscreen.
@@ -483,12 +501,12 @@ std::unique_ptr<WindowBackend> WindowBackend::open(GameLoop& loop, const Options
     p->listen();
     gProbed = &loop;
     roadrot_offer_probe();
-    return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(p)));
+    return std::unique_ptr<BrowserBackend>(new BrowserBackend(std::move(p)));
 }
 
-WindowBackend::WindowBackend(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+BrowserBackend::BrowserBackend(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
-WindowBackend::~WindowBackend() {
+BrowserBackend::~BrowserBackend() {
     gProbed = nullptr;
     emscripten_html5_remove_all_event_listeners();
     parts_->ui.reset();
@@ -496,7 +514,7 @@ WindowBackend::~WindowBackend() {
     if (parts_->context > 0) emscripten_webgl_destroy_context(parts_->context);
 }
 
-void WindowBackend::pollInput(float dt, const std::function<void()>& moreInput) {
+void BrowserBackend::pollInput(float dt, const std::function<void()>& moreInput) {
     Parts& p = *parts_;
     p.frameStart = emscripten_get_now();
     p.measure();
@@ -529,7 +547,7 @@ void WindowBackend::pollInput(float dt, const std::function<void()>& moreInput) 
     p.input.endEvents(dt);
 }
 
-void WindowBackend::draw() {
+void BrowserBackend::draw() {
     Parts& p = *parts_;
     p.renderer->render(p.loop.scene(), p.pixelWidth, p.pixelHeight);
     p.ui->render(p.loop.scene(), p.pixelWidth, p.pixelHeight);
@@ -538,15 +556,17 @@ void WindowBackend::draw() {
     p.drawnHeight = p.pixelHeight;
 }
 
-void WindowBackend::skipDraw() {
+void BrowserBackend::skipDraw() {
     ImmediateGui::run(parts_->pixelWidth, parts_->pixelHeight);
 }
 
-bool WindowBackend::capture(const std::string& file, int factor, std::string& why) {
-    return captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, why, factor);
+bool BrowserBackend::capture(const std::string& file, int factor, std::string& why) {
+    Status written = captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, factor);
+    if (!written) why = written.error();
+    return written.ok();
 }
 
-void WindowBackend::present() {
+void BrowserBackend::present() {
     Parts& p = *parts_;
     roadrot_frame_time(emscripten_get_now() - p.frameStart);
     if (!p.started) {
@@ -557,38 +577,38 @@ void WindowBackend::present() {
     roadrot_wait_for_frame();
 }
 
-void WindowBackend::drawableSize(int& width, int& height) const {
+void BrowserBackend::drawableSize(int& width, int& height) const {
     width = parts_->pixelWidth;
     height = parts_->pixelHeight;
 }
 
-bool WindowBackend::closed() const {
+bool BrowserBackend::closed() const {
     return false; // a tab closed takes the game with it
 }
 
-bool WindowBackend::sleepWhileHidden() {
+bool BrowserBackend::sleepWhileHidden() {
     if (!roadrot_hidden()) return false;
     roadrot_wait(kHiddenWaitMs);
     return true;
 }
 
-void WindowBackend::waitForDisplay(bool) {
+void BrowserBackend::waitForDisplay(bool) {
     // Every frame waits for the browser's: present() does.
 }
 
-AssetData WindowBackend::readAsset(const std::string& name) {
+AssetData BrowserBackend::readAsset(const std::string& name) {
     return parts_->data.readAsset(name);
 }
-AssetData WindowBackend::readAssetWithin(const std::string& name, const std::string& folder) {
+AssetData BrowserBackend::readAssetWithin(const std::string& name, const std::string& folder) {
     return parts_->data.readAssetWithin(name, folder);
 }
-bool WindowBackend::hasAsset(const std::string& name) {
+bool BrowserBackend::hasAsset(const std::string& name) {
     return parts_->data.hasAsset(name);
 }
-std::vector<std::string> WindowBackend::listAssets(const std::string& folder) {
+std::vector<std::string> BrowserBackend::listAssets(const std::string& folder) {
     return parts_->data.listAssets(folder);
 }
-FontFile WindowBackend::findFont(const std::string& family, bool bold) {
+FontFile BrowserBackend::findFont(const std::string& family, bool bold) {
     return parts_->data.findFont(family, bold);
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// The browser's download transport (download_transport.h): emscripten_fetch, on the main thread,
+// beneath the game's own checks in download.cpp.
+#include <memory>
+
+#include "platform/net/download_transport.h"
+
+namespace rr::web {
+
+std::unique_ptr<DownloadTransport> makeFetchTransport(DownloadPosts& posts);
+
+} // namespace rr::web

@@ -1,0 +1,47 @@
+#pragma once
+// The browser's backend (the kind "browser", web_backend.cpp): the game drawn into the page's canvas
+// with WebGL 2, the page's input read as the desktop's SDL events, each shown frame a turn given
+// back to the browser until its next animation frame.
+#include <memory>
+#include <string>
+
+#include "platform/app/backend.h"
+#include "platform/app/game_loop.h"
+#include "platform/app/options.h"
+#include "platform/core/result.h"
+
+namespace rr {
+
+class BrowserBackend : public Backend {
+  public:
+    // Fails, saying why in one line, when the page gives no WebGL 2 context the renderer can use.
+    static Result<std::unique_ptr<BrowserBackend>> open(GameLoop& loop, const Options& options,
+                                                        AssetSource& data);
+    ~BrowserBackend() override;
+    BrowserBackend(const BrowserBackend&) = delete;
+    BrowserBackend& operator=(const BrowserBackend&) = delete;
+
+    void pollInput(float dt, const std::function<void()>& moreInput) override;
+    void draw() override;
+    void skipDraw() override;
+    bool capture(const std::string& file, int factor, std::string& why) override;
+    void present() override;
+    void drawableSize(int& width, int& height) const override;
+    bool realTime() const override { return true; }
+    bool closed() const override;
+    bool sleepWhileHidden() override;
+    void waitForDisplay(bool on) override;
+
+    AssetData readAsset(const std::string& name) override;
+    AssetData readAssetWithin(const std::string& name, const std::string& folder) override;
+    bool hasAsset(const std::string& name) override;
+    std::vector<std::string> listAssets(const std::string& folder) override;
+    FontFile findFont(const std::string& family, bool bold) override;
+
+  private:
+    struct Parts;
+    explicit BrowserBackend(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace rr
