@@ -143,13 +143,12 @@ void loadTimer() {
     Version v;
     std::string text;
     const bool known = currentVersion(v, text);
-    const bool has =
-        known && (v.es ? extensionSupported("GL_EXT_disjoint_timer_query")
-                       : v.atLeast(3, 3) || extensionSupported("GL_ARB_timer_query"));
+    const bool has = known && (v.es ? extensionSupported("GL_EXT_disjoint_timer_query")
+                                    : v.atLeast(3, 3) || extensionSupported("GL_ARB_timer_query"));
     bool all = true;
 #define RR_GL_LOAD_TIMER(type, name)                                                                         \
-    name = has ? reinterpret_cast<type>(procAddress(#name)) : nullptr;                             \
-    if (has && !name) name = reinterpret_cast<type>(procAddress(#name "EXT"));                     \
+    name = has ? reinterpret_cast<type>(procAddress(#name)) : nullptr;                                       \
+    if (has && !name) name = reinterpret_cast<type>(procAddress(#name "EXT"));                               \
     all = all && name;
     RR_GL_TIMER_FUNCTIONS(RR_GL_LOAD_TIMER)
 #undef RR_GL_LOAD_TIMER
@@ -175,7 +174,7 @@ Status load() {
     std::string missing;
     int found = 0;
 #define RR_GL_LOAD(type, name)                                                                               \
-    name = reinterpret_cast<type>(procAddress(#name));                                             \
+    name = reinterpret_cast<type>(procAddress(#name));                                                       \
     if (name)                                                                                                \
         ++found;                                                                                             \
     else                                                                                                     \
@@ -216,8 +215,7 @@ void releaseShaderCompiler() {
     std::string text;
     if (!currentVersion(v, text)) return;
     const bool has = v.es || v.atLeast(4, 1) || extensionSupported("GL_ARB_ES2_compatibility");
-    auto release =
-        reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(procAddress("glReleaseShaderCompiler"));
+    auto release = reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(procAddress("glReleaseShaderCompiler"));
     if (has && release) release();
 }
 
