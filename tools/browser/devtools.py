@@ -67,11 +67,16 @@ class Browser:
             "--disable-background-networking",
             "--disable-component-update",
             "--disable-sync",
-            "--autoplay-policy=no-user-gesture-required",
             "--mute-audio",
+            # No test reaches past this machine: a tab the game opens on another host finds nothing.
+            "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1",
         ]
         if os.geteuid() == 0:
             args.append("--no-sandbox")
+        # Sound without a touch first, unless a test asks for a phone's rule (an --autoplay-policy of
+        # its own: chromium takes the first it is given).
+        if not any(a.startswith("--autoplay-policy=") for a in self.extra_args):
+            args.append("--autoplay-policy=no-user-gesture-required")
         args += self.extra_args
         args.append("about:blank")
 
@@ -91,7 +96,18 @@ class Browser:
         self.conn = _Connection(to_child_w, from_child_r)
         # The first answer says the browser is up.
         self.version = self.conn.call("Browser.getVersion", timeout=30)
+        # Every tab that comes up, with each address it has had: the tabs the game opens.
+        self.targets = {}
+        self.conn.listen(None, self._browser_event)
+        self.conn.call("Target.setDiscoverTargets", {"discover": True})
         return self
+
+    def _browser_event(self, method, params):
+        if method in ("Target.targetCreated", "Target.targetInfoChanged"):
+            info = params.get("targetInfo", {})
+            urls = self.targets.setdefault(info.get("targetId"), [])
+            if info.get("url") and info.get("url") not in urls:
+                urls.append(info.get("url"))
 
     def kill(self):
         """Takes the browser down at once, as a system short of memory does: nothing is flushed."""
@@ -124,14 +140,20 @@ class Browser:
     def __exit__(self, *exc):
         self.close()
 
-    def new_page(self, url="about:blank", shape=None, scale=PHONE_SCALE, touch=True):
-        """A new tab, shaped as `shape` (width, height in CSS pixels) when given, then at `url`."""
+    def new_page(self, url="about:blank", shape=None, scale=PHONE_SCALE, touch=True, init_scripts=(),
+                 gestures=True):
+        """A new tab, shaped as `shape` (width, height in CSS pixels) when given, then at `url`, each
+        of `init_scripts` run in every document it loads before the document's own. `gestures`
+        False: the test's scripts are not the player's touch (sound and fullscreen wait for one)."""
         target = self.conn.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.conn.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         page = Page(self.conn, session, target)
+        page.gestures = gestures
         page.enable()
         if shape:
             page.set_shape(shape, scale, touch)
+        for source in init_scripts:
+            page.call("Page.addScriptToEvaluateOnNewDocument", {"source": source})
         if url != "about:blank":
             page.goto(url)
         return page
@@ -225,6 +247,7 @@ class Page:
         self.log_entries = []  # (level, text)
         self._loaded = threading.Event()
         self._shape = None
+        self.gestures = True  # each eval counts as the player's touch
         conn.listen(session, self._event)
 
     def call(self, method, params=None, timeout=60):
@@ -280,7 +303,7 @@ class Page:
     def eval(self, expression, timeout=60, await_promise=True):
         """The expression's value as JSON gives it; a thrown error raises DevToolsError."""
         r = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
-                                           "awaitPromise": await_promise, "userGesture": True},
+                                           "awaitPromise": await_promise, "userGesture": self.gestures},
                       timeout=timeout)
         if "exceptionDetails" in r:
             d = r["exceptionDetails"]
@@ -348,6 +371,7 @@ MIME = {
     ".png": "image/png",
     ".css": "text/css; charset=utf-8",
     ".txt": "text/plain; charset=utf-8",
+    ".xml": "text/xml; charset=utf-8",
 }
 
 
@@ -355,11 +379,15 @@ class StaticServer:
     """Serves a folder on 127.0.0.1 at a free port, gzipped to clients that take it if asked.
 
     bytes_sent counts what went over the wire for each path, so a benchmark sees the download's size.
+    `files` serves more by path ("/feed.xml": bytes) beside the folder's. No answer says that another
+    site's page may read it (no Access-Control-Allow-Origin): a second server is another site.
     """
 
-    def __init__(self, folder, gzip_files=False, port=0):
+    def __init__(self, folder, gzip_files=False, port=0, files=None):
         self.folder = os.path.abspath(folder)
         self.gzip_files = gzip_files
+        self.files = dict(files or {})
+        self.requests = []  # the paths asked for, in order
         self.bytes_sent = {}
         server = self
 
@@ -368,12 +396,16 @@ class StaticServer:
                 path = urllib.parse.unquote(urllib.parse.urlsplit(self.path).path)
                 if path.endswith("/"):
                     path += "index.html"
+                server.requests.append(path)
                 full = os.path.normpath(os.path.join(server.folder, path.lstrip("/")))
-                if not full.startswith(server.folder + os.sep) or not os.path.isfile(full):
+                if path in server.files:
+                    full, body = path, server.files[path]
+                elif not full.startswith(server.folder + os.sep) or not os.path.isfile(full):
                     self.send_error(404)
                     return
-                with open(full, "rb") as f:
-                    body = f.read()
+                else:
+                    with open(full, "rb") as f:
+                        body = f.read()
                 encoded = False
                 if server.gzip_files and "gzip" in self.headers.get("Accept-Encoding", ""):
                     body = gzip.compress(body, 9)

@@ -7,17 +7,27 @@ firing and boosting by touch, paused by the page losing focus, to the scorecard 
 menu, with the browser's back button and Escape as the back key on the way; the coins the run banked still
 there after a reload and after the browser is killed; a purchase kept though its tab was closed
 right after it; a page without WebGL 2 and a second tab each
-showing their message; and not one console error on the way. Screenshots of the menu and the run at
+showing their message; and not one console error on the way. Then what the phone must do beyond
+the journey: the settings' dead zone, sensitivity and calibration on the tilt; no sound before the
+first touch, and sound and run held while the tab is hidden; the game's links in new tabs (http and
+https only); the promotion feed of another site that does not let the page read it; fullscreen by
+the settings' switch; and a gamepad's button and stick. Screenshots of the menu and the run at
 both shapes go into the output folder.
 
-    web_tests.py [WEB_FOLDER [OUT_FOLDER]]   default: build-web/web, build-web/browser-tests
+    web_tests.py [WEB_FOLDER [OUT_FOLDER]] [--only GROUP,...]
+                 default: build-web/web, build-web/browser-tests, every group
 
 Skips (exit 0, with the reason) when chromium or the web build is missing.
 """
 
+import argparse
+import json
+import math
 import os
+import struct
 import sys
 import time
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -171,9 +181,413 @@ def purchase(check, browser, server):
     no_errors(check, again, "after the purchase")
 
 
+
+# What the phone build must do beyond the journey: the settings' tilt, sound, web addresses, the
+# promotion feed, fullscreen and a gamepad.
+
+def component(page, path, kind):
+    """The declared fields of the component `kind` of the entity at `path` (None if there is none)."""
+    for e in page.eval("Module.roadrotSnapshot()")["entities"]:
+        if e["path"] == path:
+            for c in e["components"]:
+                if c["type"] == kind:
+                    return c["fields"]
+    return None
+
+
+def edit_scenes(edits):
+    """A script for new_page's init_scripts: the packed scenes edited ([file, text, new text], ...)
+    once the data is in and before the game's main reads them, as a modded game's would be."""
+    return """(function () {
+  var edits = %s;
+  Object.defineProperty(window, 'Module', {configurable: true, set: function (m) {
+    Object.defineProperty(window, 'Module', {value: m, writable: true, configurable: true, enumerable: true});
+    var next = m.onRuntimeInitialized;
+    m.onRuntimeInitialized = function () {
+      edits.forEach(function (e) {
+        var text = FS.readFile(e[0], {encoding: 'utf8'});
+        if (text.indexOf(e[1]) < 0) console.error('test: no ' + e[1] + ' in ' + e[0]);
+        FS.writeFile(e[0], text.split(e[1]).join(e[2]));
+      });
+      if (next) return next.apply(this, arguments);
+    };
+  }});
+})();""" % json.dumps(edits)
+
+
+def start_run(browser, server, shape, extra="", init_scripts=(), gestures=True):
+    """A page straight at a run (tilt steering, the game's default), its first frames drawn."""
+    page = browser.new_page(server.url + ARGS + "%20--scene%20GamePlay" + extra, shape=shape,
+                            init_scripts=init_scripts, gestures=gestures)
+    game.wait_started(page)
+    game.wait_scene(page, "GamePlay")
+    game.wait_button(page, "N20", timeout=30)
+    return page
+
+
+def hold_tilt(page, shape, x):
+    """The phone held so that its sideways reading is `x` (in g, + right) at this shape; the reading
+    the game takes once it has settled."""
+    if shape[1] >= shape[0]:
+        page.orientation(0, 40, math.degrees(math.asin(max(-1, min(1, x / math.cos(math.radians(40)))))))
+    else:
+        page.orientation(0, math.degrees(math.asin(max(-1, min(1, x)))), 0)
+    last = None
+    deadline = time.monotonic() + 5
+    while time.monotonic() < deadline:
+        t = game.probe(page)["tilt"]
+        if last is not None and abs(t - last) < 0.005 and abs(t - x) < 0.05:
+            break
+        last = t
+        time.sleep(0.15)
+    time.sleep(0.2)
+    return game.probe(page)["tilt"]
+
+
+def steering_at(page, shape, x):
+    """The steering the run takes from the phone held at `x`."""
+    hold_tilt(page, shape, x)
+    return component(page, "/InputController", "InputController")["HorizontalAxis"]
+
+
+def reach(page, name, want, tries=6):
+    """Taps `name` until the button `want` is there, closing an ad that came up over it."""
+    for _ in range(tries):
+        here = game.buttons(page)
+        if want in here:
+            return
+        if "CloseAd" in here:
+            game.tap_button(page, "CloseAd")
+        elif name in here:
+            game.tap_button(page, name)
+        time.sleep(0.6)
+    game.wait_button(page, want, timeout=5)
+
+
+def open_settings(page):
+    reach(page, "Pause", "Settings")
+    reach(page, "Settings", "SettingsDone")
+
+
+def in_settings(page, presses):
+    """The pause's settings panel, each button of `presses` tapped in turn, and the run resumed."""
+    open_settings(page)
+    for name in presses:
+        game.wait_button(page, name)
+        game.tap_button(page, name)
+        time.sleep(0.25)
+    reach(page, "SettingsDone", "Resume")
+    reach(page, "Resume", "N20")
+
+
+def steering(check, browser, server, name, shape):
+    """The settings panel's dead zone, sensitivity and calibration, on the phone's own tilt."""
+    page = start_run(browser, server, shape)
+    store = lambda: game.probe(page)["store"]  # noqa: E731
+    # The widest dead zone: a tilt inside it steers nothing, one past it does.
+    in_settings(page, ["DeadZoneUp"] * 6)
+    dz = store().get("TiltDeadZone", 0)
+    inside, past = steering_at(page, shape, 0.2), steering_at(page, shape, 0.6)
+    check(abs(dz - 0.3) < 1e-3 and inside == 0 and past > 0.2,
+          "%s: a tilt inside the dead zone (%.2f) steers nothing, past it steers (%.3f, %.3f)" % (name, dz, inside, past))
+    # No dead zone: twice the sensitivity steers twice as far for the same tilt.
+    in_settings(page, ["DeadZoneDown"] * 6)
+    usual = steering_at(page, shape, 0.2)
+    in_settings(page, ["SensitivityUp"] * 10)
+    keen = steering_at(page, shape, 0.2)
+    check(store().get("SteeringSensitivity") == 2 and usual > 0.1 and abs(keen - 2 * usual) < 0.1 * usual + 0.02,
+          "%s: twice the sensitivity steers twice as far (%.3f, then %.3f)" % (name, usual, keen))
+    in_settings(page, ["SensitivityDown"] * 10)
+    # Calibrated while held tilted: that pose is the centre from then on.
+    hold_tilt(page, shape, 0.3)
+    open_settings(page)
+    held = hold_tilt(page, shape, 0.3)
+    game.tap_button(page, "Calibrate")
+    time.sleep(0.3)
+    level = store().get("TiltLevel", 0)
+    reach(page, "SettingsDone", "Resume")
+    reach(page, "Resume", "N20")
+    centre, flat = steering_at(page, shape, 0.3), steering_at(page, shape, 0.0)
+    check(abs(level - held) < 0.02 and abs(centre) < 0.03 and flat < -0.2,
+          "%s: calibrated at a held tilt (%.2f, kept %.2f), it steers nothing (%.3f) and level steers left (%.3f)" % (
+              name, held, level, centre, flat))
+    no_errors(check, page, "with the tilt settings " + name)
+    page.close()
+
+
+# Every audio context the page makes, for the tests to look at (before the page's own script).
+AUDIO_SEEN = """(function () {
+  var seen = window.roadrotTestAudio = [];
+  ['AudioContext', 'webkitAudioContext'].forEach(function (name) {
+    var Original = window[name];
+    if (!Original) return;
+    var Seen = function (options) { var c = new Original(options); seen.push(c); return c; };
+    Seen.prototype = Original.prototype;
+    window[name] = Seen;
+  });
+})();"""
+AUDIO_STATE = "window.roadrotTestAudio.map(function (c) { return c.state; }).join(',')"
+
+
+def set_hidden(page, hidden):
+    """The tab put behind another (or brought back), as the page sees it."""
+    page.eval("""(function (hidden) {
+      Object.defineProperty(document, 'visibilityState', {configurable: true, get: function () { return hidden ? 'hidden' : 'visible'; }});
+      Object.defineProperty(document, 'hidden', {configurable: true, get: function () { return hidden; }});
+      document.dispatchEvent(new Event('visibilitychange'));
+    })(%s)""" % ("true" if hidden else "false"))
+
+
+def sound(check, server, name, shape):
+    """No sound before the first touch; silent and paused while the tab is hidden, back after."""
+    # A browser as a phone's: sound waits for the player's touch.
+    browser = devtools.Browser(["--autoplay-policy=document-user-activation-required"]).start()
+    try:
+        page = start_run(browser, server, shape, init_scripts=[AUDIO_SEEN], gestures=False)
+        states = page.eval(AUDIO_STATE)
+        check(states and "running" not in states, "%s: no sound plays before the first touch (%s)" % (name, states))
+        page.tap(shape[0] / 2, shape[1] / 2)
+        try:
+            page.wait_for("%s.split(',').every(function (s) { return s == 'running'; })" % AUDIO_STATE, timeout=5)
+        except devtools.DevToolsError:
+            pass
+        states = page.eval(AUDIO_STATE)
+        check(states and set(states.split(",")) == {"running"}, "%s: after the first touch the sound runs (%s)" % (name, states))
+
+        set_hidden(page, True)
+        time.sleep(1)
+        frames = page.eval("Module.roadrotFrameTimes.length")
+        time.sleep(1.5)
+        still = page.eval("Module.roadrotFrameTimes.length")
+        states = page.eval(AUDIO_STATE)
+        check("running" not in states and still - frames <= 1,
+              "%s: while the tab is hidden the sound is suspended (%s) and the game draws nothing (%d frames)" % (
+                  name, states, still - frames))
+        set_hidden(page, False)
+        try:
+            page.wait_for("%s.split(',').every(function (s) { return s == 'running'; })" % AUDIO_STATE, timeout=5)
+        except devtools.DevToolsError:
+            pass
+        states = page.eval(AUDIO_STATE)
+        check(set(states.split(",")) == {"running"}, "%s: back in view, the sound runs again (%s)" % (name, states))
+        try:
+            game.wait_button(page, "Resume", timeout=10)
+            time.sleep(2)
+            paused = "Resume" in game.buttons(page) and "N20" not in game.buttons(page)
+            check(paused, "%s: back in view, the run stays paused until Resume" % name)
+            game.press(page, "Resume")
+            game.wait_button(page, "N20", timeout=10)
+        except game.GameError as e:
+            check(False, "%s: back in view, the run is paused (%s)" % (name, e))
+        no_errors(check, page, "with the tab hidden and back " + name)
+    finally:
+        browser.close()
+
+
+def opened_since(browser, page, before, timeout=5):
+    """The addresses of the tabs opened since `before` (browser.targets' ids then); those tabs are
+    closed again and the game's brought back to the front, as a player comes back to it."""
+    deadline = time.monotonic() + timeout
+    new = []
+    while time.monotonic() < deadline and not new:
+        new = [t for t in list(browser.targets) if t not in before]
+        time.sleep(0.1)
+    time.sleep(0.5)
+    urls = {u for t in new for u in browser.targets.get(t, [])}
+    for t in new:
+        try:
+            browser.conn.call("Target.closeTarget", {"targetId": t}, timeout=10)
+        except devtools.DevToolsError:
+            pass
+    page.call("Page.bringToFront")
+    return urls
+
+
+def addresses(check, browser, server):
+    """The game's links open a new tab, for http and https only; any other address is refused."""
+    page = browser.new_page(server.url + ARGS, shape=devtools.PHONE_UPRIGHT)
+    game.wait_started(page)
+    links = [("the privacy policy", "Privacy", "https://support.roadrotgames.com/Privacy.html")]
+    before = set(browser.targets)
+    game.tap_button(page, links[0][1])
+    got = opened_since(browser, page, before)
+    check(links[0][2] in got, "the privacy policy opens in a new tab (%s)" % ", ".join(sorted(got)))
+    game.press(page, "Continue")
+    game.wait_scene(page, "Mainmenu")
+    game.wait_button(page, "Play")
+    time.sleep(1.5)
+    store = "https://play.google.com/store/apps/details?id="
+    for what, button, address in (("the store page", "RateUS", store),
+                                  ("more games", "MoreGames", "https://play.google.com/store/apps/developer?id=Road+Rot+Games")):
+        before = set(browser.targets)
+        try:
+            game.tap_button(page, button, timeout=10)
+        except game.GameError as e:
+            check(False, "%s opens in a new tab (%s)" % (what, e))
+            continue
+        got = opened_since(browser, page, before)
+        check(any(u.startswith(address) for u in got), "%s opens in a new tab (%s)" % (what, ", ".join(sorted(got))))
+    no_errors(check, page, "opening the game's links")
+    page.close()
+    # The more-games address of a modded game's scenes, neither http nor https: refused, and said.
+    for bad in ("javascript:alert(1)", "file:///etc/passwd"):
+        edits = [["/scenes/%s.json" % s, "https://play.google.com/store/apps/developer?id=Road+Rot+Games", bad]
+                 for s in ("PrivacyGate", "Mainmenu")]
+        page = browser.new_page(server.url + ARGS, shape=devtools.PHONE_UPRIGHT, init_scripts=[edit_scenes(edits)])
+        game.wait_started(page)
+        reach(page, "Continue", "Play")
+        time.sleep(1.5)
+        before = set(browser.targets)
+        said = []
+        for _ in range(6):  # the splash ad of a second session may be over the menu
+            if "CloseAd" in game.buttons(page):
+                game.tap_button(page, "CloseAd")
+            else:
+                game.tap_button(page, "MoreGames", timeout=10)
+            time.sleep(1)
+            said = [t for _, t in page.console if t.startswith('Not opening "%s"' % bad)]
+            if said:
+                break
+        got = opened_since(browser, page, before, timeout=2)
+        check(not got and said, "%s is refused with a line saying so (%s; opened: %s)" % (
+            bad, said[0] if said else "no line", ", ".join(sorted(got)) or "nothing"))
+        page.close()
+
+
+def png_file(width, height):
+    """A small picture as a PNG file: a thumbnail for the feed."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\0" + bytes((200, 40, 40)) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+PROMO_FEED = ("<games><count id=\"1\"/><game id=\"1\"><promoText>Zombie Farm</promoText><thumbURL>%s</thumbURL>"
+              "<Link>https://store.example/farm</Link></game></games>")
+
+
+def promo(check, browser, server, web):
+    """The menu's promotion icon: a feed of the page's own site shows; one of another site that does
+    not let pages read it fails with one line, and the icon stays hidden."""
+    png = png_file(16, 16)
+    server.files["/thumb.png"] = png
+    with devtools.StaticServer(web, files={"/thumb.png": png}) as other:
+        for where, host in (("the page's own site", server), ("another site", other)):
+            host.files["/feed.xml"] = (PROMO_FEED % (host.url + "thumb.png")).encode()
+            feed = host.url + "feed.xml"
+            edits = [["/scenes/Mainmenu.json", '{"type": "PromoIcon", ',
+                      '{"type": "PromoIcon", "crossPromoXMLUrlWeb": %s, ' % json.dumps(feed)]]
+            page = browser.new_page(server.url + ARGS + "%20--scene%20Mainmenu", shape=devtools.PHONE_UPRIGHT,
+                                    init_scripts=[edit_scenes(edits)])
+            game.wait_started(page)
+            game.wait_button(page, "Play")
+            # Either way the icon's fate is known within the feed's time allowed.
+            deadline = time.monotonic() + 20
+            while time.monotonic() < deadline:
+                group = component(page, "/Canvas/MainPanel/PromoIcon", "CanvasGroup") or {}
+                errors = [t for _, t in page.console if t.startswith("ICON ERROR: ")]
+                if errors or group.get("alpha") == 1:
+                    break
+                time.sleep(0.5)
+            time.sleep(2)  # a second line would come now
+            group = component(page, "/Canvas/MainPanel/PromoIcon", "CanvasGroup") or {}
+            errors = [t for _, t in page.console if t.startswith("ICON ERROR: ")]
+            asked = "/feed.xml" in host.requests
+            if host is server:
+                check(asked and group.get("alpha") == 1 and not errors,
+                      "a promotion feed of %s shows its icon (asked: %s, alpha %s, %s)" % (
+                          where, asked, group.get("alpha"), errors or "no error"))
+            else:
+                check(asked and len(errors) == 1 and group.get("alpha") == 0 and "goPromoGame" not in game.buttons(page),
+                      "a promotion feed of %s without leave to read it: one ICON ERROR line, no icon (asked: %s, %s, alpha %s)" % (
+                          where, asked, " | ".join(errors) or "no line", group.get("alpha")))
+            page.close()
+
+
+def fullscreen(check, browser, server, name, shape):
+    """The settings panel's fullscreen switch, tapped: the page goes fullscreen, and back."""
+    page = browser.new_page(server.url + ARGS + "%20--scene%20Mainmenu", shape=shape, gestures=False)
+    game.wait_started(page)
+    game.wait_button(page, "Play")
+    time.sleep(1.5)
+    game.press(page, "Settings")
+    full = "!!(document.fullscreenElement && document.fullscreenElement.contains(document.getElementById('canvas')))"
+    game.tap_button(page, "Fullscreen")
+    try:
+        page.wait_for(full, timeout=5)
+    except devtools.DevToolsError:
+        pass
+    on = page.eval(full)
+    stored = game.probe(page)["store"].get("Fullscreen")
+    check(on and stored == 1, "%s: the fullscreen switch puts the game in fullscreen (%s, stored %s)" % (name, on, stored))
+    game.tap_button(page, "Fullscreen")
+    try:
+        page.wait_for("!document.fullscreenElement", timeout=5)
+    except devtools.DevToolsError:
+        pass
+    check(not page.eval("!!document.fullscreenElement"), "%s: tapped again, fullscreen ends" % name)
+    no_errors(check, page, "with fullscreen " + name)
+    page.close()
+
+
+# A gamepad for the page to find, set from the test through window.roadrotTestPad(buttons, stickX).
+GAMEPAD = """(function () {
+  var pad = {id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+             timestamp: 0, axes: [0, 0, 0, 0], buttons: []};
+  for (var i = 0; i < 17; i++) pad.buttons.push({pressed: false, touched: false, value: 0});
+  window.roadrotTestPad = function (pressed, stickX) {
+    pad.buttons.forEach(function (b, i) { b.pressed = b.touched = pressed.indexOf(i) >= 0; b.value = b.pressed ? 1 : 0; });
+    pad.axes[0] = stickX;
+    pad.timestamp = performance.now();
+  };
+  navigator.getGamepads = function () { return [pad, null, null, null]; };
+})();"""
+
+
+def gamepad(check, browser, server):
+    """A gamepad's B is the back key and its stick steers."""
+    page = browser.new_page(server.url + ARGS + "%20--scene%20Mainmenu", shape=devtools.PHONE_SIDEWAYS,
+                            init_scripts=[GAMEPAD])
+    game.wait_started(page)
+    game.wait_button(page, "Play")
+    time.sleep(1.5)
+    game.press(page, "Play")
+    page.eval("roadrotTestPad([1], 0)")
+    time.sleep(0.3)
+    page.eval("roadrotTestPad([], 0)")
+    try:
+        game.wait_button(page, "Play", timeout=10)
+        check(True, "a gamepad's B goes back to the menu")
+    except game.GameError as e:
+        check(False, "a gamepad's B goes back to the menu (%s)" % e)
+    page.close()
+    page = start_run(browser, server, devtools.PHONE_SIDEWAYS, init_scripts=[GAMEPAD])
+    steers = []
+    for x in (0.8, -0.8):
+        page.eval("roadrotTestPad([], %s)" % x)
+        time.sleep(1)
+        steers.append(component(page, "/InputController", "InputController")["HorizontalAxis"])
+    page.eval("roadrotTestPad([], 0)")
+    check(steers[0] > 0.2 and steers[1] < -0.2, "a gamepad's stick steers right and left (%.2f, %.2f)" % tuple(steers))
+    no_errors(check, page, "with a gamepad")
+    page.close()
+
+
+GROUPS = ("journey", "purchase", "no-webgl", "steering", "sound", "addresses", "promo", "fullscreen", "gamepad")
+
+
 def main():
-    web = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(TOP, "build-web", "web"))
-    out = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(web), "browser-tests"))
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("web", nargs="?", default=os.path.join(TOP, "build-web", "web"))
+    ap.add_argument("out", nargs="?")
+    ap.add_argument("--only", default=",".join(GROUPS), help="the groups to run, of: " + ", ".join(GROUPS))
+    a = ap.parse_args()
+    only = set(a.only.split(","))
+    if only - set(GROUPS):
+        ap.error("no group " + ", ".join(sorted(only - set(GROUPS))))
+    web = os.path.abspath(a.web)
+    out = os.path.abspath(a.out or os.path.join(os.path.dirname(web), "browser-tests"))
     if not devtools.find_chromium():
         print("browser tests skipped: chromium is not installed (tools/install-deps --web installs it)")
         return 0
@@ -183,46 +597,72 @@ def main():
     os.makedirs(out, exist_ok=True)
     check = Checks()
     with devtools.StaticServer(web) as server:
-        for name, shape in SHAPES.items():
+        if "journey" in only:
+            for name, shape in SHAPES.items():
+                browser = devtools.Browser().start()
+                try:
+                    page, coins = journey(check, browser, server, name, shape, out)
+                    page.reload()
+                    game.wait_started(page)
+                    kept = game.probe(page)["store"].get("TotalCoins", 0)
+                    check(kept == coins, "%s: the coins survive a reload (%d)" % (name, kept))
+                    browser.kill()
+                    browser.start()
+                    page = browser.new_page(server.url + ARGS, shape=shape)
+                    game.wait_started(page)
+                    kept = game.probe(page)["store"].get("TotalCoins", 0)
+                    check(kept == coins, "%s: the coins survive a killed browser (%d)" % (name, kept))
+                    # A second tab of the same game is refused with a message, not run beside the first.
+                    second = browser.new_page(server.url + ARGS, shape=shape)
+                    second.wait_for("document.getElementById('message').style.display == 'flex'", timeout=15,
+                                    what="the second tab's message")
+                    title = second.eval("document.getElementById('message-title').textContent")
+                    check("already open" in title, "%s: a second tab says the game is open in another" % name)
+                    no_errors(check, page, "after the restart " + name)
+                finally:
+                    browser.close()
+
+        if "purchase" in only:
             browser = devtools.Browser().start()
             try:
-                page, coins = journey(check, browser, server, name, shape, out)
-                page.reload()
-                game.wait_started(page)
-                kept = game.probe(page)["store"].get("TotalCoins", 0)
-                check(kept == coins, "%s: the coins survive a reload (%d)" % (name, kept))
-                browser.kill()
-                browser.start()
-                page = browser.new_page(server.url + ARGS, shape=shape)
-                game.wait_started(page)
-                kept = game.probe(page)["store"].get("TotalCoins", 0)
-                check(kept == coins, "%s: the coins survive a killed browser (%d)" % (name, kept))
-                # A second tab of the same game is refused with a message, not run beside the first.
-                second = browser.new_page(server.url + ARGS, shape=shape)
-                second.wait_for("document.getElementById('message').style.display == 'flex'", timeout=15,
-                                what="the second tab's message")
-                title = second.eval("document.getElementById('message-title').textContent")
-                check("already open" in title, "%s: a second tab says the game is open in another" % name)
-                no_errors(check, page, "after the restart " + name)
+                purchase(check, browser, server)
             finally:
                 browser.close()
 
-        browser = devtools.Browser().start()
-        try:
-            purchase(check, browser, server)
-        finally:
-            browser.close()
-
-        nogl = devtools.Browser(["--disable-webgl", "--disable-3d-apis"]).start()
-        try:
-            page = nogl.new_page(server.url + ARGS, shape=devtools.PHONE_UPRIGHT)
-            page.wait_for("document.getElementById('message').style.display == 'flex'", timeout=15,
-                          what="the message of a browser without WebGL 2")
-            text = page.eval("document.body.innerText")
-            check("WebGL 2" in text, "a browser without WebGL 2 shows why the game cannot run")
-            page.screenshot(os.path.join(out, "no-webgl.png"))
-        finally:
-            nogl.close()
+        if "no-webgl" in only:
+            nogl = devtools.Browser(["--disable-webgl", "--disable-3d-apis"]).start()
+            try:
+                page = nogl.new_page(server.url + ARGS, shape=devtools.PHONE_UPRIGHT)
+                page.wait_for("document.getElementById('message').style.display == 'flex'", timeout=15,
+                              what="the message of a browser without WebGL 2")
+                text = page.eval("document.body.innerText")
+                check("WebGL 2" in text, "a browser without WebGL 2 shows why the game cannot run")
+                page.screenshot(os.path.join(out, "no-webgl.png"))
+            finally:
+                nogl.close()
+        for group, shaped in (("steering", steering), ("fullscreen", fullscreen)):
+            if group not in only:
+                continue
+            for name, shape in SHAPES.items():
+                # A profile of its own: the settings one shape made are not the other's.
+                browser = devtools.Browser().start()
+                try:
+                    shaped(check, browser, server, name, shape)
+                finally:
+                    browser.close()
+        if "sound" in only:
+            for name, shape in SHAPES.items():
+                sound(check, server, name, shape)
+        for group, run in (("addresses", lambda b: addresses(check, b, server)),
+                           ("promo", lambda b: promo(check, b, server, web)),
+                           ("gamepad", lambda b: gamepad(check, b, server))):
+            if group not in only:
+                continue
+            browser = devtools.Browser().start()
+            try:
+                run(browser)
+            finally:
+                browser.close()
     print("screenshots in " + out)
     if check.failed:
         print("%d browser checks failed" % len(check.failed))

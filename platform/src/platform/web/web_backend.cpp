@@ -20,6 +20,7 @@
 #include "platform/app/application.h"
 #include "platform/app/backend_registry.h"
 #include "platform/app/browser.h"
+#include "platform/app/dump.h"
 #include "platform/audio/openal_device.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -72,6 +73,7 @@ EM_JS(int, roadrot_screen_angle, (), {
 // What the browser tests read of the game (roadrot_probe), as Module.roadrotProbe().
 EM_JS(void, roadrot_offer_probe, (), {
     Module.roadrotProbe = function() { return JSON.parse(UTF8ToString(Module._roadrot_probe())); };
+    Module.roadrotSnapshot = function() { return JSON.parse(UTF8ToString(Module._roadrot_snapshot())); };
 });
 EM_JS(int, roadrot_tilt_real, (), { return Module.roadrotTiltReal ? 1 : 0; });
 EM_JS(int, roadrot_take_backs, (), {
@@ -416,6 +418,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* roadrot_probe() {
         std::visit([&, k = key](auto v) { store[k] = v; }, value);
     out["store"] = std::move(store);
     return (text = out.dump()).c_str();
+}
+
+// The whole scene as --dump writes it (every entity's declared fields), as Module.roadrotSnapshot(),
+// for a test that must see what a component holds (the steering the tilt gave, an icon's fade).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* roadrot_snapshot() {
+    static std::string text;
+    text = rr::gProbed ? rr::dumpText(rr::snapshot(rr::gProbed->scene())) : "{}";
+    return text.c_str();
 }
 
 namespace rr {
