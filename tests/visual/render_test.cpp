@@ -80,6 +80,9 @@ Result<Picture> readPng(const std::string& file) {
     return out;
 }
 
+// Below: the pixels that are neither the white box nor the black background.
+int blendedPixels(const Picture& p);
+
 class RenderLook : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -126,6 +129,32 @@ class RenderLook : public ::testing::Test {
         ASSERT_TRUE(made) << made.error();
         if (!suiteRenderer) suiteRenderer = std::move(renderer);
         renderer = std::move(*made);
+    }
+
+    // The renderer's screenshot of its last frame is `shown`, pixel for pixel.
+    void expectScreenshotIs(const Picture& shown, const std::string& tag) {
+        fs::path file =
+            fs::temp_directory_path() / ("rr-render-" + tag + "-" + std::to_string(::getpid()) + ".png");
+        Status taken = renderer->screenshot(file.string());
+        ASSERT_TRUE(taken) << taken.error();
+        Result<Picture> read = readPng(file.string());
+        fs::remove(file);
+        ASSERT_TRUE(read) << read.error();
+        ASSERT_EQ(read->rgb.size(), shown.rgb.size());
+        int differing = 0;
+        for (size_t i = 0; i < shown.rgb.size(); ++i)
+            differing += read->rgb[i] != shown.rgb[i];
+        EXPECT_EQ(differing, 0) << "channels";
+    }
+    // A camera drawn after the smoothed one of `s` is drawn over its picture, unsmoothed.
+    void expectAnOverlayDrawnOverTheSmoothedPicture(Scene& s) {
+        Camera* overlay = addCamera(s, {50, 0, -4}, {}, Camera::ClearFlags::depthOnly);
+        overlay->depth = 1;
+        MeshRenderer* dot = addMesh(s, MeshShape::box, {50, 0, 0}, {0.3f, 0.3f, 0.3f}, {1, 0, 0});
+        dot->shadeless = true;
+        Picture both = draw(s);
+        EXPECT_LT(diff(both.at(kW / 2, kH / 2), {1, 0, 0}), 0.01f) << "the overlay's box";
+        EXPECT_GT(blendedPixels(both), 100) << "the first camera's edges still smoothed";
     }
 
     // Renders and reads the window's pixels back (what the renderer copied there).
@@ -692,27 +721,8 @@ TEST_P(FxaaKinds, AntiAliasingSmoothsEdgesOnlyWhileItIsEnabled) {
     EXPECT_LT(diff(smooth.at(3, 3), {0, 0, 0}), 0.01f);
 
     // The screenshot is the smoothed picture, pixel for pixel.
-    fs::path file = fs::temp_directory_path() / ("rr-render-aa-" + std::to_string(::getpid()) + ".png");
-    Status written = renderer->screenshot(file.string());
-    ASSERT_TRUE(written) << written.error();
-    Result<Picture> read = readPng(file.string());
-    ASSERT_TRUE(read) << read.error();
-    const Picture& shot = *read;
-    fs::remove(file);
-    ASSERT_EQ(shot.rgb.size(), smooth.rgb.size());
-    int differing = 0;
-    for (size_t i = 0; i < shot.rgb.size(); ++i)
-        differing += shot.rgb[i] != smooth.rgb[i];
-    EXPECT_EQ(differing, 0) << "channels";
-
-    // A camera drawn after the smoothed one is drawn over its picture, unsmoothed.
-    Camera* overlay = addCamera(s, {50, 0, -4}, {}, Camera::ClearFlags::depthOnly);
-    overlay->depth = 1;
-    MeshRenderer* dot = addMesh(s, MeshShape::box, {50, 0, 0}, {0.3f, 0.3f, 0.3f}, {1, 0, 0});
-    dot->shadeless = true;
-    Picture both = draw(s);
-    EXPECT_LT(diff(both.at(kW / 2, kH / 2), {1, 0, 0}), 0.01f) << "the overlay's box";
-    EXPECT_GT(blendedPixels(both), 100) << "the first camera's edges still smoothed";
+    ASSERT_NO_FATAL_FAILURE(expectScreenshotIs(smooth, "aa"));
+    expectAnOverlayDrawnOverTheSmoothedPicture(s);
 }
 
 // Where multisampling is chosen (a GPU's at start; here told), a smoothed camera's picture is drawn
@@ -740,26 +750,8 @@ TEST_F(RenderLook, MultisamplingSmoothsEdgesWhereItIsChosen) {
     EXPECT_LT(diff(smooth.at(kW / 2, kH / 2), {1, 1, 1}), 0.01f);
     EXPECT_LT(diff(smooth.at(3, 3), {0, 0, 0}), 0.01f);
 
-    fs::path file = fs::temp_directory_path() / ("rr-render-ms-" + std::to_string(::getpid()) + ".png");
-    Status taken = renderer->screenshot(file.string());
-    ASSERT_TRUE(taken) << taken.error();
-    Result<Picture> read = readPng(file.string());
-    ASSERT_TRUE(read) << read.error();
-    const Picture& shot = *read;
-    fs::remove(file);
-    ASSERT_EQ(shot.rgb.size(), smooth.rgb.size());
-    int differing = 0;
-    for (size_t i = 0; i < shot.rgb.size(); ++i)
-        differing += shot.rgb[i] != smooth.rgb[i];
-    EXPECT_EQ(differing, 0) << "channels";
-
-    Camera* overlay = addCamera(s, {50, 0, -4}, {}, Camera::ClearFlags::depthOnly);
-    overlay->depth = 1;
-    MeshRenderer* dot = addMesh(s, MeshShape::box, {50, 0, 0}, {0.3f, 0.3f, 0.3f}, {1, 0, 0});
-    dot->shadeless = true;
-    Picture both = draw(s);
-    EXPECT_LT(diff(both.at(kW / 2, kH / 2), {1, 0, 0}), 0.01f) << "the overlay's box";
-    EXPECT_GT(blendedPixels(both), 100) << "the first camera's edges still smoothed";
+    ASSERT_NO_FATAL_FAILURE(expectScreenshotIs(smooth, "ms"));
+    expectAnOverlayDrawnOverTheSmoothedPicture(s);
 }
 
 // Lottes' FXAA worked out on the CPU from the unsmoothed picture, in OpenGL's rows (bottom up),
