@@ -6,6 +6,7 @@
 // file (backend_registry.h).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/assets.h"
 
@@ -48,6 +49,26 @@ class Backend : public AssetSource {
     virtual bool sleepWhileHidden() { return false; }
     // Whether a shown frame waits for the display's refresh.
     virtual void waitForDisplay(bool on) { (void)on; }
+};
+
+// A backend whose assets and fonts are those of the data it was opened with, as every device's so
+// far: what it serves is passed on to that data unchanged.
+class DataBackend : public Backend {
+  public:
+    explicit DataBackend(AssetSource& data) : data_(data) {}
+
+    AssetData readAsset(const std::string& name) override { return data_.readAsset(name); }
+    AssetData readAssetWithin(const std::string& name, const std::string& folder) override {
+        return data_.readAssetWithin(name, folder);
+    }
+    bool hasAsset(const std::string& name) override { return data_.hasAsset(name); }
+    std::vector<std::string> listAssets(const std::string& folder) override {
+        return data_.listAssets(folder);
+    }
+    FontFile findFont(const std::string& family, bool bold) override { return data_.findFont(family, bold); }
+
+  private:
+    AssetSource& data_;
 };
 
 } // namespace rr

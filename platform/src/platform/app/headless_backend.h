@@ -8,27 +8,16 @@
 
 namespace rr {
 
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public DataBackend {
   public:
-    explicit HeadlessBackend(AssetSource& data) : data_(data) {}
+    explicit HeadlessBackend(AssetSource& data) : DataBackend(data) {}
 
     void pollInput(float dt, const std::function<void()>& moreInput) override;
     void present() override {}
     void drawableSize(int& width, int& height) const override { width = height = 0; }
     bool realTime() const override { return false; }
 
-    AssetData readAsset(const std::string& name) override { return data_.readAsset(name); }
-    AssetData readAssetWithin(const std::string& name, const std::string& folder) override {
-        return data_.readAssetWithin(name, folder);
-    }
-    bool hasAsset(const std::string& name) override { return data_.hasAsset(name); }
-    std::vector<std::string> listAssets(const std::string& folder) override {
-        return data_.listAssets(folder);
-    }
-    FontFile findFont(const std::string& family, bool bold) override { return data_.findFont(family, bold); }
-
   private:
-    AssetSource& data_;
     // No accelerometer here: the script's steering keys tilt a virtual phone, as in the window.
     TiltEmulation phone_;
 };

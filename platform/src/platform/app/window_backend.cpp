@@ -208,7 +208,8 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::open(GameLoop& loop, const
     return std::unique_ptr<WindowBackend>(new WindowBackend(std::move(p)));
 }
 
-WindowBackend::WindowBackend(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+WindowBackend::WindowBackend(std::unique_ptr<Parts> parts)
+    : DataBackend(parts->data), parts_(std::move(parts)) {}
 
 WindowBackend::~WindowBackend() = default;
 
@@ -289,22 +290,6 @@ bool WindowBackend::sleepWhileHidden() {
 
 void WindowBackend::waitForDisplay(bool on) {
     if (!on || !parts_->window->setSwapInterval(1)) parts_->window->setSwapInterval(0);
-}
-
-AssetData WindowBackend::readAsset(const std::string& name) {
-    return parts_->data.readAsset(name);
-}
-AssetData WindowBackend::readAssetWithin(const std::string& name, const std::string& folder) {
-    return parts_->data.readAssetWithin(name, folder);
-}
-bool WindowBackend::hasAsset(const std::string& name) {
-    return parts_->data.hasAsset(name);
-}
-std::vector<std::string> WindowBackend::listAssets(const std::string& folder) {
-    return parts_->data.listAssets(folder);
-}
-FontFile WindowBackend::findFont(const std::string& family, bool bold) {
-    return parts_->data.findFont(family, bold);
 }
 
 } // namespace rr

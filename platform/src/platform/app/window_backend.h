@@ -12,7 +12,7 @@
 
 namespace rr {
 
-class WindowBackend : public Backend {
+class WindowBackend : public DataBackend {
   public:
     // Opens the window and what draws into it; fails, saying why in one line, when no window could
     // be made at all (no display, no OpenGL 3.3). Registered as the backend "window", which a run
@@ -34,12 +34,6 @@ class WindowBackend : public Backend {
     bool closed() const override;
     bool sleepWhileHidden() override;
     void waitForDisplay(bool on) override;
-
-    AssetData readAsset(const std::string& name) override;
-    AssetData readAssetWithin(const std::string& name, const std::string& folder) override;
-    bool hasAsset(const std::string& name) override;
-    std::vector<std::string> listAssets(const std::string& folder) override;
-    FontFile findFont(const std::string& family, bool bold) override;
 
   private:
     struct Parts;

@@ -514,7 +514,8 @@ Result<std::unique_ptr<BrowserBackend>> BrowserBackend::open(GameLoop& loop, con
     return std::unique_ptr<BrowserBackend>(new BrowserBackend(std::move(p)));
 }
 
-BrowserBackend::BrowserBackend(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+BrowserBackend::BrowserBackend(std::unique_ptr<Parts> parts)
+    : DataBackend(parts->data), parts_(std::move(parts)) {}
 
 BrowserBackend::~BrowserBackend() {
     gProbed = nullptr;
@@ -604,22 +605,6 @@ bool BrowserBackend::sleepWhileHidden() {
 
 void BrowserBackend::waitForDisplay(bool) {
     // Every frame waits for the browser's: present() does.
-}
-
-AssetData BrowserBackend::readAsset(const std::string& name) {
-    return parts_->data.readAsset(name);
-}
-AssetData BrowserBackend::readAssetWithin(const std::string& name, const std::string& folder) {
-    return parts_->data.readAssetWithin(name, folder);
-}
-bool BrowserBackend::hasAsset(const std::string& name) {
-    return parts_->data.hasAsset(name);
-}
-std::vector<std::string> BrowserBackend::listAssets(const std::string& folder) {
-    return parts_->data.listAssets(folder);
-}
-FontFile BrowserBackend::findFont(const std::string& family, bool bold) {
-    return parts_->data.findFont(family, bold);
 }
 
 } // namespace rr

@@ -12,7 +12,7 @@
 
 namespace rr {
 
-class BrowserBackend : public Backend {
+class BrowserBackend : public DataBackend {
   public:
     // Fails, saying why in one line, when the page gives no WebGL 2 context the renderer can use.
     static Result<std::unique_ptr<BrowserBackend>> open(GameLoop& loop, const Options& options,
@@ -31,12 +31,6 @@ class BrowserBackend : public Backend {
     bool closed() const override;
     bool sleepWhileHidden() override;
     void waitForDisplay(bool on) override;
-
-    AssetData readAsset(const std::string& name) override;
-    AssetData readAssetWithin(const std::string& name, const std::string& folder) override;
-    bool hasAsset(const std::string& name) override;
-    std::vector<std::string> listAssets(const std::string& folder) override;
-    FontFile findFont(const std::string& family, bool bold) override;
 
   private:
     struct Parts;
