@@ -131,6 +131,16 @@ class RenderLook : public ::testing::Test {
         renderer = std::move(*made);
     }
 
+    // A shadeless white box tilted 27 degrees on black, its camera's smoothing returned: slanted
+    // edges for the smoothing to work on.
+    static AntiAliasing* tiltedWhiteBox(Scene& s) {
+        Camera* cam = addCamera(s, {0, 0, -4}, {}, Camera::ClearFlags::color);
+        cam->clearColor = {0, 0, 0};
+        MeshRenderer* m = addMesh(s, MeshShape::box, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {1, 1, 1});
+        m->shadeless = true;
+        m->rotation = {0, 0, 27};
+        return cam->entity().addComponent<AntiAliasing>();
+    }
     // The renderer's screenshot of its last frame is `shown`, pixel for pixel.
     void expectScreenshotIs(const Picture& shown, const std::string& tag) {
         fs::path file =
@@ -700,12 +710,7 @@ class FxaaKinds : public RenderLook, public ::testing::WithParamInterface<Render
 TEST_P(FxaaKinds, AntiAliasingSmoothsEdgesOnlyWhileItIsEnabled) {
     ASSERT_NO_FATAL_FAILURE(smoothWith(GetParam()));
     Scene s;
-    Camera* cam = addCamera(s, {0, 0, -4}, {}, Camera::ClearFlags::color);
-    cam->clearColor = {0, 0, 0};
-    MeshRenderer* m = addMesh(s, MeshShape::box, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {1, 1, 1});
-    m->shadeless = true;
-    m->rotation = {0, 0, 27};
-    auto* aa = cam->entity().addComponent<AntiAliasing>();
+    AntiAliasing* aa = tiltedWhiteBox(s);
 
     aa->setEnabled(false);
     Picture hard = draw(s);
@@ -732,12 +737,7 @@ TEST_F(RenderLook, MultisamplingSmoothsEdgesWhereItIsChosen) {
     ASSERT_NO_FATAL_FAILURE(smoothWith(Renderer::Smoothing::multisample));
 
     Scene s;
-    Camera* cam = addCamera(s, {0, 0, -4}, {}, Camera::ClearFlags::color);
-    cam->clearColor = {0, 0, 0};
-    MeshRenderer* m = addMesh(s, MeshShape::box, {0, 0, 0}, {1.5f, 1.5f, 1.5f}, {1, 1, 1});
-    m->shadeless = true;
-    m->rotation = {0, 0, 27};
-    auto* aa = cam->entity().addComponent<AntiAliasing>();
+    AntiAliasing* aa = tiltedWhiteBox(s);
     aa->setEnabled(false);
     EXPECT_EQ(blendedPixels(draw(s)), 0);
     EXPECT_FALSE(renderer->stats().multisampled);
