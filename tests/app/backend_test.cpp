@@ -151,10 +151,9 @@ class CountingBackend : public Backend {
         if (moreInput) moreInput();
     }
     void draw() override { ++draws; }
-    bool capture(const std::string& file, int, std::string& why) override {
+    Status capture(const std::string& file, int) override {
         captures.push_back(file);
-        why = "the test draws nothing";
-        return false;
+        return fail("the test draws nothing");
     }
     void present() override { ++presents; }
     void drawableSize(int& w, int& h) const override { w = h = 0; }

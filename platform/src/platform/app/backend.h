@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/assets.h"
+#include "platform/core/result.h"
 
 namespace rr {
 
@@ -23,12 +24,11 @@ class Backend : public AssetSource {
     // A frame simulated and left undrawn (--draw-captures-only): what drawing runs of the game
     // itself (the immediate-mode GUI pass's callbacks) runs all the same, so the game goes as drawn.
     virtual void skipDraw() {}
-    // The drawn frame into a PNG, `factor` times its size each way; false with `why` when not.
-    virtual bool capture(const std::string& file, int factor, std::string& why) {
+    // The drawn frame into a PNG, `factor` times its size each way; fails with the reason when not.
+    virtual Status capture(const std::string& file, int factor) {
         (void)file;
         (void)factor;
-        why = "nothing is drawn";
-        return false;
+        return fail("nothing is drawn");
     }
     // Shows the drawn frame.
     virtual void present() = 0;

@@ -104,17 +104,13 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
         backend.draw();
         // Before the frame is shown: afterwards it is gone from the back buffer.
         if (realTime)
-            Screen::Control::takeCaptures([&](const std::string& file, int factor) -> Status {
-                std::string why;
-                if (!backend.capture(file, factor, why)) return fail(why);
-                return {};
-            });
+            Screen::Control::takeCaptures(
+                [&](const std::string& file, int factor) { return backend.capture(file, factor); });
         else
             Screen::Control::takeCaptures({});
         for (; nextShot < shots.size() && Time::unscaledTime() + 1e-9 >= shots[nextShot].time; ++nextShot) {
-            std::string why;
-            if (!backend.capture(shots[nextShot].file, 1, why))
-                logLine("screenshot " + shots[nextShot].file + " failed: " + why);
+            if (Status taken = backend.capture(shots[nextShot].file, 1); !taken)
+                logLine("screenshot " + shots[nextShot].file + " failed: " + taken.error());
         }
         backend.present();
     };

@@ -256,10 +256,8 @@ void WindowBackend::skipDraw() {
     ImmediateGui::run(pw, ph);
 }
 
-bool WindowBackend::capture(const std::string& file, int factor, std::string& why) {
-    Status written = captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, factor);
-    if (!written) why = written.error();
-    return written.ok();
+Status WindowBackend::capture(const std::string& file, int factor) {
+    return captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, factor);
 }
 
 void WindowBackend::present() {

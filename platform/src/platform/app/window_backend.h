@@ -26,7 +26,7 @@ class WindowBackend : public DataBackend {
     void pollInput(float dt, const std::function<void()>& moreInput) override;
     void draw() override;
     void skipDraw() override;
-    bool capture(const std::string& file, int factor, std::string& why) override;
+    Status capture(const std::string& file, int factor) override;
     void present() override;
     void drawPixelFloor() override;
     void drawableSize(int& width, int& height) const override;

@@ -571,10 +571,8 @@ void BrowserBackend::skipDraw() {
     ImmediateGui::run(parts_->pixelWidth, parts_->pixelHeight);
 }
 
-bool BrowserBackend::capture(const std::string& file, int factor, std::string& why) {
-    Status written = captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, factor);
-    if (!written) why = written.error();
-    return written.ok();
+Status BrowserBackend::capture(const std::string& file, int factor) {
+    return captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, factor);
 }
 
 void BrowserBackend::present() {

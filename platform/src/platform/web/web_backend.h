@@ -24,7 +24,7 @@ class BrowserBackend : public DataBackend {
     void pollInput(float dt, const std::function<void()>& moreInput) override;
     void draw() override;
     void skipDraw() override;
-    bool capture(const std::string& file, int factor, std::string& why) override;
+    Status capture(const std::string& file, int factor) override;
     void present() override;
     void drawableSize(int& width, int& height) const override;
     bool realTime() const override { return true; }
