@@ -11,7 +11,8 @@ showing their message; and not one console error on the way. Then what the phone
 the journey: the settings' dead zone, sensitivity and calibration on the tilt; no sound before the
 first touch, and sound and run held while the tab is hidden; the game's links in new tabs (http and
 https only); the promotion feed of another site that does not let the page read it; fullscreen by
-the settings' switch; and a gamepad's button and stick. Screenshots of the menu and the run at
+the settings' switch; a gamepad's button and stick; and the WebGL context taken away by the browser
+in a menu and in a run and given back (or not). Screenshots of the menu and the run at
 both shapes go into the output folder.
 
     web_tests.py [WEB_FOLDER [OUT_FOLDER]] [--only GROUP,...]
@@ -21,6 +22,7 @@ Skips (exit 0, with the reason) when chromium or the web build is missing.
 """
 
 import argparse
+import base64
 import json
 import math
 import os
@@ -574,7 +576,162 @@ def gamepad(check, browser, server):
     page.close()
 
 
-GROUPS = ("journey", "purchase", "no-webgl", "steering", "sound", "addresses", "promo", "fullscreen", "gamepad")
+# The page's WebGL context as the browser takes it away and gives it back (WEBGL_lose_context), for
+# the test to call as window.roadrotTestContext.loseContext() and .restoreContext().
+LOSE_CONTEXT = ("window.roadrotTestContext = document.getElementById('canvas').getContext('webgl2')"
+                ".getExtension('WEBGL_lose_context'), !!window.roadrotTestContext")
+RESTORING = "document.getElementById('restoring').style.display == 'flex'"
+# What the run's head-up display shows, by its boxes.
+HUD = {box: "/Canvas/HudMenu/%s/Value" % box for box in ("Kills", "Cash", "Distance")}
+
+
+def picture(page):
+    """The page as shown, a small picture of it: a list of (r, g, b)."""
+    w, h = page.eval("[window.innerWidth, window.innerHeight]")
+    data = base64.b64decode(page.call("Page.captureScreenshot", {
+        "format": "png", "clip": {"x": 0, "y": 0, "width": w, "height": h, "scale": 0.05}})["data"])
+    chunks, at = {}, 8
+    while at < len(data):
+        size, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunks[kind] = chunks.get(kind, b"") + data[at + 8:at + 8 + size]
+        at += 12 + size
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    assert depth == 8 and colour in (2, 6), "a screenshot of 8-bit RGB or RGBA"
+    step = 3 if colour == 2 else 4
+    raw, stride = zlib.decompress(chunks[b"IDAT"]), width * step
+    rows, above = [], bytearray(stride)
+    for y in range(height):
+        kind, row = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = row[i - step] if i >= step else 0
+            up, corner = above[i], above[i - step] if i >= step else 0
+            if kind == 1:
+                row[i] = (row[i] + left) & 255
+            elif kind == 2:
+                row[i] = (row[i] + up) & 255
+            elif kind == 3:
+                row[i] = (row[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(row)
+        above = row
+    return [tuple(r[x * step:x * step + 3]) for r in rows for x in range(width)]
+
+
+def drawn(pixels):
+    """How much of a picture is lit (the page's own background is near black), and how many
+    colours it has."""
+    lit = sum(1 for p in pixels if max(p) > 60)
+    return lit / max(1, len(pixels)), len(set(pixels))
+
+
+def lose_and_restore(check, page, name, out):
+    """The context taken away and given back: nothing drawn and the page saying so meanwhile, the
+    game answering all along. The probe's view while it was lost."""
+    check(page.eval(LOSE_CONTEXT), "%s: the page's context can be taken away" % name)
+    page.eval("roadrotTestContext.loseContext()")
+    page.wait_for(RESTORING, timeout=10, what="the page saying the picture is being restored")
+    time.sleep(1)
+    lost = game.probe(page)
+    page.screenshot(os.path.join(out, "context-lost-%s.png" % name))
+    lit, _ = drawn(picture(page))
+    check(lit < 0.1, "%s: with the context gone nothing is drawn and the page says the picture is being "
+          "restored (%.0f%% lit)" % (name, 100 * lit))
+    frames = page.eval("Module.roadrotFrameTimes.length")
+    page.wait_for("Module.roadrotFrameTimes.length > %d" % (frames + 5), timeout=10, what="frames while lost")
+    page.eval("roadrotTestContext.restoreContext()")
+    page.wait_for("!(%s)" % RESTORING, timeout=20, what="the picture restored")
+    frames = page.eval("Module.roadrotFrameTimes.length")
+    page.wait_for("Module.roadrotFrameTimes.length > %d" % (frames + 5), timeout=10, what="frames after")
+    return lost
+
+
+def draws_again(check, page, name, out):
+    time.sleep(0.5)
+    page.screenshot(os.path.join(out, "context-restored-%s.png" % name))
+    lit, colours = drawn(picture(page))
+    check(lit > 0.3 and colours > 40, "%s: once the context is back the game draws again (%.0f%% lit, %d colours)" % (
+        name, 100 * lit, colours))
+
+
+def context_lost(check, browser, server, out):
+    """The browser takes the WebGL context away, in a menu and in a run, and gives it back: the game
+    draws again where it was, the run paused and its score kept; a context not given back says so,
+    with a reload that keeps the player's progress."""
+    page = browser.new_page(server.url + ARGS + "%20--scene%20Mainmenu", shape=devtools.PHONE_SIDEWAYS)
+    game.wait_started(page)
+    game.wait_button(page, "Play")
+    time.sleep(1.5)
+    lost = lose_and_restore(check, page, "menu", out)
+    draws_again(check, page, "menu", out)
+    here = game.buttons(page)
+    check(lost["scene"] == "Mainmenu" and "Play" in here, "menu: the menu answers while lost and after (%s)" % (
+        ", ".join(sorted(here))))
+    game.press(page, "Play")
+    check(True, "menu: a touch works after the restore")
+    said = [t for _, t in page.console if "WebGL context" in t]
+    check(said[:2] == ["the browser took the WebGL context away",
+                       "the browser gave the WebGL context back: the picture is restored"],
+          "menu: the loss and the restore are each one log line (%s)" % " | ".join(said))
+    no_errors(check, page, "with the context lost in a menu")
+    page.close()
+
+    page = start_run(browser, server, devtools.PHONE_UPRIGHT)
+    time.sleep(6)
+    hud = lambda: {box: (component(page, path, "Text") or {}).get("text") for box, path in HUD.items()}  # noqa: E731
+    before = hud()
+    coins = game.probe(page)["store"].get("TotalCoins", 0)
+    lose_and_restore(check, page, "run", out)
+    paused = "Resume" in game.buttons(page)
+    kept = hud()
+    check(paused and kept["Distance"] and int(kept["Distance"].split()[0]) >= int(before["Distance"].split()[0]) > 0
+          and int(kept["Kills"]) >= int(before["Kills"]) and int(kept["Cash"]) >= int(before["Cash"]),
+          "run: paused by the loss, the run's score kept over it (%s, then %s)" % (before, kept))
+    time.sleep(1.5)
+    check(hud() == kept, "run: paused, the run stands still (%s)" % hud())
+    # The pause may bring an ad up over the run: closed, as a player would.
+    reach(page, "Resume", "N20", tries=20)
+    draws_again(check, page, "run", out)
+    time.sleep(2.5)
+    on = hud()
+    check(int(on["Distance"].split()[0]) > int(kept["Distance"].split()[0]),
+          "run: resumed, it goes on from where it was (%s, then %s)" % (kept["Distance"], on["Distance"]))
+    check(game.probe(page)["store"].get("TotalCoins", 0) == coins, "run: the player's coins untouched (%d)" % coins)
+    no_errors(check, page, "with the context lost in a run")
+    page.close()
+
+    # The browser gives the context back but no WebGL 2 on it: the page says so, and a reload plays on.
+    page = browser.new_page(server.url + ARGS + "%20--scene%20Mainmenu", shape=devtools.PHONE_UPRIGHT)
+    game.wait_started(page)
+    game.wait_button(page, "Play")
+    page.eval(LOSE_CONTEXT)
+    page.eval("roadrotTestContext.loseContext()")
+    page.wait_for(RESTORING, timeout=10, what="the page saying the picture is being restored")
+    page.eval("document.getElementById('canvas').getContext = function () { return null; }")
+    page.eval("roadrotTestContext.restoreContext()")
+    try:
+        page.wait_for("document.getElementById('message').style.display == 'flex'", timeout=15,
+                      what="the message of a picture not restored")
+        title = page.eval("document.getElementById('message-title').textContent")
+        reload = page.eval("!document.getElementById('message-reload').hidden")
+        page.screenshot(os.path.join(out, "context-not-restored.png"))
+        check("could not be restored" in title and reload,
+              "a context not given back is said plainly, with a button to reload (%r)" % title)
+        page.eval("document.getElementById('message-reload').click()")
+        time.sleep(1)
+        game.wait_started(page)
+        game.wait_button(page, "Play")
+        check(True, "the reload button plays on")
+    except (devtools.DevToolsError, game.GameError) as e:
+        check(False, "a context not given back is said plainly, with a button to reload (%s)" % e)
+    no_errors(check, page, "with the context not restored")
+    page.close()
+
+
+GROUPS = ("journey", "purchase", "no-webgl", "steering", "sound", "addresses", "promo", "fullscreen", "gamepad",
+          "context-loss")
 
 
 def main():
@@ -655,7 +812,8 @@ def main():
                 sound(check, server, name, shape)
         for group, run in (("addresses", lambda b: addresses(check, b, server)),
                            ("promo", lambda b: promo(check, b, server, web)),
-                           ("gamepad", lambda b: gamepad(check, b, server))):
+                           ("gamepad", lambda b: gamepad(check, b, server)),
+                           ("context-loss", lambda b: context_lost(check, b, server, out))):
             if group not in only:
                 continue
             browser = devtools.Browser().start()

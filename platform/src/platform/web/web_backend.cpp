@@ -63,6 +63,11 @@ EM_JS(void, roadrot_fullscreen, (int on), {
 });
 EM_JS(int, roadrot_is_fullscreen, (),
       { return (document.fullscreenElement || document.webkitFullscreenElement) ? 1 : 0; });
+// What the page says over the canvas of the picture (shell.html): 0 drawn, 1 being restored after the
+// browser took the WebGL context away, 2 not restored (with the reason), a page to reload.
+EM_JS(void, roadrot_picture, (int state, const char* reason), {
+    if (typeof roadrotPicture == "function") roadrotPicture(state, UTF8ToString(reason));
+});
 EM_JS(int, roadrot_hidden, (), { return document.visibilityState == "hidden" ? 1 : 0; });
 EM_JS(int, roadrot_screen_angle, (), {
     if (screen.orientation && typeof screen.orientation.angle == "number") return screen.orientation.angle;
@@ -105,9 +110,13 @@ struct BrowserBackend::Parts {
     Parts(GameLoop& l, AssetSource& d) : loop(l), data(d) {}
     GameLoop& loop;
     AssetSource& data;
+    EmscriptenWebGLContextAttributes attributes{};
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    // Both gone while the browser has the context (contextLost), and made again when it gives it
+    // back: every GL name they hold is of one context.
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<UiRenderer> ui;
+    bool contextLost = false;
     struct OpenerReset {
         ~OpenerReset() { Application::Control::setUrlOpener({}); }
     };
@@ -308,6 +317,9 @@ struct BrowserBackend::Parts {
     }
 
     void listen();
+    Status makeRenderers();
+    void loseContext();
+    Status restoreContext();
 };
 
 // The page's events, each into the next frame's; the callbacks are made here, where Parts is seen.
@@ -351,8 +363,19 @@ void BrowserBackend::Parts::listen() {
         if (v->hidden) static_cast<Parts*>(user)->focusLost();
         return EM_FALSE;
     };
-    auto onContextLost = [](int, const void*, void*) -> EM_BOOL {
+    auto onContextLost = [](int, const void*, void* user) -> EM_BOOL {
         logLine("the browser took the WebGL context away");
+        static_cast<Parts*>(user)->loseContext();
+        return EM_TRUE; // the browser may give it back only to a page that asks, as this does
+    };
+    auto onContextRestored = [](int, const void*, void* user) -> EM_BOOL {
+        Parts& p = *static_cast<Parts*>(user);
+        if (Status restored = p.restoreContext(); !restored) {
+            logLine("the picture could not be restored: " + restored.error());
+            roadrot_picture(2, restored.error().c_str());
+        } else {
+            logLine("the browser gave the WebGL context back: the picture is restored");
+        }
         return EM_TRUE;
     };
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
@@ -369,6 +392,51 @@ void BrowserBackend::Parts::listen() {
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onBlur);
     emscripten_set_visibilitychange_callback(this, true, onVisibility);
     emscripten_set_webglcontextlost_callback(kCanvas, this, true, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, true, onContextRestored);
+}
+
+// What draws, in the current context: made at start, and again each time the browser gives a lost
+// context back.
+Status BrowserBackend::Parts::makeRenderers() {
+    Result<std::unique_ptr<Renderer>> made = Renderer::create();
+    if (!made) return fail("no WebGL 2 context the renderer can use: " + made.error());
+    Result<std::unique_ptr<UiRenderer>> madeUi = UiRenderer::create();
+    if (!madeUi) return fail("the interface cannot be drawn: " + madeUi.error());
+    renderer = std::move(*made);
+    ui = std::move(*madeUi);
+    renderer->setMainCameraPassHook([this](const Camera& camera, int width, int height) {
+        ui->renderWorldText(loop.scene(), camera, width, height);
+    });
+    return {};
+}
+
+// The browser took the context (a backgrounded tab, a GPU reset): the run pauses as when the page
+// loses focus, and nothing is drawn until the context is back. The renderers go now, while every
+// call on the lost context is quietly ignored: after the restore their names would be another
+// context's, and deleting them then is an error the browser reports.
+void BrowserBackend::Parts::loseContext() {
+    if (contextLost) return;
+    contextLost = true;
+    focusLost();
+    ui.reset();
+    renderer.reset();
+    roadrot_picture(1, "");
+}
+
+// The browser gave the context back, empty: a new handle on the same canvas (emscripten's tables of
+// GL names start empty, its extensions enabled again) and the renderers made again, as at start.
+// The game goes on where it was; nothing of the player's changes. The lost context's handle stays
+// registered: destroying it would take every listener off the canvas with it.
+Status BrowserBackend::Parts::restoreContext() {
+    if (!contextLost) return {};
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE fresh = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (fresh <= 0) return fail("no WebGL 2 context came back (" + std::to_string(fresh) + ")");
+    context = fresh;
+    emscripten_webgl_make_context_current(context);
+    if (Status made = makeRenderers(); !made) return made;
+    contextLost = false;
+    roadrot_picture(0, "");
+    return {};
 }
 
 } // namespace rr
@@ -466,7 +534,7 @@ RR_REGISTER_BACKEND(browserKind());
 Result<std::unique_ptr<BrowserBackend>> BrowserBackend::open(GameLoop& loop, const Options&,
                                                              AssetSource& data) {
     auto p = std::make_unique<Parts>(loop, data);
-    EmscriptenWebGLContextAttributes a;
+    EmscriptenWebGLContextAttributes& a = p->attributes;
     emscripten_webgl_init_context_attributes(&a);
     a.majorVersion = 2; // WebGL 2 is OpenGL ES 3.0, the renderer's phone path
     a.minorVersion = 0;
@@ -482,16 +550,8 @@ Result<std::unique_ptr<BrowserBackend>> BrowserBackend::open(GameLoop& loop, con
     p->context = emscripten_webgl_create_context(kCanvas, &a);
     if (p->context <= 0) return fail("no WebGL 2 in this browser (" + std::to_string(p->context) + ")");
     emscripten_webgl_make_context_current(p->context);
-    Result<std::unique_ptr<Renderer>> renderer = Renderer::create();
-    if (!renderer) return fail("no WebGL 2 context the renderer can use: " + renderer.error());
-    p->renderer = std::move(*renderer);
-    Result<std::unique_ptr<UiRenderer>> ui = UiRenderer::create();
-    if (!ui) return fail("the interface cannot be drawn: " + ui.error());
-    p->ui = std::move(*ui);
+    if (Status made = p->makeRenderers(); !made) return fail(made.error());
     Parts* parts = p.get();
-    p->renderer->setMainCameraPassHook([parts](const Camera& camera, int width, int height) {
-        parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
-    });
 
     // A new tab, for http and https only (Application::openUrl has refused the rest already).
     Application::Control::setUrlOpener([parts](const std::string& address) -> Status {
@@ -560,6 +620,7 @@ void BrowserBackend::pollInput(float dt, const std::function<void()>& moreInput)
 
 void BrowserBackend::draw() {
     Parts& p = *parts_;
+    if (p.contextLost) return skipDraw();
     p.renderer->render(p.loop.scene(), p.pixelWidth, p.pixelHeight);
     p.ui->render(p.loop.scene(), p.pixelWidth, p.pixelHeight);
     p.ui->renderOverlay(AdOverlay::scene(), p.pixelWidth, p.pixelHeight);
@@ -572,6 +633,7 @@ void BrowserBackend::skipDraw() {
 }
 
 Status BrowserBackend::capture(const std::string& file, int factor) {
+    if (parts_->contextLost) return fail("nothing is drawn while the browser has the WebGL context");
     return captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, factor);
 }
 
