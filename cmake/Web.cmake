@@ -14,9 +14,10 @@
 
 # Both: memory grows as the scenes load; 5 MB of stack as the desktop's main thread has room for the
 # scene loader's recursion.
-# The engine's downloads go through the browser's transport (platform/src/platform/web/fetch_transport.cpp),
-# in every program that links it; run by node, where there is none, each fails with its reason.
-set(ROADROT_WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=5MB -sEXIT_RUNTIME=1 -sFETCH=1)
+# The engine's downloads go through the browser's transport (platform/src/platform/web/fetch_transport.cpp,
+# the page's own fetch), in every program that links it; run by a node without fetch, each fails with
+# its reason.
+set(ROADROT_WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=5MB -sEXIT_RUNTIME=1)
 # Node: the file system is the machine's, the scenes are read where they lie.
 set(ROADROT_NODE_LINK ${ROADROT_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/node_environment.js")

@@ -379,14 +379,16 @@ class StaticServer:
     """Serves a folder on 127.0.0.1 at a free port, gzipped to clients that take it if asked.
 
     bytes_sent counts what went over the wire for each path, so a benchmark sees the download's size.
-    `files` serves more by path ("/feed.xml": bytes) beside the folder's. No answer says that another
+    `files` serves more by path ("/feed.xml": bytes) beside the folder's, `redirects` sends paths
+    elsewhere ("/moved.xml": "/feed.xml", a 302 with that Location). No answer says that another
     site's page may read it (no Access-Control-Allow-Origin): a second server is another site.
     """
 
-    def __init__(self, folder, gzip_files=False, port=0, files=None):
+    def __init__(self, folder, gzip_files=False, port=0, files=None, redirects=None):
         self.folder = os.path.abspath(folder)
         self.gzip_files = gzip_files
         self.files = dict(files or {})
+        self.redirects = dict(redirects or {})
         self.requests = []  # the paths asked for, in order
         self.bytes_sent = {}
         server = self
@@ -397,6 +399,12 @@ class StaticServer:
                 if path.endswith("/"):
                     path += "index.html"
                 server.requests.append(path)
+                if path in server.redirects:
+                    self.send_response(302)
+                    self.send_header("Location", server.redirects[path])
+                    self.send_header("Content-Length", "0")
+                    self.end_headers()
+                    return
                 full = os.path.normpath(os.path.join(server.folder, path.lstrip("/")))
                 if path in server.files:
                     full, body = path, server.files[path]

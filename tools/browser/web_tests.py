@@ -469,42 +469,73 @@ PROMO_FEED = ("<games><count id=\"1\"/><game id=\"1\"><promoText>Zombie Farm</pr
               "<Link>https://store.example/farm</Link></game></games>")
 
 
+def feed_outcome(browser, server, feed):
+    """The menu with its promotion icon's feed at `feed`: the icon's alpha, the ICON ERROR lines and
+    whether its button is there, once the icon's fate is known."""
+    edits = [["/scenes/Mainmenu.json", '{"type": "PromoIcon", ',
+              '{"type": "PromoIcon", "crossPromoXMLUrlWeb": %s, ' % json.dumps(feed)]]
+    page = browser.new_page(server.url + ARGS + "%20--scene%20Mainmenu", shape=devtools.PHONE_UPRIGHT,
+                            init_scripts=[edit_scenes(edits)])
+    try:
+        game.wait_started(page)
+        game.wait_button(page, "Play")
+        # Either way the icon's fate is known within the feed's time allowed.
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            group = component(page, "/Canvas/MainPanel/PromoIcon", "CanvasGroup") or {}
+            errors = [t for _, t in page.console if t.startswith("ICON ERROR: ")]
+            if errors or group.get("alpha") == 1:
+                break
+            time.sleep(0.5)
+        time.sleep(2)  # a second line would come now
+        group = component(page, "/Canvas/MainPanel/PromoIcon", "CanvasGroup") or {}
+        errors = [t for _, t in page.console if t.startswith("ICON ERROR: ")]
+        return group.get("alpha"), errors, "goPromoGame" in game.buttons(page)
+    finally:
+        page.close()
+
+
 def promo(check, browser, server, web):
     """The menu's promotion icon: a feed of the page's own site shows; one of another site that does
-    not let pages read it fails with one line, and the icon stays hidden."""
+    not let pages read it fails with one line, and the icon stays hidden. Redirects: one to another
+    path of the site is followed; a loop, one to an address that is not http or https and one to an
+    address the game refuses each fail with one line, the icon hidden."""
     png = png_file(16, 16)
     server.files["/thumb.png"] = png
     with devtools.StaticServer(web, files={"/thumb.png": png}) as other:
         for where, host in (("the page's own site", server), ("another site", other)):
             host.files["/feed.xml"] = (PROMO_FEED % (host.url + "thumb.png")).encode()
-            feed = host.url + "feed.xml"
-            edits = [["/scenes/Mainmenu.json", '{"type": "PromoIcon", ',
-                      '{"type": "PromoIcon", "crossPromoXMLUrlWeb": %s, ' % json.dumps(feed)]]
-            page = browser.new_page(server.url + ARGS + "%20--scene%20Mainmenu", shape=devtools.PHONE_UPRIGHT,
-                                    init_scripts=[edit_scenes(edits)])
-            game.wait_started(page)
-            game.wait_button(page, "Play")
-            # Either way the icon's fate is known within the feed's time allowed.
-            deadline = time.monotonic() + 20
-            while time.monotonic() < deadline:
-                group = component(page, "/Canvas/MainPanel/PromoIcon", "CanvasGroup") or {}
-                errors = [t for _, t in page.console if t.startswith("ICON ERROR: ")]
-                if errors or group.get("alpha") == 1:
-                    break
-                time.sleep(0.5)
-            time.sleep(2)  # a second line would come now
-            group = component(page, "/Canvas/MainPanel/PromoIcon", "CanvasGroup") or {}
-            errors = [t for _, t in page.console if t.startswith("ICON ERROR: ")]
+            del host.requests[:]
+            alpha, errors, button = feed_outcome(browser, server, host.url + "feed.xml")
             asked = "/feed.xml" in host.requests
             if host is server:
-                check(asked and group.get("alpha") == 1 and not errors,
+                check(asked and alpha == 1 and not errors,
                       "a promotion feed of %s shows its icon (asked: %s, alpha %s, %s)" % (
-                          where, asked, group.get("alpha"), errors or "no error"))
+                          where, asked, alpha, errors or "no error"))
             else:
-                check(asked and len(errors) == 1 and group.get("alpha") == 0 and "goPromoGame" not in game.buttons(page),
+                check(asked and len(errors) == 1 and alpha == 0 and not button,
                       "a promotion feed of %s without leave to read it: one ICON ERROR line, no icon (asked: %s, %s, alpha %s)" % (
-                          where, asked, " | ".join(errors) or "no line", group.get("alpha")))
-            page.close()
+                          where, asked, " | ".join(errors) or "no line", alpha))
+    # The game's own checks hold for where the browser's redirects end; the browser itself refuses
+    # a loop and an address that is not http or https. (How many hops it took, a page cannot see.)
+    server.redirects.update({"/moved.xml": "/feed.xml", "/loop.xml": "/loop.xml",
+                             "/data.xml": "data:text/xml,<games/>",
+                             "/long.xml": "/feed.xml?" + "x" * 2100})
+    for what, path, shown, said in (("to another path", "/moved.xml", True, ""),
+                                    ("in a loop", "/loop.xml", False, ""),
+                                    ("to an address that is not http or https", "/data.xml", False, ""),
+                                    ("to an address too long to accept", "/long.xml", False, "refused address")):
+        del server.requests[:]
+        alpha, errors, button = feed_outcome(browser, server, server.url + path.lstrip("/"))
+        followed = server.requests.count(path) >= 1
+        if shown:
+            check(followed and "/feed.xml" in server.requests and alpha == 1 and not errors,
+                  "a promotion feed redirected %s is followed and shows its icon (alpha %s, %s)" % (
+                      what, alpha, errors or "no error"))
+        else:
+            check(followed and len(errors) == 1 and said in errors[0] and alpha == 0 and not button,
+                  "a promotion feed redirected %s: one ICON ERROR line, no icon (%s, alpha %s)" % (
+                      what, " | ".join(errors) or "no line", alpha))
 
 
 def fullscreen(check, browser, server, name, shape):
