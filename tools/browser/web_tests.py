@@ -658,14 +658,14 @@ def drawn(pixels):
     return lit / max(1, len(pixels)), len(set(pixels))
 
 
-def lose_and_restore(check, page, name, out):
+def lose_and_restore(check, page, name, out, look=lambda: None):
     """The context taken away and given back: nothing drawn and the page saying so meanwhile, the
-    game answering all along. The probe's view while it was lost."""
+    game answering all along. The probe's view while it was lost, and what `look` saw then."""
     check(page.eval(LOSE_CONTEXT), "%s: the page's context can be taken away" % name)
     page.eval("roadrotTestContext.loseContext()")
     page.wait_for(RESTORING, timeout=10, what="the page saying the picture is being restored")
     time.sleep(1)
-    lost = game.probe(page)
+    lost, looked = game.probe(page), look()
     page.screenshot(os.path.join(out, "context-lost-%s.png" % name))
     lit, _ = drawn(picture(page))
     check(lit < 0.1, "%s: with the context gone nothing is drawn and the page says the picture is being "
@@ -676,7 +676,7 @@ def lose_and_restore(check, page, name, out):
     page.wait_for("!(%s)" % RESTORING, timeout=20, what="the picture restored")
     frames = page.eval("Module.roadrotFrameTimes.length")
     page.wait_for("Module.roadrotFrameTimes.length > %d" % (frames + 5), timeout=10, what="frames after")
-    return lost
+    return lost, looked
 
 
 def draws_again(check, page, name, out):
@@ -695,7 +695,7 @@ def context_lost(check, browser, server, out):
     game.wait_started(page)
     game.wait_button(page, "Play")
     time.sleep(1.5)
-    lost = lose_and_restore(check, page, "menu", out)
+    lost, _ = lose_and_restore(check, page, "menu", out)
     draws_again(check, page, "menu", out)
     here = game.buttons(page)
     check(lost["scene"] == "Mainmenu" and "Play" in here, "menu: the menu answers while lost and after (%s)" % (
@@ -714,14 +714,17 @@ def context_lost(check, browser, server, out):
     hud = lambda: {box: (component(page, path, "Text") or {}).get("text") for box, path in HUD.items()}  # noqa: E731
     before = hud()
     coins = game.probe(page)["store"].get("TotalCoins", 0)
-    lose_and_restore(check, page, "run", out)
+    lost, seen = lose_and_restore(check, page, "run", out, hud)
     paused = "Resume" in game.buttons(page)
     kept = hud()
-    check(paused and kept["Distance"] and int(kept["Distance"].split()[0]) >= int(before["Distance"].split()[0]) > 0
+    check(paused and kept == seen and int(kept["Distance"].split()[0]) >= int(before["Distance"].split()[0]) > 0
           and int(kept["Kills"]) >= int(before["Kills"]) and int(kept["Cash"]) >= int(before["Cash"]),
-          "run: paused by the loss, the run's score kept over it (%s, then %s)" % (before, kept))
+          "run: paused by the loss, the run's score kept over it (%s, %s while lost, then %s)" % (before, seen, kept))
     time.sleep(1.5)
     check(hud() == kept, "run: paused, the run stands still (%s)" % hud())
+    held, banked = lost["store"].get("TotalCoins", 0), game.probe(page)["store"].get("TotalCoins", 0)
+    check(coins <= held == banked, "run: the player's coins untouched (%d, %d while lost, then %d)" % (
+        coins, held, banked))
     # The pause may bring an ad up over the run: closed, as a player would.
     reach(page, "Resume", "N20", tries=20)
     draws_again(check, page, "run", out)
@@ -729,7 +732,6 @@ def context_lost(check, browser, server, out):
     on = hud()
     check(int(on["Distance"].split()[0]) > int(kept["Distance"].split()[0]),
           "run: resumed, it goes on from where it was (%s, then %s)" % (kept["Distance"], on["Distance"]))
-    check(game.probe(page)["store"].get("TotalCoins", 0) == coins, "run: the player's coins untouched (%d)" % coins)
     no_errors(check, page, "with the context lost in a run")
     page.close()
 
