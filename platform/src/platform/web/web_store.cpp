@@ -14,29 +14,32 @@
 #include "platform/web/web_store.h"
 
 // clang-format off
-// Starts writing the mounted folders' changes to IndexedDB. One sync runs at a time: one asked for
-// meanwhile runs once that one is done (it writes all that changed since), so the second of two
-// commits in a row is never left behind by the first's sync.
+// Writes the mounted folders' changes to IndexedDB, once what runs now has returned to the browser:
+// a commit syncs its journal, then the database, then deletes the journal, and a sync that listed
+// the files in between would find one gone. One sync runs at a time: one asked for meanwhile runs
+// once that one is done (it writes all that changed since), so the second of two commits in a row
+// is never left behind by the first's sync.
 EM_JS(void, roadrot_sync_store, (), {
     if (typeof IDBFS == 'undefined' || !Module.roadrotStoreMounted) return;
-    var sync = Module.roadrotStoreSync = Module.roadrotStoreSync || {running: false, queued: false, refused: false};
-    if (sync.running) {
-        sync.queued = true;
-        return;
+    var sync = Module.roadrotStoreSync;
+    if (!sync) {
+        sync = Module.roadrotStoreSync = {running: false, queued: false, refused: false};
+        sync.start = function() {
+            sync.running = true;
+            sync.queued = false;
+            FS.syncfs(false, function(err) {
+                if (err) {
+                    console.warn('road-rot: the saved game could not be written to IndexedDB: ' + err);
+                    sync.refused = true;
+                }
+                sync.running = false;
+                if (sync.queued) sync.start();
+            });
+        };
     }
-    var start = function() {
-        sync.running = true;
-        sync.queued = false;
-        FS.syncfs(false, function(err) {
-            if (err) {
-                console.warn('road-rot: the saved game could not be written to IndexedDB: ' + err);
-                sync.refused = true;
-            }
-            sync.running = false;
-            if (sync.queued) start();
-        });
-    };
-    start();
+    if (sync.queued) return; // the one to come writes this change too
+    sync.queued = true;
+    if (!sync.running) Promise.resolve().then(sync.start);
 });
 
 // 1 while a sync runs or waits to, plus 2 when one was refused since the last look.
