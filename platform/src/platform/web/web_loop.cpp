@@ -23,6 +23,7 @@ void stepOnce(void*) {
     emscripten_cancel_main_loop();
     std::unique_ptr<SteppedRun> run(gRun);
     gRun = nullptr;
+    // A page has no exit status to give: what ended the run is in the log already.
     (void)run->finish();
 }
 
