@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf(
-        "simulation of %s: %.0f simulated s in %.2f s wall (%.0fx real time), %zu entities at the end\n",
+        "simulation of %s: %.0f simulated s in %.3f s wall (%.0fx real time), %zu entities at the end\n",
         sceneName.c_str(), simulated, wall, simulated / wall, loop.scene().entityCount());
     std::printf("  cpu per simulated second: %.3f ms (target 1 ms)\n", 1000.0 * cpu / simulated);
     std::printf("  cpu per frame: %.1f us; per physics step (whole frame's share): %.1f us\n",

@@ -17,9 +17,10 @@
 # The engine's downloads go through the browser's transport (platform/src/platform/web/fetch_transport.cpp,
 # the page's own fetch), in every program that links it; run by a node without fetch, each fails with
 # its reason.
-set(ROADROT_WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=5MB -sEXIT_RUNTIME=1)
-# Node: the file system is the machine's, the scenes are read where they lie.
-set(ROADROT_NODE_LINK ${ROADROT_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1
+set(ROADROT_WEB_LINK -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=5MB)
+# Node: the file system is the machine's, the scenes are read where they lie. Its main loop is the
+# desktop's, and the process ends with the run, with its exit status.
+set(ROADROT_NODE_LINK ${ROADROT_WEB_LINK} -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sNODERAWFS=1
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/node_environment.js")
 
 target_link_options(roadrot PRIVATE ${ROADROT_NODE_LINK})
@@ -46,11 +47,11 @@ target_link_options(roadrot_web PRIVATE ${ROADROT_WEB_LINK} -sENVIRONMENT=web -s
   "SHELL:--exclude-file *.py"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/src/platform/web/pre.js")
 set_property(TARGET roadrot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/src/platform/web/pre.js)
-# The app's main loop runs as on the desktop: each shown frame waits for the browser's next one
-# (platform/src/platform/web/web_backend.cpp), which Asyncify makes a return to the page and back. The store's
-# folder is IndexedDB's (IDBFS, mounted by pre.js). WebGL 2 only: the renderer's OpenGL ES 3.0.
-target_link_options(roadrot_web PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -lidbfs.js
-  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+# The browser steps the app's main loop at its animation frames (platform/src/platform/web/web_loop.cpp):
+# main returns once the first frame is ready, and the runtime lives on without EXIT_RUNTIME, as the
+# page does. The store's folder is IndexedDB's (IDBFS, mounted by pre.js). WebGL 2 only: the
+# renderer's OpenGL ES 3.0.
+target_link_options(roadrot_web PRIVATE -sEXIT_RUNTIME=0 -lidbfs.js -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 if(EXISTS ${CMAKE_SOURCE_DIR}/platform/src/platform/web/shell.html)
   target_link_options(roadrot_web PRIVATE "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/platform/src/platform/web/shell.html")
   set_property(TARGET roadrot_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/src/platform/web/shell.html)

@@ -41,12 +41,13 @@ separate_arguments(ROADROT_WASM_FLAGS UNIX_COMMAND "${ROADROT_WASM_FLAGS}")
 add_compile_options(${ROADROT_WASM_FLAGS})
 add_link_options(${ROADROT_WASM_FLAGS})
 
-# The game catches the exceptions its parsers throw on bad input. The page's main loop is
-# asyncified (each frame hands the browser its turn, cmake/Web.cmake), and Asyncify cannot unwind
-# through WebAssembly's own exception handling, so the engine, which both programs share, takes
-# emscripten's JavaScript one: dearer per call, but it runs.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game catches the exceptions its parsers throw on bad input, with WebAssembly's own exception
+# handling: it costs nothing until one is thrown, where emscripten's JavaScript exceptions make every
+# call that could throw dearer. The page's main loop returns to the browser at each step rather than
+# unwind the stack (cmake/Web.cmake), so nothing asks for the other. The libraries (tools/web-deps)
+# throw nothing across their calls, and are linked as they were built.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # emcc runs parts of itself with node, which finds the system's node modules only where NODE_PATH
 # says (tools/web-env): what the configure was given holds for every link of the build after it.

@@ -66,6 +66,19 @@ BackendKind fakeKind() {
 }
 RR_REGISTER_BACKEND(fakeKind());
 
+// The same platform as a device that owns the frames (a browser's): the app hands it the run.
+std::unique_ptr<SteppedRun>& handedRun() {
+    static std::unique_ptr<SteppedRun> run;
+    return run;
+}
+BackendKind steppedKind() {
+    BackendKind k = fakeKind();
+    k.name = "test-stepped";
+    k.driveSteps = [](std::unique_ptr<SteppedRun> run) { handedRun() = std::move(run); };
+    return k;
+}
+RR_REGISTER_BACKEND(steppedKind());
+
 Options parsed(const std::vector<std::string>& args) {
     ParsedOptions p = parseOptions(args);
     EXPECT_EQ(p.error, "");
@@ -131,6 +144,31 @@ TEST(BackendRegistry, TheAppRunsOnTheKindItIsAskedForAndTakesItsFacilities) {
     EXPECT_EQ(fake().frames, 12) << "every frame went through the kind's backend";
     EXPECT_EQ(fake().audioOpened, 1) << "a sound output that fails is a silent run, not a refused one";
     EXPECT_TRUE(std::filesystem::exists(fake().dataFolder)) << "the store opened in the kind's folder";
+}
+
+TEST(BackendRegistry, AKindThatStepsTheRunItselfGetsItReadyAndItEndsAsTheAppsOwnLoopEndsIt) {
+    TempFolder folder("roadrot-backend-registry");
+    fake() = FakePlatform{};
+    fake().dataFolder = folder.path() / "fake-data";
+    ASSERT_EQ(runApp(gameArguments({"--backend", "test-stepped", "--seed", "3", "--frames", "12"}),
+                     ROADROT_SCENES_DIR),
+              0);
+    ASSERT_TRUE(handedRun()) << "the run outlives runApp, for the device to step";
+    EXPECT_EQ(fake().opened, 1);
+    EXPECT_EQ(fake().frames, 0) << "no frame until the device steps the run";
+    int steps = 1;
+    while (handedRun()->step())
+        ++steps;
+    EXPECT_EQ(steps, 13) << "a frame a step, and the step that finds the run over";
+    EXPECT_EQ(fake().frames, 12);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(handedRun()->finish(), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("played 0.2 s (12 frames), stopped by --frames 12"), std::string::npos) << said;
+    handedRun().reset();
+    // All of it let go: the same folder's store opens for the next run.
+    EXPECT_EQ(runApp(gameArguments({"--backend", "test-fake", "--frames", "2"}), ROADROT_SCENES_DIR), 0);
+    EXPECT_EQ(fake().frames, 14);
 }
 
 TEST(BackendRegistry, AKindThatCannotStartEndsTheRunBeforeItsSoundOrItsStore) {

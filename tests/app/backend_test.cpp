@@ -227,4 +227,28 @@ TEST_F(MainLoopTest, APlayersBackendRunsUntilClosedAndTakesTheScreenshotsAskedFo
     EXPECT_TRUE(log.contains("screenshot late.png not taken: the run ended at"));
 }
 
+// A browser steps the loop at its animation frames: a step never sleeps, makes no frame before the
+// frame's time is due nor while the game cannot be seen, and the run ends as the blocking loop's does.
+TEST_F(MainLoopTest, ASteppedLoopReturnsWithoutAFrameUntilOneIsDue) {
+    CountingBackend backend(true);
+    backend.closeAfter = 2;
+    Options o;
+    FramePacing::Control::setCommandLine(2); // a frame each half second
+    MainLoop main(loop, backend, o, nullptr, {}, MainLoop::Pacing::Returns);
+    EXPECT_EQ(main.step(), MainLoop::Step::Continue);
+    EXPECT_EQ(backend.presents, 1);
+    EXPECT_EQ(main.step(), MainLoop::Step::Continue);
+    EXPECT_EQ(backend.presents, 1) << "the next frame is not due yet, and the step did not wait for it";
+    EXPECT_EQ(backend.polls, 1);
+    backend.hiddenWaits = 1;
+    EXPECT_EQ(main.step(), MainLoop::Step::Continue);
+    EXPECT_EQ(backend.presents, 1) << "no frame while hidden";
+    // Back in view, the clock starts afresh: the frame is due at once.
+    EXPECT_EQ(main.step(), MainLoop::Step::Continue);
+    EXPECT_EQ(backend.presents, 2);
+    EXPECT_EQ(main.step(), MainLoop::Step::Done) << "closed after its second frame";
+    EXPECT_EQ(main.finish(), 0);
+    EXPECT_EQ(backend.displayWaits, std::vector<bool>{true});
+}
+
 } // namespace

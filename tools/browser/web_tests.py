@@ -58,6 +58,11 @@ def no_errors(check, page, where):
     check(not errs, "no console error %s%s" % (where, "" if not errs else ": " + " | ".join(errs[:3])))
 
 
+def storage_refusals(page):
+    """What the page said of syncs to IndexedDB that failed: none in a browser that keeps it."""
+    return [t for _, t in page.console if "IndexedDB" in t and "could not be written" in t]
+
+
 def tilt_to(page, shape, side):
     """The phone tilted to `side` (+1 right, -1 left) as a player holds it at this shape."""
     if shape[1] >= shape[0]:
@@ -173,6 +178,9 @@ def purchase(check, browser, server):
     frames = page.eval("Module.roadrotFrameTimes.length")
     page.wait_for("Module.roadrotFrameTimes.length > %d" % frames, timeout=10)
     bought = game.probe(page)["store"]
+    refused = storage_refusals(page)
+    check(not refused, "every commit of the purchase's run reached IndexedDB%s" % (
+        "" if not refused else ": " + " | ".join(refused[:2])))
     page.close()
     again = browser.new_page(server.url + ARGS, shape=devtools.PHONE_UPRIGHT)
     game.wait_started(again)

@@ -1,7 +1,9 @@
 #pragma once
 // The app: reads the command line, opens the store, loads the first scene and runs the main loop
 // on a backend until the run is over. Returns the process's exit status (0 ok, 1 the game could not
-// start, 2 a bad command line or input script).
+// start, 2 a bad command line or input script). On a device that owns the frames (a browser's, whose
+// kind steps the run itself) it returns 0 as soon as the run is ready for its first frame, and the
+// run goes on, and ends, as the device steps it.
 #include <filesystem>
 #include <functional>
 #include <string>

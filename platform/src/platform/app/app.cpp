@@ -45,37 +45,6 @@ void sayCannotStart(const BackendKind& kind, const std::string& why) {
     if (kind.draws) say("to play without a window: ./play --headless (add --seconds S or --input FILE)");
 }
 
-int run(const BackendKind& kind, const Options& o, InputScriptPlayer* script, AssetSource& data,
-        const RunSummary& summary) {
-    GameLoop loop;
-    bool started =
-        o.scene ? SceneManager::loadNow(loop.scene(), *o.scene) : SceneManager::loadNow(loop.scene(), 0);
-    if (!started) {
-        say("the first scene did not load (see the lines above)");
-        return 1;
-    }
-    auto opened = kind.open(BackendSetup{loop, o, data});
-    if (!opened) {
-        sayCannotStart(kind, opened.error());
-        return 1;
-    }
-    std::unique_ptr<Backend> backend = std::move(*opened);
-    // What loads from here on reads through the backend.
-    Assets::setCurrent(backend.get());
-    int status = runMainLoop(loop, *backend, o, script, summary);
-    Assets::setCurrent(&data);
-    backend.reset();
-    if (o.dumpFile) {
-        // Looked at again: what was a file at the start may be a FIFO now, and its open would wait.
-        if (std::string why = notAFileToWrite(*o.dumpFile); !why.empty()) {
-            say("cannot write the dump to " + *o.dumpFile + " (" + why + ")");
-            return 1;
-        }
-        if (!writeSnapshot(loop.scene(), *o.dumpFile)) return 1;
-    }
-    return status;
-}
-
 // The game's own assets (its fonts) sit beside its scenes folder: in the checkout, under the
 // install prefix, and in an unpacked game alike.
 std::filesystem::path assetsFolderBeside(std::filesystem::path scenes) {
@@ -84,19 +53,108 @@ std::filesystem::path assetsFolderBeside(std::filesystem::path scenes) {
     return scenes.parent_path() / "assets";
 }
 
-} // namespace
+struct AssetsReset {
+    ~AssetsReset() {
+        Ui::dropFontsAhead(); // it reads through the data folder
+        Assets::setCurrent(nullptr);
+    }
+};
 
-int runApp(const std::vector<std::string>& args, const std::filesystem::path& defaultScenesDir,
-           const std::function<void()>& storeOpened, const RunSummary& summary) {
+// One run of the app, from its command line to its exit status. What it sets up is kept here, not
+// on a stack, so that a device which owns the frames (a browser) can step the run after runApp has
+// returned; the members go in the order they are made, so they go away in the reverse, whoever
+// drives the run.
+class App : public SteppedRun {
+  public:
+    explicit App(RunSummary summary) : summary_(std::move(summary)) {}
+
+    // Everything up to the run's first frame; the exit status when the run ends before it.
+    std::optional<int> start(const std::vector<std::string>& args,
+                             const std::filesystem::path& defaultScenesDir,
+                             const std::function<void()>& storeOpened);
+    bool step() override { return main_->step() == MainLoop::Step::Continue; }
+    int finish() override;
+    // Who steps the run: empty for the app's own blocking loop.
+    const std::function<void(std::unique_ptr<SteppedRun>)>& driver() const { return kind_->driveSteps; }
+
+  private:
+    const Options& options() const { return parsed_.options; }
+    std::optional<int> openRun();
+    // What every started run does last, whatever became of it.
+    int endRun(int status);
+
     // Everything the platform keeps lives in this run's engine: a second run in the same process
     // starts as fresh as the first, whatever the first left behind.
-    Engine engine;
-    ParsedOptions parsed = parseOptions(args);
-    if (!parsed.error.empty()) {
-        say(parsed.error);
+    Engine engine_;
+    ParsedOptions parsed_;
+    RunSummary summary_;
+    const BackendKind* kind_ = nullptr;
+    std::optional<InputScriptPlayer> script_;
+    std::optional<DataFolder> data_;
+    std::optional<AssetsReset> assetsReset_;
+    std::unique_ptr<StoredSettings> store_;
+    std::optional<GameLoop> loop_;
+    std::unique_ptr<Backend> backend_;
+    std::optional<MainLoop> main_;
+};
+
+std::optional<int> App::openRun() {
+    const BackendKind& kind = *kind_;
+    const Options& o = options();
+    GameLoop& loop = loop_.emplace();
+    bool started =
+        o.scene ? SceneManager::loadNow(loop.scene(), *o.scene) : SceneManager::loadNow(loop.scene(), 0);
+    if (!started) {
+        say("the first scene did not load (see the lines above)");
+        return 1;
+    }
+    auto opened = kind.open(BackendSetup{loop, o, *data_});
+    if (!opened) {
+        sayCannotStart(kind, opened.error());
+        return 1;
+    }
+    backend_ = std::move(*opened);
+    // What loads from here on reads through the backend.
+    Assets::setCurrent(backend_.get());
+    main_.emplace(loop, *backend_, o, script_ ? &*script_ : nullptr, summary_,
+                  kind.driveSteps ? MainLoop::Pacing::Returns : MainLoop::Pacing::Sleeps);
+    return std::nullopt;
+}
+
+int App::finish() {
+    const Options& o = options();
+    int status = main_->finish();
+    main_.reset();
+    Assets::setCurrent(&*data_);
+    backend_.reset();
+    if (o.dumpFile) {
+        // Looked at again: what was a file at the start may be a FIFO now, and its open would wait.
+        if (std::string why = notAFileToWrite(*o.dumpFile); !why.empty()) {
+            say("cannot write the dump to " + *o.dumpFile + " (" + why + ")");
+            return endRun(1);
+        }
+        if (!writeSnapshot(loop_->scene(), *o.dumpFile)) return endRun(1);
+    }
+    return endRun(status);
+}
+
+int App::endRun(int status) {
+    loop_.reset();
+    AdOverlay::reset();
+    Audio::shutdown();
+    StoredSettings::setCurrent(nullptr);
+    return status;
+}
+
+std::optional<int> App::start(const std::vector<std::string>& args,
+                              const std::filesystem::path& defaultScenesDir,
+                              const std::function<void()>& storeOpened) {
+    parsed_ = parseOptions(args);
+    if (!parsed_.error.empty()) {
+        say(parsed_.error);
         return 2;
     }
-    const Options& o = parsed.options;
+    const Options& o = options();
     if (o.help) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
@@ -115,7 +173,8 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         say(chosen.error());
         return 2;
     }
-    const BackendKind& kind = **chosen;
+    kind_ = *chosen;
+    const BackendKind& kind = *kind_;
     // Said first and alone: a player without a display needs to hear that, not about sound or saves.
     if (kind.available)
         if (Status ready = kind.available(); !ready) {
@@ -125,7 +184,6 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     // The renderer's textures are painted while the scenes are read and the window opens.
     if (kind.draws) paintTextureArrayAhead();
 
-    std::optional<InputScriptPlayer> script;
     if (o.inputFile) {
         auto cannotRead = [&](const std::string& why) {
             say("cannot read the input script " + *o.inputFile + " (" + why + ")");
@@ -142,8 +200,8 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
             return 2;
         }
         if (check.inTimeOrder) {
-            script.emplace(std::filesystem::path(*o.inputFile));
-            if (!script->error().empty()) return cannotRead(script->error());
+            script_.emplace(std::filesystem::path(*o.inputFile));
+            if (!script_->error().empty()) return cannotRead(script_->error());
         } else {
             ParsedScript ps;
             if (file.rewind()) {
@@ -155,7 +213,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
                 say("input script " + *o.inputFile + ", " + ps.error);
                 return 2;
             }
-            script.emplace(std::move(ps.events));
+            script_.emplace(std::move(ps.events));
         }
     }
 
@@ -174,14 +232,10 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
 
     auto scenesDir = o.scenesDir ? std::filesystem::path(*o.scenesDir) : defaultScenesDir;
     // The game's data by name: its scenes first, then its own assets.
-    DataFolder data({scenesDir, assetsFolderBeside(defaultScenesDir)});
+    DataFolder& data =
+        data_.emplace(std::vector<std::filesystem::path>{scenesDir, assetsFolderBeside(defaultScenesDir)});
     Assets::setCurrent(&data);
-    struct AssetsReset {
-        ~AssetsReset() {
-            Ui::dropFontsAhead(); // it reads through `data`
-            Assets::setCurrent(nullptr);
-        }
-    } assetsReset;
+    assetsReset_.emplace();
     // The interface's fonts are read and their glyphs drawn while the scene loads and the window opens.
     if (kind.draws) Ui::loadFontsAhead();
     SceneLoadResult cfg = SceneManager::configure("");
@@ -194,7 +248,8 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
 
     const std::filesystem::path dataDir = o.dataDir ? std::filesystem::path(*o.dataDir) : kind.dataFolder();
     Application::Control::setDataFolder(dataDir.string());
-    auto store = StoredSettings::open(dataDir);
+    store_ = StoredSettings::open(dataDir);
+    StoredSettings* store = store_.get();
     if (store->refused()) {
         // Two copies on one folder would each overwrite the other's progress with their own.
         if (store->heldByAnotherCopy())
@@ -214,7 +269,7 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
     if (store->savingProblem().empty() && !store->recoveryNotice().empty())
         Notice::show(store->recoveryNotice());
     store->onSavingResumed([] { Notice::show("Progress is being saved again"); });
-    StoredSettings::setCurrent(store.get());
+    StoredSettings::setCurrent(store);
     if (storeOpened) storeOpened();
 
     // Without a device (headless, or a machine with no sound) the game plays silently.
@@ -222,11 +277,23 @@ int runApp(const std::vector<std::string>& args, const std::filesystem::path& de
         (void)Audio::init(kind.openAudio());
     else
         Audio::init();
-    int status = run(kind, o, script ? &*script : nullptr, data, summary);
-    AdOverlay::reset();
-    Audio::shutdown();
-    StoredSettings::setCurrent(nullptr);
-    return status;
+    if (std::optional<int> failed = openRun()) return endRun(*failed);
+    return std::nullopt;
+}
+
+} // namespace
+
+int runApp(const std::vector<std::string>& args, const std::filesystem::path& defaultScenesDir,
+           const std::function<void()>& storeOpened, const RunSummary& summary) {
+    auto app = std::make_unique<App>(summary);
+    if (std::optional<int> ended = app->start(args, defaultScenesDir, storeOpened)) return *ended;
+    if (const auto& drive = app->driver()) {
+        drive(std::move(app));
+        return 0;
+    }
+    while (app->step()) {
+    }
+    return app->finish();
 }
 
 } // namespace rr

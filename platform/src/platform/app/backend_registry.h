@@ -27,6 +27,17 @@ struct BackendSetup {
     AssetSource& data;
 };
 
+// A run that goes a step at a time, for a kind whose device owns the frames.
+class SteppedRun {
+  public:
+    virtual ~SteppedRun() = default;
+    // One turn of the run (a frame, or none yet); false once the run is over.
+    virtual bool step() = 0;
+    // Once, after the step that said the run is over: ends it as the app's own loop does, and gives
+    // its exit status.
+    virtual int finish() = 0;
+};
+
 struct BackendKind {
     // What --backend NAME asks for ("window", "headless").
     std::string name;
@@ -48,6 +59,11 @@ struct BackendKind {
     DownloadTransportMaker downloads;
     // The backend of a run: loads and input read through it from here on.
     std::function<Result<std::unique_ptr<Backend>>(const BackendSetup&)> open;
+    // Where the device owns the frames (a browser's animation frames): takes the run once its
+    // first frame is ready to go, steps it from then on and finishes it when a step says it is
+    // over, while runApp returns at once. The run's frames are then paced by these steps, never by
+    // a sleep of the loop's own. Empty: the app's own loop steps the run until it is over.
+    std::function<void(std::unique_ptr<SteppedRun>)> driveSteps;
 };
 
 class BackendRegistry {

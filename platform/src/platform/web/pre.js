@@ -39,3 +39,13 @@ if (typeof window != 'undefined') {
     if (e.beta !== null && e.gamma !== null) Module['roadrotTiltReal'] = true;
   }, true);
 }
+
+// A hidden tab gets no animation frames, and the game no steps: the first step back in view hears
+// that the tab was hidden (web_backend.cpp), so the game's clock resumes where it was hidden rather
+// than count the time away as a frame.
+Module['roadrotWasHidden'] = false;
+if (typeof document != 'undefined') {
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState == 'hidden') Module['roadrotWasHidden'] = true;
+  });
+}

@@ -4,8 +4,8 @@
 // button) become the SDL events the desktop's SdlInput reads, so every input means the same to the game in
 // both.
 //
-// The app's main loop runs as on the desktop: the build is asyncified and each shown frame hands
-// the browser its turn until the next animation frame, so the page stays live between frames.
+// The browser owns the frames: the app's main loop is stepped at each animation frame
+// (web_loop.cpp), and each step returns to the browser, so the page stays live between frames.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -39,16 +39,10 @@
 #include "platform/web/fetch_transport.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_input.h"
+#include "platform/web/web_loop.h"
 #include "platform/web/web_store.h"
 
 // clang-format off
-// The browser's turn: back when it next asks for a frame (never while the page is hidden).
-EM_ASYNC_JS(void, roadrot_wait_for_frame, (),
-            { await new Promise(function(done) { requestAnimationFrame(function() { done(); }); }); });
-
-// A wait of `ms` milliseconds that lets the page run meanwhile (a hidden page's frames).
-EM_ASYNC_JS(void, roadrot_wait, (int ms), { await new Promise(function(done) { setTimeout(done, ms); }); });
-
 // The page's own parts (shell.html); a page without them (another shell) goes without.
 EM_JS(void, roadrot_started, (), {
     if (Module.roadrotStarted) Module.roadrotStarted();
@@ -68,7 +62,14 @@ EM_JS(int, roadrot_is_fullscreen, (),
 EM_JS(void, roadrot_picture, (int state, const char* reason), {
     if (typeof roadrotPicture == "function") roadrotPicture(state, UTF8ToString(reason));
 });
-EM_JS(int, roadrot_hidden, (), { return document.visibilityState == "hidden" ? 1 : 0; });
+// Hidden now, or since the last look: a hidden tab gets no animation frames, so the first step back
+// in view may be the first since it was hidden (pre.js notes the hiding).
+EM_JS(int, roadrot_hidden, (), {
+    if (document.visibilityState == "hidden") return 1;
+    var was = Module.roadrotWasHidden;
+    Module.roadrotWasHidden = false;
+    return was ? 1 : 0;
+});
 EM_JS(int, roadrot_screen_angle, (), {
     if (screen.orientation && typeof screen.orientation.angle == "number") return screen.orientation.angle;
     return typeof window.orientation == "number" ? window.orientation : 0;
@@ -95,8 +96,6 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 // The game the probe looks at, while a backend lives.
 GameLoop* gProbed = nullptr;
-// How long a hidden page waits between looks at whether it is seen again.
-constexpr int kHiddenWaitMs = 250;
 // The browser's touches come as one touch device; its fingers are SDL's fingers on it.
 constexpr SDL_TouchID kTouchDevice = 1;
 
@@ -520,6 +519,7 @@ BackendKind browserKind() {
     k.dataFolder = [] { return std::filesystem::path(web::kDataFolder); };
     k.openAudio = openOpenAlDevice;
     k.downloads = web::makeFetchTransport;
+    k.driveSteps = web::driveSteps;
     k.open = [](const BackendSetup& s) -> Result<std::unique_ptr<Backend>> {
         auto opened = BrowserBackend::open(s.loop, s.options, s.data);
         if (!opened) return fail(opened.error());
@@ -644,8 +644,7 @@ void BrowserBackend::present() {
         p.started = true;
         roadrot_started();
     }
-    // The browser shows what was drawn once this turn ends.
-    roadrot_wait_for_frame();
+    // The browser shows what was drawn once this step returns to it.
 }
 
 void BrowserBackend::drawableSize(int& width, int& height) const {
@@ -658,13 +657,12 @@ bool BrowserBackend::closed() const {
 }
 
 bool BrowserBackend::sleepWhileHidden() {
-    if (!roadrot_hidden()) return false;
-    roadrot_wait(kHiddenWaitMs);
-    return true;
+    // No wait: the step returns without a frame, and the browser steps again at its next frame.
+    return roadrot_hidden() != 0;
 }
 
 void BrowserBackend::waitForDisplay(bool) {
-    // Every frame waits for the browser's: present() does.
+    // Every frame is the browser's animation frame: the main loop is stepped at them.
 }
 
 } // namespace rr

@@ -1,7 +1,7 @@
 #pragma once
 // The browser's backend (the kind "browser", web_backend.cpp): the game drawn into the page's canvas
-// with WebGL 2, the page's input read as the desktop's SDL events, each shown frame a turn given
-// back to the browser until its next animation frame.
+// with WebGL 2, the page's input read as the desktop's SDL events, the main loop stepped at the
+// browser's animation frames (web_loop.h).
 #include <memory>
 #include <string>
 

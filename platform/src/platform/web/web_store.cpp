@@ -1,10 +1,11 @@
 // The player's store in a browser: its folder lives in IndexedDB (IDBFS, mounted and read in by
 // pre.js before the game starts), and the page's copy in memory reaches IndexedDB only when it is
-// synced. Every file sync and delete SQLite makes (a commit's end, a journal's removal) is followed
-// by a sync that the game waits for, so a change that StoredSettings has committed is in IndexedDB
-// before the game goes on: a tab closed or a browser killed right after a purchase keeps it. The
-// store's own file handling (stored_settings.cpp) stays as on the desktop; only the file system
-// under it is wrapped, as SQLite's default.
+// synced. Every file sync and delete SQLite makes (a commit's end, a journal's removal) starts a
+// sync of the folder to IndexedDB, and the browser's main loop (web_loop.cpp) steps the game no
+// further until it is done, so a change that StoredSettings has committed is in IndexedDB before
+// the game goes on: a tab closed or a browser killed right after a purchase keeps it. The store's
+// own file handling (stored_settings.cpp) stays as on the desktop; only the file system under it is
+// wrapped, as SQLite's default.
 #include <emscripten.h>
 
 #include <sqlite3.h>
@@ -12,18 +13,44 @@
 #include "platform/core/log.h"
 #include "platform/web/web_store.h"
 
-// Writes the mounted folders' changes to IndexedDB and waits until the browser has them; 0, or 1
-// when IndexedDB refused (said on the console; the game plays on from memory).
-EM_ASYNC_JS(int, roadrot_sync_store, (), {
-    if (typeof IDBFS == 'undefined' || !Module.roadrotStoreMounted) return 0;
-    return await new Promise(function(done) {
-        FS.syncfs(
-            false, function(err) {
-                if (err) console.warn('road-rot: the saved game could not be written to IndexedDB: ' + err);
-                done(err ? 1 : 0);
+// clang-format off
+// Writes the mounted folders' changes to IndexedDB, once what runs now has returned to the browser:
+// a commit syncs its journal, then the database, then deletes the journal, and a sync that listed
+// the files in between would find one gone. One sync runs at a time: one asked for meanwhile runs
+// once that one is done (it writes all that changed since), so the second of two commits in a row
+// is never left behind by the first's sync.
+EM_JS(void, roadrot_sync_store, (), {
+    if (typeof IDBFS == 'undefined' || !Module.roadrotStoreMounted) return;
+    var sync = Module.roadrotStoreSync;
+    if (!sync) {
+        sync = Module.roadrotStoreSync = {running: false, queued: false, refused: false};
+        sync.start = function() {
+            sync.running = true;
+            sync.queued = false;
+            FS.syncfs(false, function(err) {
+                if (err) {
+                    console.warn('road-rot: the saved game could not be written to IndexedDB: ' + err);
+                    sync.refused = true;
+                }
+                sync.running = false;
+                if (sync.queued) sync.start();
             });
-    });
+        };
+    }
+    if (sync.queued) return; // the one to come writes this change too
+    sync.queued = true;
+    if (!sync.running) Promise.resolve().then(sync.start);
 });
+
+// 1 while a sync runs or waits to, plus 2 when one was refused since the last look.
+EM_JS(int, roadrot_store_sync_state, (), {
+    var sync = Module.roadrotStoreSync;
+    if (!sync) return 0;
+    var state = (sync.running || sync.queued ? 1 : 0) | (sync.refused ? 2 : 0);
+    sync.refused = false;
+    return state;
+});
+// clang-format on
 
 namespace {
 
@@ -38,11 +65,21 @@ struct File {
     sqlite3_file* real;
 };
 
-void synced(int rc) {
-    if (rc == SQLITE_OK && roadrot_sync_store() != 0 && !gTold) {
+// Whether a sync is still under way; says once, the first time IndexedDB refuses one, that the
+// game plays on from memory.
+bool syncing() {
+    const int state = roadrot_store_sync_state();
+    if ((state & 2) && !gTold) {
         gTold = true;
         rr::logLine("the browser's storage refused the saved game: progress holds until the page closes");
     }
+    return (state & 1) != 0;
+}
+
+void synced(int rc) {
+    if (rc != SQLITE_OK) return;
+    roadrot_sync_store();
+    (void)syncing();
 }
 
 sqlite3_file* real(sqlite3_file* f) {
@@ -171,6 +208,10 @@ bool syncStoreFiles() {
     gSynced.xGetLastError = xGetLastError;
     gSynced.xCurrentTimeInt64 = xCurrentTimeInt64;
     return sqlite3_vfs_register(&gSynced, 1) == SQLITE_OK;
+}
+
+bool storeSyncPending() {
+    return syncing();
 }
 
 } // namespace rr::web
