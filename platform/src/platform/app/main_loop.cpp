@@ -169,7 +169,7 @@ int runMainLoop(GameLoop& loop, Backend& backend, const Options& o, InputScriptP
         if (frameLog && o.stats)
             std::fprintf(frameLog, "%.6f %s\n", clock.now() - start, DrawStats::last().logColumns().c_str());
         else if (frameLog)
-            std::fprintf(frameLog, "%.6f\n", clock.now() - start);
+            std::fprintf(frameLog, backend.keptPicture() ? "%.6f kept\n" : "%.6f\n", clock.now() - start);
         if (floorLog) {
             const double floorStart = clock.now();
             backend.drawPixelFloor();

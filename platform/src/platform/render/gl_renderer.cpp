@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -238,6 +239,8 @@ class GlRenderer final : public Renderer {
     // its size; stretched over the window after the cameras.
     Target backdrop_;
     int backdropWidth_ = 0, backdropHeight_ = 0;
+    // What the backdrop's texture shows (sceneFingerprint), while it shows a whole frame's scene.
+    std::optional<uint64_t> backdropFingerprint_;
     int width_ = 0, height_ = 0;
     // Where the last frame's picture is: a target, the window alone (kWindow), or nowhere yet (-1).
     static constexpr int kWindow = 2;
@@ -531,6 +534,7 @@ void GlRenderer::freeTargets() {
     for (Target* t : {&targets_[0], &targets_[1], &backdrop_})
         freeTarget(*t);
     backdropWidth_ = backdropHeight_ = 0;
+    backdropFingerprint_.reset();
 }
 
 // The second target holds a smoothed picture for cameras drawn after it, or the screenshot's: most
@@ -717,40 +721,54 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
         makeTarget(backdrop_, drawWidth, drawHeight);
         backdropWidth_ = drawWidth;
         backdropHeight_ = drawHeight;
+        backdropFingerprint_.reset();
     }
+    // The backdrop's texture outlives the frame: while what it shows is unchanged, the frame only
+    // stretches it again (and draws the interface over it).
+    bool keepBackdrop = false;
+    if (scaled) {
+        const uint64_t now = takeFingerprint(scene, width, height);
+        keepBackdrop = !redrawAlways_ && backdropFingerprint_ == now;
+        backdropFingerprint_ = now;
+    }
+    stats_.backdropKept = keepBackdrop;
     int target = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, scaled               ? backdrop_.fbo
-                                      : direct             ? 0
-                                      : multisampledFrame_ ? multisampled_.fbo
-                                                           : targets_[0].fbo);
-    if (scaled)
-        glViewport(0, 0, drawWidth, drawHeight);
-    else
-        glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glFrontFace(GL_CW); // outward faces wind clockwise in the left-handed view
-    glCullFace(GL_BACK);
+    bool mainCameraDrawn = false;
     // Smoothing after the last camera goes straight to the window (the usual case: the smoothing is
     // the copy), where the window has a depth buffer for edge marks if they are wanted; cameras
     // drawn after a smoothed one draw over its result in the second target.
     // (A resolve and the one-pass FXAA need no depth buffer in the window.)
-    bool smoothLast = (windowDepth_ || multisampledFrame_ || !markedEdges_) && lastSmoothed >= 0 &&
-                      lastSmoothed == static_cast<int>(cameras_.size()) - 1;
-    bool mainCameraDrawn = false;
-    for (size_t i = 0; i < cameras_.size(); ++i) {
-        drawCamera(scene, *cameras_[i], look);
-        ++stats_.cameras;
-        if (cameras_[i] == mainCamera) mainCameraDrawn = true;
-        if (cameras_[i] == mainCamera && mainCameraPass_ && !scaled) {
-            mainCameraPass_(*cameras_[i], width, height);
-            glFrontFace(GL_CW);
-        }
-        if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
-            smooth(secondTarget(), 0);
-            target = 1;
+    const bool smoothLast = (windowDepth_ || multisampledFrame_ || !markedEdges_) && lastSmoothed >= 0 &&
+                            lastSmoothed == static_cast<int>(cameras_.size()) - 1;
+    if (keepBackdrop) {
+        mainCameraDrawn = std::find(cameras_.begin(), cameras_.end(), mainCamera) != cameras_.end();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled               ? backdrop_.fbo
+                                          : direct             ? 0
+                                          : multisampledFrame_ ? multisampled_.fbo
+                                                               : targets_[0].fbo);
+        if (scaled)
+            glViewport(0, 0, drawWidth, drawHeight);
+        else
+            glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFrontFace(GL_CW); // outward faces wind clockwise in the left-handed view
+        glCullFace(GL_BACK);
+        for (size_t i = 0; i < cameras_.size(); ++i) {
+            drawCamera(scene, *cameras_[i], look);
+            ++stats_.cameras;
+            if (cameras_[i] == mainCamera) mainCameraDrawn = true;
+            if (cameras_[i] == mainCamera && mainCameraPass_ && !scaled) {
+                mainCameraPass_(*cameras_[i], width, height);
+                glFrontFace(GL_CW);
+            }
+            if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
+                smooth(secondTarget(), 0);
+                target = 1;
+            }
         }
     }
     stats_.antiAliased = lastSmoothed >= 0;

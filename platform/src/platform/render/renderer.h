@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/result.h"
+#include "platform/render/frame_fingerprint.h"
 
 namespace rr {
 
@@ -24,6 +25,7 @@ struct RenderStats {
     int sprites = 0;     // particles, blob shadows and trail segments
     bool antiAliased = false;
     bool multisampled = false; // smoothed by multisampling rather than FXAA
+    bool backdropKept = false; // the smaller backdrop's picture was the last one's, not drawn again
 };
 
 class Renderer {
@@ -70,9 +72,36 @@ class Renderer {
         mainCameraPassArea_ = std::move(area);
     }
 
+    // What render() would draw of the scene at this size (sceneFingerprint), kept for the render()
+    // that follows in the same frame, which then need not take it again.
+    uint64_t fingerprint(const Scene& scene, int width, int height) {
+        pending_ = Pending{&scene, width, height, sceneFingerprint(scene, width, height)};
+        return pending_->value;
+    }
+    // Every frame drawn whole (--redraw always), or (the default) a backdrop drawn smaller kept from
+    // the last frame while the scene's fingerprint is the same: the picture is the same either way.
+    void setRedrawAlways(bool on) { redrawAlways_ = on; }
+
   protected:
+    // The fingerprint fingerprint() took for this frame, or a fresh one.
+    uint64_t takeFingerprint(const Scene& scene, int width, int height) {
+        std::optional<Pending> p;
+        p.swap(pending_);
+        if (p && p->scene == &scene && p->width == width && p->height == height) return p->value;
+        return sceneFingerprint(scene, width, height);
+    }
+
     CameraPassHook mainCameraPass_;
     CameraPassArea mainCameraPassArea_;
+    bool redrawAlways_ = false;
+
+  private:
+    struct Pending {
+        const Scene* scene;
+        int width, height;
+        uint64_t value;
+    };
+    std::optional<Pending> pending_;
 };
 
 } // namespace rr

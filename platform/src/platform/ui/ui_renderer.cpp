@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/camera.h"
+#include "platform/render/frame_fingerprint.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/render_math.h"
@@ -183,6 +184,15 @@ struct UiRenderer::Impl {
     };
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
+    // The pictures' textures this frame's geometry uses, each with the version of its pixels: a
+    // texture's name may come back for other pixels.
+    std::vector<uint64_t> rawUsed;
+    // What prepare() gathered for the game's pass (0) and the overlay's (1), until drawn.
+    struct Kept {
+        std::vector<Vertex> vertices;
+        std::vector<Batch> batches;
+        bool ready = false;
+    } kept[2];
     bool worldTextDrawn = false;
     // The turn and scale of the widget being drawn (Canvas::placements), applied to each vertex.
     UiPlacement placement;
@@ -299,6 +309,7 @@ struct UiRenderer::Impl {
                 makeTexture(GL_RGBA8, GL_RGBA, raw.pixelWidth(), raw.pixelHeight(), raw.pixels().data());
             t.version = raw.pixelsVersion();
         }
+        rawUsed.insert(rawUsed.end(), {key, t.version});
         return t.texture;
     }
 
@@ -561,6 +572,42 @@ struct UiRenderer::Impl {
     void begin() {
         vertices.clear();
         batches.clear();
+        rawUsed.clear();
+    }
+
+    // This frame's canvases of the scene (and, in the game's pass, the immediate-mode GUI's
+    // commands, run before) as vertices and batches.
+    void gather(const Scene& scene, FontLibrary& fonts, bool game) {
+        begin();
+        const Button* focused = Focus::ring(scene);
+        for (Canvas* c : Canvas::roots(scene))
+            canvas(*c, fonts, focused);
+        if (game) immediate(fonts);
+    }
+
+    void addGathered(Fingerprint& f) const {
+        f.add(vertices.data(), vertices.size() * sizeof(Vertex));
+        for (const Batch& b : batches) {
+            f.add(b.texture);
+            f.add(b.first);
+            f.add(b.count);
+            f.add(b.glyphs);
+        }
+        f.add(rawUsed.data(), rawUsed.size() * sizeof(uint64_t));
+    }
+
+    void keep(int pass) {
+        vertices.swap(kept[pass].vertices);
+        batches.swap(kept[pass].batches);
+        kept[pass].ready = true;
+    }
+    // What prepare() kept for the pass, as this frame's geometry; false when it kept none.
+    bool takeKept(int pass) {
+        if (!kept[pass].ready) return false;
+        vertices.swap(kept[pass].vertices);
+        batches.swap(kept[pass].batches);
+        kept[pass].ready = false;
+        return true;
     }
 
     void blending() {
@@ -610,27 +657,58 @@ void UiRenderer::renderOverlay(const Scene& overlay, int width, int height) {
     draw(overlay, width, height, false);
 }
 
+uint64_t UiRenderer::prepare(const Scene& scene, const Scene& overlay, int width, int height) {
+    Impl& m = *impl_;
+    Fingerprint f;
+    f.add(width);
+    f.add(height);
+    m.kept[0].ready = m.kept[1].ready = false;
+    FontLibrary* fonts = FontLibrary::current();
+    if (width <= 0 || height <= 0 || !fonts) return f.value();
+    Canvas::setScreenSize(width, height);
+    ImmediateGui::run(width, height);
+    m.gather(scene, *fonts, true);
+    m.addGathered(f);
+    m.dropUnusedRawTextures();
+    m.keep(0);
+    m.gather(overlay, *fonts, false);
+    m.addGathered(f);
+    m.keep(1);
+    // The 3D text, drawn in the main camera's pass: where it stands and how it is seen.
+    m.begin();
+    m.worldText(scene, *fonts);
+    m.addGathered(f);
+    if (const Camera* camera = Camera::main(scene); camera && !m.vertices.empty()) {
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        const Mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
+        f.add(viewProjection.m, sizeof viewProjection.m);
+    }
+    // The layouts above may have added glyphs: the atlas as they left it.
+    f.add(fonts->atlas().version());
+    f.add(fonts->serial());
+    return f.value();
+}
+
 void UiRenderer::draw(const Scene& scene, int width, int height, bool game) {
     Impl& m = *impl_;
     drawCalls_ = vertices_ = 0;
-    if (width <= 0 || height <= 0) return;
+    const int pass = game ? 0 : 1;
+    if (width <= 0 || height <= 0) return void(m.kept[pass].ready = false);
     FontLibrary* fonts = FontLibrary::current();
-    if (!fonts) return;
+    if (!fonts) return void(m.kept[pass].ready = false);
     if (game) {
         if (!m.worldTextDrawn)
             if (const Camera* camera = Camera::main(scene)) renderWorldText(scene, *camera, width, height);
         m.worldTextDrawn = false;
     }
 
-    Canvas::setScreenSize(width, height);
-    if (game) ImmediateGui::run(width, height);
-    m.begin();
-    const Button* focused = Focus::ring(scene);
-    for (Canvas* c : Canvas::roots(scene))
-        m.canvas(*c, *fonts, focused);
-    if (game) m.immediate(*fonts);
-    // Once a frame, in the game's pass: the overlay's pass comes after it and uses the same textures.
-    if (game) m.dropUnusedRawTextures();
+    if (!m.takeKept(pass)) {
+        Canvas::setScreenSize(width, height);
+        if (game) ImmediateGui::run(width, height);
+        m.gather(scene, *fonts, game);
+        // Once a frame, in the game's pass: the overlay's pass comes after it and uses the same textures.
+        if (game) m.dropUnusedRawTextures();
+    }
     if (m.vertices.empty()) return;
 
     m.uploadGlyphs(*fonts);

@@ -28,6 +28,12 @@ class UiRenderer {
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
+    // Gathers what render() and renderOverlay() will draw this frame (running the immediate-mode GUI
+    // pass, as render() would, and setting the canvases' screen size) and returns its fingerprint
+    // (frame_fingerprint.h): each vertex with its texture, the versions of the glyphs and pictures,
+    // the 3D text as the scene's main camera sees it, and the size. The next render() and
+    // renderOverlay() draw what was gathered here instead of gathering again.
+    uint64_t prepare(const Scene& scene, const Scene& overlay, int width, int height);
     // Draws the UI into a drawable of width x height pixels (also the canvases' screen size from
     // now on) and runs the immediate-mode GUI pass. It leaves the OpenGL state at rest (gl::rest()).
     void render(const Scene& scene, int width, int height);
