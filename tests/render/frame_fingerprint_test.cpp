@@ -65,10 +65,17 @@ struct Stage {
     uint64_t fingerprint(int w = 1280, int h = 720) { return sceneFingerprint(loop.scene(), w, h); }
 };
 
+// How far a change reaches in the fingerprint's parts.
+enum class Reach {
+    none,   // the picture would be the same
+    meshes, // some meshes alone: they can be drawn again inside their boxes
+    whole,  // the rest of the scene: the whole picture is drawn again
+};
+
 struct Case {
     const char* change;
     std::function<void(Stage&)> apply;
-    bool seen; // the picture would differ
+    Reach reach;
 };
 
 class FrameFingerprint : public ::testing::TestWithParam<Case> {};
@@ -79,91 +86,96 @@ TEST_P(FrameFingerprint, ChangesExactlyWhenThePictureWould) {
     ASSERT_TRUE(stage.member->batched());
     const uint64_t before = stage.fingerprint();
     EXPECT_EQ(stage.fingerprint(), before) << "the same scene twice";
+    SceneParts partsBefore, partsAfter;
+    takeSceneParts(stage.loop.scene(), 1280, 720, partsBefore);
+    EXPECT_EQ(partsBefore.value(), before);
     c.apply(stage);
-    if (c.seen)
-        EXPECT_NE(stage.fingerprint(), before) << c.change;
-    else
-        EXPECT_EQ(stage.fingerprint(), before) << c.change;
+    const uint64_t after = stage.fingerprint();
+    takeSceneParts(stage.loop.scene(), 1280, 720, partsAfter);
+    EXPECT_EQ(partsAfter.value(), after);
+    EXPECT_EQ(after != before, c.reach != Reach::none) << c.change;
+    EXPECT_EQ(partsAfter.rest != partsBefore.rest, c.reach == Reach::whole) << c.change;
     RenderQuality::reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, FrameFingerprint,
     ::testing::Values(
-        Case{"nothing", [](Stage&) {}, false},
-        Case{"a frame of the loop with nothing moving", [](Stage& s) { s.loop.frame(1.0f / 60); }, false},
+        Case{"nothing", [](Stage&) {}, Reach::none},
+        Case{"a frame of the loop with nothing moving", [](Stage& s) { s.loop.frame(1.0f / 60); },
+             Reach::none},
         Case{"the box moves",
              [](Stage& s) {
                  s.box->entity().setLocalPosition({0.01f, 0, 10});
              },
-             true},
+             Reach::meshes},
         Case{"the box turns",
              [](Stage& s) {
                  s.box->entity().rotateLocal({0, 0.25f, 0});
              },
-             true},
+             Reach::meshes},
         Case{"the box's colour",
              [](Stage& s) {
                  s.box->setColor({1, 0, 0});
              },
-             true},
-        Case{"the box's texture", [](Stage& s) { s.box->setTexture("brick"); }, true},
-        Case{"the box's glow", [](Stage& s) { s.box->emission = 0.5f; }, true},
-        Case{"the box's shape", [](Stage& s) { s.box->shape = MeshShape::sphere; }, true},
-        Case{"the box switched off", [](Stage& s) { s.box->setEnabled(false); }, true},
+             Reach::meshes},
+        Case{"the box's texture", [](Stage& s) { s.box->setTexture("brick"); }, Reach::meshes},
+        Case{"the box's glow", [](Stage& s) { s.box->emission = 0.5f; }, Reach::meshes},
+        Case{"the box's shape", [](Stage& s) { s.box->shape = MeshShape::sphere; }, Reach::meshes},
+        Case{"the box switched off", [](Stage& s) { s.box->setEnabled(false); }, Reach::meshes},
         Case{"a mesh behind the camera moves",
              [](Stage& s) {
                  s.behind->entity().setLocalPosition({0, 1, -50});
              },
-             false},
+             Reach::none},
         Case{"a mesh behind the camera comes into view",
              [](Stage& s) {
                  s.behind->entity().setLocalPosition({0, 0, 50});
              },
-             true},
+             Reach::meshes},
         Case{"a batched mesh's colour",
              [](Stage& s) {
                  s.member->setColor({0, 1, 0});
              },
-             true},
+             Reach::whole},
         Case{"the camera moves",
              [](Stage& s) {
                  s.camera->entity().setLocalPosition({0, 0.1f, 0});
              },
-             true},
-        Case{"the camera's field of view", [](Stage& s) { s.camera->fieldOfViewDegrees = 40; }, true},
+             Reach::whole},
+        Case{"the camera's field of view", [](Stage& s) { s.camera->fieldOfViewDegrees = 40; }, Reach::whole},
         Case{"the camera's clear colour",
              [](Stage& s) {
                  s.camera->clearColor = {1, 1, 1};
              },
-             true},
-        Case{"the lamp dims", [](Stage& s) { s.lamp->intensity = 0.4f; }, true},
+             Reach::whole},
+        Case{"the lamp dims", [](Stage& s) { s.lamp->intensity = 0.4f; }, Reach::whole},
         Case{"the lamp moves",
              [](Stage& s) {
                  s.lamp->entity().setLocalPosition({2, 3, 9});
              },
-             true},
+             Reach::whole},
         Case{"the fog's colour",
              [](Stage& s) {
                  s.look->fogColor = {0, 0, 0};
              },
-             true},
+             Reach::whole},
         Case{"the sky's top",
              [](Stage& s) {
                  s.look->skyTop = {0, 0, 0};
              },
-             true},
-        Case{"night", [](Stage& s) { s.look->night = true; }, true},
-        Case{"the backdrop's scale", [](Stage& s) { s.look->backdropScale = 0.5f; }, true},
+             Reach::whole},
+        Case{"night", [](Stage& s) { s.look->night = true; }, Reach::whole},
+        Case{"the backdrop's scale", [](Stage& s) { s.look->backdropScale = 0.5f; }, Reach::whole},
         Case{"the shadow moves",
              [](Stage& s) {
                  s.shadow->entity().setLocalPosition({1, 0, 12});
              },
-             true},
-        Case{"blob shadows switched off", [](Stage&) { RenderQuality::setBlobShadows(false); }, true},
-        Case{"sparks fly", [](Stage& s) { s.sparks->emitNow(3); }, true},
+             Reach::whole},
+        Case{"blob shadows switched off", [](Stage&) { RenderQuality::setBlobShadows(false); }, Reach::whole},
+        Case{"sparks fly", [](Stage& s) { s.sparks->emitNow(3); }, Reach::whole},
         Case{"a second camera",
-             [](Stage& s) { s.loop.scene().createEntity("Second")->addComponent<Camera>(); }, true}),
+             [](Stage& s) { s.loop.scene().createEntity("Second")->addComponent<Camera>(); }, Reach::whole}),
     [](const auto& info) {
         std::string name;
         for (const char* p = info.param.change; *p; ++p)

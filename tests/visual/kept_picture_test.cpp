@@ -2,7 +2,7 @@
 // with its tyres stopped (nothing else in it moves) keeps frame after frame, draws the frames where
 // a press on NEXT shows the next car and keeps again after them; its screenshot, taken in a kept frame, is
 // the picture a run drawing every frame whole takes; and the garage as it ships (the tyres turn)
-// draws every frame.
+// draws every frame, the tyres' rectangle of its backdrop alone, to the same picture.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -118,13 +118,21 @@ TEST_F(KeptPicture, AStillMenuKeepsItsPictureUntilSomethingChangesAndItsScreensh
     EXPECT_TRUE(a == b) << "the screenshot of a kept frame is the picture drawn whole";
 }
 
-TEST_F(KeptPicture, AMenuWhereSomethingTurnsDrawsEveryFrame) {
+// The turning tyres are drawn again inside their rectangle alone, the rest of the garage kept from
+// the frame before: the picture is still the one a whole draw gives, to the byte.
+TEST_F(KeptPicture, AMenuWhereSomethingTurnsDrawsEveryFrameAndItsPictureIsTheWholeDraws) {
     const std::string log = (dir / "turning.log").string();
-    ProcessResult r = run(ROADROT_SCENES_DIR, (dir / "turning.png").string(), log);
+    const std::string turning = (dir / "turning.png").string(), whole = (dir / "whole.png").string();
+    ProcessResult r = run(ROADROT_SCENES_DIR, turning, log);
     ASSERT_EQ(r.status, 0) << r.output;
     const std::vector<bool> frames = keptFrames(log);
     ASSERT_EQ(frames.size(), 180u);
     EXPECT_EQ(keptBetween(frames, 0, 180), 0) << "the classic cars' tyres turn in every frame";
+    r = run(ROADROT_SCENES_DIR, whole, (dir / "whole.log").string(), {"--redraw", "always"});
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string a = bytes(turning);
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == bytes(whole)) << "the picture drawn in part is the picture drawn whole";
 }
 
 } // namespace

@@ -47,6 +47,15 @@ void addSettings(Fingerprint& f, const RenderSettings& s) {
     f.add(s.backdropScale);
 }
 
+// Where the renderer lays a mesh's blob shadow on the ground (its sprites), with a margin.
+Bounds blobShadowBounds(const Bounds& mesh) {
+    const Vec3 e = mesh.extents() * 1.2f;
+    Bounds b = Bounds::fromCenterExtents({mesh.center().x, BlobShadow::kDefaultGroundY, mesh.center().z},
+                                         {e.x, 0.05f, e.z});
+    b.expand(0.01f);
+    return b;
+}
+
 // Seen by any of the frame's cameras, as the renderer culls.
 bool seen(const std::vector<Frustum>& frusta, const Bounds& b) {
     return std::any_of(frusta.begin(), frusta.end(), [&](const Frustum& v) { return v.intersects(b); });
@@ -54,11 +63,31 @@ bool seen(const std::vector<Frustum>& frusta, const Bounds& b) {
 
 } // namespace
 
+uint64_t SceneParts::value() const {
+    Fingerprint f;
+    f.add(rest);
+    for (const Mesh& m : meshes) {
+        f.add(m.id);
+        f.add(m.value);
+    }
+    return f.value();
+}
+
 uint64_t sceneFingerprint(const Scene& scene, int width, int height) {
+    SceneParts parts;
+    takeSceneParts(scene, width, height, parts);
+    return parts.value();
+}
+
+void takeSceneParts(const Scene& scene, int width, int height, SceneParts& parts) {
+    parts.meshes.clear();
     Fingerprint f;
     f.add(width);
     f.add(height);
-    if (width <= 0 || height <= 0) return f.value();
+    if (width <= 0 || height <= 0) {
+        parts.rest = f.value();
+        return;
+    }
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const RenderSettings* settings = RenderSettings::of(scene);
     addSettings(f, settings ? *settings : RenderSettings::defaults());
@@ -96,17 +125,24 @@ uint64_t sceneFingerprint(const Scene& scene, int width, int height) {
 
     for (const MeshRenderer* r : MeshRenderer::enabledRenderers(scene)) {
         if (r->batched()) continue;
+        Bounds b = r->worldBounds();
         // A blob shadow lies on the ground under its mesh, which may itself be out of view.
-        if (!r->castBlobShadow && !seen(frusta, r->worldBounds())) continue;
-        f.add(r->shape);
-        addMatrix(f, r->worldMatrix());
-        f.add(r->color);
-        f.add(r->texture.layer);
-        f.add(r->tiling);
-        f.add(r->emission);
-        f.add(r->shadeless);
-        f.add(r->castBlobShadow);
+        if (r->castBlobShadow) b.encapsulate(blobShadowBounds(b));
+        if (!seen(frusta, b)) continue;
+        Fingerprint m;
+        m.add(r->shape);
+        addMatrix(m, r->worldMatrix());
+        m.add(r->color);
+        m.add(r->texture.layer);
+        m.add(r->tiling);
+        m.add(r->emission);
+        m.add(r->shadeless);
+        m.add(r->castBlobShadow);
+        const ObjectId id = r->id();
+        parts.meshes.push_back({(static_cast<uint64_t>(id.index) << 32) | id.generation, m.value(), b});
     }
+    std::sort(parts.meshes.begin(), parts.meshes.end(),
+              [](const SceneParts::Mesh& a, const SceneParts::Mesh& b) { return a.id < b.id; });
 
     for (StaticBatch* b : StaticBatch::enabledBatches(scene)) {
         // Brought up to date as the renderer would first: a member changed since marks it dirty, and
@@ -161,7 +197,7 @@ uint64_t sceneFingerprint(const Scene& scene, int width, int height) {
         f.add(s->groundY);
         addPose(f, worldPose(s->entity()));
     }
-    return f.value();
+    parts.rest = f.value();
 }
 
 } // namespace rr

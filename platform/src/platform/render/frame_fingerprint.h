@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
+
+#include "platform/render/bounds.h"
 
 namespace rr {
 
@@ -44,6 +47,23 @@ class Fingerprint {
     }
     uint64_t hash_ = 0xcbf29ce484222325ull;
 };
+
+// The scene's fingerprint in parts: each mesh on its own, with the box it covers in the world (its
+// blob shadow's too), and the rest of the scene in one, so that a frame where only a few meshes
+// changed can be drawn again inside their boxes alone.
+struct SceneParts {
+    struct Mesh {
+        uint64_t id = 0, value = 0;
+        Bounds bounds;
+    };
+    uint64_t rest = 0;
+    std::vector<Mesh> meshes; // ordered by id
+    // All of it in one: sceneFingerprint.
+    uint64_t value() const;
+};
+
+// Fills `parts` (its storage reused) with what sceneFingerprint() digests.
+void takeSceneParts(const Scene& scene, int width, int height, SceneParts& parts);
 
 // What the renderer would draw of the scene in a drawable of width x height: its enabled cameras
 // (pose, projection, clearing, smoothing), the settings and the edge quality, the lights, and, for

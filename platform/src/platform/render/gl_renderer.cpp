@@ -164,6 +164,10 @@ class GlRenderer final : public Renderer {
     void smooth(GLuint toFramebuffer, int from);
     // A picture and depth of the window's size, or of width x height when given.
     void makeTarget(Target& t, int width = 0, int height = 0);
+    // The backdrop's pixels (of drawWidth x drawHeight) where what it shows and `now` differ, as the
+    // frame's cameras see them: an empty area when nothing does; none (all of them) when more than
+    // meshes changed, or a changed mesh reaches behind a camera.
+    std::optional<PixelArea> changedArea(const SceneParts& now, int drawWidth, int drawHeight) const;
     // Draws the backdrop's smaller picture over the whole window.
     void stretchBackdrop(int width, int height);
     // The scene's opaque depth as the camera sees it, drawn into the window's depth buffer alone.
@@ -239,8 +243,9 @@ class GlRenderer final : public Renderer {
     // its size; stretched over the window after the cameras.
     Target backdrop_;
     int backdropWidth_ = 0, backdropHeight_ = 0;
-    // What the backdrop's texture shows (sceneFingerprint), while it shows a whole frame's scene.
-    std::optional<uint64_t> backdropFingerprint_;
+    // What the backdrop's texture shows, while it shows a whole frame's scene.
+    SceneParts backdropShown_;
+    bool backdropShows_ = false;
     int width_ = 0, height_ = 0;
     // Where the last frame's picture is: a target, the window alone (kWindow), or nowhere yet (-1).
     static constexpr int kWindow = 2;
@@ -534,7 +539,7 @@ void GlRenderer::freeTargets() {
     for (Target* t : {&targets_[0], &targets_[1], &backdrop_})
         freeTarget(*t);
     backdropWidth_ = backdropHeight_ = 0;
-    backdropFingerprint_.reset();
+    backdropShows_ = false;
 }
 
 // The second target holds a smoothed picture for cameras drawn after it, or the screenshot's: most
@@ -721,17 +726,25 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
         makeTarget(backdrop_, drawWidth, drawHeight);
         backdropWidth_ = drawWidth;
         backdropHeight_ = drawHeight;
-        backdropFingerprint_.reset();
+        backdropShows_ = false;
     }
     // The backdrop's texture outlives the frame: while what it shows is unchanged, the frame only
-    // stretches it again (and draws the interface over it).
-    bool keepBackdrop = false;
+    // stretches it again (and draws the interface over it); where only some meshes changed, it is
+    // drawn again only inside the rectangle they cover, before and after.
+    std::optional<PixelArea> redraw; // of the backdrop; none: all of it
     if (scaled) {
-        const uint64_t now = takeFingerprint(scene, width, height);
-        keepBackdrop = !redrawAlways_ && backdropFingerprint_ == now;
-        backdropFingerprint_ = now;
+        const SceneParts& now = takeFingerprint(scene, width, height);
+        if (!redrawAlways_) redraw = changedArea(now, drawWidth, drawHeight);
+        backdropShown_.rest = now.rest;
+        backdropShown_.meshes.assign(now.meshes.begin(), now.meshes.end());
+        backdropShows_ = true;
     }
-    stats_.backdropKept = keepBackdrop;
+    const bool keepBackdrop = redraw && (redraw->width <= 0 || redraw->height <= 0);
+    stats_.backdropRedrawn = !scaled || !redraw ? 1.0f
+                             : keepBackdrop
+                                 ? 0.0f
+                                 : static_cast<float>(redraw->width) * static_cast<float>(redraw->height) /
+                                       (static_cast<float>(drawWidth) * static_cast<float>(drawHeight));
     int target = 0;
     bool mainCameraDrawn = false;
     // Smoothing after the last camera goes straight to the window (the usual case: the smoothing is
@@ -753,6 +766,12 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
             glViewport(0, 0, width, height);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // A pixel drawn inside the rectangle is the one a whole draw gives: only which are drawn
+        // changes.
+        if (redraw) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(redraw->x, redraw->y, redraw->width, redraw->height);
+        }
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glFrontFace(GL_CW); // outward faces wind clockwise in the left-handed view
@@ -770,6 +789,7 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
                 target = 1;
             }
         }
+        if (redraw) glDisable(GL_SCISSOR_TEST);
     }
     stats_.antiAliased = lastSmoothed >= 0;
     stats_.multisampled = multisampledFrame_;
@@ -793,6 +813,65 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     lastWidth_ = width;
     lastHeight_ = height;
     restoreState();
+}
+
+std::optional<Renderer::PixelArea> GlRenderer::changedArea(const SceneParts& now, int drawWidth,
+                                                           int drawHeight) const {
+    if (!backdropShows_ || backdropShown_.rest != now.rest) return std::nullopt;
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    Mat4 views[4];
+    const size_t cameras = cameras_.size();
+    if (cameras > std::size(views)) return std::nullopt;
+    for (size_t i = 0; i < cameras; ++i) {
+        const WorldPose& pose = worldPose(cameras_[i]->entity());
+        views[i] = cameras_[i]->projectionMatrix(aspect) * Mat4::view(pose.position, pose.rotation);
+    }
+    int x0 = drawWidth, y0 = drawHeight, x1 = 0, y1 = 0;
+    bool all = false;
+    auto add = [&](const Bounds& b) {
+        for (size_t i = 0; i < cameras && !all; ++i) {
+            float nx0 = 1, ny0 = 1, nx1 = -1, ny1 = -1;
+            for (int k = 0; k < 8; ++k) {
+                const Vec4 c = views[i].transform(
+                    {k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y, k & 4 ? b.max.z : b.min.z, 1});
+                if (c.w <= 1e-4f) {
+                    all = true;
+                    return;
+                }
+                nx0 = std::min(nx0, c.x / c.w), nx1 = std::max(nx1, c.x / c.w);
+                ny0 = std::min(ny0, c.y / c.w), ny1 = std::max(ny1, c.y / c.w);
+            }
+            if (nx1 < -1 || ny1 < -1 || nx0 > 1 || ny0 > 1) continue; // beside the view
+            // A pixel more each way than the box's corners reach.
+            auto pixel = [](float ndc, int size, float round) {
+                const float p = (std::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * static_cast<float>(size);
+                return static_cast<int>(round < 0 ? std::floor(p) : std::ceil(p)) + static_cast<int>(round);
+            };
+            x0 = std::min(x0, std::max(0, pixel(nx0, drawWidth, -1)));
+            y0 = std::min(y0, std::max(0, pixel(ny0, drawHeight, -1)));
+            x1 = std::max(x1, std::min(drawWidth, pixel(nx1, drawWidth, 1)));
+            y1 = std::max(y1, std::min(drawHeight, pixel(ny1, drawHeight, 1)));
+        }
+    };
+    // Both lists run by id: a mesh in one alone came or went, one in both with another value changed.
+    const auto& before = backdropShown_.meshes;
+    size_t i = 0, j = 0;
+    while ((i < before.size() || j < now.meshes.size()) && !all) {
+        if (j == now.meshes.size() || (i < before.size() && before[i].id < now.meshes[j].id)) {
+            add(before[i++].bounds);
+        } else if (i == before.size() || now.meshes[j].id < before[i].id) {
+            add(now.meshes[j++].bounds);
+        } else {
+            if (before[i].value != now.meshes[j].value) {
+                add(before[i].bounds);
+                add(now.meshes[j].bounds);
+            }
+            ++i, ++j;
+        }
+    }
+    if (all) return std::nullopt;
+    if (x1 <= x0 || y1 <= y0) return PixelArea{};
+    return PixelArea{x0, y0, x1 - x0, y1 - y0};
 }
 
 void GlRenderer::renderPixelFloor(const Scene& scene, int width, int height) {

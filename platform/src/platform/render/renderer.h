@@ -25,7 +25,9 @@ struct RenderStats {
     int sprites = 0;     // particles, blob shadows and trail segments
     bool antiAliased = false;
     bool multisampled = false; // smoothed by multisampling rather than FXAA
-    bool backdropKept = false; // the smaller backdrop's picture was the last one's, not drawn again
+    // The share of the smaller backdrop's pixels drawn again: 0 where its picture was the last
+    // frame's, below 1 where only the rectangle of some changed meshes was drawn.
+    float backdropRedrawn = 1;
 };
 
 class Renderer {
@@ -75,20 +77,22 @@ class Renderer {
     // What render() would draw of the scene at this size (sceneFingerprint), kept for the render()
     // that follows in the same frame, which then need not take it again.
     uint64_t fingerprint(const Scene& scene, int width, int height) {
-        pending_ = Pending{&scene, width, height, sceneFingerprint(scene, width, height)};
-        return pending_->value;
+        takeSceneParts(scene, width, height, pending_);
+        pendingFor_ = PendingFor{&scene, width, height};
+        return pending_.value();
     }
     // Every frame drawn whole (--redraw always), or (the default) a backdrop drawn smaller kept from
     // the last frame while the scene's fingerprint is the same: the picture is the same either way.
     void setRedrawAlways(bool on) { redrawAlways_ = on; }
 
   protected:
-    // The fingerprint fingerprint() took for this frame, or a fresh one.
-    uint64_t takeFingerprint(const Scene& scene, int width, int height) {
-        std::optional<Pending> p;
-        p.swap(pending_);
-        if (p && p->scene == &scene && p->width == width && p->height == height) return p->value;
-        return sceneFingerprint(scene, width, height);
+    // The fingerprint's parts fingerprint() took for this frame, or fresh ones; valid until the next
+    // call of either.
+    const SceneParts& takeFingerprint(const Scene& scene, int width, int height) {
+        const PendingFor wanted{&scene, width, height};
+        if (pendingFor_ != wanted) takeSceneParts(scene, width, height, pending_);
+        pendingFor_.reset();
+        return pending_;
     }
 
     CameraPassHook mainCameraPass_;
@@ -96,12 +100,13 @@ class Renderer {
     bool redrawAlways_ = false;
 
   private:
-    struct Pending {
+    struct PendingFor {
         const Scene* scene;
         int width, height;
-        uint64_t value;
+        bool operator==(const PendingFor&) const = default;
     };
-    std::optional<Pending> pending_;
+    SceneParts pending_;
+    std::optional<PendingFor> pendingFor_;
 };
 
 } // namespace rr
