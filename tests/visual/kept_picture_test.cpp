@@ -1,8 +1,9 @@
 // Frames where nothing changed are not drawn again: the window keeps its picture. A classic garage
 // with its tyres stopped (nothing else in it moves) keeps frame after frame, draws the frames where
 // a press on NEXT shows the next car and keeps again after them; its screenshot, taken in a kept frame, is
-// the picture a run drawing every frame whole takes; and the garage as it ships (the tyres turn)
-// draws every frame, the tyres' rectangle of its backdrop alone, to the same picture.
+// the picture a run drawing every frame whole takes; the garage as it ships (the tyres turn) draws
+// every frame, the tyres' rectangle of its backdrop alone, to the same picture; and so does the main
+// menu, where the turntable turns the car and the Play button pulses, on both screen shapes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -134,5 +135,39 @@ TEST_F(KeptPicture, AMenuWhereSomethingTurnsDrawsEveryFrameAndItsPictureIsTheWho
     ASSERT_FALSE(a.empty());
     EXPECT_TRUE(a == bytes(whole)) << "the picture drawn in part is the picture drawn whole";
 }
+
+// Where the window shows rectangles of a back buffer it keeps, only the changed rectangle of the
+// window is drawn: the car's and the pulsing button's. The back buffer holds the whole picture, and
+// it is the one a whole draw gives.
+class KeptMenuPicture : public KeptPicture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(KeptMenuPicture, TheMainMenuDrawnWhereItChangedIsThePictureDrawnWhole) {
+    std::vector<std::string> shots[2];
+    for (int always = 0; always < 2; ++always) {
+        std::vector<std::string> args = {
+            "--scene",   "Mainmenu",     "--fps",
+            "0",         "--frame-time", "0.0166666667",
+            "--seconds", "2.6",          "--window-size",
+            GetParam(),  "--data-dir",   (dir / ("data" + std::to_string(always))).string()};
+        for (const char* t : {"1.0", "1.7", "2.5"}) {
+            shots[always].push_back(
+                (dir / (std::string(t) + "-" + std::to_string(always) + ".png")).string());
+            args.insert(args.end(), {"--screenshot", std::string(t) + ":" + shots[always].back()});
+        }
+        if (always) args.insert(args.end(), {"--redraw", "always"});
+        ProcessResult r = runGame(args);
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+    for (size_t i = 0; i < shots[0].size(); ++i) {
+        const std::string a = bytes(shots[0][i]);
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a == bytes(shots[1][i])) << shots[0][i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, KeptMenuPicture, ::testing::Values("1280x720", "720x1280"),
+                         [](const auto& info) {
+                             return std::string(info.param[0] == '1' ? "Across" : "Upright");
+                         });
 
 } // namespace

@@ -145,13 +145,32 @@ struct WindowBackend::Parts {
     std::optional<Picture> shown; // what the window shows
     Picture frame;                // what this frame would draw
     bool kept = false;            // this frame is not drawn: the window keeps `shown`
+    // The window shows rectangles of a back buffer it never swaps, which therefore holds the whole
+    // picture: a frame draws and shows only what changed (on a software rasterizer, where each
+    // pixel costs).
+    bool showsAreas = false;
+    std::optional<Renderer::PixelArea> drawnArea; // of this frame; none: all of it
     bool vsync = false;
     std::chrono::steady_clock::time_point lastSwap = std::chrono::steady_clock::now();
 
-    void drawFrame(int pw, int ph) {
+    // `partly`: only what changed since the picture the window shows, where that can be told.
+    void drawFrame(int pw, int ph, bool partly) {
+        if (partly) {
+            std::optional<Renderer::PixelArea> changed;
+            if (std::optional<UiRenderer::Area> a = ui->changedArea())
+                changed = Renderer::PixelArea{(*a)[0], (*a)[1], (*a)[2], (*a)[3]};
+            renderer->keepWindowPicture(changed);
+        }
         renderer->render(loop.scene(), pw, ph);
+        drawnArea = renderer->windowArea();
+        ui->setClip(area());
         ui->render(loop.scene(), pw, ph);
         ui->renderOverlay(AdOverlay::scene(), pw, ph);
+        ui->setClip(std::nullopt);
+    }
+    std::optional<UiRenderer::Area> area() const {
+        if (!drawnArea) return std::nullopt;
+        return UiRenderer::Area{drawnArea->x, drawnArea->y, drawnArea->width, drawnArea->height};
     }
 
     void handle(const SDL_Event& e) {
@@ -213,12 +232,20 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::open(GameLoop& loop, const
     gl::releaseShaderCompiler();
     p->stats.emplace();
     p->keepPictures = !o.redrawAlways && !o.floorLog;
+    p->showsAreas = p->keepPictures && p->window->canShowArea() && p->renderer->softwareRasterizer();
     p->renderer->setRedrawAlways(o.redrawAlways);
     Parts* parts = p.get();
     // 3D text is drawn into the main camera's own pass, where the scene's depth can hide it.
     p->renderer->setMainCameraPassHook(
         [parts](const Camera& camera, int width, int height) {
+            parts->ui->setClip(parts->renderer->windowArea()
+                                   ? std::optional(UiRenderer::Area{parts->renderer->windowArea()->x,
+                                                                    parts->renderer->windowArea()->y,
+                                                                    parts->renderer->windowArea()->width,
+                                                                    parts->renderer->windowArea()->height})
+                                   : std::nullopt);
             parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
+            parts->ui->setClip(std::nullopt);
         },
         [parts](const Scene& scene, const Camera& camera, int width,
                 int height) -> std::optional<Renderer::PixelArea> {
@@ -291,7 +318,11 @@ void WindowBackend::draw() {
     // The statistics on screen change with every frame they describe.
     p.kept = p.keepPictures && p.freshFrames == 0 && !DrawStats::shown() && p.shown == p.frame;
     p.stats->begin();
-    if (!p.kept) p.drawFrame(pw, ph);
+    p.drawnArea.reset();
+    if (!p.kept)
+        p.drawFrame(pw, ph,
+                    p.showsAreas && p.freshFrames == 0 && !DrawStats::shown() && p.shown &&
+                        p.shown->width == pw && p.shown->height == ph);
     p.stats->end();
     Screen::Control::setSize(pw, ph);
     p.drawnWidth = pw;
@@ -313,7 +344,7 @@ Status WindowBackend::capture(const std::string& file, int factor) {
     Parts& p = *parts_;
     // A kept picture is in the window's front buffer alone: the capture reads a fresh draw of it.
     if (p.kept) {
-        p.drawFrame(p.drawnWidth, p.drawnHeight);
+        p.drawFrame(p.drawnWidth, p.drawnHeight, false);
         p.kept = false;
     }
     return captureScreen(file, p.drawnWidth, p.drawnHeight, factor);
@@ -322,7 +353,14 @@ Status WindowBackend::capture(const std::string& file, int factor) {
 void WindowBackend::present() {
     Parts& p = *parts_;
     using Clock = std::chrono::steady_clock;
-    if (p.kept) {
+    if (p.kept || p.showsAreas) {
+        if (!p.kept) {
+            const Renderer::PixelArea all{0, 0, p.drawnWidth, p.drawnHeight};
+            const Renderer::PixelArea& a = p.drawnArea ? *p.drawnArea : all;
+            if (a.width > 0 && a.height > 0) p.window->showArea(a.x, a.y, a.width, a.height);
+            p.shown = p.frame;
+            if (p.freshFrames > 0) --p.freshFrames;
+        }
         // No swap to wait on: the display's period is waited here, so a loop paced by the display
         // alone does not spin.
         if (p.vsync) {

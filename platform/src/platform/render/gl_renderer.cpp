@@ -152,6 +152,7 @@ class GlRenderer final : public Renderer {
     void renderPixelFloor(const Scene& scene, int width, int height) override;
     Status screenshot(const std::string& file) override;
     const RenderStats& stats() const override { return stats_; }
+    bool softwareRasterizer() const override { return software_; }
 
   private:
     Result<GLuint> compile(const char* vertex, const char* fragment);
@@ -207,6 +208,7 @@ class GlRenderer final : public Renderer {
 
     bool loaded_ = false;
     bool es_ = false;
+    bool software_ = false;
     // The mesh shader's builds, one for each count of point lights (kLightCounts), textured and plain.
     GLuint meshPrograms_[kMeshBuilds] = {};
     MeshUniforms meshUniforms_[kMeshBuilds] = {};
@@ -290,13 +292,13 @@ Status GlRenderer::init(Smoothing smoothing) {
     if (!version.enough())
         return fail("OpenGL " + std::string(version.needed()) + " is needed, this context has " + v);
 
+    // A software rasterizer names itself in the renderer's string.
+    const GLubyte* name = glGetString(GL_RENDERER);
+    const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    for (const char* kind : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
+        software_ = software_ || renderer.find(kind) != std::string::npos;
     if (smoothing == Smoothing::automatic) {
-        // A software rasterizer names itself in the renderer's string.
-        const GLubyte* name = glGetString(GL_RENDERER);
-        const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
-        bool software = false;
-        for (const char* kind : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
-            software = software || renderer.find(kind) != std::string::npos;
+        const bool software = software_;
         GLint samples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &samples);
         multisample_ = !es_ && !software && samples >= 4;
@@ -676,6 +678,7 @@ void GlRenderer::gatherLights(const Scene& scene, const RenderSettings& look) {
 
 void GlRenderer::render(const Scene& scene, int width, int height) {
     stats_ = {};
+    windowArea_.reset();
     if (width <= 0 || height <= 0) return;
     ++frame_;
     Camera::setDrawableSize(width, height);
@@ -740,6 +743,31 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
         backdropShows_ = true;
     }
     const bool keepBackdrop = redraw && (redraw->width <= 0 || redraw->height <= 0);
+    // The window's own picture kept too: only the union of what changed in the backdrop (each of
+    // its pixels reaches a window pixel and the stretch's filter a pixel round it) and in the
+    // interface is drawn into the window.
+    windowArea_.reset();
+    if (scaled && keepWindow_ && redraw && interfaceChanged_) {
+        PixelArea a = *interfaceChanged_;
+        if (!keepBackdrop) {
+            const int x0 = redraw->x * width / drawWidth - 2, y0 = redraw->y * height / drawHeight - 2;
+            const int x1 = ((redraw->x + redraw->width) * width + drawWidth - 1) / drawWidth + 2;
+            const int y1 = ((redraw->y + redraw->height) * height + drawHeight - 1) / drawHeight + 2;
+            if (a.width <= 0 || a.height <= 0)
+                a = {x0, y0, x1 - x0, y1 - y0};
+            else {
+                const int ax1 = std::max(a.x + a.width, x1), ay1 = std::max(a.y + a.height, y1);
+                a.x = std::min(a.x, x0);
+                a.y = std::min(a.y, y0);
+                a.width = ax1 - a.x;
+                a.height = ay1 - a.y;
+            }
+        }
+        const int x0 = std::clamp(a.x, 0, width), y0 = std::clamp(a.y, 0, height);
+        const int x1 = std::clamp(a.x + a.width, 0, width), y1 = std::clamp(a.y + a.height, 0, height);
+        windowArea_ = PixelArea{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    keepWindow_ = false;
     stats_.backdropRedrawn = !scaled || !redraw ? 1.0f
                              : keepBackdrop
                                  ? 0.0f
@@ -797,9 +825,22 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     if (smoothLast) {
         smooth(0, 0);
     } else if (scaled) {
+        if (windowArea_) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(windowArea_->x, windowArea_->y, windowArea_->width, windowArea_->height);
+        }
         stretchBackdrop(width, height);
-        if (mainCameraDrawn && lateWorldArea) {
-            drawDepthOnly(scene, *mainCamera, look, *lateWorldArea);
+        glDisable(GL_SCISSOR_TEST);
+        std::optional<PixelArea> textArea = lateWorldArea;
+        if (textArea && windowArea_) {
+            // Only where the window is drawn again; the hook draws inside windowArea() alone.
+            const int x0 = std::max(textArea->x, windowArea_->x), y0 = std::max(textArea->y, windowArea_->y);
+            const int x1 = std::min(textArea->x + textArea->width, windowArea_->x + windowArea_->width);
+            const int y1 = std::min(textArea->y + textArea->height, windowArea_->y + windowArea_->height);
+            textArea = x1 > x0 && y1 > y0 ? std::optional(PixelArea{x0, y0, x1 - x0, y1 - y0}) : std::nullopt;
+        }
+        if (mainCameraDrawn && textArea) {
+            drawDepthOnly(scene, *mainCamera, look, *textArea);
             mainCameraPass_(*mainCamera, width, height);
             glFrontFace(GL_CW);
         }

@@ -54,6 +54,8 @@ class Renderer {
     // it before the frame is shown and before anything else is drawn over it.
     virtual Status screenshot(const std::string& file) = 0;
     virtual const RenderStats& stats() const = 0;
+    // The driver rasterizes on the CPU (llvmpipe and its kind), where every pixel drawn costs.
+    virtual bool softwareRasterizer() const { return false; }
     // Called right after the main camera's pass, with that pass's picture and depth still bound:
     // what stands in the world but is drawn elsewhere (3D text) goes in here, hidden by what is
     // nearer. The arguments are the camera and the drawable's size.
@@ -81,6 +83,16 @@ class Renderer {
         pendingFor_ = PendingFor{&scene, width, height};
         return pending_.value();
     }
+    // For the next render(): the window still shows the last frame's picture, and the interface
+    // drawn over this one changes it only inside `interfaceChanged` (an empty area: nowhere; none:
+    // everywhere). Where the frame is a backdrop drawn smaller, render() then draws only inside the
+    // union of that and the backdrop's own changes (windowArea()); otherwise the whole window.
+    void keepWindowPicture(std::optional<PixelArea> interfaceChanged) {
+        keepWindow_ = true;
+        interfaceChanged_ = interfaceChanged;
+    }
+    // The window's area the last render() drew (and the interface must draw over): none for all.
+    const std::optional<PixelArea>& windowArea() const { return windowArea_; }
     // Every frame drawn whole (--redraw always), or (the default) a backdrop drawn smaller kept from
     // the last frame while the scene's fingerprint is the same: the picture is the same either way.
     void setRedrawAlways(bool on) { redrawAlways_ = on; }
@@ -98,6 +110,8 @@ class Renderer {
     CameraPassHook mainCameraPass_;
     CameraPassArea mainCameraPassArea_;
     bool redrawAlways_ = false;
+    bool keepWindow_ = false;
+    std::optional<PixelArea> interfaceChanged_, windowArea_;
 
   private:
     struct PendingFor {
