@@ -149,6 +149,9 @@ struct WindowBackend::Parts {
     // picture: a frame draws and shows only what changed (on a software rasterizer, where each
     // pixel costs).
     bool showsAreas = false;
+    // The back buffer holds the picture shown: it was shown by rectangles, not swapped, since. Only
+    // a backdrop's frames are shown so; the others are swapped as ever.
+    bool backKept = false;
     std::optional<Renderer::PixelArea> drawnArea; // of this frame; none: all of it
     bool vsync = false;
     std::chrono::steady_clock::time_point lastSwap = std::chrono::steady_clock::now();
@@ -310,9 +313,12 @@ void WindowBackend::draw() {
     int pw, ph;
     p.window->drawableSize(pw, ph);
     Camera::setDrawableSize(pw, ph);
-    // The interface first: its immediate-mode pass may still change what the scene shows.
-    p.frame.interface = p.ui->prepare(p.loop.scene(), AdOverlay::scene(), pw, ph);
-    p.frame.scene = p.renderer->fingerprint(p.loop.scene(), pw, ph);
+    // The interface first: its immediate-mode pass may still change what the scene shows. Drawing
+    // every frame whole needs neither fingerprint.
+    if (p.keepPictures) {
+        p.frame.interface = p.ui->prepare(p.loop.scene(), AdOverlay::scene(), pw, ph);
+        p.frame.scene = p.renderer->fingerprint(p.loop.scene(), pw, ph);
+    }
     p.frame.width = pw;
     p.frame.height = ph;
     // The statistics on screen change with every frame they describe.
@@ -321,7 +327,7 @@ void WindowBackend::draw() {
     p.drawnArea.reset();
     if (!p.kept)
         p.drawFrame(pw, ph,
-                    p.showsAreas && p.freshFrames == 0 && !DrawStats::shown() && p.shown &&
+                    p.showsAreas && p.backKept && p.freshFrames == 0 && !DrawStats::shown() && p.shown &&
                         p.shown->width == pw && p.shown->height == ph);
     p.stats->end();
     Screen::Control::setSize(pw, ph);
@@ -353,11 +359,12 @@ Status WindowBackend::capture(const std::string& file, int factor) {
 void WindowBackend::present() {
     Parts& p = *parts_;
     using Clock = std::chrono::steady_clock;
-    if (p.kept || p.showsAreas) {
+    if (p.kept || (p.showsAreas && p.renderer->stats().backdrop)) {
         if (!p.kept) {
             const Renderer::PixelArea all{0, 0, p.drawnWidth, p.drawnHeight};
             const Renderer::PixelArea& a = p.drawnArea ? *p.drawnArea : all;
             if (a.width > 0 && a.height > 0) p.window->showArea(a.x, a.y, a.width, a.height);
+            p.backKept = true;
             p.shown = p.frame;
             if (p.freshFrames > 0) --p.freshFrames;
         }
@@ -377,6 +384,7 @@ void WindowBackend::present() {
         return;
     }
     p.window->swap();
+    p.backKept = false;
     p.lastSwap = Clock::now();
     p.shown = p.frame;
     if (p.freshFrames > 0) --p.freshFrames;

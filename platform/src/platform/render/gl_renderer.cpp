@@ -743,6 +743,7 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
         backdropShows_ = true;
     }
     const bool keepBackdrop = redraw && (redraw->width <= 0 || redraw->height <= 0);
+    stats_.backdrop = scaled;
     // The window's own picture kept too: only the union of what changed in the backdrop (each of
     // its pixels reaches a window pixel and the stretch's filter a pixel round it) and in the
     // interface is drawn into the window.

@@ -28,6 +28,7 @@ struct RenderStats {
     // The share of the smaller backdrop's pixels drawn again: 0 where its picture was the last
     // frame's, below 1 where only the rectangle of some changed meshes was drawn.
     float backdropRedrawn = 1;
+    bool backdrop = false; // the 3D picture was a backdrop drawn smaller and stretched over the window
 };
 
 class Renderer {
