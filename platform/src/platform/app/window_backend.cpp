@@ -42,6 +42,16 @@ struct Picture {
     bool operator==(const Picture&) const = default;
 };
 
+// The renderer's and the interface's names for one rectangle of the window.
+std::optional<UiRenderer::Area> interfaceArea(const std::optional<Renderer::PixelArea>& a) {
+    if (!a) return std::nullopt;
+    return UiRenderer::Area{a->x, a->y, a->width, a->height};
+}
+std::optional<Renderer::PixelArea> rendererArea(const std::optional<UiRenderer::Area>& a) {
+    if (!a) return std::nullopt;
+    return Renderer::PixelArea{(*a)[0], (*a)[1], (*a)[2], (*a)[3]};
+}
+
 // The gamepads plugged in and the accelerometer, opened as SDL reports them.
 class Devices {
   public:
@@ -158,27 +168,19 @@ struct WindowBackend::Parts {
 
     // `partly`: only what changed since the picture the window shows, where that can be told.
     void drawFrame(int pw, int ph, bool partly) {
-        if (partly) {
-            std::optional<Renderer::PixelArea> changed;
-            if (std::optional<UiRenderer::Area> a = ui->changedArea())
-                changed = Renderer::PixelArea{(*a)[0], (*a)[1], (*a)[2], (*a)[3]};
-            renderer->keepWindowPicture(changed);
-        }
+        if (partly) renderer->keepWindowPicture(rendererArea(ui->changedArea()));
         renderer->render(loop.scene(), pw, ph);
         drawnArea = renderer->windowArea();
-        ui->setClip(area());
+        ui->setClip(interfaceArea(drawnArea));
         ui->render(loop.scene(), pw, ph);
         ui->renderOverlay(AdOverlay::scene(), pw, ph);
         ui->setClip(std::nullopt);
     }
-    std::optional<UiRenderer::Area> area() const {
-        if (!drawnArea) return std::nullopt;
-        return UiRenderer::Area{drawnArea->x, drawnArea->y, drawnArea->width, drawnArea->height};
-    }
 
     void handle(const SDL_Event& e) {
         devices->handle(e);
-        if (e.type == SDL_WINDOWEVENT) switch (e.window.event) {
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESIZED:
@@ -190,6 +192,7 @@ struct WindowBackend::Parts {
             default:
                 break;
             }
+        }
         switch (e.type) {
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
@@ -241,12 +244,7 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::open(GameLoop& loop, const
     // 3D text is drawn into the main camera's own pass, where the scene's depth can hide it.
     p->renderer->setMainCameraPassHook(
         [parts](const Camera& camera, int width, int height) {
-            parts->ui->setClip(parts->renderer->windowArea()
-                                   ? std::optional(UiRenderer::Area{parts->renderer->windowArea()->x,
-                                                                    parts->renderer->windowArea()->y,
-                                                                    parts->renderer->windowArea()->width,
-                                                                    parts->renderer->windowArea()->height})
-                                   : std::nullopt);
+            parts->ui->setClip(interfaceArea(parts->renderer->windowArea()));
             parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
             parts->ui->setClip(std::nullopt);
         },
