@@ -945,12 +945,20 @@ TEST_F(RenderLook, ABackdropDrawnSmallerIsTheSamePictureStretchedOverTheWindow) 
 
     ls.look->backdropScale = 0.5f;
     draw(ls.scene); // makes the smaller picture
+    const gl::Counts keptBefore = gl::counts();
+    const Picture kept = draw(ls.scene);
+    const gl::Counts k = gl::counts() - keptBefore;
+    EXPECT_EQ(k.drawCalls, 1) << "an unchanged scene keeps its smaller picture: the stretch alone";
+    EXPECT_EQ(k.fullScreenPasses, 1);
+    renderer->setRedrawAlways(true);
     const gl::Counts before = gl::counts();
     const Picture half = draw(ls.scene);
     const gl::Counts n = gl::counts() - before;
+    renderer->setRedrawAlways(false);
     ASSERT_EQ(half.width, kW);
     EXPECT_EQ(n.drawCalls, fullCounts.drawCalls + 1) << "the scene's draws and the stretch";
     EXPECT_EQ(n.fullScreenPasses, fullCounts.fullScreenPasses + 1);
+    EXPECT_TRUE(kept.rgb == half.rgb) << "the kept picture is the one drawn again";
     // Only edges soften: across the picture the colours are the full-size ones.
     double total = 0;
     int far = 0;

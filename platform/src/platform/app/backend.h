@@ -32,6 +32,8 @@ class Backend : public AssetSource {
     }
     // Shows the drawn frame.
     virtual void present() = 0;
+    // The last frame was not drawn, as nothing in it changed: the screen kept the picture before it.
+    virtual bool keptPicture() const { return false; }
     // The frame benchmark's pixel floor, after the frame is shown: the geometry it drew drawn again,
     // unlit, straight into the drawable, and shown (nothing where nothing is drawn).
     virtual void drawPixelFloor() {}

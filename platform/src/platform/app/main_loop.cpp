@@ -212,7 +212,7 @@ MainLoop::Step MainLoop::step() {
     if (s.frameLog && o.stats)
         std::fprintf(s.frameLog, "%.6f %s\n", s.clock.now() - start, DrawStats::last().logColumns().c_str());
     else if (s.frameLog)
-        std::fprintf(s.frameLog, "%.6f\n", s.clock.now() - start);
+        std::fprintf(s.frameLog, s.backend.keptPicture() ? "%.6f kept\n" : "%.6f\n", s.clock.now() - start);
     if (s.floorLog) {
         const double floorStart = s.clock.now();
         s.backend.drawPixelFloor();

@@ -87,6 +87,8 @@ std::string usageText() {
            "  --frame-log FILE      write each frame's time in the window to FILE (benchmarks)\n"
            "  --floor-log FILE      after each frame, draw its geometry again unlit and write that\n"
            "                        time to FILE (the frame benchmark's pixel floor)\n"
+           "  --redraw changed|always  draw only frames where something changed (the default),\n"
+           "                        or every frame whole (benchmarks)\n"
            "  --window-size WxH     the window's size at start (default 1280x720)\n"
            "  --gl desktop|es       the OpenGL the window asks for: 3.3 core (the default; ES 3.0\n"
            "                        where that cannot be had) or ES 3.0\n"
@@ -198,6 +200,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
                 o.gl = GlApi::es;
             else
                 return r.error = "--gl needs desktop or es, got \"" + v + "\"", r;
+        } else if (a == "--redraw") {
+            if (!value(v)) return r;
+            if (v == "changed" || v == "always")
+                o.redrawAlways = v == "always";
+            else
+                return r.error = "--redraw needs changed or always, got \"" + v + "\"", r;
         } else if (a == "--frame-log") {
             if (!value(v)) return r;
             o.frameLog = v;

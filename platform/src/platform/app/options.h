@@ -55,6 +55,10 @@ struct Options {
     // With a fixed frame time in the window: only the frames a screenshot captures are drawn; the
     // game steps through the others unseen (screenshot tests that need a moment, not a film).
     bool drawCapturesOnly = false;
+    // Every frame drawn whole and shown (--redraw always), as a scene whose picture changes in every
+    // frame costs; by default a frame where nothing changed is not drawn again (the window keeps its
+    // picture) and a kept backdrop is not either.
+    bool redrawAlways = false;
     // Downloads reach only this machine's own addresses (tests).
     bool localNetworkOnly = false;
 };

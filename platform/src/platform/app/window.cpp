@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/check.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_api.h"
 
@@ -57,6 +58,9 @@ struct Window::RealSizeQuery {
     GlxCurrentDisplay glxDisplay = nullptr;
     GlxCurrentDrawable glxDrawable = nullptr;
     GlxQueryDrawable glxQuery = nullptr;
+    // GLX_MESA_copy_sub_buffer, where the display has it.
+    using GlxCopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+    GlxCopySubBuffer glxCopy = nullptr;
     // EGL
     using EglCurrentDisplay = void* (*)();
     using EglCurrentSurface = void* (*)(int);
@@ -76,6 +80,14 @@ struct Window::RealSizeQuery {
             glxDisplay = loaded<GlxCurrentDisplay>("libGL.so.1", "glXGetCurrentDisplay");
             glxDrawable = loaded<GlxCurrentDrawable>("libGL.so.1", "glXGetCurrentDrawable");
             glxQuery = loaded<GlxQueryDrawable>("libGL.so.1", "glXQueryDrawable");
+            using Extensions = const char* (*)(void*, int);
+            using DefaultScreen = int (*)(void*);
+            auto extensions = loaded<Extensions>("libGL.so.1", "glXQueryExtensionsString");
+            auto screen = loaded<DefaultScreen>("libX11.so.6", "XDefaultScreen");
+            void* d = glxDisplay ? glxDisplay() : nullptr;
+            const char* list = d && extensions && screen ? extensions(d, screen(d)) : nullptr;
+            if (list && std::string_view(list).find("GLX_MESA_copy_sub_buffer") != std::string_view::npos)
+                glxCopy = loaded<GlxCopySubBuffer>("libGL.so.1", "glXCopySubBufferMESA");
             return;
         }
         if (auto eglContext = loaded<CurrentContext>("libEGL.so.1", "eglGetCurrentContext");
@@ -260,6 +272,17 @@ bool Window::setSwapInterval(int interval) {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_);
+}
+
+bool Window::canShowArea() const {
+    return realQuery_ && realQuery_->glxCopy && realQuery_->glxDisplay && realQuery_->glxDrawable;
+}
+
+void Window::showArea(int x, int y, int width, int height) {
+    RR_ASSERT(canShowArea(), "showArea() where the window cannot");
+    void* d = realQuery_->glxDisplay();
+    const unsigned long w = realQuery_->glxDrawable();
+    if (d && w) realQuery_->glxCopy(d, w, x, y, width, height);
 }
 
 bool Window::fullscreen() const {

@@ -28,6 +28,12 @@ class Window {
     // 1 waits for the display's refresh, 0 does not; false when the driver refuses.
     bool setSwapInterval(int interval);
     void swap();
+    // Whether the window can show a rectangle of its back buffer without a swap (GLX's
+    // MESA_copy_sub_buffer): the back buffer then keeps the whole picture from frame to frame.
+    bool canShowArea() const;
+    // Copies that rectangle (in pixels from the bottom-left corner) of the back buffer into the
+    // window; the back buffer stays as it is. Only where canShowArea().
+    void showArea(int x, int y, int width, int height);
     // Between a window and the desktop's own resolution (no mode change).
     void toggleFullscreen();
     bool fullscreen() const;

@@ -1,7 +1,9 @@
 #include "platform/app/window_backend.h"
 
+#include <chrono>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include <SDL.h>
 
@@ -29,6 +31,26 @@ namespace {
 
 // How long a hidden window sleeps between looks at its events.
 constexpr int kHiddenWaitMs = 250;
+// Frames drawn whatever their fingerprints after the window opens, is resized or is exposed: the
+// window system's buffers hold nothing of the game's yet.
+constexpr int kFreshFrames = 2;
+
+// What a shown picture is of: the scene's and the interface's fingerprints at a drawable's size.
+struct Picture {
+    uint64_t scene = 0, interface = 0;
+    int width = 0, height = 0;
+    bool operator==(const Picture&) const = default;
+};
+
+// The renderer's and the interface's names for one rectangle of the window.
+std::optional<UiRenderer::Area> interfaceArea(const std::optional<Renderer::PixelArea>& a) {
+    if (!a) return std::nullopt;
+    return UiRenderer::Area{a->x, a->y, a->width, a->height};
+}
+std::optional<Renderer::PixelArea> rendererArea(const std::optional<UiRenderer::Area>& a) {
+    if (!a) return std::nullopt;
+    return Renderer::PixelArea{(*a)[0], (*a)[1], (*a)[2], (*a)[3]};
+}
 
 // The gamepads plugged in and the accelerometer, opened as SDL reports them.
 class Devices {
@@ -126,8 +148,51 @@ struct WindowBackend::Parts {
     bool closed = false, background = false;
     int drawnWidth = 0, drawnHeight = 0; // the frame draw() drew
 
+    // Drawing only what changed (not with --redraw always, nor while a frame log draws the pixel
+    // floor into the window after each frame).
+    bool keepPictures = true;
+    int freshFrames = kFreshFrames;
+    std::optional<Picture> shown; // what the window shows
+    Picture frame;                // what this frame would draw
+    bool kept = false;            // this frame is not drawn: the window keeps `shown`
+    // The window shows rectangles of a back buffer it never swaps, which therefore holds the whole
+    // picture: a frame draws and shows only what changed (on a software rasterizer, where each
+    // pixel costs).
+    bool showsAreas = false;
+    // The back buffer holds the picture shown: it was shown by rectangles, not swapped, since. Only
+    // a backdrop's frames are shown so; the others are swapped as ever.
+    bool backKept = false;
+    std::optional<Renderer::PixelArea> drawnArea; // of this frame; none: all of it
+    bool vsync = false;
+    std::chrono::steady_clock::time_point lastSwap = std::chrono::steady_clock::now();
+
+    // `partly`: only what changed since the picture the window shows, where that can be told.
+    void drawFrame(int pw, int ph, bool partly) {
+        if (partly) renderer->keepWindowPicture(rendererArea(ui->changedArea()));
+        renderer->render(loop.scene(), pw, ph);
+        drawnArea = renderer->windowArea();
+        ui->setClip(interfaceArea(drawnArea));
+        ui->render(loop.scene(), pw, ph);
+        ui->renderOverlay(AdOverlay::scene(), pw, ph);
+        ui->setClip(std::nullopt);
+    }
+
     void handle(const SDL_Event& e) {
         devices->handle(e);
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                freshFrames = kFreshFrames;
+                break;
+            default:
+                break;
+            }
+        }
         switch (e.type) {
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
@@ -172,11 +237,16 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::open(GameLoop& loop, const
     // Every program the game draws with is built by now.
     gl::releaseShaderCompiler();
     p->stats.emplace();
+    p->keepPictures = !o.redrawAlways && !o.floorLog;
+    p->showsAreas = p->keepPictures && p->window->canShowArea() && p->renderer->softwareRasterizer();
+    p->renderer->setRedrawAlways(o.redrawAlways);
     Parts* parts = p.get();
     // 3D text is drawn into the main camera's own pass, where the scene's depth can hide it.
     p->renderer->setMainCameraPassHook(
         [parts](const Camera& camera, int width, int height) {
+            parts->ui->setClip(interfaceArea(parts->renderer->windowArea()));
             parts->ui->renderWorldText(parts->loop.scene(), camera, width, height);
+            parts->ui->setClip(std::nullopt);
         },
         [parts](const Scene& scene, const Camera& camera, int width,
                 int height) -> std::optional<Renderer::PixelArea> {
@@ -240,34 +310,89 @@ void WindowBackend::draw() {
     Parts& p = *parts_;
     int pw, ph;
     p.window->drawableSize(pw, ph);
+    Camera::setDrawableSize(pw, ph);
+    // The interface first: its immediate-mode pass may still change what the scene shows. Drawing
+    // every frame whole needs neither fingerprint.
+    if (p.keepPictures) {
+        p.frame.interface = p.ui->prepare(p.loop.scene(), AdOverlay::scene(), pw, ph);
+        p.frame.scene = p.renderer->fingerprint(p.loop.scene(), pw, ph);
+    }
+    p.frame.width = pw;
+    p.frame.height = ph;
+    // The statistics on screen change with every frame they describe.
+    p.kept = p.keepPictures && p.freshFrames == 0 && !DrawStats::shown() && p.shown == p.frame;
     p.stats->begin();
-    p.renderer->render(p.loop.scene(), pw, ph);
-    p.ui->render(p.loop.scene(), pw, ph);
-    p.ui->renderOverlay(AdOverlay::scene(), pw, ph);
+    p.drawnArea.reset();
+    if (!p.kept)
+        p.drawFrame(pw, ph,
+                    p.showsAreas && p.backKept && p.freshFrames == 0 && !DrawStats::shown() && p.shown &&
+                        p.shown->width == pw && p.shown->height == ph);
     p.stats->end();
     Screen::Control::setSize(pw, ph);
     p.drawnWidth = pw;
     p.drawnHeight = ph;
 }
 
+bool WindowBackend::keptPicture() const {
+    return parts_->kept;
+}
+
 void WindowBackend::skipDraw() {
+    parts_->kept = false;
     int pw, ph;
     parts_->window->drawableSize(pw, ph);
     ImmediateGui::run(pw, ph);
 }
 
 Status WindowBackend::capture(const std::string& file, int factor) {
-    return captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, factor);
+    Parts& p = *parts_;
+    // A kept picture is in the window's front buffer alone: the capture reads a fresh draw of it.
+    if (p.kept) {
+        p.drawFrame(p.drawnWidth, p.drawnHeight, false);
+        p.kept = false;
+    }
+    return captureScreen(file, p.drawnWidth, p.drawnHeight, factor);
 }
 
 void WindowBackend::present() {
-    parts_->window->swap();
+    Parts& p = *parts_;
+    using Clock = std::chrono::steady_clock;
+    if (p.kept || (p.showsAreas && p.renderer->stats().backdrop)) {
+        if (!p.kept) {
+            const Renderer::PixelArea all{0, 0, p.drawnWidth, p.drawnHeight};
+            const Renderer::PixelArea& a = p.drawnArea ? *p.drawnArea : all;
+            if (a.width > 0 && a.height > 0) p.window->showArea(a.x, a.y, a.width, a.height);
+            p.backKept = true;
+            p.shown = p.frame;
+            if (p.freshFrames > 0) --p.freshFrames;
+        }
+        // No swap to wait on: the display's period is waited here, so a loop paced by the display
+        // alone does not spin.
+        if (p.vsync) {
+            SDL_DisplayMode mode;
+            const int display = SDL_GetWindowDisplayIndex(p.window->sdl());
+            const int hz =
+                SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0
+                    ? mode.refresh_rate
+                    : 60;
+            std::this_thread::sleep_until(p.lastSwap + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(1.0 / hz)));
+            p.lastSwap = Clock::now();
+        }
+        return;
+    }
+    p.window->swap();
+    p.backKept = false;
+    p.lastSwap = Clock::now();
+    p.shown = p.frame;
+    if (p.freshFrames > 0) --p.freshFrames;
 }
 
 void WindowBackend::drawPixelFloor() {
     Parts& p = *parts_;
     p.renderer->renderPixelFloor(p.loop.scene(), p.drawnWidth, p.drawnHeight);
     p.window->swap();
+    p.shown.reset(); // the window shows the floor now
 }
 
 void WindowBackend::drawableSize(int& width, int& height) const {
@@ -287,7 +412,9 @@ bool WindowBackend::sleepWhileHidden() {
 }
 
 void WindowBackend::waitForDisplay(bool on) {
-    if (!on || !parts_->window->setSwapInterval(1)) parts_->window->setSwapInterval(0);
+    Parts& p = *parts_;
+    p.vsync = on && p.window->setSwapInterval(1);
+    if (!p.vsync) p.window->setSwapInterval(0);
 }
 
 } // namespace rr

@@ -28,6 +28,7 @@ class WindowBackend : public DataBackend {
     void skipDraw() override;
     Status capture(const std::string& file, int factor) override;
     void present() override;
+    bool keptPicture() const override;
     void drawPixelFloor() override;
     void drawableSize(int& width, int& height) const override;
     bool realTime() const override { return true; }

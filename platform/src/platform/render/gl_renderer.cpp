@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -151,6 +152,7 @@ class GlRenderer final : public Renderer {
     void renderPixelFloor(const Scene& scene, int width, int height) override;
     Status screenshot(const std::string& file) override;
     const RenderStats& stats() const override { return stats_; }
+    bool softwareRasterizer() const override { return software_; }
 
   private:
     Result<GLuint> compile(const char* vertex, const char* fragment);
@@ -163,6 +165,10 @@ class GlRenderer final : public Renderer {
     void smooth(GLuint toFramebuffer, int from);
     // A picture and depth of the window's size, or of width x height when given.
     void makeTarget(Target& t, int width = 0, int height = 0);
+    // The backdrop's pixels (of drawWidth x drawHeight) where what it shows and `now` differ, as the
+    // frame's cameras see them: an empty area when nothing does; none (all of them) when more than
+    // meshes changed, or a changed mesh reaches behind a camera.
+    std::optional<PixelArea> changedArea(const SceneParts& now, int drawWidth, int drawHeight) const;
     // Draws the backdrop's smaller picture over the whole window.
     void stretchBackdrop(int width, int height);
     // The scene's opaque depth as the camera sees it, drawn into the window's depth buffer alone.
@@ -202,6 +208,7 @@ class GlRenderer final : public Renderer {
 
     bool loaded_ = false;
     bool es_ = false;
+    bool software_ = false;
     // The mesh shader's builds, one for each count of point lights (kLightCounts), textured and plain.
     GLuint meshPrograms_[kMeshBuilds] = {};
     MeshUniforms meshUniforms_[kMeshBuilds] = {};
@@ -238,6 +245,9 @@ class GlRenderer final : public Renderer {
     // its size; stretched over the window after the cameras.
     Target backdrop_;
     int backdropWidth_ = 0, backdropHeight_ = 0;
+    // What the backdrop's texture shows, while it shows a whole frame's scene.
+    SceneParts backdropShown_;
+    bool backdropShows_ = false;
     int width_ = 0, height_ = 0;
     // Where the last frame's picture is: a target, the window alone (kWindow), or nowhere yet (-1).
     static constexpr int kWindow = 2;
@@ -282,13 +292,13 @@ Status GlRenderer::init(Smoothing smoothing) {
     if (!version.enough())
         return fail("OpenGL " + std::string(version.needed()) + " is needed, this context has " + v);
 
+    // A software rasterizer names itself in the renderer's string.
+    const GLubyte* name = glGetString(GL_RENDERER);
+    const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+    for (const char* kind : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
+        software_ = software_ || renderer.find(kind) != std::string::npos;
     if (smoothing == Smoothing::automatic) {
-        // A software rasterizer names itself in the renderer's string.
-        const GLubyte* name = glGetString(GL_RENDERER);
-        const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
-        bool software = false;
-        for (const char* kind : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software"})
-            software = software || renderer.find(kind) != std::string::npos;
+        const bool software = software_;
         GLint samples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &samples);
         multisample_ = !es_ && !software && samples >= 4;
@@ -531,6 +541,7 @@ void GlRenderer::freeTargets() {
     for (Target* t : {&targets_[0], &targets_[1], &backdrop_})
         freeTarget(*t);
     backdropWidth_ = backdropHeight_ = 0;
+    backdropShows_ = false;
 }
 
 // The second target holds a smoothed picture for cameras drawn after it, or the screenshot's: most
@@ -667,6 +678,7 @@ void GlRenderer::gatherLights(const Scene& scene, const RenderSettings& look) {
 
 void GlRenderer::render(const Scene& scene, int width, int height) {
     stats_ = {};
+    windowArea_.reset();
     if (width <= 0 || height <= 0) return;
     ++frame_;
     Camera::setDrawableSize(width, height);
@@ -717,41 +729,96 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
         makeTarget(backdrop_, drawWidth, drawHeight);
         backdropWidth_ = drawWidth;
         backdropHeight_ = drawHeight;
+        backdropShows_ = false;
     }
+    // The backdrop's texture outlives the frame: while what it shows is unchanged, the frame only
+    // stretches it again (and draws the interface over it); where only some meshes changed, it is
+    // drawn again only inside the rectangle they cover, before and after.
+    std::optional<PixelArea> redraw; // of the backdrop; none: all of it
+    if (scaled) {
+        const SceneParts& now = takeFingerprint(scene, width, height);
+        if (!redrawAlways_) redraw = changedArea(now, drawWidth, drawHeight);
+        backdropShown_.rest = now.rest;
+        backdropShown_.meshes.assign(now.meshes.begin(), now.meshes.end());
+        backdropShows_ = true;
+    }
+    const bool keepBackdrop = redraw && (redraw->width <= 0 || redraw->height <= 0);
+    stats_.backdrop = scaled;
+    // The window's own picture kept too: only the union of what changed in the backdrop (each of
+    // its pixels reaches a window pixel and the stretch's filter a pixel round it) and in the
+    // interface is drawn into the window.
+    windowArea_.reset();
+    if (scaled && keepWindow_ && redraw && interfaceChanged_) {
+        PixelArea a = *interfaceChanged_;
+        if (!keepBackdrop) {
+            const int x0 = redraw->x * width / drawWidth - 2, y0 = redraw->y * height / drawHeight - 2;
+            const int x1 = ((redraw->x + redraw->width) * width + drawWidth - 1) / drawWidth + 2;
+            const int y1 = ((redraw->y + redraw->height) * height + drawHeight - 1) / drawHeight + 2;
+            if (a.width <= 0 || a.height <= 0)
+                a = {x0, y0, x1 - x0, y1 - y0};
+            else {
+                const int ax1 = std::max(a.x + a.width, x1), ay1 = std::max(a.y + a.height, y1);
+                a.x = std::min(a.x, x0);
+                a.y = std::min(a.y, y0);
+                a.width = ax1 - a.x;
+                a.height = ay1 - a.y;
+            }
+        }
+        const int x0 = std::clamp(a.x, 0, width), y0 = std::clamp(a.y, 0, height);
+        const int x1 = std::clamp(a.x + a.width, 0, width), y1 = std::clamp(a.y + a.height, 0, height);
+        windowArea_ = PixelArea{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    keepWindow_ = false;
+    stats_.backdropRedrawn = !scaled || !redraw ? 1.0f
+                             : keepBackdrop
+                                 ? 0.0f
+                                 : static_cast<float>(redraw->width) * static_cast<float>(redraw->height) /
+                                       (static_cast<float>(drawWidth) * static_cast<float>(drawHeight));
     int target = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, scaled               ? backdrop_.fbo
-                                      : direct             ? 0
-                                      : multisampledFrame_ ? multisampled_.fbo
-                                                           : targets_[0].fbo);
-    if (scaled)
-        glViewport(0, 0, drawWidth, drawHeight);
-    else
-        glViewport(0, 0, width, height);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glFrontFace(GL_CW); // outward faces wind clockwise in the left-handed view
-    glCullFace(GL_BACK);
+    bool mainCameraDrawn = false;
     // Smoothing after the last camera goes straight to the window (the usual case: the smoothing is
     // the copy), where the window has a depth buffer for edge marks if they are wanted; cameras
     // drawn after a smoothed one draw over its result in the second target.
     // (A resolve and the one-pass FXAA need no depth buffer in the window.)
-    bool smoothLast = (windowDepth_ || multisampledFrame_ || !markedEdges_) && lastSmoothed >= 0 &&
-                      lastSmoothed == static_cast<int>(cameras_.size()) - 1;
-    bool mainCameraDrawn = false;
-    for (size_t i = 0; i < cameras_.size(); ++i) {
-        drawCamera(scene, *cameras_[i], look);
-        ++stats_.cameras;
-        if (cameras_[i] == mainCamera) mainCameraDrawn = true;
-        if (cameras_[i] == mainCamera && mainCameraPass_ && !scaled) {
-            mainCameraPass_(*cameras_[i], width, height);
-            glFrontFace(GL_CW);
+    const bool smoothLast = (windowDepth_ || multisampledFrame_ || !markedEdges_) && lastSmoothed >= 0 &&
+                            lastSmoothed == static_cast<int>(cameras_.size()) - 1;
+    if (keepBackdrop) {
+        mainCameraDrawn = std::find(cameras_.begin(), cameras_.end(), mainCamera) != cameras_.end();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled               ? backdrop_.fbo
+                                          : direct             ? 0
+                                          : multisampledFrame_ ? multisampled_.fbo
+                                                               : targets_[0].fbo);
+        if (scaled)
+            glViewport(0, 0, drawWidth, drawHeight);
+        else
+            glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // A pixel drawn inside the rectangle is the one a whole draw gives: only which are drawn
+        // changes.
+        if (redraw) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(redraw->x, redraw->y, redraw->width, redraw->height);
         }
-        if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
-            smooth(secondTarget(), 0);
-            target = 1;
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFrontFace(GL_CW); // outward faces wind clockwise in the left-handed view
+        glCullFace(GL_BACK);
+        for (size_t i = 0; i < cameras_.size(); ++i) {
+            drawCamera(scene, *cameras_[i], look);
+            ++stats_.cameras;
+            if (cameras_[i] == mainCamera) mainCameraDrawn = true;
+            if (cameras_[i] == mainCamera && mainCameraPass_ && !scaled) {
+                mainCameraPass_(*cameras_[i], width, height);
+                glFrontFace(GL_CW);
+            }
+            if (static_cast<int>(i) == lastSmoothed && !smoothLast) {
+                smooth(secondTarget(), 0);
+                target = 1;
+            }
         }
+        if (redraw) glDisable(GL_SCISSOR_TEST);
     }
     stats_.antiAliased = lastSmoothed >= 0;
     stats_.multisampled = multisampledFrame_;
@@ -759,9 +826,22 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     if (smoothLast) {
         smooth(0, 0);
     } else if (scaled) {
+        if (windowArea_) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(windowArea_->x, windowArea_->y, windowArea_->width, windowArea_->height);
+        }
         stretchBackdrop(width, height);
-        if (mainCameraDrawn && lateWorldArea) {
-            drawDepthOnly(scene, *mainCamera, look, *lateWorldArea);
+        glDisable(GL_SCISSOR_TEST);
+        std::optional<PixelArea> textArea = lateWorldArea;
+        if (textArea && windowArea_) {
+            // Only where the window is drawn again; the hook draws inside windowArea() alone.
+            const int x0 = std::max(textArea->x, windowArea_->x), y0 = std::max(textArea->y, windowArea_->y);
+            const int x1 = std::min(textArea->x + textArea->width, windowArea_->x + windowArea_->width);
+            const int y1 = std::min(textArea->y + textArea->height, windowArea_->y + windowArea_->height);
+            textArea = x1 > x0 && y1 > y0 ? std::optional(PixelArea{x0, y0, x1 - x0, y1 - y0}) : std::nullopt;
+        }
+        if (mainCameraDrawn && textArea) {
+            drawDepthOnly(scene, *mainCamera, look, *textArea);
             mainCameraPass_(*mainCamera, width, height);
             glFrontFace(GL_CW);
         }
@@ -775,6 +855,65 @@ void GlRenderer::render(const Scene& scene, int width, int height) {
     lastWidth_ = width;
     lastHeight_ = height;
     restoreState();
+}
+
+std::optional<Renderer::PixelArea> GlRenderer::changedArea(const SceneParts& now, int drawWidth,
+                                                           int drawHeight) const {
+    if (!backdropShows_ || backdropShown_.rest != now.rest) return std::nullopt;
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    Mat4 views[4];
+    const size_t cameras = cameras_.size();
+    if (cameras > std::size(views)) return std::nullopt;
+    for (size_t i = 0; i < cameras; ++i) {
+        const WorldPose& pose = worldPose(cameras_[i]->entity());
+        views[i] = cameras_[i]->projectionMatrix(aspect) * Mat4::view(pose.position, pose.rotation);
+    }
+    int x0 = drawWidth, y0 = drawHeight, x1 = 0, y1 = 0;
+    bool all = false;
+    auto add = [&](const Bounds& b) {
+        for (size_t i = 0; i < cameras && !all; ++i) {
+            float nx0 = 1, ny0 = 1, nx1 = -1, ny1 = -1;
+            for (int k = 0; k < 8; ++k) {
+                const Vec4 c = views[i].transform(
+                    {k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y, k & 4 ? b.max.z : b.min.z, 1});
+                if (c.w <= 1e-4f) {
+                    all = true;
+                    return;
+                }
+                nx0 = std::min(nx0, c.x / c.w), nx1 = std::max(nx1, c.x / c.w);
+                ny0 = std::min(ny0, c.y / c.w), ny1 = std::max(ny1, c.y / c.w);
+            }
+            if (nx1 < -1 || ny1 < -1 || nx0 > 1 || ny0 > 1) continue; // beside the view
+            // A pixel more each way than the box's corners reach.
+            auto pixel = [](float ndc, int size, float round) {
+                const float p = (std::clamp(ndc, -1.0f, 1.0f) * 0.5f + 0.5f) * static_cast<float>(size);
+                return static_cast<int>(round < 0 ? std::floor(p) : std::ceil(p)) + static_cast<int>(round);
+            };
+            x0 = std::min(x0, std::max(0, pixel(nx0, drawWidth, -1)));
+            y0 = std::min(y0, std::max(0, pixel(ny0, drawHeight, -1)));
+            x1 = std::max(x1, std::min(drawWidth, pixel(nx1, drawWidth, 1)));
+            y1 = std::max(y1, std::min(drawHeight, pixel(ny1, drawHeight, 1)));
+        }
+    };
+    // Both lists run by id: a mesh in one alone came or went, one in both with another value changed.
+    const auto& before = backdropShown_.meshes;
+    size_t i = 0, j = 0;
+    while ((i < before.size() || j < now.meshes.size()) && !all) {
+        if (j == now.meshes.size() || (i < before.size() && before[i].id < now.meshes[j].id)) {
+            add(before[i++].bounds);
+        } else if (i == before.size() || now.meshes[j].id < before[i].id) {
+            add(now.meshes[j++].bounds);
+        } else {
+            if (before[i].value != now.meshes[j].value) {
+                add(before[i].bounds);
+                add(now.meshes[j].bounds);
+            }
+            ++i, ++j;
+        }
+    }
+    if (all) return std::nullopt;
+    if (x1 <= x0 || y1 <= y0) return PixelArea{};
+    return PixelArea{x0, y0, x1 - x0, y1 - y0};
 }
 
 void GlRenderer::renderPixelFloor(const Scene& scene, int width, int height) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/result.h"
+#include "platform/render/frame_fingerprint.h"
 
 namespace rr {
 
@@ -24,6 +25,10 @@ struct RenderStats {
     int sprites = 0;     // particles, blob shadows and trail segments
     bool antiAliased = false;
     bool multisampled = false; // smoothed by multisampling rather than FXAA
+    // The share of the smaller backdrop's pixels drawn again: 0 where its picture was the last
+    // frame's, below 1 where only the rectangle of some changed meshes was drawn.
+    float backdropRedrawn = 1;
+    bool backdrop = false; // the 3D picture was a backdrop drawn smaller and stretched over the window
 };
 
 class Renderer {
@@ -50,6 +55,8 @@ class Renderer {
     // it before the frame is shown and before anything else is drawn over it.
     virtual Status screenshot(const std::string& file) = 0;
     virtual const RenderStats& stats() const = 0;
+    // The driver rasterizes on the CPU (llvmpipe and its kind), where every pixel drawn costs.
+    virtual bool softwareRasterizer() const { return false; }
     // Called right after the main camera's pass, with that pass's picture and depth still bound:
     // what stands in the world but is drawn elsewhere (3D text) goes in here, hidden by what is
     // nearer. The arguments are the camera and the drawable's size.
@@ -70,9 +77,51 @@ class Renderer {
         mainCameraPassArea_ = std::move(area);
     }
 
+    // What render() would draw of the scene at this size (sceneFingerprint), kept for the render()
+    // that follows in the same frame, which then need not take it again.
+    uint64_t fingerprint(const Scene& scene, int width, int height) {
+        takeSceneParts(scene, width, height, pending_);
+        pendingFor_ = PendingFor{&scene, width, height};
+        return pending_.value();
+    }
+    // For the next render(): the window still shows the last frame's picture, and the interface
+    // drawn over this one changes it only inside `interfaceChanged` (an empty area: nowhere; none:
+    // everywhere). Where the frame is a backdrop drawn smaller, render() then draws only inside the
+    // union of that and the backdrop's own changes (windowArea()); otherwise the whole window.
+    void keepWindowPicture(std::optional<PixelArea> interfaceChanged) {
+        keepWindow_ = true;
+        interfaceChanged_ = interfaceChanged;
+    }
+    // The window's area the last render() drew (and the interface must draw over): none for all.
+    const std::optional<PixelArea>& windowArea() const { return windowArea_; }
+    // Every frame drawn whole (--redraw always), or (the default) a backdrop drawn smaller kept from
+    // the last frame while the scene's fingerprint is the same: the picture is the same either way.
+    void setRedrawAlways(bool on) { redrawAlways_ = on; }
+
   protected:
+    // The fingerprint's parts fingerprint() took for this frame, or fresh ones; valid until the next
+    // call of either.
+    const SceneParts& takeFingerprint(const Scene& scene, int width, int height) {
+        const PendingFor wanted{&scene, width, height};
+        if (pendingFor_ != wanted) takeSceneParts(scene, width, height, pending_);
+        pendingFor_.reset();
+        return pending_;
+    }
+
     CameraPassHook mainCameraPass_;
     CameraPassArea mainCameraPassArea_;
+    bool redrawAlways_ = false;
+    bool keepWindow_ = false;
+    std::optional<PixelArea> interfaceChanged_, windowArea_;
+
+  private:
+    struct PendingFor {
+        const Scene* scene;
+        int width, height;
+        bool operator==(const PendingFor&) const = default;
+    };
+    SceneParts pending_;
+    std::optional<PendingFor> pendingFor_;
 };
 
 } // namespace rr

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/camera.h"
+#include "platform/render/frame_fingerprint.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/render_math.h"
@@ -183,6 +184,24 @@ struct UiRenderer::Impl {
     };
     std::vector<Vertex> vertices;
     std::vector<Batch> batches;
+    // The pictures' textures this frame's geometry uses, each with the version of its pixels: a
+    // texture's name may come back for other pixels.
+    std::vector<uint64_t> rawUsed, rawUsedPrepared[2];
+    // What prepare() gathered for the game's pass (0) and the overlay's (1), until drawn.
+    struct Kept {
+        std::vector<Vertex> vertices;
+        std::vector<Batch> batches;
+        bool ready = false;
+    } kept[2];
+    // What each pass drew last, and the 3D text's and atlas's digest then and as prepared now.
+    struct Drawn {
+        std::vector<Vertex> vertices;
+        std::vector<Batch> batches;
+        std::vector<uint64_t> rawUsed, rawUsedPrepared[2];
+        bool valid = false;
+    } drawn[2];
+    uint64_t drawnWorld = 0, preparedWorld = 0;
+    int drawnWidth = 0, drawnHeight = 0, preparedWidth = 0, preparedHeight = 0;
     bool worldTextDrawn = false;
     // The turn and scale of the widget being drawn (Canvas::placements), applied to each vertex.
     UiPlacement placement;
@@ -299,6 +318,7 @@ struct UiRenderer::Impl {
                 makeTexture(GL_RGBA8, GL_RGBA, raw.pixelWidth(), raw.pixelHeight(), raw.pixels().data());
             t.version = raw.pixelsVersion();
         }
+        rawUsed.insert(rawUsed.end(), {key, t.version});
         return t.texture;
     }
 
@@ -561,18 +581,69 @@ struct UiRenderer::Impl {
     void begin() {
         vertices.clear();
         batches.clear();
+        rawUsed.clear();
     }
 
-    void blending() {
+    // This frame's canvases of the scene (and, in the game's pass, the immediate-mode GUI's
+    // commands, run before) as vertices and batches.
+    void gather(const Scene& scene, FontLibrary& fonts, bool game) {
+        begin();
+        const Button* focused = Focus::ring(scene);
+        for (Canvas* c : Canvas::roots(scene))
+            canvas(*c, fonts, focused);
+        if (game) immediate(fonts);
+    }
+
+    void addGathered(Fingerprint& f) const {
+        f.add(vertices.data(), vertices.size() * sizeof(Vertex));
+        for (const Batch& b : batches) {
+            f.add(b.texture);
+            f.add(b.first);
+            f.add(b.count);
+            f.add(b.glyphs);
+        }
+        f.add(rawUsed.data(), rawUsed.size() * sizeof(uint64_t));
+    }
+
+    void keep(int pass) {
+        vertices.swap(kept[pass].vertices);
+        batches.swap(kept[pass].batches);
+        rawUsedPrepared[pass].assign(rawUsed.begin(), rawUsed.end());
+        kept[pass].ready = true;
+    }
+    // What prepare() kept for the pass, as this frame's geometry; false when it kept none.
+    bool takeKept(int pass) {
+        if (!kept[pass].ready) return false;
+        vertices.swap(kept[pass].vertices);
+        batches.swap(kept[pass].batches);
+        kept[pass].ready = false;
+        return true;
+    }
+
+    void blending(const std::optional<Area>& clip) {
         glEnable(GL_BLEND);
         glBlendEquation(GL_FUNC_ADD);
         // Straight alpha in, and the framebuffer's own alpha kept meaningful for screenshots.
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDisable(GL_CULL_FACE);
-        glDisable(GL_SCISSOR_TEST);
+        if (clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor((*clip)[0], (*clip)[1], (*clip)[2], (*clip)[3]);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
     }
 
-    void drawWorld(const Scene& scene, const float* viewProjection, int width, int height) {
+    void remember(int pass) {
+        Drawn& d = drawn[pass];
+        d.vertices.assign(vertices.begin(), vertices.end());
+        d.batches.assign(batches.begin(), batches.end());
+        d.rawUsed.assign(rawUsed.begin(), rawUsed.end());
+        d.valid = true;
+    }
+
+    void drawWorld(const Scene& scene, const float* viewProjection, int width, int height,
+                   const std::optional<Area>& clip) {
         FontLibrary* fonts = FontLibrary::current();
         if (!fonts) return;
         begin();
@@ -580,7 +651,7 @@ struct UiRenderer::Impl {
         if (vertices.empty()) return;
         uploadGlyphs(*fonts);
         glViewport(0, 0, width, height);
-        blending();
+        blending(clip);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -610,32 +681,122 @@ void UiRenderer::renderOverlay(const Scene& overlay, int width, int height) {
     draw(overlay, width, height, false);
 }
 
+uint64_t UiRenderer::prepare(const Scene& scene, const Scene& overlay, int width, int height) {
+    Impl& m = *impl_;
+    Fingerprint f;
+    f.add(width);
+    f.add(height);
+    m.kept[0].ready = m.kept[1].ready = false;
+    FontLibrary* fonts = FontLibrary::current();
+    if (width <= 0 || height <= 0 || !fonts) return f.value();
+    Canvas::setScreenSize(width, height);
+    ImmediateGui::run(width, height);
+    m.gather(scene, *fonts, true);
+    m.addGathered(f);
+    m.dropUnusedRawTextures();
+    m.keep(0);
+    m.gather(overlay, *fonts, false);
+    m.addGathered(f);
+    m.keep(1);
+    // The 3D text, drawn in the main camera's pass: where it stands and how it is seen.
+    Fingerprint world;
+    m.begin();
+    m.worldText(scene, *fonts);
+    m.addGathered(world);
+    if (const Camera* camera = Camera::main(scene); camera && !m.vertices.empty()) {
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        const Mat4 viewProjection = camera->projectionMatrix(aspect) * camera->viewMatrix();
+        world.add(viewProjection.m, sizeof viewProjection.m);
+    }
+    // The layouts above may have added glyphs: the atlas as they left it.
+    world.add(fonts->atlas().version());
+    world.add(fonts->serial());
+    m.preparedWorld = world.value();
+    m.preparedWidth = width;
+    m.preparedHeight = height;
+    f.add(m.preparedWorld);
+    return f.value();
+}
+
+std::optional<UiRenderer::Area> UiRenderer::changedArea() const {
+    const Impl& m = *impl_;
+    if (!m.drawn[0].valid || !m.drawn[1].valid || !m.kept[0].ready || !m.kept[1].ready ||
+        m.preparedWorld != m.drawnWorld || m.preparedWidth != m.drawnWidth ||
+        m.preparedHeight != m.drawnHeight)
+        return std::nullopt;
+    const int w = m.preparedWidth, h = m.preparedHeight;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto cover = [&](const Vertex* v) {
+        for (int k = 0; k < 3; ++k) {
+            x0 = std::min(x0, v[k].x), x1 = std::max(x1, v[k].x);
+            y0 = std::min(y0, v[k].y), y1 = std::max(y1, v[k].y);
+        }
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto& now = m.kept[pass];
+        const Impl::Drawn& before = m.drawn[pass];
+        if (now.batches.size() != before.batches.size() || now.vertices.size() != before.vertices.size())
+            return std::nullopt;
+        for (size_t b = 0; b < now.batches.size(); ++b) {
+            const auto &a = now.batches[b], &c = before.batches[b];
+            if (a.texture != c.texture || a.first != c.first || a.count != c.count || a.glyphs != c.glyphs)
+                return std::nullopt;
+        }
+        if (before.rawUsed != m.rawUsedPrepared[pass]) return std::nullopt;
+        // Every batch is whole triangles.
+        for (size_t t = 0; t + 3 <= now.vertices.size(); t += 3)
+            if (std::memcmp(&now.vertices[t], &before.vertices[t], 3 * sizeof(Vertex)) != 0) {
+                cover(&now.vertices[t]);
+                cover(&before.vertices[t]);
+            }
+    }
+    if (x1 < x0) return Area{0, 0, 0, 0};
+    // Pixels from the top-left to the drawable's rows from the bottom.
+    const int left = std::clamp(static_cast<int>(std::floor(x0)) - 1, 0, w);
+    const int right = std::clamp(static_cast<int>(std::ceil(x1)) + 1, 0, w);
+    const int bottom = std::clamp(h - static_cast<int>(std::ceil(y1)) - 1, 0, h);
+    const int top = std::clamp(h - static_cast<int>(std::floor(y0)) + 1, 0, h);
+    return Area{left, bottom, right - left, top - bottom};
+}
+
 void UiRenderer::draw(const Scene& scene, int width, int height, bool game) {
     Impl& m = *impl_;
     drawCalls_ = vertices_ = 0;
-    if (width <= 0 || height <= 0) return;
+    const int pass = game ? 0 : 1;
+    if (width <= 0 || height <= 0) return void(m.kept[pass].ready = false);
     FontLibrary* fonts = FontLibrary::current();
-    if (!fonts) return;
+    if (!fonts) return void(m.kept[pass].ready = false);
     if (game) {
         if (!m.worldTextDrawn)
             if (const Camera* camera = Camera::main(scene)) renderWorldText(scene, *camera, width, height);
         m.worldTextDrawn = false;
     }
 
-    Canvas::setScreenSize(width, height);
-    if (game) ImmediateGui::run(width, height);
-    m.begin();
-    const Button* focused = Focus::ring(scene);
-    for (Canvas* c : Canvas::roots(scene))
-        m.canvas(*c, *fonts, focused);
-    if (game) m.immediate(*fonts);
-    // Once a frame, in the game's pass: the overlay's pass comes after it and uses the same textures.
-    if (game) m.dropUnusedRawTextures();
+    const bool prepared = m.takeKept(pass);
+    if (prepared) {
+        m.rawUsed.assign(m.rawUsedPrepared[pass].begin(), m.rawUsedPrepared[pass].end());
+        if (game) {
+            m.drawnWorld = m.preparedWorld;
+            m.drawnWidth = width;
+            m.drawnHeight = height;
+        }
+    } else {
+        Canvas::setScreenSize(width, height);
+        if (game) ImmediateGui::run(width, height);
+        m.gather(scene, *fonts, game);
+        // Once a frame, in the game's pass: the overlay's pass comes after it and uses the same textures.
+        if (game) m.dropUnusedRawTextures();
+    }
+    // Only a prepared frame is known well enough to be compared with the next.
+    if (prepared)
+        m.remember(pass);
+    else
+        m.drawn[pass].valid = false;
     if (m.vertices.empty()) return;
 
     m.uploadGlyphs(*fonts);
     glViewport(0, 0, width, height);
-    m.blending();
+    m.blending(clip_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     // Pixels with the origin at the top-left corner to clip space.
@@ -648,7 +809,7 @@ void UiRenderer::draw(const Scene& scene, int width, int height, bool game) {
 
 void UiRenderer::renderWorldText(const Scene& scene, const float* viewProjection, int width, int height) {
     impl_->worldTextDrawn = true;
-    impl_->drawWorld(scene, viewProjection, width, height);
+    impl_->drawWorld(scene, viewProjection, width, height, clip_);
 }
 
 bool UiRenderer::worldTextArea(const Scene& scene, const Camera& camera, int width, int height, int area[4]) {

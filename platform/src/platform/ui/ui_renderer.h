@@ -8,8 +8,10 @@
 // The 3D renderer may call renderWorldText() inside its camera pass (where that pass's depth buffer
 // is bound); a frame where nobody did draws the TextMeshes in render(), through the scene's main
 // camera, against whatever depth buffer is bound then.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/result.h"
@@ -28,6 +30,21 @@ class UiRenderer {
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
+    // Gathers what render() and renderOverlay() will draw this frame (running the immediate-mode GUI
+    // pass, as render() would, and setting the canvases' screen size) and returns its fingerprint
+    // (frame_fingerprint.h): each vertex with its texture, the versions of the glyphs and pictures,
+    // the 3D text as the scene's main camera sees it, and the size. The next render() and
+    // renderOverlay() draw what was gathered here instead of gathering again.
+    uint64_t prepare(const Scene& scene, const Scene& overlay, int width, int height);
+    // A rectangle of the drawable, in pixels from its bottom-left corner: x, y, width, height.
+    using Area = std::array<int, 4>;
+    // Where what prepare() gathered differs from what was drawn last (both passes): the rectangle
+    // the changed triangles cover, before and after, a pixel wider each way (zero-sized where
+    // nothing changed); none (all of it) where the lists differ in more than vertices, the 3D
+    // text changed, or nothing was drawn before.
+    std::optional<Area> changedArea() const;
+    // From now on every pass draws only inside `area` (none: everywhere).
+    void setClip(std::optional<Area> area) { clip_ = area; }
     // Draws the UI into a drawable of width x height pixels (also the canvases' screen size from
     // now on) and runs the immediate-mode GUI pass. It leaves the OpenGL state at rest (gl::rest()).
     void render(const Scene& scene, int width, int height);
@@ -56,6 +73,7 @@ class UiRenderer {
     explicit UiRenderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
     int drawCalls_ = 0, vertices_ = 0;
+    std::optional<Area> clip_;
 };
 
 } // namespace rr
