@@ -35,12 +35,7 @@ constexpr int kHiddenWaitMs = 250;
 // window system's buffers hold nothing of the game's yet.
 constexpr int kFreshFrames = 2;
 
-// What a shown picture is of: the scene's and the interface's fingerprints at a drawable's size.
-struct Picture {
-    uint64_t scene = 0, interface = 0;
-    int width = 0, height = 0;
-    bool operator==(const Picture&) const = default;
-};
+using Picture = PictureFingerprint;
 
 // The renderer's and the interface's names for one rectangle of the window.
 std::optional<UiRenderer::Area> interfaceArea(const std::optional<Renderer::PixelArea>& a) {

@@ -62,6 +62,14 @@ struct SceneParts {
     uint64_t value() const;
 };
 
+// What a shown picture is of: the scene's and the interface's fingerprints at a drawable's size. A
+// backend that finds this frame's equal to the picture on screen may leave the picture there.
+struct PictureFingerprint {
+    uint64_t scene = 0, interface = 0;
+    int width = 0, height = 0;
+    bool operator==(const PictureFingerprint&) const = default;
+};
+
 // Fills `parts` (its storage reused) with what sceneFingerprint() digests.
 void takeSceneParts(const Scene& scene, int width, int height, SceneParts& parts);
 

@@ -26,6 +26,7 @@
 #include "platform/input/input.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_stats.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
@@ -94,6 +95,9 @@ namespace rr {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+// Frames drawn whatever their fingerprints after the canvas is made or its context comes back: its
+// buffer holds nothing of the game's yet.
+constexpr int kFreshFrames = 2;
 // The game the probe looks at, while a backend lives.
 GameLoop* gProbed = nullptr;
 // The browser's touches come as one touch device; its fingers are SDL's fingers on it.
@@ -116,6 +120,19 @@ struct BrowserBackend::Parts {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<UiRenderer> ui;
     bool contextLost = false;
+    // Drawing only what changed (not with --redraw always): a frame whose picture is the one on
+    // the canvas is not drawn, and the browser, given nothing new, goes on showing that picture (a
+    // canvas is composited afresh only after it was drawn into). A phone's battery pays for every
+    // pixel, and a paused run or a still menu needs none.
+    bool keepPictures = true;
+    int freshFrames = kFreshFrames;
+    std::optional<PictureFingerprint> shown; // what the canvas shows
+    bool kept = false;                       // this frame is not drawn: the canvas keeps `shown`
+    void drawFrame() {
+        renderer->render(loop.scene(), pixelWidth, pixelHeight);
+        ui->render(loop.scene(), pixelWidth, pixelHeight);
+        ui->renderOverlay(AdOverlay::scene(), pixelWidth, pixelHeight);
+    }
     struct OpenerReset {
         ~OpenerReset() { Application::Control::setUrlOpener({}); }
     };
@@ -434,6 +451,8 @@ Status BrowserBackend::Parts::restoreContext() {
     emscripten_webgl_make_context_current(context);
     if (Status made = makeRenderers(); !made) return made;
     contextLost = false;
+    shown.reset();
+    freshFrames = kFreshFrames;
     roadrot_picture(0, "");
     return {};
 }
@@ -531,7 +550,7 @@ RR_REGISTER_BACKEND(browserKind());
 
 } // namespace
 
-Result<std::unique_ptr<BrowserBackend>> BrowserBackend::open(GameLoop& loop, const Options&,
+Result<std::unique_ptr<BrowserBackend>> BrowserBackend::open(GameLoop& loop, const Options& o,
                                                              AssetSource& data) {
     auto p = std::make_unique<Parts>(loop, data);
     EmscriptenWebGLContextAttributes& a = p->attributes;
@@ -551,6 +570,8 @@ Result<std::unique_ptr<BrowserBackend>> BrowserBackend::open(GameLoop& loop, con
     if (p->context <= 0) return fail("no WebGL 2 in this browser (" + std::to_string(p->context) + ")");
     emscripten_webgl_make_context_current(p->context);
     if (Status made = p->makeRenderers(); !made) return fail(made.error());
+    p->keepPictures = !o.redrawAlways;
+    p->renderer->setRedrawAlways(o.redrawAlways);
     Parts* parts = p.get();
 
     // A new tab, for http and https only (Application::openUrl has refused the rest already).
@@ -621,20 +642,43 @@ void BrowserBackend::pollInput(float dt, const std::function<void()>& moreInput)
 void BrowserBackend::draw() {
     Parts& p = *parts_;
     if (p.contextLost) return skipDraw();
-    p.renderer->render(p.loop.scene(), p.pixelWidth, p.pixelHeight);
-    p.ui->render(p.loop.scene(), p.pixelWidth, p.pixelHeight);
-    p.ui->renderOverlay(AdOverlay::scene(), p.pixelWidth, p.pixelHeight);
+    PictureFingerprint frame;
+    if (p.keepPictures) {
+        // The interface first: its immediate-mode pass may still change what the scene shows.
+        frame.interface = p.ui->prepare(p.loop.scene(), AdOverlay::scene(), p.pixelWidth, p.pixelHeight);
+        frame.scene = p.renderer->fingerprint(p.loop.scene(), p.pixelWidth, p.pixelHeight);
+    }
+    frame.width = p.pixelWidth;
+    frame.height = p.pixelHeight;
+    // The statistics on screen change with every frame they describe.
+    p.kept = p.keepPictures && p.freshFrames == 0 && !DrawStats::shown() && p.shown == frame;
+    if (!p.kept) {
+        p.drawFrame();
+        p.shown = frame;
+        if (p.freshFrames > 0) --p.freshFrames;
+    }
     p.drawnWidth = p.pixelWidth;
     p.drawnHeight = p.pixelHeight;
 }
 
+bool BrowserBackend::keptPicture() const {
+    return parts_->kept;
+}
+
 void BrowserBackend::skipDraw() {
+    parts_->kept = false;
     ImmediateGui::run(parts_->pixelWidth, parts_->pixelHeight);
 }
 
 Status BrowserBackend::capture(const std::string& file, int factor) {
-    if (parts_->contextLost) return fail("nothing is drawn while the browser has the WebGL context");
-    return captureScreen(file, parts_->drawnWidth, parts_->drawnHeight, factor);
+    Parts& p = *parts_;
+    if (p.contextLost) return fail("nothing is drawn while the browser has the WebGL context");
+    // The canvas's buffer is the browser's once shown: a kept picture is read from a fresh draw.
+    if (p.kept) {
+        p.drawFrame();
+        p.kept = false;
+    }
+    return captureScreen(file, p.drawnWidth, p.drawnHeight, factor);
 }
 
 void BrowserBackend::present() {

@@ -24,6 +24,7 @@ class BrowserBackend : public DataBackend {
     void pollInput(float dt, const std::function<void()>& moreInput) override;
     void draw() override;
     void skipDraw() override;
+    bool keptPicture() const override;
     Status capture(const std::string& file, int factor) override;
     void present() override;
     void drawableSize(int& width, int& height) const override;
