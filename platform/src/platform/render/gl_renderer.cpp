@@ -462,6 +462,9 @@ void GlRenderer::makeShapes() {
         glEnableVertexAttribArray(aUv);
         glVertexAttribPointer(aUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               byteOffset(offsetof(MeshVertex, u)));
+        glEnableVertexAttribArray(aNormal);
+        glVertexAttribPointer(aNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              byteOffset(offsetof(MeshVertex, normal)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
@@ -627,6 +630,7 @@ void GlRenderer::prepareBatches(const Scene& scene) {
             attrib(aUv, 2, offsetof(BatchVertex, u));
             attrib(aColor, 4, offsetof(BatchVertex, r));
             attrib(aMaterial, 4, offsetof(BatchVertex, tileU));
+            attrib(aNormal, 3, offsetof(BatchVertex, normal));
         }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
