@@ -36,13 +36,15 @@ constexpr int kLightsPerMesh = 8;
 // The mesh shader is built for each of these counts of point lights, its loop unrolled; a mesh is
 // drawn by the build for the least count that holds its list, the rest of the slots naming the
 // black light (the last of the point-light uniforms), which adds nothing.
-constexpr int kLightCounts[] = {0, 2, 4, kLightsPerMesh};
-constexpr int kLightBuilds = 4;
+// Each light a pixel sums costs about what the rest of its shading does, so the short lists most
+// meshes have (one to three lamps) each have a build of their own.
+constexpr int kLightCounts[] = {0, 1, 2, 3, 4, kLightsPerMesh};
+constexpr int kLightBuilds = 6;
 // Each of those builds again for plain meshes (texture layer 0, white), sampling no texture.
 constexpr int kMeshBuilds = 2 * kLightBuilds;
 // The build for `lights` listed lights on a mesh textured or plain.
 constexpr int meshBuild(int lights, bool plain) {
-    return (lights == 0 ? 0 : lights <= 2 ? 1 : lights <= 4 ? 2 : 3) + (plain ? kLightBuilds : 0);
+    return (lights <= 4 ? lights : 5) + (plain ? kLightBuilds : 0);
 }
 // Slots for a camera's point lights; the one after them is the black light.
 constexpr int kPointLightSlots = 16;
