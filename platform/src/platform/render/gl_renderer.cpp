@@ -304,6 +304,8 @@ Status GlRenderer::init(Smoothing smoothing) {
         meshBuilds[b] = "#define POINT_LIGHTS " + std::to_string(kLightCounts[b % kLightBuilds]) +
                         (b >= kLightBuilds ? "\n#define PLAIN\n" : "\n") + kMeshFragment;
     const std::string daySky = std::string("#define DAY_SKY\n") + kSkyFragment;
+    // The pixel floor's geometry costs what the scene's does before any of its light.
+    const std::string unlitVertex = std::string("#define UNLIT\n") + kMeshVertex;
     const std::string blend = std::string(kFxaaNeighbourhood) + (markedEdges_ ? kFxaaBlendMain : kFxaaMain),
                       edges = std::string(kFxaaNeighbourhood) + kFxaaEdgeMain;
     struct Build {
@@ -318,7 +320,7 @@ Status GlRenderer::init(Smoothing smoothing) {
                                      {&daySkyProgram_, kFullscreenVertex, daySky.c_str()},
                                      {&spriteProgram_, kSpriteVertex, kSpriteFragment},
                                      {&fxaaProgram_, kFullscreenVertex, blend.c_str()},
-                                     {&floorProgram_, kMeshVertex, kFloorFragment},
+                                     {&floorProgram_, unlitVertex.c_str(), kFloorFragment},
                                      {&stretchProgram_, kFullscreenVertex, kStretchFragment}});
     if (markedEdges_) programs.push_back({&fxaaEdgeProgram_, kFullscreenVertex, edges.c_str()});
     for (const Build& p : programs) {

@@ -37,14 +37,14 @@ constexpr int kLightsPerMesh = 8;
 // drawn by the build for the least count that holds its list, the rest of the slots naming the
 // black light (the last of the point-light uniforms), which adds nothing.
 // Each light a pixel sums costs about what the rest of its shading does, so the short lists most
-// meshes have (one to three lamps) each have a build of their own.
-constexpr int kLightCounts[] = {0, 1, 2, 3, 4, kLightsPerMesh};
-constexpr int kLightBuilds = 6;
+// meshes have (one or two lamps) each have a build of their own.
+constexpr int kLightCounts[] = {0, 1, 2, 4, kLightsPerMesh};
+constexpr int kLightBuilds = 5;
 // Each of those builds again for plain meshes (texture layer 0, white), sampling no texture.
 constexpr int kMeshBuilds = 2 * kLightBuilds;
 // The build for `lights` listed lights on a mesh textured or plain.
 constexpr int meshBuild(int lights, bool plain) {
-    return (lights <= 4 ? lights : 5) + (plain ? kLightBuilds : 0);
+    return (lights <= 2 ? lights : lights <= 4 ? 3 : 4) + (plain ? kLightBuilds : 0);
 }
 // Slots for a camera's point lights; the one after them is the black light.
 constexpr int kPointLightSlots = 16;
@@ -93,6 +93,9 @@ void main() {
     v_uv = a_uv * a_material.xy + a_pieceLights.xy;
     v_color = a_color;
     v_material = a_material;
+    gl_Position = u_viewProjection * vec4(v_world, 1.0);
+    // The pixel floor's build (UNLIT defined) leaves the light out.
+#ifndef UNLIT
     // The normal through the rows' inverse transpose (their cofactors, turned back when the rows
     // mirror), so scaled and mirrored shapes keep their faces' normals facing out.
     vec3 c0 = vec3(a_row0.x, a_row1.x, a_row2.x);
@@ -109,7 +112,7 @@ void main() {
     bool shadeless = a_material.w > 0.5;
     v_light = shadeless ? vec3(1.0) : mix(light, vec3(1.0), emission);
     v_normal = shadeless ? vec3(0.0) : n * (1.0 - emission);
-    gl_Position = u_viewProjection * vec4(v_world, 1.0);
+#endif
 }
 )";
 
