@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/primitive_mesh.h"
 #include "platform/render/procedural_textures.h"
+#include "platform/render/render_math.h"
 
 using namespace rr;
 
@@ -57,6 +58,42 @@ TEST_P(Primitives, AreClosedFaceOutwardsAndFillTheirUnitSize) {
             }
         }
         EXPECT_NEAR(volume, c.volume, c.tolerance) << "detail level " << level;
+    }
+}
+
+// Shading takes each face's normal from its corners, so every corner of every triangle must carry
+// that triangle's own outward normal, at each level of detail.
+TEST_P(Primitives, EveryCornerCarriesItsFacesNormal) {
+    const ShapeCase& c = GetParam();
+    for (int level = 0; level < kMeshDetailLevels; ++level) {
+        const MeshData& m = primitiveMesh(c.shape, level);
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                             &d = m.vertices[m.indices[i + 2]];
+            Vec3 face = cross(b.position - a.position, d.position - a.position).normalized();
+            for (const MeshVertex* v : {&a, &b, &d})
+                expectNear(v->normal, face, 1e-3f,
+                           std::string(c.name) + " triangle " + std::to_string(i / 3));
+        }
+    }
+}
+
+// A face's normal through a placement must be the placed face's own: squeezed, turned and mirrored
+// (where the winding turns over, and the renderer winds it back) alike.
+TEST(Primitives, ANormalFollowsItsFaceThroughScaleTurnAndMirror) {
+    const Vec3 scales[] = {{1, 1, 1}, {3, 0.25f, 1}, {-2, 1, 0.5f}, {1, -1, -4}};
+    const MeshData& m = primitiveMesh(MeshShape::box);
+    for (Vec3 scale : scales) {
+        Mat4 place = Mat4::trs({1, 2, 3}, Quat::euler(30, 70, -20), scale);
+        float turn = place.determinant3() < 0 ? -1.0f : 1.0f;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            const MeshVertex& a = m.vertices[m.indices[i]];
+            Vec3 pa = place.transformPoint(a.position),
+                 pb = place.transformPoint(m.vertices[m.indices[i + 1]].position),
+                 pc = place.transformPoint(m.vertices[m.indices[i + 2]].position);
+            Vec3 face = (cross(pb - pa, pc - pa) * turn).normalized();
+            expectNear(place.transformNormal(a.normal), face, 1e-4f, "triangle " + std::to_string(i / 3));
+        }
     }
 }
 

@@ -552,6 +552,69 @@ TEST_F(RenderLook, EightPointLightsAtOnceEachLightTheirOwnPatch) {
     EXPECT_LT(p.at(static_cast<int>(centre.x), static_cast<int>(centre.y)).r, 0.02f) << "between the lamps";
 }
 
+// A box's faces are shaded flat from the normals its corners carry: each face it shows takes the
+// sun as its own plane in the world faces it, whether the box is drawn alone or in a batch,
+// squeezed, turned or mirrored.
+struct FaceCase {
+    const char* what;
+    Vec3 scale, euler;
+    bool batched;
+};
+void PrintTo(const FaceCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class FaceLook : public RenderLook, public ::testing::WithParamInterface<FaceCase> {};
+
+TEST_P(FaceLook, EachFaceTakesTheSunAsItsOwnPlaneFacesIt) {
+    const FaceCase& c = GetParam();
+    Scene s;
+    Camera* cam = addCamera(s, {-5, 6, -7}, {35, 35, 0}, Camera::ClearFlags::color);
+    RenderSettings* look = addLook(s);
+    look->fog = false;
+    look->ambientColor = {0.1f, 0.1f, 0.1f};
+    Light* sun = addSun(s, {50, -60, 0});
+    Entity* root = s.createEntity("Scenery");
+    MeshRenderer* box = addMesh(s, MeshShape::box, {0, 0, 0}, {2, 2, 2}, {0.8f, 0.8f, 0.8f}, root);
+    box->entity().setLocalScale(c.scale);
+    box->entity().setLocalRotation(Quat::euler(c.euler));
+    if (c.batched) root->addComponent<StaticBatch>();
+    s.runStarts();
+    Picture p = draw(s);
+    if (c.batched) {
+        EXPECT_EQ(renderer->stats().meshes, 0) << "the box went into the batch";
+    }
+    Mat4 place = box->worldMatrix();
+    Vec3 toSun = -(worldPose(sun->entity()).rotation * Vec3::forward());
+    int shown = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-0.5f, 0.5f}) {
+            Vec3 local;
+            (axis == 0 ? local.x : axis == 1 ? local.y : local.z) = side;
+            Vec3 centre = place.transformPoint(local);
+            Vec3 normal = place.transformNormal(local * 2.0f);
+            Vec3 toCamera = (worldPose(cam->entity()).position - centre).normalized();
+            if (dot(normal, toCamera) < 0.2f) continue; // edge-on or away
+            ++shown;
+            float expected = 0.8f * (0.1f + std::max(dot(normal, toSun), 0.0f));
+            Vec3 px = cam->worldToScreenPoint(centre, kW, kH);
+            Rgb got = p.at(static_cast<int>(px.x), static_cast<int>(px.y));
+            EXPECT_LT(diff(got, {expected, expected, expected}), 0.02f)
+                << "face " << axis << (side > 0 ? "+" : "-") << ": " << got << " expected " << expected;
+        }
+    EXPECT_GE(shown, 2) << "faces the camera sees square on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faces, FaceLook,
+    ::testing::Values(FaceCase{"upright", {1, 1, 1}, {}, false},
+                      FaceCase{"turned", {1, 1, 1}, {10, 40, 5}, false},
+                      FaceCase{"squeezed and turned", {1.6f, 0.4f, 1}, {0, 30, 15}, false},
+                      FaceCase{"mirrored", {-1, 1, 1.3f}, {0, 25, 0}, false},
+                      FaceCase{"batched, squeezed and turned", {1.6f, 0.4f, 1}, {0, 30, 15}, true},
+                      FaceCase{"batched and mirrored", {1, -0.7f, 1}, {10, 25, 0}, true}),
+    [](const auto& info) { return std::to_string(info.index); });
+
 // A grey floor seen from above, and a light 2 units over it at z = -6; a spot one tipped 45
 // degrees down along +z, its 40-degree cone meeting the floor around z = -4.
 struct SpotCase {

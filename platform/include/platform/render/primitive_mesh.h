@@ -1,7 +1,8 @@
 #pragma once
 // The unit primitives every MeshRenderer draws: built once, in code, on first use. Triangles wind
 // so that cross(b - a, c - a) points out of the shape (clockwise on screen from outside, as the
-// renderer's left-handed view sees them). No normals: shading takes each face's own.
+// renderer's left-handed view sees them). Each corner carries its face's outward normal (corners
+// where faces of different planes meet are one vertex a plane), so shading is flat.
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,7 @@ constexpr int kMeshDetailLevels = 2;
 struct MeshVertex {
     Vec3 position;
     float u = 0, v = 0;
+    Vec3 normal; // of the face the vertex belongs to, outward, unit length
 };
 
 struct MeshData {

@@ -30,6 +30,9 @@ struct Mat4 {
     Vec3 transformPoint(Vec3 p) const;
     Vec3 transformVector(Vec3 v) const;
     Vec4 transform(Vec4 v) const;
+    // A surface's normal through the matrix (its inverse transpose, so a scaled or mirrored shape's
+    // faces keep facing out), unit length.
+    Vec3 transformNormal(Vec3 n) const;
     // Determinant of the upper 3x3: negative when the matrix mirrors.
     float determinant3() const;
 };

@@ -25,6 +25,7 @@ struct BatchVertex {
     float u = 0, v = 0;
     float r = 0, g = 0, b = 0, emission = 0;
     float tileU = 1, tileV = 1, layer = 0, shadeless = 0;
+    Vec3 normal; // the face's, in the batch entity's space
 };
 
 class StaticBatch : public ComponentOf<StaticBatch> {

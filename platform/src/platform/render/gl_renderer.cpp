@@ -65,7 +65,7 @@ struct SpriteVertex {
 };
 
 // A mesh instance's sort key shifted by this leaves its group: the fields it is drawn by.
-constexpr int kGroupShift = 53;
+constexpr int kGroupShift = 52;
 
 struct GpuBatch;
 
@@ -314,6 +314,8 @@ Status GlRenderer::init(Smoothing smoothing) {
         meshBuilds[b] = "#define POINT_LIGHTS " + std::to_string(kLightCounts[b % kLightBuilds]) +
                         (b >= kLightBuilds ? "\n#define PLAIN\n" : "\n") + kMeshFragment;
     const std::string daySky = std::string("#define DAY_SKY\n") + kSkyFragment;
+    // The pixel floor's geometry costs what the scene's does before any of its light.
+    const std::string unlitVertex = std::string("#define UNLIT\n") + kMeshVertex;
     const std::string blend = std::string(kFxaaNeighbourhood) + (markedEdges_ ? kFxaaBlendMain : kFxaaMain),
                       edges = std::string(kFxaaNeighbourhood) + kFxaaEdgeMain;
     struct Build {
@@ -328,7 +330,7 @@ Status GlRenderer::init(Smoothing smoothing) {
                                      {&daySkyProgram_, kFullscreenVertex, daySky.c_str()},
                                      {&spriteProgram_, kSpriteVertex, kSpriteFragment},
                                      {&fxaaProgram_, kFullscreenVertex, blend.c_str()},
-                                     {&floorProgram_, kMeshVertex, kFloorFragment},
+                                     {&floorProgram_, unlitVertex.c_str(), kFloorFragment},
                                      {&stretchProgram_, kFullscreenVertex, kStretchFragment}});
     if (markedEdges_) programs.push_back({&fxaaEdgeProgram_, kFullscreenVertex, edges.c_str()});
     for (const Build& p : programs) {
@@ -472,6 +474,9 @@ void GlRenderer::makeShapes() {
         glEnableVertexAttribArray(aUv);
         glVertexAttribPointer(aUv, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               byteOffset(offsetof(MeshVertex, u)));
+        glEnableVertexAttribArray(aNormal);
+        glVertexAttribPointer(aNormal, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              byteOffset(offsetof(MeshVertex, normal)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
@@ -638,6 +643,7 @@ void GlRenderer::prepareBatches(const Scene& scene) {
             attrib(aUv, 2, offsetof(BatchVertex, u));
             attrib(aColor, 4, offsetof(BatchVertex, r));
             attrib(aMaterial, 4, offsetof(BatchVertex, tileU));
+            attrib(aNormal, 3, offsetof(BatchVertex, normal));
         }
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -1150,17 +1156,17 @@ void GlRenderer::addInstance(const View& view, const MeshRenderer& r, const Mat4
     const int lights = listLights(b, in.lights);
     in.pieceLights[2] = static_cast<float>(lights);
     // The key's fields, high bits first: shape (6 bits), coarse, mirrored, the shader's build for
-    // its lights and texture (3 bits), depth (16 bits), and the instance's place in this frame's list (32
+    // its lights and texture (4 bits), depth (16 bits), and the instance's place in this frame's list (32
     // bits); a group is what shares the fields above the depth. One outgrowing its bits would sort
     // into its neighbour's and draw with the wrong mesh.
     static_assert(kMeshShapeCount <= 64, "the sort key holds the shape in 6 bits");
     static_assert(kMeshDetailLevels <= 2, "the sort key holds the detail level in 1 bit");
-    static_assert(kMeshBuilds <= 8, "the sort key holds the shader's build in 3 bits");
+    static_assert(kMeshBuilds <= 16, "the sort key holds the shader's build in 4 bits");
     RR_ASSERT(static_cast<unsigned>(r.shape) < static_cast<unsigned>(kMeshShapeCount), "no such mesh shape");
     RR_ASSERT(instances_.size() <= 0xffffffffu, "the sort key holds the instance's place in 32 bits");
     uint64_t key = (static_cast<uint64_t>(r.shape) << 58) | (coarse << 57) |
                    (static_cast<uint64_t>(mirrored) << 56) |
-                   (static_cast<uint64_t>(meshBuild(lights, r.texture.layer == 0)) << 53) |
+                   (static_cast<uint64_t>(meshBuild(lights, r.texture.layer == 0)) << kGroupShift) |
                    (std::min<uint64_t>(d, 0xffff) << 32) | instances_.size();
     order_.push_back({key, static_cast<uint32_t>(instances_.size())});
     instances_.push_back(in);
@@ -1329,10 +1335,10 @@ void GlRenderer::drawOpaque(const Scene& scene, const View& view) {
             instancedBuffer = true;
         }
         const uint64_t group = o.group;
-        RR_ASSERT((group >> 5) < static_cast<uint64_t>(kMeshShapeCount), "a sort key with no mesh shape");
-        const GpuMesh& mesh = shapes_[(group >> 4) & 1][group >> 5];
-        use(floor_ ? floorProgram_ : meshPrograms_[group & 7]);
-        glFrontFace(((group >> 3) & 1) ? GL_CCW : GL_CW);
+        RR_ASSERT((group >> 6) < static_cast<uint64_t>(kMeshShapeCount), "a sort key with no mesh shape");
+        const GpuMesh& mesh = shapes_[(group >> 5) & 1][group >> 6];
+        use(floor_ ? floorProgram_ : meshPrograms_[group & 15]);
+        glFrontFace(((group >> 4) & 1) ? GL_CCW : GL_CW);
         glBindVertexArray(mesh.vao);
         pointInstances(o.first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,

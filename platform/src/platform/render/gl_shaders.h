@@ -28,28 +28,33 @@ enum MeshAttribute {
     aMaterial = 6,
     aLights0 = 7,
     aLights1 = 8,
-    aPieceLights = 9
+    aPieceLights = 9,
+    aNormal = 10
 };
 // Point lights one mesh can take: the ones whose reach touches it, nearest first.
 constexpr int kLightsPerMesh = 8;
 // The mesh shader is built for each of these counts of point lights, its loop unrolled; a mesh is
 // drawn by the build for the least count that holds its list, the rest of the slots naming the
 // black light (the last of the point-light uniforms), which adds nothing.
-constexpr int kLightCounts[] = {0, 2, 4, kLightsPerMesh};
-constexpr int kLightBuilds = 4;
+// Each light a pixel sums costs about what the rest of its shading does, so the short lists most
+// meshes have (one or two lamps) each have a build of their own.
+constexpr int kLightCounts[] = {0, 1, 2, 4, kLightsPerMesh};
+constexpr int kLightBuilds = 5;
 // Each of those builds again for plain meshes (texture layer 0, white), sampling no texture.
 constexpr int kMeshBuilds = 2 * kLightBuilds;
 // The build for `lights` listed lights on a mesh textured or plain.
 constexpr int meshBuild(int lights, bool plain) {
-    return (lights == 0 ? 0 : lights <= 2 ? 1 : lights <= 4 ? 2 : 3) + (plain ? kLightBuilds : 0);
+    return (lights <= 2 ? lights : lights <= 4 ? 3 : 4) + (plain ? kLightBuilds : 0);
 }
 // Slots for a camera's point lights; the one after them is the black light.
 constexpr int kPointLightSlots = 16;
 // The sprite shader's (particles, blob shadows, trails).
 enum SpriteAttribute { sPosition = 0, sUv = 1, sColor = 2 };
 
-// Flat-shaded, textured, lit and fogged primitives. Each face's normal comes from the screen-space
-// derivatives of the world position, so meshes need no normals and shared corners stay flat.
+// Flat-shaded, textured, lit and fogged primitives. Each corner carries its face's normal (faces
+// of different planes share no vertex), so a face's normal, and its ambient and directional light,
+// are worked out once a vertex and held flat across it: a pixel pays only for its texture, its
+// point lights and its fog.
 inline const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
@@ -63,13 +68,23 @@ layout(location = 8) in vec4 a_lights1;
 // xy: uv offset of a piece of a large plane; z: how many of the lights above are listed (the
 // renderer picks the shader's build by it)
 layout(location = 9) in vec4 a_pieceLights;
+layout(location = 10) in vec3 a_normal; // the face's, in the mesh's own space
 uniform mat4 u_viewProjection;
+uniform vec3 u_ambient;
+uniform vec3 u_directionalDirection[2];
+uniform vec3 u_directionalColor[2];
 out vec3 v_world;
 out vec2 v_uv;
 flat out vec4 v_color;
 flat out vec4 v_material;
 flat out vec4 v_lights0;
 flat out vec4 v_lights1;
+// The face's light from the ambient and the directional lights, its emission and shadelessness
+// folded in: the pixel's colour is its albedo times this plus its point lights.
+flat out vec3 v_light;
+// The face's world normal scaled by the share of light its point lights give (1 - emission; none
+// when shadeless), so the pixel's point-light sums need no further factor.
+flat out vec3 v_normal;
 void main() {
     v_lights0 = a_lights0;
     v_lights1 = a_lights1;
@@ -79,6 +94,25 @@ void main() {
     v_color = a_color;
     v_material = a_material;
     gl_Position = u_viewProjection * vec4(v_world, 1.0);
+    // The pixel floor's build (UNLIT defined) leaves the light out.
+#ifndef UNLIT
+    // The normal through the rows' inverse transpose (their cofactors, turned back when the rows
+    // mirror), so scaled and mirrored shapes keep their faces' normals facing out.
+    vec3 c0 = vec3(a_row0.x, a_row1.x, a_row2.x);
+    vec3 c1 = vec3(a_row0.y, a_row1.y, a_row2.y);
+    vec3 c2 = vec3(a_row0.z, a_row1.z, a_row2.z);
+    vec3 c12 = cross(c1, c2);
+    vec3 t = a_normal.x * c12 + a_normal.y * cross(c2, c0) + a_normal.z * cross(c0, c1);
+    vec3 n = normalize(dot(c0, c12) < 0.0 ? -t : t);
+    vec3 light = u_ambient;
+    // Both directional slots, unused ones black: cheaper than a loop.
+    light += u_directionalColor[0] * max(dot(n, -u_directionalDirection[0]), 0.0);
+    light += u_directionalColor[1] * max(dot(n, -u_directionalDirection[1]), 0.0);
+    float emission = clamp(a_color.a, 0.0, 1.0);
+    bool shadeless = a_material.w > 0.5;
+    v_light = shadeless ? vec3(1.0) : mix(light, vec3(1.0), emission);
+    v_normal = shadeless ? vec3(0.0) : n * (1.0 - emission);
+#endif
 }
 )";
 
@@ -89,11 +123,10 @@ flat in vec4 v_color;
 flat in vec4 v_material;
 flat in vec4 v_lights0;
 flat in vec4 v_lights1;
+flat in vec3 v_light;
+flat in vec3 v_normal;
 uniform sampler2DArray u_textures;
 uniform vec3 u_cameraPosition;
-uniform vec3 u_ambient;
-uniform vec3 u_directionalDirection[2];
-uniform vec3 u_directionalColor[2];
 uniform vec4 u_pointPositionRange[17]; // xyz, 1 / range
 uniform vec3 u_pointColor[17];
 uniform vec4 u_pointSpot[17]; // the cone: direction times sharpness, offset (a point light: 0, 0, 0, -1)
@@ -101,18 +134,13 @@ uniform vec3 u_fogColor;
 uniform vec3 u_fog; // start, 1 / (end - start), on
 out vec4 o_color;
 void main() {
-    // The world is left-handed (x right, y up, z forward), so dFdy x dFdx faces the viewer.
-    vec3 n = normalize(cross(dFdy(v_world), dFdx(v_world)));
     // A plain mesh's layer is white: its build (PLAIN defined) samples nothing.
 #ifdef PLAIN
     vec3 albedo = v_color.rgb;
 #else
     vec3 albedo = v_color.rgb * texture(u_textures, vec3(v_uv, v_material.z)).rgb;
 #endif
-    vec3 light = u_ambient;
-    // Both directional slots, unused ones black: cheaper than a loop.
-    light += u_directionalColor[0] * max(dot(n, -u_directionalDirection[0]), 0.0);
-    light += u_directionalColor[1] * max(dot(n, -u_directionalDirection[1]), 0.0);
+    vec3 light = v_light;
     // Only the lights listed for this mesh: POINT_LIGHTS of them (the build's count, defined in
     // front), a fixed count the compiler unrolls, so no pixel pays for a loop; what no light
     // reaches (most) is drawn by the build without any.
@@ -126,11 +154,10 @@ void main() {
         float fall = clamp(1.0 - d2 * inv * pr.w, 0.0, 1.0);
         vec4 sp = u_pointSpot[i];
         float cone = clamp(-dot(d, sp.xyz) * inv - sp.w, 0.0, 1.0);
-        light += u_pointColor[i] * (fall * fall * cone * max(dot(n, d) * inv, 0.0));
+        light += u_pointColor[i] * (fall * fall * cone * max(dot(v_normal, d) * inv, 0.0));
     }
 #endif
-    vec3 c = v_material.w > 0.5 ? albedo : albedo * light;
-    c = mix(c, albedo, clamp(v_color.a, 0.0, 1.0));
+    vec3 c = albedo * light;
     float f = u_fog.z * clamp((distance(v_world, u_cameraPosition) - u_fog.x) * u_fog.y, 0.0, 1.0);
     o_color = vec4(mix(c, u_fogColor, f), 1.0);
 }

@@ -21,12 +21,12 @@ constexpr Detail kDetail[kMeshDetailLevels] = {{10, 6}, {6, 4}};
 
 class Builder {
   public:
-    // Corners with the same position and uv are one vertex: shading takes each face's own normal,
-    // so sharing costs nothing in looks and saves vertex work.
+    // Corners with the same position and uv are one vertex while the shape is built; finish() gives
+    // each face's corners a vertex of its own where faces meeting there lie in different planes.
     uint32_t vertex(Vec3 p, float u, float v) {
         auto key = std::make_tuple(p.x, p.y, p.z, u, v);
         auto [it, added] = index_.try_emplace(key, static_cast<uint32_t>(mesh.vertices.size()));
-        if (added) mesh.vertices.push_back({p, u, v});
+        if (added) mesh.vertices.push_back({p, u, v, {}});
         return it->second;
     }
     void triangle(uint32_t a, uint32_t b, uint32_t c) { mesh.indices.insert(mesh.indices.end(), {a, b, c}); }
@@ -50,6 +50,7 @@ class Builder {
             kept.insert(kept.end(), {a, b, c});
         }
         mesh.indices = std::move(kept);
+        giveFacesTheirNormals();
         mesh.bounds = Bounds::empty();
         for (const MeshVertex& v : mesh.vertices)
             mesh.bounds.encapsulate(v.position);
@@ -59,6 +60,35 @@ class Builder {
     MeshData mesh;
 
   private:
+    // Each corner carries the normal of the face it belongs to, so the shader shades each face flat
+    // from its vertices; a vertex that faces in different planes share is split, one a plane (the
+    // two triangles of a flat quad keep sharing theirs).
+    void giveFacesTheirNormals() {
+        std::vector<MeshVertex> split;
+        std::vector<std::vector<uint32_t>> copies(mesh.vertices.size());
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            uint32_t* corner = &mesh.indices[i];
+            Vec3 pa = mesh.vertices[corner[0]].position, pb = mesh.vertices[corner[1]].position,
+                 pc = mesh.vertices[corner[2]].position;
+            Vec3 n = cross(pb - pa, pc - pa).normalized();
+            for (int k = 0; k < 3; ++k) {
+                std::vector<uint32_t>& mine = copies[corner[k]];
+                auto same = std::find_if(mine.begin(), mine.end(),
+                                         [&](uint32_t c) { return dot(split[c].normal, n) > 1.0f - 1e-5f; });
+                if (same != mine.end()) {
+                    corner[k] = *same;
+                    continue;
+                }
+                MeshVertex v = mesh.vertices[corner[k]];
+                v.normal = n;
+                mine.push_back(static_cast<uint32_t>(split.size()));
+                corner[k] = mine.back();
+                split.push_back(v);
+            }
+        }
+        mesh.vertices = std::move(split);
+    }
+
     std::map<std::tuple<float, float, float, float, float>, uint32_t> index_;
 };
 

@@ -81,6 +81,13 @@ Vec4 Mat4::transform(Vec4 v) const {
             m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15] * v.w};
 }
 
+Vec3 Mat4::transformNormal(Vec3 n) const {
+    // The cofactors of the upper 3x3 are its inverse transpose times the determinant.
+    Vec3 c0{m[0], m[1], m[2]}, c1{m[4], m[5], m[6]}, c2{m[8], m[9], m[10]};
+    Vec3 t = cross(c1, c2) * n.x + cross(c2, c0) * n.y + cross(c0, c1) * n.z;
+    return (determinant3() < 0 ? t * -1.0f : t).normalized();
+}
+
 float Mat4::determinant3() const {
     return at(0, 0) * (at(1, 1) * at(2, 2) - at(1, 2) * at(2, 1)) -
            at(0, 1) * (at(1, 0) * at(2, 2) - at(1, 2) * at(2, 0)) +

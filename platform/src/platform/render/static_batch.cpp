@@ -117,6 +117,7 @@ void StaticBatch::build() {
                         v.position = m.transformPoint(mv.position);
                         v.u = mv.u;
                         v.v = mv.v;
+                        v.normal = m.transformNormal(mv.normal);
                         v.tileU = r->tiling.x;
                         v.tileV = r->tiling.y;
                         v.r = r->color.x, v.g = r->color.y, v.b = r->color.z;
