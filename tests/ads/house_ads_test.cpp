@@ -10,11 +10,16 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/ads_platform.h"
 #include "platform/ads/house_ads.h"
+#include "platform/app/data_folder.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/storage/stored_settings.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/font.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 
 using namespace rr;
 
@@ -312,6 +317,47 @@ TEST(HouseAdsData, TheGamesOwnAdsLoadWithoutAProblem) {
     EXPECT_FALSE(cat.rewarded.empty());
     EXPECT_FALSE(cat.banner.empty());
     EXPECT_FALSE(cat.splash.empty());
+}
+
+// Every banner of the game's own shows its words whole on its strip, across and upright: a pitch
+// too long for its line is set smaller, never run off the strip.
+TEST(HouseAdsData, EveryBannerOfTheGamesOwnShowsItsWordsWhole) {
+    Engine engine;
+    DataFolder gameData{{ROADROT_ASSETS_DIR}};
+    Assets::setCurrent(&gameData);
+    struct Reset {
+        ~Reset() {
+            AdOverlay::reset();
+            Ui::shutdown();
+            Canvas::setScreenSize(1280, 720);
+            Assets::setCurrent(nullptr);
+        }
+    } reset;
+    if (Status fonts = Ui::init(); !fonts) GTEST_SKIP() << "no font on this machine: " << fonts.error();
+    std::vector<std::string> problems;
+    HouseAdCatalogue cat =
+        HouseAdCatalogue::load(std::filesystem::path(ROADROT_SCENES_DIR) / "ads/house_ads.json", problems);
+    ASSERT_FALSE(cat.banner.empty());
+    FontLibrary& fonts = *FontLibrary::current();
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}})
+        for (const HouseAd& ad : cat.banner) {
+            SCOPED_TRACE(ad.name + " at " + std::to_string(width) + "x" + std::to_string(height));
+            Canvas::setScreenSize(width, height);
+            AdOverlay::showBanner(ad, AdMediationSdk::BannerPosition::BottomCenter, {0, 0, 0, 1});
+            Entity* root = AdOverlay::scene().find("/Banner");
+            ASSERT_NE(root, nullptr);
+            Canvas* canvas = root->getComponent<Canvas>();
+            canvas->layout();
+            int texts = 0;
+            for (const CanvasNode& n : canvas->nodes()) {
+                if (!n.text || n.text->text.empty()) continue;
+                ++texts;
+                EXPECT_TRUE(n.text->fits(fonts, n.rect, n.rectTransform ? n.rectTransform->scale() : 1))
+                    << n.entity->path() << " is cut: \"" << n.text->text << "\"";
+            }
+            EXPECT_GE(texts, 2) << "the headline and the pitch at least";
+            AdOverlay::hideBanner();
+        }
 }
 
 } // namespace

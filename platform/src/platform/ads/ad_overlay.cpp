@@ -381,6 +381,8 @@ void AdOverlay::showBanner(const HouseAd& ad, AdMediationSdk::BannerPosition pos
     Text* body = label(scene, at(scene, "Body", words, {0.5f, 0, 0}, {0, 14, 0}, {360, 24, 0}), ad.body, 15,
                        {1, 1, 1}, false);
     body->alignment = TextAlignment::left;
+    // One line under the headline: a longer pitch is set smaller rather than run off the strip.
+    body->minFontSize = 11;
     Entity* badge = at(scene, "Badge", creative, {1, 1, 0}, {-16, -12, 0}, {26, 18, 0});
     paint(badge, {1, 1, 1}, 0.85f, "roundRect", false);
     label(scene, badge, "Ad", 12, kInk);
