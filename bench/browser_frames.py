@@ -59,7 +59,7 @@ def clear_canvas_page(folder):
     env.setdefault("NODE_PATH", "/usr/share/nodejs")
     subprocess.run([emcc, "-O2", os.path.join(TOP, "tools", "browser", "clear_canvas.c"), "-o",
                     os.path.join(folder, "index.html"), "--shell-file",
-                    os.path.join(TOP, "src", "platform", "web", "shell.html"), "-sUSE_WEBGL2=1",
+                    os.path.join(TOP, "platform", "src", "platform", "web", "shell.html"), "-sUSE_WEBGL2=1",
                     "-sMIN_WEBGL_VERSION=2", "-sMAX_WEBGL_VERSION=2", "-sMINIFY_HTML=0"],
                    check=True, env=env)
     return folder
