@@ -20,12 +20,39 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kArrows = {
 
 void ActionKeyLabel::describe(Describe<ActionKeyLabel>& d) {
     d.field("format", &ActionKeyLabel::format);
+    d.field("touchFormat", &ActionKeyLabel::touchFormat);
     d.field("capitals", &ActionKeyLabel::capitals);
     d.field("arrows", &ActionKeyLabel::arrows);
 }
 RR_REGISTER_COMPONENT(ActionKeyLabel)
 
+std::string ActionKeyLabel::withoutKeys(const std::string& format) {
+    std::string out;
+    for (size_t i = 0; i < format.size();) {
+        const size_t open = format.find('{', i);
+        const size_t close = open == std::string::npos ? open : format.find('}', open);
+        if (close == std::string::npos) {
+            out += format.substr(i);
+            break;
+        }
+        out += format.substr(i, open - i);
+        // As caption() does: a name that is no action stays, so the mistake shows.
+        const std::string action = format.substr(open + 1, close - open - 1);
+        if (!Actions::defined(action)) out += format.substr(open, close - open + 1);
+        i = close + 1;
+    }
+    // The spaces that set the keys apart go with them: none at the ends, one between words.
+    std::string trimmed;
+    for (char c : out) {
+        if (c == ' ' && (trimmed.empty() || trimmed.back() == ' ')) continue;
+        trimmed += c;
+    }
+    if (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+    return trimmed;
+}
+
 std::string ActionKeyLabel::caption() const {
+    if (Input::playedByTouch()) return touchFormat.empty() ? withoutKeys(format) : touchFormat;
     std::string out;
     for (size_t i = 0; i < format.size();) {
         const size_t open = format.find('{', i);
@@ -56,8 +83,9 @@ void ActionKeyLabel::refresh() {
     Text* t = entity().getComponent<Text>();
     if (!t) return;
     const uint64_t keys = Actions::keysVersion();
+    const bool byTouch = Input::playedByTouch();
     if (!made_.valid || made_.keys != keys || made_.capitals != capitals || made_.arrows != arrows ||
-        made_.format != format)
-        made_ = {format, caption(), capitals, arrows, keys, true};
+        made_.byTouch != byTouch || made_.format != format || made_.touchFormat != touchFormat)
+        made_ = {format, touchFormat, caption(), capitals, arrows, byTouch, keys, true};
     if (t->text != made_.caption) t->text = made_.caption;
 }
