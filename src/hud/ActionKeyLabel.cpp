@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <functional>
 #include <utility>
 
 #include "platform/core/entity.h"
@@ -16,6 +17,26 @@ namespace {
 constexpr std::array<std::pair<const char*, const char*>, 4> kArrows = {
     {{"Left", "\u2190"}, {"Right", "\u2192"}, {"Up", "\u2191"}, {"Down", "\u2193"}}};
 
+// The format with every "{Action}" in it as `shown` gives it. A name that is no action stays as it
+// was written, so the mistake shows.
+std::string eachAction(const std::string& format,
+                       const std::function<std::string(const std::string&)>& shown) {
+    std::string out;
+    for (size_t i = 0; i < format.size();) {
+        const size_t open = format.find('{', i);
+        const size_t close = open == std::string::npos ? open : format.find('}', open);
+        if (close == std::string::npos) {
+            out += format.substr(i);
+            break;
+        }
+        out += format.substr(i, open - i);
+        const std::string action = format.substr(open + 1, close - open - 1);
+        out += Actions::defined(action) ? shown(action) : format.substr(open, close - open + 1);
+        i = close + 1;
+    }
+    return out;
+}
+
 } // namespace
 
 void ActionKeyLabel::describe(Describe<ActionKeyLabel>& d) {
@@ -27,20 +48,7 @@ void ActionKeyLabel::describe(Describe<ActionKeyLabel>& d) {
 RR_REGISTER_COMPONENT(ActionKeyLabel)
 
 std::string ActionKeyLabel::withoutKeys(const std::string& format) {
-    std::string out;
-    for (size_t i = 0; i < format.size();) {
-        const size_t open = format.find('{', i);
-        const size_t close = open == std::string::npos ? open : format.find('}', open);
-        if (close == std::string::npos) {
-            out += format.substr(i);
-            break;
-        }
-        out += format.substr(i, open - i);
-        // As caption() does: a name that is no action stays, so the mistake shows.
-        const std::string action = format.substr(open + 1, close - open - 1);
-        if (!Actions::defined(action)) out += format.substr(open, close - open + 1);
-        i = close + 1;
-    }
+    const std::string out = eachAction(format, [](const std::string&) { return std::string(); });
     // The spaces that set the keys apart go with them: none at the ends, one between words.
     std::string trimmed;
     for (char c : out) {
@@ -53,19 +61,8 @@ std::string ActionKeyLabel::withoutKeys(const std::string& format) {
 
 std::string ActionKeyLabel::caption() const {
     if (Input::playedByTouch()) return touchFormat.empty() ? withoutKeys(format) : touchFormat;
-    std::string out;
-    for (size_t i = 0; i < format.size();) {
-        const size_t open = format.find('{', i);
-        const size_t close = open == std::string::npos ? open : format.find('}', open);
-        if (close == std::string::npos) {
-            out += format.substr(i);
-            break;
-        }
-        out += format.substr(i, open - i);
-        const std::string action = format.substr(open + 1, close - open - 1);
-        // A name that is no action stays as it was written, so the mistake shows.
-        std::string key =
-            Actions::defined(action) ? Actions::key(action) : format.substr(open, close - open + 1);
+    return eachAction(format, [this](const std::string& action) {
+        std::string key = Actions::key(action);
         if (key.empty()) key = "-";
         if (arrows)
             for (const auto& [name, glyph] : kArrows)
@@ -73,10 +70,8 @@ std::string ActionKeyLabel::caption() const {
         if (capitals)
             for (char& c : key)
                 c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        out += key;
-        i = close + 1;
-    }
-    return out;
+        return key;
+    });
 }
 
 void ActionKeyLabel::refresh() {

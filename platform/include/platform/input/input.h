@@ -52,9 +52,9 @@ class Input {
     static bool getMouseButton(int button);
     static bool getMouseButtonUp(int button);
     // Whether the player plays by touch: true once a finger touches, false again once a key or a
-    // gamepad's button goes down (Escape and a phone's back key aside: touch players press those too). A
-    // mouse changes nothing, nor a browser's copy of a touch as the mouse. Starts as the backend
-    // says (Feed::setPlayedByTouch: a touch screen's browser), else false.
+    // gamepad's button goes down (Escape and a phone's back key aside: touch players press those
+    // too). A mouse changes nothing, nor a browser's copy of a touch as the mouse. Starts as the
+    // backend says (Feed::setPlayedByTouch: a touch screen's browser), else false.
     static bool playedByTouch();
 
     // The canonical form of a key name ("left" -> "Left", "keypad 7" -> "Keypad 7"); empty if it
