@@ -16,12 +16,14 @@ DEFAULT_KEYS = {"SteerLeft": "LEFT", "SteerRight": "RIGHT", "FireFrontLeft": "1"
 ARROWS = {"LEFT": "\u2190", "RIGHT": "\u2192"}
 
 
-def key_caption(caption, arrows=False):
+def key_caption(caption, arrows=False, touch=None):
     """A caption naming bound keys ("FIRE  {FireFrontLeft}"): the keys the player bound show in it,
-    the arrow keys drawn as arrows when `arrows` is set."""
+    the arrow keys drawn as arrows when `arrows` is set. Played by touch it reads `touch`, or without
+    a `touch` the caption with its keys left out."""
     if "{" not in caption:
         return []
-    return [dict({"type": "ActionKeyLabel", "format": caption}, **({"arrows": True} if arrows else {}))]
+    return [dict({"type": "ActionKeyLabel", "format": caption}, **({"arrows": True} if arrows else {}),
+                 **({"touchFormat": touch} if touch else {}))]
 
 
 def with_default_keys(caption, arrows=False):
@@ -154,7 +156,8 @@ def pause_menu():
         settings,
         menu_button("Home", rect((0.5, 0.5), pos=(0, -130), size=(360, 88)), "MENU", "Home", (0.3, 0.32, 0.38)),
         # Above the banner's strip along the bottom edge, which the pause shows.
-        widget("Hint", rect((0.5, 0), pos=(0, 100), size=(900, 40)), *key_caption("{Pause} or Escape resumes"),
+        widget("Hint", rect((0.5, 0), pos=(0, 100), size=(900, 40)), *key_caption("{Pause} or Escape resumes",
+                                                                                   touch="Tap RESUME to drive on"),
                text("P or Escape resumes", 24, (0.85, 0.85, 0.85), bold=False))])
 
 
@@ -192,14 +195,15 @@ def game_end_menu():
 
 def tutorial_info():
     # What a player takes in at a glance: a word or two a line, the key drawn beside each.
-    lines = [("{SteerLeft}  {SteerRight}", "STEER  (or tilt)"),
-             ("{FireFrontLeft} {FireBackLeft} {FireFrontRight} {FireBackRight}", "SHOOT ZOMBIES"),
-             ("{Nitrous}", "N2O BOOST")]
+    # Played by touch, the box names the buttons on the screen instead.
+    lines = [("{SteerLeft}  {SteerRight}", "\u2190  \u2192", "STEER  (or tilt)"),
+             ("{FireFrontLeft} {FireBackLeft} {FireFrontRight} {FireBackRight}", "FRONT / BACK", "SHOOT ZOMBIES"),
+             ("{Nitrous}", "N2O", "N2O BOOST")]
     kids = [widget("Title", rect((0.5, 1), pos=(0, -40), size=(520, 60)), text("GET READY", 48, AMBER, shrink=30))]
-    for i, (key, what) in enumerate(lines):
+    for i, (key, touch, what) in enumerate(lines):
         kids.append(widget("Line%d" % i, rect((0.5, 1), pos=(0, -108 - i * 60), size=(500, 50)), children=[
             widget("Key", rect((0, 0.5), pos=(75, 0), size=(150, 44)), image((0.85, 0.87, 0.9), 0.95), children=[
-                widget("Label", fill(), *key_caption(key, arrows=True),
+                widget("Label", fill(), *key_caption(key, arrows=True, touch=touch),
                        text(with_default_keys(key, arrows=True), 26, INK, outline=False, shrink=16))]),
             widget("Label", rect((0, 0), (1, 1), pos=(95, 0), size=(-190, 0)), text(what, 28, align="left", shrink=18))]))
     kids.append(widget("Footer", rect((0.5, 0), pos=(0, 30), size=(500, 34)),

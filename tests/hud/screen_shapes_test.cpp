@@ -1,8 +1,8 @@
 // The driving scene's interface at every screen shape, from a phone held upright to a wide monitor:
 // in each of its screens (the start prompt, the HUD in either steering mode, the pause menu, the
-// scorecard, the settings over the pause and the keys panel), with the longest figures a run can show,
-// nothing runs off the screen, no two widgets overlap and no text is cut. Worked out on the canvas
-// layout, as the renderer draws it.
+// scorecard, the settings over the pause and the keys panel; the first three with their captions by
+// touch too), with the longest figures a run can show, nothing runs off the screen, no two widgets
+// overlap and no text is cut. Worked out on the canvas layout, as the renderer draws it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -168,6 +169,23 @@ class ScreenShapes : public GameFixture, public ::testing::WithParamInterface<Sh
 TEST_P(ScreenShapes, TheStartPromptAndTheBestBanner) {
     show({"/Canvas/TutorialInfo", "/Canvas/BestBanner"});
     expectClean("start prompt");
+}
+
+// Played by touch, the key boxes and hints name the buttons on the screen instead of keys.
+TEST_P(ScreenShapes, TheTouchCaptionsOfTheStartPromptTheHudAndThePause) {
+    Input::Feed::setPlayedByTouch(true);
+    auto caption = [&](const char* path) { return scene().find(path)->getComponent<Text>()->text; };
+    show({"/Canvas/TutorialInfo", "/Canvas/BestBanner"});
+    ASSERT_EQ(caption("/Canvas/TutorialInfo/Line1/Key/Label"), "FRONT / BACK") << "the touch captions show";
+    expectClean("start prompt by touch");
+    show({"/Canvas/HudMenu", "/Canvas/BestBanner"}, {"/Canvas/HudMenu/ButtonLayout"});
+    scene().find("/Canvas/HudMenu/TiltLayout")->setActive(false);
+    canvas->layout();
+    ASSERT_EQ(caption("/Canvas/HudMenu/FireFrontLeft/Key"), "FIRE");
+    expectClean("HUD by touch");
+    show({"/Canvas/PauseMenu"});
+    ASSERT_EQ(caption("/Canvas/PauseMenu/Hint"), "Tap RESUME to drive on");
+    expectClean("pause menu by touch");
 }
 
 TEST_P(ScreenShapes, TheHudInEitherSteeringMode) {

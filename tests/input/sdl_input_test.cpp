@@ -512,6 +512,58 @@ TEST_F(SdlInputTest, TheSystemsMouseCopyOfATouchIsNoSecondPress) {
     }
 }
 
+// --- played by touch ---
+
+// A finger makes the player a touch player and a key or a gamepad's button a keyboard player again;
+// neither the mouse nor the back key (a phone's, which touch players press too) says anything.
+TEST_F(SdlInputTest, AFingerMakesATouchPlayerAndAKeyOrAButtonAKeyboardPlayer) {
+    struct Case {
+        const char* what;
+        bool startsByTouch;
+        std::vector<SDL_Event> events;
+        bool byTouch;
+    };
+    const SDL_Event touch = finger(SDL_FINGERDOWN, 5, 1, 0.5f, 0.5f);
+    for (const Case& c : {
+             Case{"a finger", false, {touch, finger(SDL_FINGERUP, 5, 1, 0.5f, 0.5f)}, true},
+             Case{"a key", true, {keyDown(SDLK_1), keyUp(SDLK_1)}, false},
+             Case{"a finger, then a key", false, {touch, keyDown(SDLK_SPACE)}, false},
+             Case{"a gamepad's button",
+                  true,
+                  {padButton(SDL_CONTROLLERBUTTONDOWN, 0, SDL_CONTROLLER_BUTTON_A)},
+                  false},
+             Case{"the back key", true, {keyDown(SDLK_ESCAPE), keyDown(SDLK_AC_BACK)}, true},
+             Case{"a click of the mouse",
+                  true,
+                  {mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100), mouseMotion(120, 100),
+                   mouseButton(SDL_MOUSEBUTTONUP, 120, 100)},
+                  true},
+             Case{"a click on a keyboard player's screen",
+                  false,
+                  {mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100)},
+                  false},
+             Case{"a touch's copy as the mouse",
+                  true,
+                  {mouseButton(SDL_MOUSEBUTTONDOWN, 640, 360, SDL_TOUCH_MOUSEID), mouseMotion(650, 360)},
+                  true},
+             Case{"a mouse reported as a touch",
+                  false,
+                  {finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 0, 0.1f, 0.1f)},
+                  false},
+         }) {
+        SCOPED_TRACE(c.what);
+        Input::Feed::reset();
+        input = SdlInput{};
+        input.setViewport(1280, 720, 1280, 720);
+        EXPECT_FALSE(Input::playedByTouch()) << "a new run starts by keys where the backend says nothing";
+        Input::Feed::setPlayedByTouch(c.startsByTouch);
+        frame(c.events);
+        EXPECT_EQ(Input::playedByTouch(), c.byTouch);
+        frame();
+        EXPECT_EQ(Input::playedByTouch(), c.byTouch) << "the mode lasts past its frame";
+    }
+}
+
 // --- gamepad stick ---
 
 TEST(StickValue, TheDeadZoneIsCutAndTheRestRescaled) {

@@ -264,6 +264,68 @@ TEST_F(KeyBindingsTest, TheCaptionsNameTheBoundKeys) {
     EXPECT_EQ(caption("/Canvas/HudMenu/ButtonLayout/Button_left/Key"), "A");
 }
 
+// Played by touch, key names mean nothing: the captions name the buttons on the screen, or say
+// nothing of keys, until a key is pressed; a binding made meanwhile shows once keys are back.
+TEST_F(KeyBindingsTest, PlayedByTouchTheCaptionsNameNoKeys) {
+    ASSERT_NO_FATAL_FAILURE(run());
+    auto caption = [&](const char* path) { return scene().find(path)->getComponent<Text>()->text; };
+    const char* fire = "/Canvas/HudMenu/FireFrontLeft/Key";
+    const char* nitro = "/Canvas/HudMenu/Nitro/Key";
+    const char* steer = "/Canvas/TutorialInfo/Line0/Key/Label";
+    const char* shoot = "/Canvas/TutorialInfo/Line1/Key/Label";
+    const char* boost = "/Canvas/TutorialInfo/Line2/Key/Label";
+    const char* hint = "/Canvas/PauseMenu/Hint";
+    const char* left = "/Canvas/HudMenu/ButtonLayout/Button_left/Key";
+    // A finger on the road, clear of every button.
+    frames(1, [] { Input::Feed::pointerDown(1, 640, 330); });
+    frames(1, [] { Input::Feed::pointerUp(1, 640, 330); });
+    ASSERT_TRUE(Input::playedByTouch());
+    for (const char* panel : {"/Canvas/TutorialInfo", "/Canvas/PauseMenu", "/Canvas/HudMenu/ButtonLayout"})
+        scene().find(panel)->setActive(true);
+    frames(1);
+    struct Shows {
+        const char* path;
+        std::string byTouch, byKeys;
+    };
+    const std::vector<Shows> table = {
+        {fire, "FIRE", "FIRE  J"},              // the format without its key
+        {nitro, "", "SPACE"},                   // nothing but the key: the button's own label says it
+        {steer, "\u2190  \u2192", "A  \u2192"}, // the touch caption
+        {shoot, "FRONT / BACK", "J 2 3 4"},
+        {boost, "N2O", "SPACE"},
+        {hint, "Tap RESUME to drive on", "P or Escape resumes"},
+        {left, "", "A"},
+    };
+    // Bound while by touch: the captions stay touch ones, and name the new keys once keys are back.
+    ASSERT_EQ(Actions::bind("FireFrontLeft", "J"), Actions::Bind::Bound);
+    ASSERT_EQ(Actions::bind("SteerLeft", "A"), Actions::Bind::Bound);
+    frames(1);
+    for (const Shows& s : table)
+        EXPECT_EQ(caption(s.path), s.byTouch) << s.path << " by touch";
+    key("F9");
+    ASSERT_FALSE(Input::playedByTouch());
+    for (const Shows& s : table)
+        EXPECT_EQ(caption(s.path), s.byKeys) << s.path << " by keys";
+    frames(1, [] { Input::Feed::pointerDown(2, 640, 330); });
+    EXPECT_EQ(caption(fire), "FIRE") << "a touch again, in the same frame";
+    frames(1, [] { Input::Feed::pointerUp(2, 640, 330); });
+}
+
+TEST_F(KeyBindingsTest, ACaptionWithoutItsKeysKeepsItsWordsOnly) {
+    ASSERT_NO_FATAL_FAILURE(run());
+    struct Case {
+        const char* format;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"FIRE  {FireFrontLeft}", "FIRE"}, Case{"{Nitrous}", ""},
+                          Case{"{FireFrontLeft} {FireBackLeft} {FireFrontRight} {FireBackRight}", ""},
+                          Case{"{Pause} or Escape resumes", "or Escape resumes"},
+                          Case{"  PRESS {Nitrous}  TO  {Pause} GO  ", "PRESS TO GO"},
+                          Case{"FIRE {NoSuchAction}", "FIRE {NoSuchAction}"},
+                          Case{"OPEN {BRACE", "OPEN {BRACE"}, Case{"", ""}})
+        EXPECT_EQ(ActionKeyLabel::withoutKeys(c.format), c.shown) << '"' << c.format << '"';
+}
+
 TEST_F(KeyBindingsTest, DefaultsPutsEveryKeyBack) {
     ASSERT_NO_FATAL_FAILURE(run());
     open();

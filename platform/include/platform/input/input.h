@@ -51,6 +51,11 @@ class Input {
     static bool getMouseButtonDown(int button);
     static bool getMouseButton(int button);
     static bool getMouseButtonUp(int button);
+    // Whether the player plays by touch: true once a finger touches, false again once a key or a
+    // gamepad's button goes down (Escape and a phone's back key aside: touch players press those
+    // too). A mouse changes nothing, nor a browser's copy of a touch as the mouse. Starts as the
+    // backend says (Feed::setPlayedByTouch: a touch screen's browser), else false.
+    static bool playedByTouch();
 
     // The canonical form of a key name ("left" -> "Left", "keypad 7" -> "Keypad 7"); empty if it
     // names no key. Every named key of keys.h is a key, and so is every single character.
@@ -65,6 +70,8 @@ class Input {
     // For backends, between frames.
     struct Feed {
         static void reset();
+        // What playedByTouch() reads until the player's next touch or key.
+        static void setPlayedByTouch(bool byTouch);
         // Starts a frame's polling: the last frame's downs and ups are cleared.
         static void beginFrame();
         // Ends it: the axes advance by dt towards what is now held.

@@ -24,6 +24,7 @@ struct State {
     std::set<int> claimedPointers;
     float horizontal = 0;
     float stick = 0;
+    bool byTouch = false;
     // The capture of the next key: waiting for it, or holding the keys of the frame it came in.
     enum class Capture { Off, Waiting, Got } capture = Capture::Off;
     bool capturedThisFrame = false;
@@ -163,6 +164,14 @@ bool Input::getMouseButtonUp(int b) {
     return mouseReadable(st().mouseUp, b);
 }
 
+bool Input::playedByTouch() {
+    return st().byTouch;
+}
+
+void Input::Feed::setPlayedByTouch(bool byTouch) {
+    st().byTouch = byTouch;
+}
+
 bool Input::pointerPressedThisFrame(Pointer& out) {
     for (const auto& e : st().events)
         if (e.kind == Feed::PointerEvent::Down) {
@@ -228,6 +237,8 @@ void Input::Feed::keyDown(std::string_view key) {
     std::string k = canonicalKey(key);
     if (k.empty()) return;
     auto& s = st();
+    // A phone's back key (which the browser's back button also arrives as) is a touch player's too.
+    if (k != "Escape" && k != "AC Back") s.byTouch = false;
     if (s.capture == State::Capture::Waiting) {
         s.capture = State::Capture::Got;
         s.capturedThisFrame = true;
@@ -265,6 +276,7 @@ void Input::Feed::pointerDown(int id, float x, float y) {
     auto& s = st();
     std::erase_if(s.pointers, [&](const Pointer& p) { return p.id == id; });
     s.claimedPointers.erase(id); // a new press is nobody's yet
+    if (id != 0) s.byTouch = true;
     Pointer p{id, x, y, true};
     s.pointers.push_back(p);
     s.events.push_back({PointerEvent::Down, p});

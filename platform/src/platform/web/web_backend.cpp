@@ -82,6 +82,11 @@ EM_JS(void, roadrot_offer_probe, (), {
     Module.roadrotProbe = function() { return JSON.parse(UTF8ToString(Module._roadrot_probe())); };
     Module.roadrotSnapshot = function() { return JSON.parse(UTF8ToString(Module._roadrot_snapshot())); };
 });
+// A phone's or a tablet's screen: the player starts out playing by touch.
+EM_JS(int, roadrot_touch_screen, (), {
+    var coarse = typeof matchMedia == "function" && matchMedia("(pointer: coarse)").matches;
+    return (navigator.maxTouchPoints > 0 && coarse) ? 1 : 0;
+});
 EM_JS(int, roadrot_tilt_real, (), { return Module.roadrotTiltReal ? 1 : 0; });
 EM_JS(int, roadrot_take_backs, (), {
     var n = Module.roadrotBacks | 0;
@@ -588,6 +593,7 @@ Result<std::unique_ptr<BrowserBackend>> BrowserBackend::open(GameLoop& loop, con
     p->screenReset.emplace();
 
     p->input.setOrientation(web::displayOrientation(roadrot_screen_angle()));
+    Input::Feed::setPlayedByTouch(roadrot_touch_screen() != 0);
     p->measure();
     p->listen();
     gProbed = &loop;
