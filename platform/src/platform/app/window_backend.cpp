@@ -31,12 +31,6 @@ namespace {
 
 // How long a hidden window sleeps between looks at its events.
 constexpr int kHiddenWaitMs = 250;
-// Frames drawn whatever their fingerprints after the window opens, is resized or is exposed: the
-// window system's buffers hold nothing of the game's yet.
-constexpr int kFreshFrames = 2;
-
-using Picture = PictureFingerprint;
-
 // The renderer's and the interface's names for one rectangle of the window.
 std::optional<UiRenderer::Area> interfaceArea(const std::optional<Renderer::PixelArea>& a) {
     if (!a) return std::nullopt;
@@ -145,11 +139,7 @@ struct WindowBackend::Parts {
 
     // Drawing only what changed (not with --redraw always, nor while a frame log draws the pixel
     // floor into the window after each frame).
-    bool keepPictures = true;
-    int freshFrames = kFreshFrames;
-    std::optional<Picture> shown; // what the window shows
-    Picture frame;                // what this frame would draw
-    bool kept = false;            // this frame is not drawn: the window keeps `shown`
+    PictureKeeper pictures;
     // The window shows rectangles of a back buffer it never swaps, which therefore holds the whole
     // picture: a frame draws and shows only what changed (on a software rasterizer, where each
     // pixel costs).
@@ -182,7 +172,7 @@ struct WindowBackend::Parts {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED:
-                freshFrames = kFreshFrames;
+                pictures.spoilt();
                 break;
             default:
                 break;
@@ -232,8 +222,8 @@ Result<std::unique_ptr<WindowBackend>> WindowBackend::open(GameLoop& loop, const
     // Every program the game draws with is built by now.
     gl::releaseShaderCompiler();
     p->stats.emplace();
-    p->keepPictures = !o.redrawAlways && !o.floorLog;
-    p->showsAreas = p->keepPictures && p->window->canShowArea() && p->renderer->softwareRasterizer();
+    p->pictures.setOn(!o.redrawAlways && !o.floorLog);
+    p->showsAreas = p->pictures.on() && p->window->canShowArea() && p->renderer->softwareRasterizer();
     p->renderer->setRedrawAlways(o.redrawAlways);
     Parts* parts = p.get();
     // 3D text is drawn into the main camera's own pass, where the scene's depth can hide it.
@@ -308,20 +298,16 @@ void WindowBackend::draw() {
     Camera::setDrawableSize(pw, ph);
     // The interface first: its immediate-mode pass may still change what the scene shows. Drawing
     // every frame whole needs neither fingerprint.
-    if (p.keepPictures) {
-        p.frame.interface = p.ui->prepare(p.loop.scene(), AdOverlay::scene(), pw, ph);
-        p.frame.scene = p.renderer->fingerprint(p.loop.scene(), pw, ph);
+    PictureFingerprint frame{0, 0, pw, ph};
+    if (p.pictures.on()) {
+        frame.interface = p.ui->prepare(p.loop.scene(), AdOverlay::scene(), pw, ph);
+        frame.scene = p.renderer->fingerprint(p.loop.scene(), pw, ph);
     }
-    p.frame.width = pw;
-    p.frame.height = ph;
     // The statistics on screen change with every frame they describe.
-    p.kept = p.keepPictures && p.freshFrames == 0 && !DrawStats::shown() && p.shown == p.frame;
+    const bool kept = p.pictures.keep(frame, DrawStats::shown());
     p.stats->begin();
     p.drawnArea.reset();
-    if (!p.kept)
-        p.drawFrame(pw, ph,
-                    p.showsAreas && p.backKept && p.freshFrames == 0 && !DrawStats::shown() && p.shown &&
-                        p.shown->width == pw && p.shown->height == ph);
+    if (!kept) p.drawFrame(pw, ph, p.showsAreas && p.backKept && !DrawStats::shown() && p.pictures.settled());
     p.stats->end();
     Screen::Control::setSize(pw, ph);
     p.drawnWidth = pw;
@@ -329,11 +315,11 @@ void WindowBackend::draw() {
 }
 
 bool WindowBackend::keptPicture() const {
-    return parts_->kept;
+    return parts_->pictures.kept();
 }
 
 void WindowBackend::skipDraw() {
-    parts_->kept = false;
+    parts_->pictures.drawnAnyway();
     int pw, ph;
     parts_->window->drawableSize(pw, ph);
     ImmediateGui::run(pw, ph);
@@ -342,9 +328,9 @@ void WindowBackend::skipDraw() {
 Status WindowBackend::capture(const std::string& file, int factor) {
     Parts& p = *parts_;
     // A kept picture is in the window's front buffer alone: the capture reads a fresh draw of it.
-    if (p.kept) {
+    if (p.pictures.kept()) {
         p.drawFrame(p.drawnWidth, p.drawnHeight, false);
-        p.kept = false;
+        p.pictures.drawnAnyway();
     }
     return captureScreen(file, p.drawnWidth, p.drawnHeight, factor);
 }
@@ -352,14 +338,13 @@ Status WindowBackend::capture(const std::string& file, int factor) {
 void WindowBackend::present() {
     Parts& p = *parts_;
     using Clock = std::chrono::steady_clock;
-    if (p.kept || (p.showsAreas && p.renderer->stats().backdrop)) {
-        if (!p.kept) {
+    if (p.pictures.kept() || (p.showsAreas && p.renderer->stats().backdrop)) {
+        if (!p.pictures.kept()) {
             const Renderer::PixelArea all{0, 0, p.drawnWidth, p.drawnHeight};
             const Renderer::PixelArea& a = p.drawnArea ? *p.drawnArea : all;
             if (a.width > 0 && a.height > 0) p.window->showArea(a.x, a.y, a.width, a.height);
             p.backKept = true;
-            p.shown = p.frame;
-            if (p.freshFrames > 0) --p.freshFrames;
+            p.pictures.shown();
         }
         // No swap to wait on: the display's period is waited here, so a loop paced by the display
         // alone does not spin.
@@ -379,15 +364,14 @@ void WindowBackend::present() {
     p.window->swap();
     p.backKept = false;
     p.lastSwap = Clock::now();
-    p.shown = p.frame;
-    if (p.freshFrames > 0) --p.freshFrames;
+    p.pictures.shown();
 }
 
 void WindowBackend::drawPixelFloor() {
     Parts& p = *parts_;
     p.renderer->renderPixelFloor(p.loop.scene(), p.drawnWidth, p.drawnHeight);
     p.window->swap();
-    p.shown.reset(); // the window shows the floor now
+    p.pictures.forget(); // the window shows the floor now
 }
 
 void WindowBackend::drawableSize(int& width, int& height) const {

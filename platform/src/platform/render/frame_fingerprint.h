@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,50 @@ struct PictureFingerprint {
     uint64_t scene = 0, interface = 0;
     int width = 0, height = 0;
     bool operator==(const PictureFingerprint&) const = default;
+};
+
+// A backend's account of the picture on its screen: whether this frame may leave it as it is. It
+// may when its fingerprints equal those of the picture shown and nothing has spoilt that picture
+// since (a window or canvas just made, exposed or resized, a lost context given back: the screen's
+// buffers then hold nothing of the game's for a couple of frames). Off, every frame is drawn.
+class PictureKeeper {
+  public:
+    static constexpr int kFreshFrames = 2;
+
+    bool on() const { return on_; }
+    void setOn(bool on) { on_ = on; }
+    // This frame's picture; whether it may stay as shown. `mustDraw`: something on screen changes
+    // with every frame whatever the fingerprints say (the statistics).
+    bool keep(const PictureFingerprint& frame, bool mustDraw) {
+        frame_ = frame;
+        kept_ = on_ && !mustDraw && settled() && shown_ == frame_;
+        return kept_;
+    }
+    // This frame is not drawn: the screen keeps the picture shown.
+    bool kept() const { return kept_; }
+    // This frame was drawn after all (a capture needs the picture in the buffer it reads).
+    void drawnAnyway() { kept_ = false; }
+    // The screen shows a picture of this frame's size that nothing has spoilt: a frame may be drawn
+    // over it in part.
+    bool settled() const {
+        return fresh_ == 0 && shown_ && shown_->width == frame_.width && shown_->height == frame_.height;
+    }
+    // This frame's picture is on the screen now.
+    void shown() {
+        shown_ = frame_;
+        if (fresh_ > 0) --fresh_;
+    }
+    // What the screen shows is no longer the game's picture for a while.
+    void spoilt() { fresh_ = kFreshFrames; }
+    // The screen shows something else than any frame's picture.
+    void forget() { shown_.reset(); }
+
+  private:
+    bool on_ = true;
+    int fresh_ = kFreshFrames;
+    std::optional<PictureFingerprint> shown_;
+    PictureFingerprint frame_;
+    bool kept_ = false;
 };
 
 // Fills `parts` (its storage reused) with what sceneFingerprint() digests.

@@ -100,9 +100,6 @@ namespace rr {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-// Frames drawn whatever their fingerprints after the canvas is made or its context comes back: its
-// buffer holds nothing of the game's yet.
-constexpr int kFreshFrames = 2;
 // The game the probe looks at, while a backend lives.
 GameLoop* gProbed = nullptr;
 // The browser's touches come as one touch device; its fingers are SDL's fingers on it.
@@ -129,10 +126,7 @@ struct BrowserBackend::Parts {
     // the canvas is not drawn, and the browser, given nothing new, goes on showing that picture (a
     // canvas is composited afresh only after it was drawn into). A phone's battery pays for every
     // pixel, and a paused run or a still menu needs none.
-    bool keepPictures = true;
-    int freshFrames = kFreshFrames;
-    std::optional<PictureFingerprint> shown; // what the canvas shows
-    bool kept = false;                       // this frame is not drawn: the canvas keeps `shown`
+    PictureKeeper pictures;
     void drawFrame() {
         renderer->render(loop.scene(), pixelWidth, pixelHeight);
         ui->render(loop.scene(), pixelWidth, pixelHeight);
@@ -456,8 +450,7 @@ Status BrowserBackend::Parts::restoreContext() {
     emscripten_webgl_make_context_current(context);
     if (Status made = makeRenderers(); !made) return made;
     contextLost = false;
-    shown.reset();
-    freshFrames = kFreshFrames;
+    pictures.spoilt();
     roadrot_picture(0, "");
     return {};
 }
@@ -575,7 +568,7 @@ Result<std::unique_ptr<BrowserBackend>> BrowserBackend::open(GameLoop& loop, con
     if (p->context <= 0) return fail("no WebGL 2 in this browser (" + std::to_string(p->context) + ")");
     emscripten_webgl_make_context_current(p->context);
     if (Status made = p->makeRenderers(); !made) return fail(made.error());
-    p->keepPictures = !o.redrawAlways;
+    p->pictures.setOn(!o.redrawAlways);
     p->renderer->setRedrawAlways(o.redrawAlways);
     Parts* parts = p.get();
 
@@ -648,31 +641,27 @@ void BrowserBackend::pollInput(float dt, const std::function<void()>& moreInput)
 void BrowserBackend::draw() {
     Parts& p = *parts_;
     if (p.contextLost) return skipDraw();
-    PictureFingerprint frame;
-    if (p.keepPictures) {
+    PictureFingerprint frame{0, 0, p.pixelWidth, p.pixelHeight};
+    if (p.pictures.on()) {
         // The interface first: its immediate-mode pass may still change what the scene shows.
         frame.interface = p.ui->prepare(p.loop.scene(), AdOverlay::scene(), p.pixelWidth, p.pixelHeight);
         frame.scene = p.renderer->fingerprint(p.loop.scene(), p.pixelWidth, p.pixelHeight);
     }
-    frame.width = p.pixelWidth;
-    frame.height = p.pixelHeight;
     // The statistics on screen change with every frame they describe.
-    p.kept = p.keepPictures && p.freshFrames == 0 && !DrawStats::shown() && p.shown == frame;
-    if (!p.kept) {
+    if (!p.pictures.keep(frame, DrawStats::shown())) {
         p.drawFrame();
-        p.shown = frame;
-        if (p.freshFrames > 0) --p.freshFrames;
+        p.pictures.shown(); // the browser shows what was drawn once this turn ends
     }
     p.drawnWidth = p.pixelWidth;
     p.drawnHeight = p.pixelHeight;
 }
 
 bool BrowserBackend::keptPicture() const {
-    return parts_->kept;
+    return parts_->pictures.kept();
 }
 
 void BrowserBackend::skipDraw() {
-    parts_->kept = false;
+    parts_->pictures.drawnAnyway();
     ImmediateGui::run(parts_->pixelWidth, parts_->pixelHeight);
 }
 
@@ -680,9 +669,9 @@ Status BrowserBackend::capture(const std::string& file, int factor) {
     Parts& p = *parts_;
     if (p.contextLost) return fail("nothing is drawn while the browser has the WebGL context");
     // The canvas's buffer is the browser's once shown: a kept picture is read from a fresh draw.
-    if (p.kept) {
+    if (p.pictures.kept()) {
         p.drawFrame();
-        p.kept = false;
+        p.pictures.drawnAnyway();
     }
     return captureScreen(file, p.drawnWidth, p.drawnHeight, factor);
 }
